@@ -1,0 +1,64 @@
+// Vertex, edge and face records of the linked polygon mesh (CPolyMesh).
+#pragma once
+
+#include "meshlib/MeshPoint.h"
+#include "meshlib/MeshVector.h"
+
+#include <vector>
+
+class CPolyMesh;
+class CVoxelCube;
+struct CMeshEdge;
+
+// Vertex flag bits.
+constexpr int MESHVERTEX_NEAR_INSIDE = 0x1; // between a surface cell and an inside cell
+constexpr int MESHVERTEX_JUNCTION = 0x2;    // junction of border edges while closing holes
+
+struct CMeshVertex {
+    int nIndex = -1; // own number; equals the position after compaction
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    std::vector<int> aFaces;        // faces using the vertex, each once
+    std::vector<CMeshEdge*> aEdges; // edges ending at the vertex, each once
+    float fPriority = 0.0f;         // smoothing order key
+    int nFlags = 0;
+
+    tagMESH_VECTOR Position() const { return {x, y, z}; }
+    void SetPosition(const tagMESH_VECTOR& v);
+};
+
+struct CMeshEdge {
+    int nEnd0 = -1; // ends in the order of the first face that made the edge
+    int nEnd1 = -1;
+    std::vector<int> aFaces; // faces containing the edge, each once
+
+    bool Joins(int a, int b) const;
+    // The end that is not v (nEnd0 when v is neither end).
+    int OtherEnd(int v) const { return v == nEnd0 ? nEnd1 : nEnd0; }
+    bool HasFace(int nFace) const;
+};
+
+struct CMeshFace {
+    CPolyMesh* pOwner = nullptr;
+    int nId = -1;                   // own number (slot position); -1 marks a deleted or unused slot
+    std::vector<int> aVertices;     // vertex numbers in winding order
+    std::vector<CMeshEdge*> aEdges; // empty when not linked
+    CVoxelCube* pCube = nullptr;    // lattice cube the face came from
+    std::vector<tagMESH_POINT*> aPoints; // scan points the face stands for
+
+    bool IsDeleted() const { return nId == -1; }
+    bool IsLinked() const { return !aEdges.empty(); }
+    int VertexCount() const { return static_cast<int>(aVertices.size()); }
+
+    bool HasVertex(int v) const;
+    // a immediately followed by b in the vertex list, cyclically.
+    bool HasDirectedEdge(int a, int b) const;
+    // The two vertices of a triangle other than v, in list order.
+    bool OtherVertices(int v, int& nFirst, int& nSecond) const;
+    // The first vertex that is neither a nor b, -1 if none.
+    int ThirdVertex(int a, int b) const;
+    // Replaces the first occurrence of a by b.
+    bool ReplaceVertex(int a, int b);
+    void ShiftVertexNumbers(int nDelta);
+};

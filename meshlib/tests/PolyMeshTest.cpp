@@ -1,0 +1,260 @@
+#include "meshlib/PolyMesh.h"
+#include "meshlib/tests/PolyMeshTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+// Checks the two-way links: every linked face is in its vertices' and edges'
+// lists, every edge with faces is in both ends' lists.
+void ExpectConsistentLinks(const CPolyMesh& mesh) {
+    for (int f = 0; f < mesh.m_nFaces; ++f) {
+        const CMeshFace& face = mesh.Face(f);
+        if (!face.IsLinked())
+            continue;
+        EXPECT_EQ(face.nId, f);
+        EXPECT_EQ(face.aEdges.size(), face.aVertices.size());
+        for (int v : face.aVertices) {
+            const auto& list = mesh.Vertex(v).aFaces;
+            EXPECT_NE(std::find(list.begin(), list.end(), f), list.end());
+        }
+        for (const CMeshEdge* pEdge : face.aEdges) {
+            EXPECT_TRUE(pEdge->HasFace(f));
+            for (int v : {pEdge->nEnd0, pEdge->nEnd1}) {
+                const auto& list = mesh.Vertex(v).aEdges;
+                EXPECT_NE(std::find(list.begin(), list.end(), pEdge), list.end());
+            }
+        }
+    }
+}
+
+TEST(PolyMeshLinks, TriangleAndQuadSharingAnEdgeMakeSixEdges) {
+    CPolyMesh mesh;
+    for (int i = 0; i < 5; ++i)
+        AddTestVertex(mesh, static_cast<float>(i % 3), static_cast<float>(i / 3), 0.0f);
+    const int tri = AddTestFace(mesh, {0, 1, 3});
+    const int quad = AddTestFace(mesh, {1, 2, 4, 3});
+
+    ASSERT_EQ(mesh.m_aEdges.size(), 6u);
+    const CMeshEdge* pShared = mesh.FindEdge(3, 1);
+    ASSERT_NE(pShared, nullptr);
+    EXPECT_EQ(pShared->nEnd0, 1); // ends in the order of the first face
+    EXPECT_EQ(pShared->nEnd1, 3);
+    EXPECT_EQ(pShared->aFaces, (std::vector<int>{tri, quad}));
+    EXPECT_EQ(mesh.FindEdge(1, 1), nullptr);
+    EXPECT_EQ(mesh.FindEdge(0, 4), nullptr);
+    EXPECT_TRUE(mesh.VertexHasBoundaryEdge(0));
+    EXPECT_FALSE(mesh.VertexHasNonManifoldEdge(1));
+    ExpectConsistentLinks(mesh);
+}
+
+TEST(PolyMeshLinks, UnlinkDropsEdgesWithoutFacesFromTheirEnds) {
+    CPolyMesh mesh;
+    for (int i = 0; i < 4; ++i)
+        AddTestVertex(mesh, static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f);
+    const int f0 = AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {2, 1, 3});
+    mesh.UnlinkFace(mesh.Face(f0));
+
+    EXPECT_TRUE(mesh.Face(f0).aEdges.empty());
+    EXPECT_EQ(mesh.Face(f0).nId, f0); // number and vertices stay
+    EXPECT_EQ(mesh.Face(f0).aVertices, (std::vector<int>{0, 1, 2}));
+    EXPECT_TRUE(mesh.Vertex(0).aFaces.empty());
+    EXPECT_TRUE(mesh.Vertex(0).aEdges.empty());
+    EXPECT_EQ(mesh.FindEdge(1, 2)->aFaces, (std::vector<int>{1}));
+    EXPECT_EQ(mesh.m_aEdges.size(), 5u); // edges wait for compaction
+    ExpectConsistentLinks(mesh);
+}
+
+TEST(PolyMeshSplit, HexagonSplitsIntoTwoQuadsThenFourTriangles) {
+    CPolyMesh mesh;
+    for (int i = 0; i < 6; ++i)
+        AddTestVertex(mesh, static_cast<float>(i), static_cast<float>(i * i), 0.0f);
+    AddTestFace(mesh, {0, 1, 2, 3, 4, 5});
+    mesh.TriangulateAll();
+
+    ASSERT_EQ(mesh.m_nFaces, 4);
+    EXPECT_EQ(FaceVertices(mesh, 0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(FaceVertices(mesh, 1), (std::vector<int>{3, 4, 5}));
+    EXPECT_EQ(FaceVertices(mesh, 2), (std::vector<int>{2, 3, 0}));
+    EXPECT_EQ(FaceVertices(mesh, 3), (std::vector<int>{5, 0, 3}));
+    EXPECT_EQ(mesh.m_nReservedFaces, 0);
+    // Reserved slots beyond the face count are unused and belong to the mesh.
+    ASSERT_GT(mesh.FaceSlotCount(), mesh.m_nFaces);
+    EXPECT_TRUE(mesh.Face(mesh.m_nFaces).IsDeleted());
+    EXPECT_EQ(mesh.Face(mesh.m_nFaces).pOwner, &mesh);
+    ExpectConsistentLinks(mesh);
+}
+
+TEST(PolyMeshSplit, QuadSplitKeepsCubeAndPoints) {
+    CPolyMesh mesh;
+    for (int i = 0; i < 4; ++i)
+        AddTestVertex(mesh, static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f);
+    tagMESH_POINT point;
+    const int f = AddTestFace(mesh, {0, 1, 3, 2});
+    mesh.Face(f).aPoints.push_back(&point);
+    mesh.SplitPolygon(f);
+
+    ASSERT_EQ(mesh.m_nFaces, 2);
+    EXPECT_EQ(FaceVertices(mesh, 0), (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(FaceVertices(mesh, 1), (std::vector<int>{3, 2, 0}));
+    EXPECT_EQ(mesh.Face(1).aPoints, mesh.Face(0).aPoints);
+    // The quad's old edges lost their faces on the unlink and wait for
+    // compaction; five edges carry the two triangles.
+    mesh.Compact();
+    EXPECT_EQ(mesh.m_aEdges.size(), 5u);
+    EXPECT_EQ(mesh.FindEdge(0, 3)->aFaces, (std::vector<int>{0, 1}));
+}
+
+TEST(PolyMeshReserve, SlotsGrowByChunksAndCommitOnRequest) {
+    CPolyMesh mesh;
+    const int nFirst = mesh.ReserveFaces(2);
+    EXPECT_EQ(nFirst, 0);
+    EXPECT_EQ(mesh.FaceSlotCount(), 4096);
+    EXPECT_EQ(mesh.m_nFaces, 0);
+    EXPECT_EQ(mesh.m_nReservedFaces, 2);
+    mesh.CommitReservedFaces();
+    EXPECT_EQ(mesh.m_nFaces, 2);
+    EXPECT_EQ(mesh.ReserveFaces(1), 2); // fits: no growth
+    EXPECT_EQ(mesh.FaceSlotCount(), 4096);
+}
+
+TEST(PolyMeshCompact, RenumbersFacesVerticesAndEdgesFromZero) {
+    CPolyMesh mesh;
+    for (int i = 0; i < 4; ++i)
+        AddTestVertex(mesh, static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f);
+    const int f0 = AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {2, 1, 3});
+    mesh.DeleteFace(mesh.Face(f0));
+    mesh.Compact();
+
+    ASSERT_EQ(mesh.m_nFaces, 1);
+    ASSERT_EQ(mesh.FaceSlotCount(), 1);
+    ASSERT_EQ(mesh.RegularVertexCount(), 3);
+    ASSERT_EQ(mesh.m_aEdges.size(), 3u);
+    EXPECT_EQ(mesh.Face(0).nId, 0);
+    EXPECT_EQ(FaceVertices(mesh, 0), (std::vector<int>{1, 0, 2}));
+    for (int v = 0; v < 3; ++v) {
+        EXPECT_EQ(mesh.Vertex(v).nIndex, v);
+        EXPECT_EQ(mesh.Vertex(v).aFaces, (std::vector<int>{0}));
+    }
+    EXPECT_FLOAT_EQ(mesh.Vertex(2).x, 1.0f); // old vertex 3
+    EXPECT_FLOAT_EQ(mesh.Vertex(2).y, 1.0f);
+    for (const CMeshEdge* pEdge : mesh.m_aEdges)
+        EXPECT_EQ(pEdge->aFaces, (std::vector<int>{0}));
+    EXPECT_NE(mesh.FindEdge(0, 1), nullptr);
+    ExpectConsistentLinks(mesh);
+}
+
+TEST(PolyMeshMerge, AppendsShiftedRecordsAndLeavesTheSourceUnlinked) {
+    CPolyMesh target;
+    for (int i = 0; i < 3; ++i)
+        AddTestVertex(target, static_cast<float>(i), 0.0f, 1.0f);
+    AddTestFace(target, {0, 1, 2});
+    CPolyMesh source;
+    for (int i = 0; i < 4; ++i)
+        AddTestVertex(source, static_cast<float>(i & 1), static_cast<float>(i >> 1), 0.0f);
+    AddTestFace(source, {0, 1, 2});
+    AddTestFace(source, {2, 1, 3});
+    source.Vertex(3).nFlags = MESHVERTEX_NEAR_INSIDE;
+
+    target.Merge(source);
+
+    EXPECT_EQ(target.m_nFaces, 3);
+    EXPECT_EQ(target.RegularVertexCount(), 7);
+    EXPECT_EQ(target.Vertex(6).nIndex, 6);
+    EXPECT_EQ(target.Vertex(6).nFlags, MESHVERTEX_NEAR_INSIDE);
+    EXPECT_EQ(FaceVertices(target, 2), (std::vector<int>{5, 4, 6}));
+    EXPECT_EQ(target.Face(2).nId, 2);
+    EXPECT_EQ(target.Face(2).pOwner, &target);
+    EXPECT_EQ(target.m_aEdges.size(), 8u);
+    ExpectConsistentLinks(target);
+    for (int f = 0; f < source.m_nFaces; ++f)
+        EXPECT_FALSE(source.Face(f).IsLinked());
+    for (int v = 0; v < source.RegularVertexCount(); ++v) {
+        EXPECT_TRUE(source.Vertex(v).aFaces.empty());
+        EXPECT_TRUE(source.Vertex(v).aEdges.empty());
+    }
+}
+
+TEST(PolyMeshGeometry, NormalCentreAndFitError) {
+    CPolyMesh mesh;
+    AddTestVertex(mesh, 0, 0, 0);
+    AddTestVertex(mesh, 2, 0, 0);
+    AddTestVertex(mesh, 0, 2, 0);
+    AddTestVertex(mesh, 2, 0, 0); // same place as vertex 1
+    const int f = AddTestFace(mesh, {0, 1, 2});
+    const int flat = AddTestFace(mesh, {0, 1, 3});
+
+    const tagMESH_VECTOR n = mesh.FaceNormal(mesh.Face(f));
+    EXPECT_FLOAT_EQ(n.x, 0.0f);
+    EXPECT_FLOAT_EQ(n.y, 0.0f);
+    EXPECT_FLOAT_EQ(n.z, 1.0f);
+    const tagMESH_VECTOR c = mesh.FaceCentre(mesh.Face(f));
+    EXPECT_FLOAT_EQ(c.x, 2.0f / 3.0f);
+    EXPECT_FLOAT_EQ(c.y, 2.0f / 3.0f);
+
+    tagMESH_POINT above, below;
+    above.x = 0.5f;
+    above.z = 0.5f;
+    below.y = 1.0f;
+    below.z = -2.0f;
+    mesh.Face(f).aPoints = {&above, &below};
+    EXPECT_FLOAT_EQ(mesh.FitError(mesh.Face(f)), 0.25f + 4.0f);
+
+    // Two corners at one place: zero normal, no fit error.
+    EXPECT_TRUE(mesh.FaceNormal(mesh.Face(flat)).IsZero());
+    mesh.Face(flat).aPoints = {&above};
+    EXPECT_EQ(mesh.FitError(mesh.Face(flat)), 0.0f);
+    EXPECT_TRUE(mesh.VertexHasFlatFace(3));
+    EXPECT_FALSE(mesh.VertexHasFlatFace(2));
+}
+
+TEST(PolyMeshGeometry, StraightCornerGivesZeroNormal) {
+    const tagMESH_VECTOR straight[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    EXPECT_TRUE(CPolyMesh::PolygonNormal(straight, 3).IsZero());
+    const tagMESH_VECTOR quad[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const tagMESH_VECTOR n = CPolyMesh::PolygonNormal(quad, 4);
+    EXPECT_FLOAT_EQ(n.z, -1.0f);
+}
+
+TEST(PolyMeshQueries, FaceVertexQueries) {
+    CMeshFace face;
+    face.aVertices = {4, 7, 9};
+    EXPECT_TRUE(face.HasDirectedEdge(9, 4));
+    EXPECT_FALSE(face.HasDirectedEdge(4, 9));
+    int a = -1, b = -1;
+    EXPECT_TRUE(face.OtherVertices(7, a, b));
+    EXPECT_EQ(a, 4);
+    EXPECT_EQ(b, 9);
+    EXPECT_EQ(face.ThirdVertex(9, 4), 7);
+    EXPECT_TRUE(face.ReplaceVertex(7, 1));
+    EXPECT_FALSE(face.ReplaceVertex(7, 1));
+    face.ShiftVertexNumbers(10);
+    EXPECT_EQ(face.aVertices, (std::vector<int>{14, 11, 19}));
+
+    CMeshEdge e1, e2;
+    e1.nEnd0 = 0;
+    e1.nEnd1 = 1;
+    e2.nEnd0 = 1;
+    e2.nEnd1 = 2;
+    std::vector<CMeshEdge*> loop{&e1, &e2};
+    CPolyMesh::ReverseLoop(loop);
+    EXPECT_EQ(loop[0], &e2);
+    EXPECT_EQ(e2.nEnd0, 2);
+    EXPECT_EQ(e1.nEnd1, 0);
+}
+
+TEST(PolyMeshTranslate, MovesRegularAndTemporaryVertices) {
+    CPolyMesh mesh;
+    AddTestVertex(mesh, 1, 2, 3);
+    mesh.m_aTempVertices.emplace_back();
+    mesh.Translate({1, -1, 0.5f});
+    EXPECT_FLOAT_EQ(mesh.Vertex(0).x, 2.0f);
+    EXPECT_FLOAT_EQ(mesh.Vertex(0).y, 1.0f);
+    EXPECT_FLOAT_EQ(mesh.Vertex(1).z, 0.5f);
+}
+
+} // namespace
