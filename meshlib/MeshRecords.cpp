@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-void CMeshVertex::SetPosition(const tagMESH_VECTOR& v) {
+void CMeshVertex::SetPosition(const VECTORF& v) {
     x = v.x;
     y = v.y;
     z = v.z;

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "meshlib/MeshPoint.h"
-#include "meshlib/MeshVector.h"
+#include "model/vector/Vector.h"
 
 #include <vector>
 
@@ -24,8 +24,8 @@ struct CMeshVertex {
     float fPriority = 0.0f;         // smoothing order key
     int nFlags = 0;
 
-    tagMESH_VECTOR Position() const { return {x, y, z}; }
-    void SetPosition(const tagMESH_VECTOR& v);
+    VECTORF Position() const { return {x, y, z}; }
+    void SetPosition(const VECTORF& v);
 };
 
 struct CMeshEdge {

@@ -60,7 +60,7 @@ int CPolyMesh::LinkedFaceCount() const {
     return n;
 }
 
-CMeshVertex& CPolyMesh::AddVertex(const tagMESH_VECTOR& pos, int nIndex) {
+CMeshVertex& CPolyMesh::AddVertex(const VECTORF& pos, int nIndex) {
     CMeshVertex& v = m_aVertices.emplace_back();
     v.nIndex = nIndex;
     v.SetPosition(pos);
@@ -291,7 +291,7 @@ void CPolyMesh::Compact() {
     }
 }
 
-void CPolyMesh::Translate(const tagMESH_VECTOR& d) {
+void CPolyMesh::Translate(const VECTORF& d) {
     for (CMeshVertex& v : m_aVertices)
         v.SetPosition(v.Position() + d);
     for (CMeshVertex& v : m_aTempVertices)

@@ -30,7 +30,7 @@ public:
     }
     CMeshVertex& Vertex(int v);
     const CMeshVertex& Vertex(int v) const;
-    tagMESH_VECTOR VertexPosition(int v) const { return Vertex(v).Position(); }
+    VECTORF VertexPosition(int v) const { return Vertex(v).Position(); }
     CMeshFace& Face(int f) { return m_aFaces[static_cast<std::size_t>(f)]; }
     const CMeshFace& Face(int f) const { return m_aFaces[static_cast<std::size_t>(f)]; }
     int FaceSlotCount() const { return static_cast<int>(m_aFaces.size()); }
@@ -38,7 +38,7 @@ public:
     int LinkedFaceCount() const;
 
     // ---- building ----------------------------------------------------
-    CMeshVertex& AddVertex(const tagMESH_VECTOR& pos, int nIndex);
+    CMeshVertex& AddVertex(const VECTORF& pos, int nIndex);
     // Appends a face record with the given vertices; the caller sets nId and
     // links it.
     CMeshFace& AddFace(const int* pVertices, int nCount);
@@ -65,12 +65,12 @@ public:
     // Splits the face in slot nFace into triangles.
     void SplitPolygon(int nFace);
     void Compact();
-    void Translate(const tagMESH_VECTOR& v);
+    void Translate(const VECTORF& v);
 
     // ---- face geometry -----------------------------------------------
-    tagMESH_VECTOR FaceNormal(const CMeshFace& face) const;
-    static tagMESH_VECTOR PolygonNormal(const tagMESH_VECTOR* pPositions, int nCount);
-    tagMESH_VECTOR FaceCentre(const CMeshFace& face) const;
+    VECTORF FaceNormal(const CMeshFace& face) const;
+    static VECTORF PolygonNormal(const VECTORF* pPositions, int nCount);
+    VECTORF FaceCentre(const CMeshFace& face) const;
     float FitError(const CMeshFace& face) const;
 
     // ---- queries -----------------------------------------------------

@@ -3,41 +3,41 @@
 
 #include <vector>
 
-tagMESH_VECTOR CPolyMesh::PolygonNormal(const tagMESH_VECTOR* p, int n) {
-    const tagMESH_VECTOR zero;
+VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
+    const VECTORF zero;
     if (n < 2)
         return zero;
-    tagMESH_VECTOR diff = p[n - 1] - p[n - 2];
+    VECTORF diff = p[n - 1] - p[n - 2];
     if (diff.IsZero())
         return zero;
-    tagMESH_VECTOR e = Unit(diff);
-    tagMESH_VECTOR sum;
+    VECTORF e = diff.Normalized();
+    VECTORF sum;
     for (int i = 0; i < n; ++i) {
         diff = p[i] - p[i == 0 ? n - 1 : i - 1];
         if (diff.IsZero())
             return zero;
-        const tagMESH_VECTOR d = Unit(diff);
-        const tagMESH_VECTOR c = e.Cross(d);
+        const VECTORF d = diff.Normalized();
+        const VECTORF c = e * d;
         if (c.IsZero())
             return zero;
         const float fAngle = e.AngleTo(d);
         if (fAngle == 0.0f || fAngle == 180.0f)
             return zero;
-        sum += Unit(c);
+        sum += c.Normalized();
         e = d;
     }
-    return Unit(sum);
+    return sum.Normalized();
 }
 
-tagMESH_VECTOR CPolyMesh::FaceNormal(const CMeshFace& face) const {
-    std::vector<tagMESH_VECTOR> aCorners;
+VECTORF CPolyMesh::FaceNormal(const CMeshFace& face) const {
+    std::vector<VECTORF> aCorners;
     aCorners.reserve(face.aVertices.size());
     for (int v : face.aVertices)
         aCorners.push_back(VertexPosition(v));
     return PolygonNormal(aCorners.data(), static_cast<int>(aCorners.size()));
 }
 
-tagMESH_VECTOR CPolyMesh::FaceCentre(const CMeshFace& face) const {
+VECTORF CPolyMesh::FaceCentre(const CMeshFace& face) const {
     double sx = 0.0, sy = 0.0, sz = 0.0;
     for (int v : face.aVertices) {
         const CMeshVertex& vertex = Vertex(v);
@@ -52,14 +52,14 @@ tagMESH_VECTOR CPolyMesh::FaceCentre(const CMeshFace& face) const {
 float CPolyMesh::FitError(const CMeshFace& face) const {
     if (face.aPoints.empty() || face.aVertices.empty())
         return 0.0f;
-    const tagMESH_VECTOR normal = FaceNormal(face);
+    const VECTORF normal = FaceNormal(face);
     if (normal.IsZero())
         return 0.0f;
-    const tagMESH_VECTOR origin = VertexPosition(face.aVertices[0]);
+    const VECTORF origin = VertexPosition(face.aVertices[0]);
     double fSum = 0.0;
     for (const tagMESH_POINT* p : face.aPoints) {
-        const tagMESH_VECTOR d = tagMESH_VECTOR(p->x, p->y, p->z) - origin;
-        const double fDist = normal.Dot(d);
+        const VECTORF d = VECTORF(p->x, p->y, p->z) - origin;
+        const double fDist = normal.DotExact(d);
         fSum += fDist * fDist;
     }
     return static_cast<float>(fSum);

@@ -188,11 +188,11 @@ TEST(PolyMeshGeometry, NormalCentreAndFitError) {
     const int f = AddTestFace(mesh, {0, 1, 2});
     const int flat = AddTestFace(mesh, {0, 1, 3});
 
-    const tagMESH_VECTOR n = mesh.FaceNormal(mesh.Face(f));
+    const VECTORF n = mesh.FaceNormal(mesh.Face(f));
     EXPECT_FLOAT_EQ(n.x, 0.0f);
     EXPECT_FLOAT_EQ(n.y, 0.0f);
     EXPECT_FLOAT_EQ(n.z, 1.0f);
-    const tagMESH_VECTOR c = mesh.FaceCentre(mesh.Face(f));
+    const VECTORF c = mesh.FaceCentre(mesh.Face(f));
     EXPECT_FLOAT_EQ(c.x, 2.0f / 3.0f);
     EXPECT_FLOAT_EQ(c.y, 2.0f / 3.0f);
 
@@ -213,10 +213,10 @@ TEST(PolyMeshGeometry, NormalCentreAndFitError) {
 }
 
 TEST(PolyMeshGeometry, StraightCornerGivesZeroNormal) {
-    const tagMESH_VECTOR straight[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
+    const VECTORF straight[] = {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}};
     EXPECT_TRUE(CPolyMesh::PolygonNormal(straight, 3).IsZero());
-    const tagMESH_VECTOR quad[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
-    const tagMESH_VECTOR n = CPolyMesh::PolygonNormal(quad, 4);
+    const VECTORF quad[] = {{0, 0, 0}, {0, 1, 0}, {1, 1, 0}, {1, 0, 0}};
+    const VECTORF n = CPolyMesh::PolygonNormal(quad, 4);
     EXPECT_FLOAT_EQ(n.z, -1.0f);
 }
 
