@@ -1,0 +1,30 @@
+#include "platform/core/Array.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+
+namespace array_storage {
+
+void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
+    if (count <= 0) {
+        std::free(data);
+        return nullptr;
+    }
+    if (static_cast<std::uint64_t>(count) > SIZE_MAX / elementSize)
+        throw std::bad_alloc();
+    void* moved = std::realloc(data, static_cast<size_t>(count) * elementSize);
+    if (!moved)
+        throw std::bad_alloc();
+    return moved;
+}
+
+INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed) {
+    if (capacity == 0)
+        return std::max(needed, growBy);
+    if (growBy == 0)
+        growBy = std::clamp<INT_PTR>(size / 8, 4, 1024);
+    return std::max(needed, capacity + growBy);
+}
+
+} // namespace array_storage

@@ -1,0 +1,160 @@
+#include "platform/core/PtrArray.h"
+#include "platform/core/ValueArrays.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// An element that counts its life-cycle events and remembers its own
+// address, so that a relocation through a copy or move would show.
+struct Tracked {
+    static inline int constructed = 0;
+    static inline int destroyed = 0;
+    static inline int copied = 0;
+    static inline std::vector<int> destroyedValues;
+
+    int value = 0;
+    int zeroed; // left to the array's zero fill
+
+    Tracked() { ++constructed; }
+    Tracked(const Tracked& other) : value(other.value), zeroed(other.zeroed) { ++copied; }
+    Tracked& operator=(const Tracked& other) = default;
+    ~Tracked() {
+        ++destroyed;
+        destroyedValues.push_back(value);
+    }
+    static void Reset() {
+        constructed = destroyed = copied = 0;
+        destroyedValues.clear();
+    }
+};
+
+class ArrayLifetime : public ::testing::Test {
+protected:
+    void SetUp() override { Tracked::Reset(); }
+    static void Fill(CArray<Tracked>& a, int n) {
+        a.SetSize(n);
+        for (int i = 0; i < n; ++i)
+            a[i].value = i;
+        Tracked::Reset();
+    }
+    static std::vector<int> Values(const CArray<Tracked>& a) {
+        std::vector<int> v;
+        for (INT_PTR i = 0; i < a.GetSize(); ++i)
+            v.push_back(a[i].value);
+        return v;
+    }
+};
+
+TEST_F(ArrayLifetime, GrowthConstructsExactlyTheNewElementsZeroed) {
+    CArray<Tracked> a;
+    a.SetSize(3);
+    EXPECT_EQ(Tracked::constructed, 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(a[i].zeroed, 0);
+    a.SetSize(1000); // relocates the first three
+    EXPECT_EQ(Tracked::constructed, 1000);
+    EXPECT_EQ(Tracked::destroyed, 0);
+    EXPECT_EQ(Tracked::copied, 0);
+    a.SetSize(10);
+    EXPECT_EQ(Tracked::destroyed, 990);
+    a.FreeExtra();
+    EXPECT_EQ(Tracked::destroyed, 990);
+    EXPECT_EQ(Tracked::copied, 0);
+    EXPECT_EQ(a.GetSize(), 10);
+    EXPECT_EQ(a.GetUpperBound(), 9);
+}
+
+TEST_F(ArrayLifetime, RemoveAtDestroysExactlyTheRemovedElements) {
+    CArray<Tracked> a;
+    Fill(a, 6);
+    a.RemoveAt(1);
+    EXPECT_EQ(Tracked::destroyedValues, std::vector<int>{1});
+    a.RemoveAt(2, 2);
+    EXPECT_EQ(Tracked::destroyedValues, (std::vector<int>{1, 3, 4}));
+    EXPECT_EQ(Values(a), (std::vector<int>{0, 2, 5}));
+    EXPECT_EQ(Tracked::constructed, 0);
+    EXPECT_EQ(Tracked::copied, 0);
+    a.RemoveAll();
+    EXPECT_EQ(Tracked::destroyed, 6);
+}
+
+TEST_F(ArrayLifetime, InsertAtConstructsOnlyTheInsertedElements) {
+    CArray<Tracked> a;
+    Fill(a, 4);
+    Tracked seven;
+    seven.value = 7;
+    Tracked::Reset();
+    a.InsertAt(1, seven, 2);
+    EXPECT_EQ(Tracked::constructed, 2);
+    EXPECT_EQ(Tracked::destroyed, 0);
+    EXPECT_EQ(Tracked::copied, 0);
+    EXPECT_EQ(Values(a), (std::vector<int>{0, 7, 7, 1, 2, 3}));
+    a.InsertAt(8, seven); // past the end: grows with default elements between
+    EXPECT_EQ(Values(a), (std::vector<int>{0, 7, 7, 1, 2, 3, 0, 0, 7}));
+    a.InsertAt(0, a[8]); // an element of the array itself, which is about to move
+    EXPECT_EQ(a[0].value, 7);
+    EXPECT_EQ(a[1].value, 0);
+}
+
+TEST_F(ArrayLifetime, AddAppendCopyAndSetAtGrow) {
+    CArray<Tracked> a;
+    Tracked t;
+    for (int i = 0; i < 50; ++i) {
+        t.value = i;
+        EXPECT_EQ(a.Add(t), i);
+    }
+    a.Add(a[0]); // aliasing argument across a relocation
+    Tracked::Reset();
+    EXPECT_EQ(a[50].value, 0);
+    CArray<Tracked> b;
+    b.Copy(a);
+    EXPECT_EQ(Values(b), Values(a));
+    EXPECT_EQ(b.Append(a), 51);
+    EXPECT_EQ(b.GetSize(), 102);
+    EXPECT_EQ(b[101].value, 0);
+    b.SetAtGrow(110, t);
+    EXPECT_EQ(b.GetSize(), 111);
+    EXPECT_EQ(b[110].value, 49);
+    EXPECT_EQ(b[105].value, 0);
+    EXPECT_EQ(Tracked::copied, 0);
+}
+
+TEST(ValueArrays, StringsSurviveRelocation) {
+    CStringArray names;
+    for (int i = 0; i < 200; ++i) {
+        CString s;
+        s.Format("name %d with a text longer than a small buffer", i);
+        names.Add(s);
+    }
+    names.InsertAt(0, "first");
+    names.RemoveAt(100);
+    EXPECT_EQ(names.GetSize(), 200);
+    EXPECT_EQ(names[0], "first");
+    EXPECT_EQ(names[1], "name 0 with a text longer than a small buffer");
+    EXPECT_EQ(names[199], "name 199 with a text longer than a small buffer");
+
+    CDWordArray facets;
+    facets.SetSize(3, 16);
+    EXPECT_EQ(facets[2], 0u);
+    facets.Add(0xDEADBEEF);
+    EXPECT_EQ(facets.GetAt(3), 0xDEADBEEFu);
+    EXPECT_EQ(facets.GetData()[3], 0xDEADBEEFu);
+}
+
+TEST(TypedPtrArray, TypedAccessOverPointerArray) {
+    int values[3] = {10, 20, 30};
+    CTypedPtrArray<CPtrArray, int*> ptrs;
+    ptrs.Add(&values[0]);
+    ptrs.Add(&values[2]);
+    ptrs.InsertAt(1, &values[1]);
+    EXPECT_EQ(*ptrs[1], 20);
+    ptrs[1] = &values[2];
+    EXPECT_EQ(ptrs.GetAt(1), &values[2]);
+    ptrs.ElementAt(0) = nullptr;
+    EXPECT_EQ(ptrs.GetAt(0), nullptr);
+    CPtrArray& untyped = ptrs;
+    EXPECT_EQ(untyped.GetSize(), 3);
+}
+
+} // namespace
