@@ -43,10 +43,14 @@ function(skavo_folder_tests label)
       SKAVO_BIN_DIR=${CMAKE_BINARY_DIR}/bin
       SKAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}
       ${ARG_ENVIRONMENT})
+  # Test discovery splits a list-valued ENVIRONMENT property into separate
+  # properties, so the variables are set by running each test through
+  # `cmake -E env` instead.
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} ENVIRONMENT "${env}" TIMEOUT 300)
+    PROPERTIES LABELS ${label} TIMEOUT 300)
 endfunction()
 
 # skavo_shared_module(<target> EXPORTS_DIR <dir> LINKS <static libs...>)

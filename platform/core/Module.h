@@ -1,0 +1,38 @@
+// Shared libraries loaded at run time by absolute path, and the file names of
+// the running program and of the module (program or library) a piece of code
+// belongs to, so that each module finds the files installed beside it.
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <string>
+
+struct ModuleHandleTag;
+using HMODULE = ModuleHandleTag*;
+using HINSTANCE = HMODULE;
+using FARPROC = void (*)();
+
+// Loads the shared library at the absolute path (symbols bound at once, kept
+// local to the library). Null when the path is not absolute or the library
+// cannot be loaded.
+HMODULE LoadLibrary(LPCTSTR lpLibFileName);
+// The address of an exported symbol, or null when the library lacks it.
+FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+BOOL FreeLibrary(HMODULE hLibModule);
+
+// Copies the full path of the module into the buffer: the running program for a
+// null handle, else the library loaded as hModule. Returns the number of
+// characters copied (without the terminating zero); a path that does not fit is
+// cut and terminated, and the result is nSize. 0 on failure.
+DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize);
+
+// Full path of the running program.
+std::string GetProgramFilePath();
+// Full path of the program or shared library whose code or data holds the
+// address; empty when no loaded module holds it.
+std::string GetModuleFilePathOf(const void* address);
+// Full path of the module this platform layer is linked into. Every deliverable
+// links its own copy of the layer, so in a library this is the library's path.
+std::string GetCurrentModuleFilePath();
+// The folder of a file path, without the trailing separator.
+std::string FolderOfPath(const std::string& path);

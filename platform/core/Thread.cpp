@@ -1,0 +1,236 @@
+#include "platform/core/Thread.h"
+
+#include <atomic>
+#include <mutex>
+#include <sys/resource.h>
+#include <system_error>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+std::atomic<DWORD> g_nextThreadId{1};
+thread_local DWORD t_threadId = 0;
+
+DWORD NewThreadId() {
+    return g_nextThreadId.fetch_add(1, std::memory_order_relaxed);
+}
+
+// Nice value for a priority below normal; 0 for normal and above.
+int NiceFor(int nPriority) {
+    if (nPriority <= THREAD_PRIORITY_IDLE) {
+        return 19;
+    }
+    if (nPriority <= THREAD_PRIORITY_LOWEST) {
+        return 10;
+    }
+    if (nPriority <= THREAD_PRIORITY_BELOW_NORMAL) {
+        return 5;
+    }
+    return 0;
+}
+
+CThreadObject* AsThread(HANDLE hThread) {
+    return dynamic_cast<CThreadObject*>(hThread);
+}
+
+} // namespace
+
+CThreadObject::CThreadObject(std::function<DWORD()> body, bool bSuspended)
+    : m_body(std::move(body)), m_nId(NewThreadId()), m_nSuspendCount(bSuspended ? 1 : 0) {}
+
+bool CThreadObject::StartIfNotSuspended() {
+    return m_nSuspendCount != 0 || Start();
+}
+
+DWORD CThreadObject::Resume() {
+    std::unique_lock<std::mutex> lock(SyncLock());
+    const DWORD previous = m_nSuspendCount;
+    if (m_nSuspendCount == 0) {
+        return 0;
+    }
+    if (--m_nSuspendCount > 0) {
+        return previous;
+    }
+    lock.unlock();
+    return Start() ? previous : 0xFFFFFFFF;
+}
+
+bool CThreadObject::Start() {
+    AddRef(); // the running thread's own reference
+    try {
+        std::thread([this] { Run(); }).detach();
+    } catch (const std::system_error&) {
+        Release();
+        return false;
+    }
+    return true;
+}
+
+void CThreadObject::Run() {
+    t_threadId = m_nId;
+    {
+        std::lock_guard<std::mutex> guard(SyncLock());
+        m_nSystemId = static_cast<long>(gettid());
+    }
+    ApplyPriority();
+    const DWORD exitCode = m_body();
+    m_body = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(SyncLock());
+        m_dwExitCode = exitCode;
+        m_bEnded = true;
+    }
+    SyncCondition().notify_all();
+    Release();
+}
+
+DWORD CThreadObject::GetExitCode() const {
+    std::lock_guard<std::mutex> guard(SyncLock());
+    return m_dwExitCode;
+}
+
+void CThreadObject::SetPriority(int nPriority) {
+    {
+        std::lock_guard<std::mutex> guard(SyncLock());
+        m_nPriority = nPriority;
+    }
+    ApplyPriority();
+}
+
+int CThreadObject::GetPriority() const {
+    std::lock_guard<std::mutex> guard(SyncLock());
+    return m_nPriority;
+}
+
+void CThreadObject::ApplyPriority() {
+    long systemId = 0;
+    int priority = 0;
+    {
+        std::lock_guard<std::mutex> guard(SyncLock());
+        if (m_bEnded) {
+            return;
+        }
+        systemId = m_nSystemId;
+        priority = m_nPriority;
+    }
+    if (systemId != 0) {
+        // Best effort: a thread may always lower its own scheduling priority.
+        setpriority(PRIO_PROCESS, static_cast<id_t>(systemId), NiceFor(priority));
+    }
+}
+
+HANDLE CreateThread(void* /*lpThreadAttributes*/, std::size_t /*dwStackSize*/,
+                    LPTHREAD_START_ROUTINE lpStartAddress, LPVOID lpParameter,
+                    DWORD dwCreationFlags, DWORD* lpThreadId) {
+    if (lpStartAddress == nullptr) {
+        return nullptr;
+    }
+    auto* thread =
+        new CThreadObject([lpStartAddress, lpParameter] { return lpStartAddress(lpParameter); },
+                          (dwCreationFlags & CREATE_SUSPENDED) != 0);
+    if (!thread->StartIfNotSuspended()) {
+        thread->Release();
+        return nullptr;
+    }
+    if (lpThreadId != nullptr) {
+        *lpThreadId = thread->GetId();
+    }
+    return thread;
+}
+
+DWORD ResumeThread(HANDLE hThread) {
+    CThreadObject* thread = AsThread(hThread);
+    return thread != nullptr ? thread->Resume() : 0xFFFFFFFF;
+}
+
+BOOL GetExitCodeThread(HANDLE hThread, DWORD* lpExitCode) {
+    CThreadObject* thread = AsThread(hThread);
+    if (thread == nullptr || lpExitCode == nullptr) {
+        return FALSE;
+    }
+    *lpExitCode = thread->GetExitCode();
+    return TRUE;
+}
+
+BOOL SetThreadPriority(HANDLE hThread, int nPriority) {
+    CThreadObject* thread = AsThread(hThread);
+    if (thread == nullptr) {
+        return FALSE;
+    }
+    thread->SetPriority(nPriority);
+    return TRUE;
+}
+
+int GetThreadPriority(HANDLE hThread) {
+    CThreadObject* thread = AsThread(hThread);
+    return thread != nullptr ? thread->GetPriority() : THREAD_PRIORITY_NORMAL;
+}
+
+DWORD GetCurrentThreadId() {
+    if (t_threadId == 0) {
+        t_threadId = NewThreadId();
+    }
+    return t_threadId;
+}
+
+CWinThread::CWinThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam)
+    : m_pfnThreadProc(pfnThreadProc), m_pThreadParams(pParam) {}
+
+CWinThread::~CWinThread() {
+    CloseHandle(m_hThread);
+}
+
+BOOL CWinThread::CreateThread(DWORD dwCreateFlags, UINT /*nStackSize*/, void* /*lpSecurityAttrs*/) {
+    if (m_hThread != nullptr || m_pfnThreadProc == nullptr) {
+        return FALSE;
+    }
+    // The body reads this object only when it starts (the start happens before
+    // any caller could delete it), and deletes it at the end only when it was
+    // an auto-delete thread at that moment.
+    auto* thread = new CThreadObject(
+        [this]() -> DWORD {
+            const AFX_THREADPROC proc = m_pfnThreadProc;
+            LPVOID param = m_pThreadParams;
+            CWinThread* toDelete = m_bAutoDelete != FALSE ? this : nullptr;
+            const DWORD exitCode = proc(param);
+            delete toDelete;
+            return exitCode;
+        },
+        true);
+    m_hThread = thread;
+    m_nThreadID = thread->GetId();
+    if ((dwCreateFlags & CREATE_SUSPENDED) == 0 && thread->Resume() == 0xFFFFFFFF) {
+        CloseHandle(m_hThread);
+        m_hThread = nullptr;
+        m_nThreadID = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+DWORD CWinThread::ResumeThread() {
+    return ::ResumeThread(m_hThread);
+}
+
+BOOL CWinThread::SetThreadPriority(int nPriority) {
+    return ::SetThreadPriority(m_hThread, nPriority);
+}
+
+int CWinThread::GetThreadPriority() {
+    return ::GetThreadPriority(m_hThread);
+}
+
+CWinThread* AfxBeginThread(AFX_THREADPROC pfnThreadProc, LPVOID pParam, int nPriority,
+                           UINT nStackSize, DWORD dwCreateFlags, void* lpSecurityAttrs) {
+    auto* thread = new CWinThread(pfnThreadProc, pParam);
+    if (!thread->CreateThread(dwCreateFlags | CREATE_SUSPENDED, nStackSize, lpSecurityAttrs)) {
+        delete thread;
+        return nullptr;
+    }
+    thread->SetThreadPriority(nPriority);
+    if ((dwCreateFlags & CREATE_SUSPENDED) == 0) {
+        thread->ResumeThread();
+    }
+    return thread;
+}

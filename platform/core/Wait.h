@@ -1,0 +1,62 @@
+// Waits on one or several waitable objects (events, threads) with a time-out in
+// milliseconds, and the message-pumping variant for the GUI thread.
+#pragma once
+
+#include "platform/core/WaitableObject.h"
+
+constexpr DWORD INFINITE = 0xFFFFFFFF;
+constexpr DWORD WAIT_OBJECT_0 = 0;
+constexpr DWORD WAIT_TIMEOUT = 258;
+constexpr DWORD WAIT_FAILED = 0xFFFFFFFF;
+constexpr DWORD MAXIMUM_WAIT_OBJECTS = 64;
+
+// Input kinds of MsgWaitForMultipleObjects. Any queued message wakes the wait,
+// whatever the mask says.
+constexpr DWORD QS_ALLINPUT = 0x04FF;
+constexpr DWORD QS_ALLEVENTS = 0x04BF;
+
+// Waits until the object is signalled (WAIT_OBJECT_0) or the time-out passes
+// (WAIT_TIMEOUT). INFINITE never times out; 0 only tests. A null handle gives
+// WAIT_FAILED.
+DWORD WaitForSingleObject(HANDLE hHandle, DWORD dwMilliseconds);
+
+// With bWaitAll FALSE: waits until any of the objects is signalled and returns
+// WAIT_OBJECT_0 + the lowest index of a signalled one. With bWaitAll TRUE: waits
+// until all are signalled at once and returns WAIT_OBJECT_0. Objects that satisfy
+// the wait are consumed atomically (auto-reset events return to unsignalled).
+DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAll,
+                             DWORD dwMilliseconds);
+
+// The windowing layer's side of message-pumping waits. The layer installs one
+// implementation; until then (and on threads other than the GUI thread) the
+// message-pumping waits are plain waits.
+class IMessagePump {
+public:
+    virtual ~IMessagePump() = default;
+    // True on the thread whose messages this pump dispatches.
+    virtual bool IsPumpThread() const = 0;
+    // True when a message waits to be dispatched on the pump thread.
+    virtual bool HasPendingMessages() = 0;
+    // Dispatches every message queued now, then returns.
+    virtual void PumpPendingMessages() = 0;
+};
+
+// Installs (or with nullptr removes) the pump. Not owned.
+void SetMessagePump(IMessagePump* pPump);
+IMessagePump* GetMessagePump();
+// The windowing layer calls this after queuing a message for the pump thread, so
+// that a message-pumping wait wakes at once (waits also poll every few ms).
+void NotifyMessageQueued();
+
+// As WaitForMultipleObjects, but on the pump thread it also returns
+// WAIT_OBJECT_0 + nCount as soon as a message waits to be dispatched. The
+// wake mask is accepted for the callers' sake; any message wakes the wait.
+DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
+                                DWORD dwMilliseconds, DWORD dwWakeMask);
+
+// Dispatches the messages queued for the pump thread, when called on it.
+void PumpPendingMessages();
+
+// Waits for the object while dispatching messages on the pump thread; the
+// result is that of WaitForSingleObject.
+DWORD WaitPumpingMessages(HANDLE hHandle, DWORD dwMilliseconds);

@@ -1,0 +1,57 @@
+#include "platform/core/Module.h"
+
+#include <cstdlib>
+#include <gtest/gtest.h>
+#include <string>
+
+namespace {
+
+std::string PluginPath() {
+    const char* bin = std::getenv("SKAVO_BIN_DIR");
+    return std::string(bin != nullptr ? bin : ".") + "/libskavo_test_plugin.so";
+}
+
+TEST(Module, LoadsLibraryByAbsolutePathAndBindsExports) {
+    HMODULE module = LoadLibrary(PluginPath().c_str());
+    ASSERT_NE(module, nullptr);
+    using AnswerProc = int (*)();
+    auto answer = reinterpret_cast<AnswerProc>(GetProcAddress(module, "TestPluginAnswer"));
+    ASSERT_NE(answer, nullptr);
+    EXPECT_EQ(answer(), 42);
+    EXPECT_EQ(GetProcAddress(module, "NoSuchExport"), nullptr);
+
+    // The library's own copy of the layer names the library, not the program.
+    using PathProc = const char* (*)();
+    auto pathOf = reinterpret_cast<PathProc>(GetProcAddress(module, "TestPluginModulePath"));
+    ASSERT_NE(pathOf, nullptr);
+    char buffer[MAX_PATH];
+    ASSERT_GT(GetModuleFileName(module, buffer, MAX_PATH), 0u);
+    EXPECT_EQ(std::string(pathOf()), std::string(buffer));
+    EXPECT_EQ(FolderOfPath(buffer), FolderOfPath(PluginPath()));
+    EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST(Module, RefusesRelativeAndMissingLibraries) {
+    EXPECT_EQ(LoadLibrary("libskavo_test_plugin.so"), nullptr);
+    EXPECT_EQ(LoadLibrary("/nonexistent/libnothing.so"), nullptr);
+    EXPECT_EQ(LoadLibrary(nullptr), nullptr);
+    EXPECT_EQ(GetProcAddress(nullptr, "TestPluginAnswer"), nullptr);
+}
+
+TEST(Module, ProgramPathAndCurrentModuleAreThisTestProgram) {
+    const std::string program = GetProgramFilePath();
+    ASSERT_FALSE(program.empty());
+    EXPECT_EQ(program.front(), '/');
+    EXPECT_EQ(GetCurrentModuleFilePath(), program);
+    EXPECT_EQ(GetModuleFilePathOf(reinterpret_cast<const void*>(&PluginPath)), program);
+
+    char buffer[MAX_PATH];
+    const DWORD length = GetModuleFileName(nullptr, buffer, MAX_PATH);
+    EXPECT_EQ(std::string(buffer, length), program);
+    // A buffer too small gets a cut, terminated path and the result is its size.
+    char tiny[4];
+    EXPECT_EQ(GetModuleFileName(nullptr, tiny, sizeof tiny), sizeof tiny);
+    EXPECT_EQ(std::string(tiny), program.substr(0, 3));
+}
+
+} // namespace
