@@ -1,34 +1,13 @@
 #include "model/Progress.h"
 
-#include <chrono>
-#include <cmath>
-#include <limits>
+#include "platform/core/MulDiv.h"
+#include "platform/core/Tick.h"
 
 int g_bProgressActive = 0;
 
 namespace {
 
 IProgressDisplayFactory* g_pDisplayFactory = nullptr;
-
-uint64_t SteadyMilliseconds() {
-    using namespace std::chrono;
-    return static_cast<uint64_t>(
-        duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
-
-// Rounded 32-bit multiply-divide: number * numerator / denominator rounded half
-// away from zero; -1 when the denominator is 0 or the result does not fit.
-int MulDivRounded(int number, int numerator, int denominator) {
-    if (denominator == 0) {
-        return -1;
-    }
-    const long double exact = static_cast<long double>(number) * numerator / denominator;
-    const long double rounded = std::round(exact);
-    if (rounded > std::numeric_limits<int>::max() || rounded < std::numeric_limits<int>::min()) {
-        return -1;
-    }
-    return static_cast<int>(rounded);
-}
 
 } // namespace
 
@@ -49,10 +28,10 @@ int ProgressPercent(int pos, int lower, int upper) {
 
 CProgress::CProgress()
     : CProgress(g_pDisplayFactory != nullptr ? g_pDisplayFactory->CreateDisplay() : nullptr,
-                SteadyMilliseconds) {}
+                GetTickCount) {}
 
 CProgress::CProgress(IProgressDisplay* pDisplay, TickSource tick)
-    : m_pDisplay(pDisplay), m_tick(tick ? std::move(tick) : TickSource(SteadyMilliseconds)) {}
+    : m_pDisplay(pDisplay), m_tick(tick ? std::move(tick) : TickSource(GetTickCount)) {}
 
 CProgress::~CProgress() {
     End();
@@ -80,7 +59,7 @@ BOOL CProgress::Begin(const char* text, int lower, int upper, int step, int tota
 BOOL CProgress::SetPos(int n) {
     // No work units to map: the display stays at its lower end.
     const int shown =
-        m_nTotal == 0 ? m_nLower : m_nLower + MulDivRounded(n, m_nUpper - m_nLower, m_nTotal);
+        m_nTotal == 0 ? m_nLower : m_nLower + MulDiv(n, m_nUpper - m_nLower, m_nTotal);
     if (shown != m_nShownPos) {
         m_nShownPos = shown;
         Update(shown, shown == m_nUpper);
@@ -93,7 +72,7 @@ BOOL CProgress::SetPos(int n) {
 
 void CProgress::Update(int pos, BOOL bForce) {
     m_nPos = pos;
-    const uint64_t now = m_tick();
+    const DWORD now = m_tick();
     if (!bForce && now - m_nLastTick < REDRAW_INTERVAL_MS) {
         return;
     }

@@ -5,7 +5,6 @@
 #include "model/ProgressDisplay.h"
 #include "platform/core/Types.h"
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -19,8 +18,8 @@ int ProgressPercent(int pos, int lower, int upper);
 
 class CProgress {
 public:
-    // Milliseconds of a monotonic clock.
-    using TickSource = std::function<uint64_t()>;
+    // Milliseconds of a monotonic clock that may wrap around (compared by difference).
+    using TickSource = std::function<DWORD()>;
 
     CProgress();
     // With a given display (owned) and clock; used by displays and tests.
@@ -47,13 +46,13 @@ public:
     int GetPos() const { return m_nPos; }
 
 private:
-    static constexpr uint64_t REDRAW_INTERVAL_MS = 500;
+    static constexpr DWORD REDRAW_INTERVAL_MS = 500;
 
     std::unique_ptr<IProgressDisplay> m_pDisplay;
     TickSource m_tick;
     BOOL m_bBegun = FALSE;
     BOOL m_bCancelable = FALSE;
-    uint64_t m_nLastTick = 0;
+    DWORD m_nLastTick = 0;
     int m_nPos = 0;
     int m_nStep = 0;
     int m_nTotal = 0;

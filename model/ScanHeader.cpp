@@ -1,8 +1,8 @@
 #include "model/ScanHeader.h"
 
 #include <algorithm>
-#include <iterator>
 #include <cstring>
+#include <iterator>
 
 void FillScanHeader(tagSCAN_HEADER& header, const tagSCANMODEINFO& mode,
                     const tagSCAN_PARAM& param) {

@@ -38,7 +38,7 @@ private:
 class ProgressTest : public ::testing::Test {
 protected:
     DisplayLog log;
-    uint64_t now = 10000;
+    DWORD now = 10000;
     CProgress progress{new RecordingDisplay(log), [this] { return now; }};
 };
 
@@ -54,6 +54,17 @@ TEST_F(ProgressTest, MapsWorkUnitsAndDrawsTheEndAtOnce) {
     EXPECT_EQ(progress.GetPos(), 50);
     progress.SetPos(200);
     EXPECT_EQ(log.shown.back(), 100) << "the upper end is drawn at once";
+}
+
+TEST_F(ProgressTest, ThrottleSurvivesTheClockWrappingAround) {
+    now = 0xFFFFFF00u;
+    ASSERT_TRUE(progress.Begin("x", 0, 100, 1, 100, FALSE));
+    now = 0x100; // 512 ms later
+    progress.SetPos(10);
+    EXPECT_EQ(log.shown, (std::vector<int>{10}));
+    now = 0x200; // 256 ms later
+    progress.SetPos(20);
+    EXPECT_EQ(log.shown.size(), 1u);
 }
 
 TEST_F(ProgressTest, SamePositionIsNotDrawnTwice) {
@@ -84,7 +95,7 @@ TEST_F(ProgressTest, CancelIsReportedOnlyWhenCancelable) {
     EXPECT_TRUE(progress.SetPos(3)) << "the request is cleared once reported";
 
     DisplayLog otherLog;
-    CProgress fixed(new RecordingDisplay(otherLog), [] { return uint64_t{0}; });
+    CProgress fixed(new RecordingDisplay(otherLog), [] { return DWORD{0}; });
     ASSERT_TRUE(fixed.Begin("x", 0, 100, 1, 100, FALSE));
     otherLog.cancelRequested = true;
     EXPECT_TRUE(fixed.SetPos(1));

@@ -24,6 +24,12 @@ tagSCAN_HEADER RotaryHeader() {
 
 const float kNoRotation[3] = {0, 0, 0};
 
+void ExpectWithinOneStep(const tagPOINT3D& back, const tagPOINT3D& raw) {
+    EXPECT_LE(std::abs(back.x - raw.x), 1) << raw.x;
+    EXPECT_LE(std::abs(back.y - raw.y), 1) << raw.y;
+    EXPECT_LE(std::abs(back.z - raw.z), 1) << raw.z;
+}
+
 TEST(StepConversion, PlaneStepsToMillimetresAndBack) {
     const tagSCAN_HEADER h = PlaneHeader();
     const StepFrame f{h, 0};
@@ -40,9 +46,7 @@ TEST(StepConversion, PlaneStepsToMillimetresAndBack) {
         RawToWorldPlane(f, raw, mm, kNoRotation);
         tagPOINT3D back{};
         WorldToRaw(f, mm, back, kNoRotation);
-        EXPECT_LE(std::abs(back.x - raw.x), 1);
-        EXPECT_LE(std::abs(back.y - raw.y), 1);
-        EXPECT_LE(std::abs(back.z - raw.z), 1);
+        ExpectWithinOneStep(back, raw);
     }
 }
 
@@ -59,9 +63,7 @@ TEST(StepConversion, ObjectRotationIsUndoneOnTheWayBack) {
     EXPECT_FALSE(mm == plain);
     tagPOINT3D back{};
     WorldToRaw(f, mm, back, rot);
-    EXPECT_LE(std::abs(back.x - raw.x), 1);
-    EXPECT_LE(std::abs(back.y - raw.y), 1);
-    EXPECT_LE(std::abs(back.z - raw.z), 1);
+    ExpectWithinOneStep(back, raw);
 }
 
 TEST(StepConversion, RotaryQuarterTurnPutsTheRadiusOnX) {
