@@ -1,0 +1,32 @@
+// The port interface through which every byte between a driver and its
+// machine goes.
+#pragma once
+
+#include "drivers/framework/DrvRecords.h"
+#include "platform/core/Types.h"
+
+class IIOPort {
+public:
+    virtual ~IIOPort() = default;
+    // The NUL-separated port list: with a buffer, copies min(len, list size)
+    // bytes, sets *count and returns the bytes copied; without, returns the
+    // list size.
+    virtual int GetPortNames(char* buffer, int len, int* count) = 0;
+    virtual BOOL SetPortName(const char* name) = 0;
+    virtual BOOL GetState(tagIOPORT_SETTINGS* settings) = 0;
+    virtual BOOL SetState(const tagIOPORT_SETTINGS* settings) = 0;
+    virtual BOOL IsOpen() = 0;
+    virtual BOOL Open() = 0;
+    virtual BOOL Close() = 0;
+    // Ends the reader thread; readers waiting for data throw.
+    virtual BOOL Abort() = 0;
+    // Discards pending input.
+    virtual BOOL Purge() = 0;
+    // The next byte (0..255), or -1 when none came within the read time-out.
+    // Throws CAbortIOPortException* on a closed port or an aborted reading.
+    virtual int ReadByte() = 0;
+    virtual int Read(void* buffer, int n) = 0;
+    virtual int ReadLine(char* buffer, int len) = 0;
+    // Writes the text; returns the number of bytes written.
+    virtual int Write(const char* text) = 0;
+};
