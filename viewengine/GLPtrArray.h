@@ -1,0 +1,30 @@
+// TGLPtrArray: an ordered list of non-owned pointers, the list type of the view
+// engine (buffers in drawing order, registered fonts, drawer sublists).
+#pragma once
+
+#include <algorithm>
+#include <vector>
+
+template <class T> class TGLPtrArray {
+public:
+    virtual ~TGLPtrArray() = default;
+
+    int GetSize() const { return static_cast<int>(m_items.size()); }
+    T* GetAt(int i) const { return m_items[static_cast<size_t>(i)]; }
+    T** GetData() { return m_items.data(); }
+    int Add(T* item) {
+        m_items.push_back(item);
+        return GetSize() - 1;
+    }
+    void InsertAt(int i, T* item) { m_items.insert(m_items.begin() + i, item); }
+    void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
+    void RemoveAll() { m_items.clear(); }
+    // Position of the item, or -1 when it is not in the list.
+    int Find(const T* item) const {
+        auto it = std::find(m_items.begin(), m_items.end(), item);
+        return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
+    }
+
+private:
+    std::vector<T*> m_items;
+};

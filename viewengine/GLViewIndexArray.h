@@ -1,0 +1,17 @@
+// CGLViewIndexArray: the polygons of a vertex buffer, by value.
+#pragma once
+
+#include "viewengine/GLViewIndex.h"
+
+#include <vector>
+
+class CGLViewIndexArray {
+public:
+    virtual ~CGLViewIndexArray() = default;
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    void SetSize(int n) { m_items.resize(n < 0 ? 0 : static_cast<size_t>(n)); }
+    CGLViewIndex* GetAt(int i) { return &m_items[static_cast<size_t>(i)]; } // no bounds check
+
+private:
+    std::vector<CGLViewIndex> m_items;
+};

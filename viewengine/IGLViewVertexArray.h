@@ -1,0 +1,19 @@
+// IGLViewVertexArray: the vertices of one buffer and the packed positions
+// (3 floats per vertex) they are attached to.
+#pragma once
+
+class CGLViewVertex;
+class C3DTransform;
+
+class IGLViewVertexArray {
+public:
+    virtual ~IGLViewVertexArray() = default;
+    virtual int GetCount() = 0;
+    virtual void SetSize(int n) = 0;
+    virtual CGLViewVertex* GetAt(int i) = 0; // no bounds check
+    virtual float* GetPositions(int* count) = 0;
+    virtual void SetPosition(int i, const float xyz[3]) = 0;
+    virtual void TransformAll(const float m[16]) = 0;
+    virtual void ProjectAllToNDC(C3DTransform* t, int screenIndex) = 0;
+    virtual void ProjectAllToPixels(C3DTransform* t, int screenIndex) = 0;
+};

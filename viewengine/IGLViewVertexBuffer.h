@@ -1,0 +1,88 @@
+// IGLViewVertexBuffer: one display primitive (points, segments, polylines or
+// polygons) with its model matrix, material, widths and display flags.
+#pragma once
+
+#include "platform/core/Types.h"
+#include "viewengine/GLViewRecords.h"
+#include "viewengine/GLViewShapes.h"
+
+class IGLViewVertexArray;
+class CGLViewIndexArray;
+class CGLViewVertex;
+class CGLViewIndex;
+class C3DTransform;
+class IGLViewScreen;
+
+// Flag bits of a buffer.
+constexpr uint32_t GLVIEW_BUFFER_ACTIVE = 1;
+constexpr uint32_t GLVIEW_BUFFER_VISIBLE = 2;
+constexpr uint32_t GLVIEW_BUFFER_PICKABLE = 4;
+constexpr uint32_t GLVIEW_BUFFER_MARKERS = 8;
+
+class IGLViewVertexBuffer {
+public:
+    virtual ~IGLViewVertexBuffer() = default;
+    virtual IGLViewVertexArray* GetVertexArray() = 0;
+    virtual CGLViewIndexArray* GetIndexArray() = 0;
+    virtual int GetDisplayList() = 0;
+    virtual void SetDisplayList(int list) = 0;
+    virtual int GetType() = 0;
+
+    // The getters return the flag bit itself, not 0/1.
+    virtual BOOL IsVisible() = 0;
+    virtual void SetVisible(BOOL visible) = 0;
+    virtual BOOL IsActive() = 0;
+    virtual void SetActive(BOOL active) = 0;
+    virtual BOOL IsPickable() = 0;
+    virtual void SetPickable(BOOL pickable) = 0;
+    virtual BOOL HasMarkers() = 0;
+    virtual void SetMarkers(BOOL markers) = 0;
+
+    virtual void Create(int type, int nVertices, int nIndices) = 0;
+    virtual void BuildIndices() = 0;
+    virtual CGLViewVertex* SetVertex(int i, const float xyz[3], void* userData) = 0;
+    virtual void SetVertexMarker(int i, const tagGLVIEW_MARKER* marker) = 0;
+    virtual CGLViewIndex* SetIndex(int i, const int* vertexNumbers, int n, BOOL closed,
+                                   void* userData) = 0;
+
+    virtual void MakeArc(const tagGLVIEW_ARC* arc) = 0;
+    virtual void MakeSphere(const tagGLVIEW_SPHERE* sphere) = 0;
+    virtual void MakeArrows(const tagGLVIEW_ARROWS* arrows) = 0;
+
+    virtual void GetModelMatrix(float out[16]) = 0;
+    virtual float* GetModelMatrixPtr() = 0;
+    virtual float* GetInverseMatrixPtr() = 0;
+    virtual void SetModelMatrix(const float m[16]) = 0;
+
+    virtual void GetMaterial(tagGLVIEW_MATERIAL* out) = 0;
+    virtual tagGLVIEW_MATERIAL* GetMaterialPtr() = 0;
+    virtual void SetMaterial(const tagGLVIEW_MATERIAL* material) = 0;
+    virtual void GetColour(COLORREF* colour, float* alpha) = 0;
+    virtual void SetColour(COLORREF colour, float alpha) = 0;
+
+    virtual void GetLineWidthAndPointSize(int* lineWidth, int* pointSize) = 0;
+    virtual void SetLineWidthAndPointSize(int lineWidth, int pointSize) = 0;
+    virtual BOOL IsDepthTest() = 0;
+    virtual void SetDepthTest(BOOL depthTest) = 0;
+
+    virtual BOOL ApplyModelMatrixIfDirty() = 0;
+    virtual void Project(C3DTransform* t, int screenIndex, BOOL force) = 0;
+
+    virtual BOOL GetBounds(float min[3], float max[3], BOOL reset) = 0;
+    virtual BOOL GetTransformedBounds(float min[3], float max[3], BOOL reset) = 0;
+    virtual BOOL GetEyeBounds(C3DTransform* t, float min[3], float max[3], BOOL reset) = 0;
+    virtual BOOL GetNDCBounds(C3DTransform* t, int screenIndex, float min[3], float max[3],
+                              float atMinX[3], float atMaxX[3], float atMinY[3], float atMaxY[3],
+                              BOOL reset) = 0;
+    virtual BOOL GetPixelBounds(C3DTransform* t, int screenIndex, POINT* min, POINT* max,
+                                BOOL reset) = 0;
+
+    virtual CGLViewVertex* NearestVertex(IGLViewScreen* screen, const POINT* pt,
+                                         int* distance) = 0;
+    virtual BOOL NearestEdge(IGLViewScreen* screen, const POINT* pt, CGLViewVertex** first,
+                             CGLViewVertex** second, int* distance) = 0;
+    virtual CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt,
+                                    CGLViewIndex* best) = 0;
+    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count,
+                                 BOOL select, BOOL setOutside) = 0;
+};
