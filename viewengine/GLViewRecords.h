@@ -83,8 +83,8 @@ struct tagGLVIEW_PEN {
 
 // A brush of the 2D overlay engines, filled by CreateBrush.
 struct tagGLVIEW_BRUSH {
-    CBrush* brush;  // GDI brush (software engine)
-    int32_t solid;  // 1 filled, 0 hollow
+    CBrush* brush; // GDI brush (software engine)
+    int32_t solid; // 1 filled, 0 hollow
     float colour[4];
 };
 
@@ -102,7 +102,7 @@ struct tagGLVIEW_MARKER {
         tagGLVIEW_FONT_INFO* font; // kind 1: a realised font, not owned
         int32_t size;              // kinds 2 and 3: pixels
     };
-    tagGLVIEW_TEXT_STYLE style; // kinds 2 and 3: the colour is style.textColour
+    tagGLVIEW_TEXT_STYLE style;         // kinds 2 and 3: the colour is style.textColour
     char text[GLVIEW_MARKER_TEXT_SIZE]; // kind 1, zero-terminated
 };
 

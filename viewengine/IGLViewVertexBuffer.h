@@ -77,12 +77,10 @@ public:
     virtual BOOL GetPixelBounds(C3DTransform* t, int screenIndex, POINT* min, POINT* max,
                                 BOOL reset) = 0;
 
-    virtual CGLViewVertex* NearestVertex(IGLViewScreen* screen, const POINT* pt,
-                                         int* distance) = 0;
+    virtual CGLViewVertex* NearestVertex(IGLViewScreen* screen, const POINT* pt, int* distance) = 0;
     virtual BOOL NearestEdge(IGLViewScreen* screen, const POINT* pt, CGLViewVertex** first,
                              CGLViewVertex** second, int* distance) = 0;
-    virtual CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt,
-                                    CGLViewIndex* best) = 0;
-    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count,
-                                 BOOL select, BOOL setOutside) = 0;
+    virtual CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt, CGLViewIndex* best) = 0;
+    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
+                                 BOOL setOutside) = 0;
 };

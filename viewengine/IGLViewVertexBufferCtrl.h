@@ -42,7 +42,7 @@ public:
                              BOOL activeOnly) = 0;
     virtual CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt,
                                     IGLViewVertexBuffer** buffer, BOOL activeOnly) = 0;
-    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count,
-                                 BOOL select, BOOL setOutside, BOOL activeOnly) = 0;
+    virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
+                                 BOOL setOutside, BOOL activeOnly) = 0;
     virtual IGLViewVertexBuffer** GetBuffers() = 0; // the same as Begin
 };

@@ -62,7 +62,7 @@ private:
     const unsigned char* m_p;
 };
 
-void PutCamera(CStateWriter& w, const tagGLVIEW_CAMERA& c) {
+void WriteCamera(CStateWriter& w, const tagGLVIEW_CAMERA& c) {
     w.Put3(c.eye);
     w.Put3(c.target);
     w.Put3(c.up);
@@ -81,7 +81,7 @@ void PutCamera(CStateWriter& w, const tagGLVIEW_CAMERA& c) {
     w.Put(c.orthoBottom);
 }
 
-void GetCamera(CStateReader& r, tagGLVIEW_CAMERA& c) {
+void ReadCamera(CStateReader& r, tagGLVIEW_CAMERA& c) {
     r.Get3(c.eye);
     r.Get3(c.target);
     r.Get3(c.up);
@@ -133,8 +133,7 @@ C3DTransform::C3DTransform() {
     m_bViewportChanged = TRUE;
 }
 
-void C3DTransform::Setup(const tagGLVIEW_CAMERA* camera, float angleX, float angleY,
-                         float angleZ) {
+void C3DTransform::Setup(const tagGLVIEW_CAMERA* camera, float angleX, float angleY, float angleZ) {
     m_camera = *camera;
     Copy3(m_baseTarget, camera->target);
     Copy3(m_baseEye, camera->eye);
@@ -161,7 +160,7 @@ void C3DTransform::SaveState(void* out) const {
     w.Put(m_angleZ);
     w.Put3(m_pan);
     w.Put3(m_translation);
-    PutCamera(w, m_camera);
+    WriteCamera(w, m_camera);
 }
 
 void C3DTransform::RestoreState(const void* in) {
@@ -176,7 +175,7 @@ void C3DTransform::RestoreState(const void* in) {
     r.Get3(m_translation);
     const RECT viewport = m_camera.viewport;
     const float aspect = m_camera.aspect;
-    GetCamera(r, m_camera);
+    ReadCamera(r, m_camera);
     m_camera.viewport = viewport;
     m_camera.aspect = aspect;
     // The box keeps its centre and height and takes the viewport's shape; a
@@ -261,8 +260,7 @@ void C3DTransform::Update(const tagGLVIEW_CAMERA* camera) {
 }
 
 BOOL C3DTransform::BuildProjection(float out[16], const tagGLVIEW_CAMERA* camera) {
-    return camera->projection != 0 ? BuildPerspective(out, camera)
-                                   : BuildOrthographic(out, camera);
+    return camera->projection != 0 ? BuildPerspective(out, camera) : BuildOrthographic(out, camera);
 }
 
 void C3DTransform::TargetDepth(float* ndcZ, float* w) const {
@@ -486,9 +484,13 @@ void C3DTransform::PixelDeltaToEye(const POINT* from, const POINT* to, float out
     }
 }
 
-void C3DTransform::SetTarget(const float xyz[3]) { Copy3(m_camera.target, xyz); }
+void C3DTransform::SetTarget(const float xyz[3]) {
+    Copy3(m_camera.target, xyz);
+}
 
-void C3DTransform::GetAngles(float out[3]) const { Set3(out, m_angleX, m_angleY, m_angleZ); }
+void C3DTransform::GetAngles(float out[3]) const {
+    Set3(out, m_angleX, m_angleY, m_angleZ);
+}
 
 void C3DTransform::SetAngles(const float degrees[3]) {
     m_angleX = degrees[0];

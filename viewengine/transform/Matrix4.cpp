@@ -8,7 +8,9 @@ void MakeIdentity(float m[16]) {
     m[0] = m[5] = m[10] = m[15] = 1.0f;
 }
 
-void CopyMatrix(float out[16], const float m[16]) { std::memmove(out, m, 16 * sizeof(float)); }
+void CopyMatrix(float out[16], const float m[16]) {
+    std::memmove(out, m, 16 * sizeof(float));
+}
 
 void MultiplyMatrix(float m[16], const float p[16]) {
     float r[16];

@@ -2,18 +2,22 @@
 // |v| - 0.00001 > 0.00001 (an effective tolerance of 0.00002).
 #pragma once
 
+#include "model/vector/Tolerance.h"
+
 #include <cmath>
 
-constexpr double GLVIEW_EPS = 0.00001;
-
-inline bool PassesZeroTest(double v) { return std::fabs(v) - GLVIEW_EPS > GLVIEW_EPS; }
+inline bool PassesZeroTest(double v) {
+    return !TolIsZero(v);
+}
 
 // Small float-triple helpers used by the transform and the engine.
 inline double Dot3(const float a[3], const float b[3]) {
     return static_cast<double>(a[0]) * b[0] + static_cast<double>(a[1]) * b[1] +
            static_cast<double>(a[2]) * b[2];
 }
-inline double Length3(const float v[3]) { return std::sqrt(Dot3(v, v)); }
+inline double Length3(const float v[3]) {
+    return std::sqrt(Dot3(v, v));
+}
 inline void Cross3(const float a[3], const float b[3], float out[3]) {
     const float x = a[1] * b[2] - a[2] * b[1];
     const float y = a[2] * b[0] - a[0] * b[2];
@@ -37,4 +41,6 @@ inline void Set3(float out[3], float x, float y, float z) {
     out[1] = y;
     out[2] = z;
 }
-inline void Copy3(float out[3], const float in[3]) { Set3(out, in[0], in[1], in[2]); }
+inline void Copy3(float out[3], const float in[3]) {
+    Set3(out, in[0], in[1], in[2]);
+}
