@@ -1,5 +1,7 @@
 #include "platform/core/Array.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -12,10 +14,10 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
         return nullptr;
     }
     if (static_cast<std::uint64_t>(count) > SIZE_MAX / elementSize)
-        throw std::bad_alloc();
+        AfxThrowMemoryException();
     void* moved = std::realloc(data, static_cast<size_t>(count) * elementSize);
     if (!moved)
-        throw std::bad_alloc();
+        AfxThrowMemoryException();
     return moved;
 }
 

@@ -1,12 +1,12 @@
 #include "platform/core/String.h"
 
 #include "platform/core/CLocale.h"
+#include "platform/core/Exceptions.h"
 
 #include <algorithm>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
-#include <new>
 
 namespace {
 
@@ -105,7 +105,7 @@ void CString::Reserve(int capacity) {
     int grown = std::max(capacity, m_capacity + m_capacity / 2);
     char* data = static_cast<char*>(std::realloc(m_data, static_cast<size_t>(grown) + 1));
     if (!data)
-        throw std::bad_alloc();
+        AfxThrowMemoryException();
     if (!m_data)
         data[0] = '\0';
     m_data = data;

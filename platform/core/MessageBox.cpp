@@ -1,0 +1,90 @@
+#include "platform/core/MessageBox.h"
+
+#include <atomic>
+#include <cstdio>
+
+namespace {
+
+// Without a window system: the text on stderr, the default button chosen.
+class StderrMessageBox : public IMessageBoxService {
+public:
+    int Show(HWND, const CString& text, const CString& caption, UINT type, UINT) override {
+        std::fprintf(stderr, "[%s] %s\n", static_cast<LPCTSTR>(caption),
+                     static_cast<LPCTSTR>(text));
+        return MessageBoxDefaultResult(type);
+    }
+};
+
+std::atomic<IMessageBoxService*> g_installedService{nullptr};
+
+// A function-local object, so that static objects of other files (a
+// library's application object) can use it while the module loads.
+CString& AppName() {
+    static CString name("Skavo3");
+    return name;
+}
+
+} // namespace
+
+std::vector<int> MessageBoxButtons(UINT type) {
+    switch (type & MB_TYPEMASK) {
+    case MB_OKCANCEL:
+        return {IDOK, IDCANCEL};
+    case MB_ABORTRETRYIGNORE:
+        return {IDABORT, IDRETRY, IDIGNORE};
+    case MB_YESNOCANCEL:
+        return {IDYES, IDNO, IDCANCEL};
+    case MB_YESNO:
+        return {IDYES, IDNO};
+    case MB_RETRYCANCEL:
+        return {IDRETRY, IDCANCEL};
+    default:
+        return {IDOK};
+    }
+}
+
+int MessageBoxDefaultResult(UINT type) {
+    const std::vector<int> buttons = MessageBoxButtons(type);
+    const size_t index = (type & MB_DEFMASK) >> 8;
+    return index < buttons.size() ? buttons[index] : buttons.front();
+}
+
+IMessageBoxService* IMessageBoxService::Install(IMessageBoxService* service) {
+    return g_installedService.exchange(service);
+}
+
+IMessageBoxService& IMessageBoxService::Current() {
+    IMessageBoxService* service = g_installedService.load();
+    static StderrMessageBox stderrMessageBox;
+    return service ? *service : stderrMessageBox;
+}
+
+LPCTSTR AfxGetAppName() {
+    return AppName();
+}
+
+void AfxSetAppName(LPCTSTR name) {
+    AppName() = name;
+}
+
+int MessageBox(HWND owner, LPCTSTR text, LPCTSTR caption, UINT type) {
+    return IMessageBoxService::Current().Show(owner, text, caption ? caption : "Error", type, 0);
+}
+
+int AfxMessageBox(LPCTSTR text, UINT type, UINT helpId) {
+    if ((type & MB_ICONMASK) == 0) {
+        switch (type & MB_TYPEMASK) {
+        case MB_OK:
+        case MB_OKCANCEL:
+            type |= MB_ICONEXCLAMATION;
+            break;
+        case MB_YESNO:
+        case MB_YESNOCANCEL:
+            type |= MB_ICONQUESTION;
+            break;
+        default:
+            break;
+        }
+    }
+    return IMessageBoxService::Current().Show(nullptr, text, AfxGetAppName(), type, helpId);
+}
