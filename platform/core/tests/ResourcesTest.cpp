@@ -1,0 +1,144 @@
+#include "platform/core/Resources.h"
+#include "platform/core/FrameworkStrings.h"
+#include "platform/core/Language.h"
+#include "platform/core/ModuleStrings.h"
+#include "platform/core/String.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <string>
+#include <thread>
+
+namespace {
+
+// Sets the resource language for one test and returns to automatic after.
+class LanguageScope {
+public:
+    explicit LanguageScope(const char* code) { SetResourceLanguage(code); }
+    ~LanguageScope() { SetResourceLanguage(nullptr); }
+};
+
+std::string Contents(const CResourceFile* file) {
+    return std::string(reinterpret_cast<const char*>(file->begin), file->GetSize());
+}
+
+TEST(Resources, EmbeddedFilesKeepTheirExactBytesAndRelativePaths) {
+    const CResourceFile* blob = FindModuleResource("test", "data/blob.bin");
+    ASSERT_NE(blob, nullptr);
+    EXPECT_EQ(Contents(blob), std::string("binary\0\1\377end", 12));
+    EXPECT_EQ(blob->end[0], 0); // terminator after the bytes
+    const CResourceFile* nested = FindModuleResource("test", "data/nested/inner.txt");
+    ASSERT_NE(nested, nullptr);
+    EXPECT_STREQ(reinterpret_cast<const char*>(nested->begin), "nested text");
+
+    EXPECT_EQ(FindModuleResource("test", "data/missing.bin"), nullptr);
+    EXPECT_EQ(FindModuleResource("test", "blob.bin"), nullptr);
+    EXPECT_EQ(FindModuleResource("NoSuchModule", "data/blob.bin"), nullptr);
+
+    const auto listed = ListModuleResources("test", "data/");
+    ASSERT_EQ(listed.size(), 2u);
+    EXPECT_STREQ(listed[0]->path, "data/blob.bin");
+    EXPECT_STREQ(listed[1]->path, "data/nested/inner.txt");
+}
+
+TEST(Resources, EveryModuleIsRegistered) {
+    const auto names = GetResourceModuleNames();
+    for (const char* module : {"Framework", "Skavo", "VEKDrv", "QRNDrv", "Tessra", "test"}) {
+        EXPECT_NE(std::find(names.begin(), names.end(), module), names.end()) << module;
+    }
+}
+
+TEST(ResourceModule, DefaultSetterAndThreadScope) {
+    // The fixture is this program's own module.
+    EXPECT_EQ(AfxGetResourceModule(), "test");
+    EXPECT_NE(FindResourceFile("data/blob.bin"), nullptr);
+    {
+        CResourceModuleScope scope("Framework");
+        EXPECT_EQ(AfxGetResourceModule(), "Framework");
+        EXPECT_EQ(FindResourceFile("data/blob.bin"), nullptr);
+        {
+            CResourceModuleScope inner("VEKDrv");
+            EXPECT_EQ(AfxGetResourceModule(), "VEKDrv");
+        }
+        EXPECT_EQ(AfxGetResourceModule(), "Framework");
+        // Another thread is not affected by this thread's scope.
+        std::string other;
+        std::thread([&other] { other = AfxGetResourceModule(); }).join();
+        EXPECT_EQ(other, "test");
+    }
+    AfxSetResourceModule("Skavo");
+    EXPECT_EQ(AfxGetResourceModule(), "Skavo");
+    AfxSetResourceModule(nullptr);
+    EXPECT_EQ(AfxGetResourceModule(), "test");
+}
+
+struct LoadCase {
+    const char* language;
+    UINT id;
+    bool found;
+    const char* text;
+};
+
+class LoadStringTest : public ::testing::TestWithParam<LoadCase> {};
+
+TEST_P(LoadStringTest, CurrentModuleAndLanguageWithFallbacks) {
+    const LoadCase& c = GetParam();
+    LanguageScope language(c.language);
+    CString text("stale");
+    EXPECT_EQ(text.LoadString(c.id), c.found ? TRUE : FALSE);
+    EXPECT_STREQ(text, c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixture, LoadStringTest,
+    ::testing::Values(
+        LoadCase{"en", 1, true, "One"},
+        LoadCase{"en", 2, true, "Tab\there, quote \" and backslash \\"},
+        LoadCase{"en", 3, true, "Line\nbreak AA"},
+        // Two area files form one table.
+        LoadCase{"en", 10, true, "Second area"}, LoadCase{"ja", 10, true, "第二"},
+        LoadCase{"de", 2, true, "Doppelt"}, LoadCase{"ja", 1, true, "一"},
+        // An id the language lacks comes from English.
+        LoadCase{"ja", 4, true, "Only in English"},
+        // A language without files falls back to English.
+        LoadCase{"fr", 1, true, "One"},
+        // The framework's texts are found from any module.
+        LoadCase{"en", AFX_IDP_FAILED_INVALID_FORMAT, true, "Unexpected file format."},
+        LoadCase{"de", AFX_IDP_FAILED_INVALID_FORMAT, true, "Unerwartetes Dateiformat."},
+        LoadCase{"en", 9999, false, ""}));
+
+TEST(FormatString, InsertsTextsIntoStringResources) {
+    LanguageScope language("en");
+    CString result;
+    AfxFormatString1(result, AFX_IDP_FILE_NOT_FOUND, "scan.vek");
+    EXPECT_STREQ(result, "scan.vek was not found.");
+    AfxFormatString2(result, AFX_IDP_PARSE_INT_RANGE, "1", "100");
+    EXPECT_STREQ(result, "Please enter an integer between 1 and 100.");
+}
+
+TEST(ModuleStrings, CheckFindsIdsMissingInSomeLanguages) {
+    const auto problems = GetModuleStrings("test").CheckComplete();
+    auto reported = [&problems](const std::string& text) {
+        return std::find(problems.begin(), problems.end(), text) != problems.end();
+    };
+    EXPECT_TRUE(reported("test: id 4 missing in ja"));
+    EXPECT_TRUE(reported("test: id 3 missing in de"));
+    EXPECT_TRUE(reported("test: id 1 missing in fr"));
+    EXPECT_FALSE(reported("test: id 1 missing in ja"));
+    // ja lacks 4; de lacks 3 and 4; fr, it and es lack all five ids.
+    EXPECT_EQ(problems.size(), 1u + 2u + 3u * 5u);
+}
+
+class ModuleStringsCompleteTest : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ModuleStringsCompleteTest, EveryIdExistsInAllSixLanguagesWithoutDuplicates) {
+    const auto problems = GetModuleStrings(GetParam()).CheckComplete();
+    for (const std::string& problem : problems) {
+        ADD_FAILURE() << problem;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, ModuleStringsCompleteTest,
+                         ::testing::Values("Framework", "Skavo", "VEKDrv", "QRNDrv", "Tessra"));
+
+} // namespace
