@@ -1,0 +1,5 @@
+#include "meshlib/ProgressException.h"
+
+int CProgressException::ReportError(UINT, UINT) {
+    return 0;
+}

@@ -1,0 +1,35 @@
+// The four exports of the meshing library. Each runs its body inside the
+// library's exception boundary: whatever goes wrong is reported and gives 0.
+#include "meshlib/ExceptionReport.h"
+#include "meshlib/Pt2MeshParam.h"
+#include "meshlib/TessraApp.h"
+#include "meshlib/TessraVersion.h"
+
+#define TESSRA_EXPORT extern "C" __attribute__((visibility("default")))
+
+namespace {
+
+// The application object and its engine exist from the library's load to its
+// unload.
+[[maybe_unused]] const CTessraApp& g_theApp = AfxGetTessraApp();
+
+} // namespace
+
+TESSRA_EXPORT int GetDLLVersion() {
+    return RunExportBody([] { return GetTessraVersionNumber(); });
+}
+
+TESSRA_EXPORT int Load(const char* pszPath) {
+    return RunExportBody([pszPath] { return AfxGetTessraApp().Engine().Load(pszPath); });
+}
+
+TESSRA_EXPORT int GetPolyMesh(const char* pszPath, const tagPT2MESH_PARAM* pParam) {
+    return RunExportBody([pszPath, pParam] {
+        return pParam == nullptr ? 0 : AfxGetTessraApp().Engine().GetPolyMesh(pszPath, *pParam);
+    });
+}
+
+TESSRA_EXPORT int Test(int nFlag, const char* pszPath) {
+    return RunExportBody(
+        [nFlag, pszPath] { return AfxGetTessraApp().Engine().Test(nFlag, pszPath); });
+}
