@@ -7,29 +7,6 @@
 
 namespace {
 
-// Checks the two-way links: every linked face is in its vertices' and edges'
-// lists, every edge with faces is in both ends' lists.
-void ExpectConsistentLinks(const CPolyMesh& mesh) {
-    for (int f = 0; f < mesh.m_nFaces; ++f) {
-        const CMeshFace& face = mesh.Face(f);
-        if (!face.IsLinked())
-            continue;
-        EXPECT_EQ(face.nId, f);
-        EXPECT_EQ(face.aEdges.size(), face.aVertices.size());
-        for (int v : face.aVertices) {
-            const auto& list = mesh.Vertex(v).aFaces;
-            EXPECT_NE(std::find(list.begin(), list.end(), f), list.end());
-        }
-        for (const CMeshEdge* pEdge : face.aEdges) {
-            EXPECT_TRUE(pEdge->HasFace(f));
-            for (int v : {pEdge->nEnd0, pEdge->nEnd1}) {
-                const auto& list = mesh.Vertex(v).aEdges;
-                EXPECT_NE(std::find(list.begin(), list.end(), pEdge), list.end());
-            }
-        }
-    }
-}
-
 TEST(PolyMeshLinks, TriangleAndQuadSharingAnEdgeMakeSixEdges) {
     CPolyMesh mesh;
     for (int i = 0; i < 5; ++i)

@@ -3,6 +3,9 @@
 
 #include "meshlib/PolyMesh.h"
 
+#include <gtest/gtest.h>
+
+#include <algorithm>
 #include <initializer_list>
 #include <vector>
 
@@ -24,4 +27,27 @@ inline int AddTestFace(CPolyMesh& mesh, std::initializer_list<int> vertices) {
 
 inline std::vector<int> FaceVertices(const CPolyMesh& mesh, int f) {
     return mesh.Face(f).aVertices;
+}
+
+// Checks the two-way links: every linked face is in its vertices' and edges'
+// lists, every edge with faces is in both ends' lists.
+inline void ExpectConsistentLinks(const CPolyMesh& mesh) {
+    for (int f = 0; f < mesh.m_nFaces; ++f) {
+        const CMeshFace& face = mesh.Face(f);
+        if (!face.IsLinked())
+            continue;
+        EXPECT_EQ(face.nId, f);
+        EXPECT_EQ(face.aEdges.size(), face.aVertices.size());
+        for (int v : face.aVertices) {
+            const auto& list = mesh.Vertex(v).aFaces;
+            EXPECT_NE(std::find(list.begin(), list.end(), f), list.end());
+        }
+        for (const CMeshEdge* pEdge : face.aEdges) {
+            EXPECT_TRUE(pEdge->HasFace(f));
+            for (int v : {pEdge->nEnd0, pEdge->nEnd1}) {
+                const auto& list = mesh.Vertex(v).aEdges;
+                EXPECT_NE(std::find(list.begin(), list.end(), pEdge), list.end());
+            }
+        }
+    }
 }

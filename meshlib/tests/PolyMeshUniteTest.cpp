@@ -165,3 +165,47 @@ TEST(PolyMeshRepair, SharpCornerCollapsesItsOppositeEdge) {
 }
 
 } // namespace
+
+namespace {
+
+// A grid of triangles whose vertices are snapped to a coarse lattice, so that
+// many corners coincide and many triangles are flat.
+void BuildSnappedGrid(CPolyMesh& mesh, unsigned nSeed, int nSide) {
+    unsigned state = nSeed;
+    auto next = [&state] {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % 3;
+    };
+    for (int j = 0; j <= nSide; ++j) {
+        for (int i = 0; i <= nSide; ++i) {
+            const float x = static_cast<float>(i + static_cast<int>(next()) - 1);
+            const float y = static_cast<float>(j + static_cast<int>(next()) - 1);
+            AddTestVertex(mesh, x, y, static_cast<float>(next()));
+        }
+    }
+    const int nRow = nSide + 1;
+    for (int j = 0; j < nSide; ++j) {
+        for (int i = 0; i < nSide; ++i) {
+            const int v = j * nRow + i;
+            AddTestFace(mesh, {v, v + 1, v + nRow + 1});
+            AddTestFace(mesh, {v, v + nRow + 1, v + nRow});
+        }
+    }
+}
+
+TEST(PolyMeshRepair, RepairAllKeepsLinksConsistentOnDegenerateMeshes) {
+    for (unsigned nSeed = 1; nSeed <= 40; ++nSeed) {
+        CPolyMesh mesh;
+        BuildSnappedGrid(mesh, nSeed, 8);
+        mesh.RepairAll();
+        ExpectConsistentLinks(mesh);
+        for (int v = 0; v < mesh.TotalVertexCount(); ++v)
+            EXPECT_FALSE(mesh.VertexHasFlatFace(v)) << "seed " << nSeed << " vertex " << v;
+        mesh.Compact();
+        ExpectConsistentLinks(mesh);
+        for (int f = 0; f < mesh.m_nFaces; ++f)
+            EXPECT_EQ(mesh.Face(f).VertexCount(), 3);
+    }
+}
+
+} // namespace
