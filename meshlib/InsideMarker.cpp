@@ -1,0 +1,145 @@
+#include "meshlib/InsideMarker.h"
+
+#include "meshlib/VoxelGrid.h"
+
+#include <vector>
+
+namespace {
+// The six ray bits sit above the two state bits of a cell byte.
+constexpr int RAY_SHIFT = 2;
+
+bool IsEmpty(std::uint8_t nCell) {
+    return (nCell & CVoxelGrid::STATE_MASK) == 0;
+}
+
+// One walk along a row: the parity starts with the open bit of the side the
+// walk starts from and flips on entering a non-empty cell from an empty one
+// (at the start, from a closed side); cells walked with the parity set get the bit.
+void WalkRow(std::uint8_t* pCells, int nFirst, int nStep, int nCount, bool bOpen,
+             std::uint8_t nBit) {
+    bool bParity = bOpen;
+    bool bPreviousFull = bOpen;
+    for (int n = 0, nCell = nFirst; n < nCount; ++n, nCell += nStep) {
+        const bool bFull = !IsEmpty(pCells[nCell]);
+        if (bFull && !bPreviousFull)
+            bParity = !bParity;
+        if (bParity)
+            pCells[nCell] |= nBit;
+        bPreviousFull = bFull;
+    }
+}
+} // namespace
+
+void CInsideMarker::Mark(CVoxelGrid& grid, int nOpenSides) {
+    CastRays(grid, nOpenSides);
+    VoteRays(grid, nOpenSides);
+    grid.ClearWorkBits();
+    MarkEnclosed(grid);
+}
+
+void CInsideMarker::CastRays(CVoxelGrid& grid, int nOpenSides) {
+    const int aCells[3] = {grid.m_nCellsX, grid.m_nCellsY, grid.m_nCellsZ};
+    const int aStride[3] = {1, grid.m_nCellsX, grid.m_nCellsX * grid.m_nCellsY};
+    std::uint8_t* pCells = grid.CellBytes();
+    for (int a = 0; a < 3; ++a) {
+        const int b = (a + 1) % 3;
+        const int c = (a + 2) % 3;
+        const int nInner = aCells[a] - 2;
+        if (nInner <= 0)
+            continue;
+        const bool bOpenLow = (nOpenSides >> (2 * a)) & 1;
+        const bool bOpenHigh = (nOpenSides >> (2 * a + 1)) & 1;
+        const auto nBitLow = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a));
+        const auto nBitHigh = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a + 1));
+        for (int ib = 1; ib <= aCells[b] - 2; ++ib) {
+            for (int ic = 1; ic <= aCells[c] - 2; ++ic) {
+                const int nBase = ib * aStride[b] + ic * aStride[c];
+                WalkRow(pCells, nBase + aStride[a], aStride[a], nInner, bOpenLow, nBitLow);
+                WalkRow(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, bOpenHigh,
+                        nBitHigh);
+            }
+        }
+    }
+}
+
+void CInsideMarker::VoteRays(CVoxelGrid& grid, int nOpenSides) {
+    if ((nOpenSides & 0x3F) == 0)
+        return;
+    std::uint8_t* pCells = grid.CellBytes();
+    for (int n = 0; n < grid.GetCellCount(); ++n) {
+        if (!IsEmpty(pCells[n]))
+            continue;
+        const int nBits = pCells[n] >> RAY_SHIFT;
+        const int nX = nBits & 0x03;
+        const int nY = (nBits >> 2) & 0x03;
+        const int nZ = (nBits >> 4) & 0x03;
+        const int nSet = (nX & 1) + (nX >> 1) + (nY & 1) + (nY >> 1) + (nZ & 1) + (nZ >> 1);
+        if (nSet <= 3 || nX == 0 || nY == 0 || nZ == 0)
+            continue;
+        bool bInside;
+        if (nOpenSides & 0x03)
+            bInside = nY == 3 || nZ == 3;
+        else if (nOpenSides & 0x0C)
+            bInside = nX == 3 || nZ == 3;
+        else
+            bInside = nX == 3 || nY == 3;
+        if (bInside)
+            grid.SetState(n, CVoxelGrid::CELL_INSIDE);
+    }
+}
+
+// A cell is enclosed when a walk in each direction meets a non-empty cell
+// before the border. Walks towards lower numbers cross cells already decided
+// in this pass, so they use running "seen non-empty" flags over the current
+// states; walks towards higher numbers cross cells not yet decided, so they
+// use the last non-empty position of the states before the pass.
+void CInsideMarker::MarkEnclosed(CVoxelGrid& grid) {
+    const int nX = grid.m_nCellsX;
+    const int nY = grid.m_nCellsY;
+    const int nZ = grid.m_nCellsZ;
+    std::uint8_t* pCells = grid.CellBytes();
+    const auto nPlane = static_cast<std::size_t>(nX) * nY;
+
+    std::vector<int> aLastZ(nPlane, -1);
+    for (int k = 0, nCell = 0; k < nZ; ++k) {
+        for (std::size_t n = 0; n < nPlane; ++n, ++nCell) {
+            if (!IsEmpty(pCells[nCell]))
+                aLastZ[n] = k;
+        }
+    }
+    std::vector<char> aSeenZ(nPlane, 0);
+    std::vector<int> aLastY(nX);
+    std::vector<char> aSeenY(nX);
+    for (int k = 0; k < nZ; ++k) {
+        std::uint8_t* pPlane = pCells + k * nPlane;
+        for (int i = 0; i < nX; ++i)
+            aLastY[i] = -1;
+        for (int j = 0; j < nY; ++j) {
+            for (int i = 0; i < nX; ++i) {
+                if (!IsEmpty(pPlane[j * nX + i]))
+                    aLastY[i] = j;
+            }
+        }
+        std::fill(aSeenY.begin(), aSeenY.end(), 0);
+        for (int j = 0; j < nY; ++j) {
+            std::uint8_t* pRow = pPlane + j * nX;
+            int nLastX = -1;
+            for (int i = 0; i < nX; ++i) {
+                if (!IsEmpty(pRow[i]))
+                    nLastX = i;
+            }
+            bool bSeenX = false;
+            for (int i = 0; i < nX; ++i) {
+                const std::size_t nColumn = static_cast<std::size_t>(j) * nX + i;
+                if (IsEmpty(pRow[i]) && bSeenX && i < nLastX && aSeenY[i] && j < aLastY[i] &&
+                    aSeenZ[nColumn] && k < aLastZ[nColumn])
+                    grid.SetState(static_cast<int>(k * nPlane + nColumn), CVoxelGrid::CELL_INSIDE);
+                if (!IsEmpty(pRow[i])) {
+                    bSeenX = true;
+                    aSeenY[i] = 1;
+                    aSeenZ[nColumn] = 1;
+                }
+            }
+        }
+    }
+}

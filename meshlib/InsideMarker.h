@@ -1,0 +1,21 @@
+// Marks the empty cells of a voxel grid that lie inside the scanned surface
+// or towards the open sides of the point box.
+//
+// Rays along every inner row set one bit per walk direction where the walk's
+// parity says "inside"; a vote over the six bits marks cells when a side is
+// open; finally every empty cell that is closed in by non-empty cells in all
+// six directions is marked (in cell number order, earlier marks counting).
+// Every step is a linear pass over the grid.
+#pragma once
+
+class CVoxelGrid;
+
+class CInsideMarker {
+public:
+    void Mark(CVoxelGrid& grid, int nOpenSides);
+
+private:
+    void CastRays(CVoxelGrid& grid, int nOpenSides);
+    void VoteRays(CVoxelGrid& grid, int nOpenSides);
+    void MarkEnclosed(CVoxelGrid& grid);
+};

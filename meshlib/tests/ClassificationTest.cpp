@@ -1,0 +1,164 @@
+#include "GridTestSupport.h"
+
+#include "meshlib/GridCleanup.h"
+#include "meshlib/InsideMarker.h"
+#include "meshlib/Voxelizer.h"
+
+#include <gtest/gtest.h>
+
+TEST(BridgeGaps, BridgesOneCellGapButNotTwo) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 10);
+    SetCell(grid, 2, 3, 3, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 4, 3, 3, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 2, 6, 6, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 5, 6, 6, CVoxelGrid::CELL_SURFACE);
+    CVoxelizer().BridgeGaps(grid);
+    EXPECT_EQ(CellState(grid, 3, 3, 3), CVoxelGrid::CELL_BRIDGE);
+    EXPECT_EQ(CellState(grid, 3, 6, 6), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 4, 6, 6), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_BRIDGE), 1);
+}
+
+TEST(BridgeGaps, BridgesDiagonalStepAndIgnoresNewBridges) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 10);
+    // A step: (2,3,3) and (4,4,3) are joined through (3,3,3) (L surface, H+
+    // surface along x/y) and through (3,4,3) (H surface, L- surface).
+    SetCell(grid, 2, 3, 3, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 4, 4, 3, CVoxelGrid::CELL_SURFACE);
+    CVoxelizer().BridgeGaps(grid);
+    EXPECT_EQ(CellState(grid, 3, 3, 3), CVoxelGrid::CELL_BRIDGE);
+    EXPECT_EQ(CellState(grid, 3, 4, 3), CVoxelGrid::CELL_BRIDGE);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_BRIDGE), 2);
+}
+
+TEST(MarkInside, ClosedHollowShellIsFilledByTheEnclosureStep) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 12);
+    SetShell(grid, 2, 8);
+    CInsideMarker().Mark(grid, 0);
+    const int nInterior = 5 * 5 * 5;
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), nInterior);
+    EXPECT_EQ(CellState(grid, 5, 5, 5), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(grid, 1, 5, 5), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 9, 9, 9), CVoxelGrid::CELL_EMPTY);
+}
+
+TEST(MarkInside, ShellWithAHoleIsNotEnclosed) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 12);
+    SetShell(grid, 2, 8);
+    // A hole in the -x wall lets the walk along -x from the row behind it reach the border.
+    SetCell(grid, 2, 5, 5, CVoxelGrid::CELL_EMPTY);
+    CInsideMarker().Mark(grid, 0);
+    EXPECT_EQ(CellState(grid, 5, 5, 5), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 3, 5, 5), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 5, 4, 5), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 5 * 5 * 5 - 5);
+}
+
+TEST(MarkInside, HeightFieldWithOpenZSidesHasNoInside) {
+    // Only the z walks cross the surface; the vote needs a bit on every axis.
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 8);
+    for (int j = 1; j <= 6; ++j)
+        for (int i = 1; i <= 6; ++i)
+            SetCell(grid, i, j, 4, CVoxelGrid::CELL_SURFACE);
+    CInsideMarker().Mark(grid, 0x30);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 0);
+}
+
+TEST(MarkInside, VoteMarksCellsBetweenWallsTowardsAnOpenSide) {
+    // Two walls x = 2 and x = 6. Cells between them get both x bits and,
+    // with z open, both z bits; the vote also needs a y bit, which only an
+    // open y side gives (no y walk crosses a wall).
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 9);
+    for (int k = 1; k <= 7; ++k)
+        for (int j = 1; j <= 7; ++j) {
+            SetCell(grid, 2, j, k, CVoxelGrid::CELL_SURFACE);
+            SetCell(grid, 6, j, k, CVoxelGrid::CELL_SURFACE);
+        }
+    CVoxelGrid open = grid;
+    CInsideMarker().Mark(grid, 0x30);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 0);
+    CInsideMarker().Mark(open, 0x34);
+    EXPECT_EQ(CellState(open, 4, 4, 4), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(open, 1, 4, 4), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CountState(open, CVoxelGrid::CELL_INSIDE), 3 * 7 * 7);
+}
+
+TEST(GridCleanup, ThinInsideAndBridgeCellsAreRemovedAlongClosedAxes) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 8);
+    SetCell(grid, 3, 3, 3, CVoxelGrid::CELL_INSIDE);
+    SetCell(grid, 3, 3, 4, CVoxelGrid::CELL_INSIDE);
+    CVoxelGrid openX = grid;
+    CGridCleanup().RemoveThinCells(grid, 0);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 0);
+    // With x and y open, only z is tested: the pair is not thin along z for
+    // the first cell (its +z neighbour is inside) but the second then sees
+    // an empty cell below it.
+    CGridCleanup().RemoveThinCells(openX, 0x0F);
+    EXPECT_EQ(CellState(openX, 3, 3, 3), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(openX, 3, 3, 4), CVoxelGrid::CELL_INSIDE);
+}
+
+TEST(GridCleanup, PlaneFillTakesTheRingState) {
+    // A 3 x 3 x 3 block with an empty centre: the centre's ring in the xy
+    // plane is all inside, so the centre becomes inside; a ring of surface
+    // cells leaves it as it is.
+    for (const int nState : {CVoxelGrid::CELL_INSIDE, CVoxelGrid::CELL_SURFACE}) {
+        CVoxelGrid grid;
+        BuildCubeGrid(grid, 8);
+        for (int k = 2; k <= 4; ++k)
+            for (int j = 2; j <= 4; ++j)
+                for (int i = 2; i <= 4; ++i)
+                    SetCell(grid, i, j, k, nState);
+        SetCell(grid, 3, 3, 3, CVoxelGrid::CELL_EMPTY);
+        CGridCleanup().FillPlanes(grid);
+        const int nExpected = nState == CVoxelGrid::CELL_INSIDE ? nState : CVoxelGrid::CELL_EMPTY;
+        EXPECT_EQ(CellState(grid, 3, 3, 3), nExpected) << nState;
+        EXPECT_EQ(CountState(grid, nState), nState == CVoxelGrid::CELL_INSIDE ? 27 : 26);
+    }
+}
+
+TEST(GridCleanup, LooseBridgeIsRemovedWithItsBridgeNeighbours) {
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 8);
+    SetCell(grid, 2, 3, 3, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 3, 3, 3, CVoxelGrid::CELL_BRIDGE);
+    SetCell(grid, 3, 4, 3, CVoxelGrid::CELL_BRIDGE);
+    SetCell(grid, 4, 4, 3, CVoxelGrid::CELL_SURFACE);
+    CVoxelGrid guarded = grid;
+    CGridCleanup().RemoveLooseBridges(grid, 0);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_BRIDGE), 0);
+    // An inside neighbour protects a bridge; the other bridge, unprotected,
+    // would take its bridge neighbour with it, so both get one.
+    SetCell(guarded, 3, 3, 4, CVoxelGrid::CELL_INSIDE);
+    SetCell(guarded, 3, 4, 4, CVoxelGrid::CELL_INSIDE);
+    CGridCleanup().RemoveLooseBridges(guarded, 0);
+    EXPECT_EQ(CountState(guarded, CVoxelGrid::CELL_BRIDGE), 2);
+}
+
+TEST(GridCleanup, TrimInsideWalksLargeRegionsWithoutRecursion) {
+    // A solid block of inside cells inside a surface shell: one inside
+    // region of 110^3 cells, far deeper than a recursive walk could go.
+    CVoxelGrid grid;
+    const int n = 114;
+    BuildCubeGrid(grid, n);
+    for (int k = 1; k <= n - 2; ++k)
+        for (int j = 1; j <= n - 2; ++j)
+            for (int i = 1; i <= n - 2; ++i) {
+                const bool bWall =
+                    i == 1 || j == 1 || k == 1 || i == n - 2 || j == n - 2 || k == n - 2;
+                SetCell(grid, i, j, k, bWall ? CVoxelGrid::CELL_SURFACE : CVoxelGrid::CELL_INSIDE);
+            }
+    // A notch: the inside cell at (2,2,2) loses two walls and touches two empty cells.
+    SetCell(grid, 1, 2, 2, CVoxelGrid::CELL_EMPTY);
+    SetCell(grid, 2, 1, 2, CVoxelGrid::CELL_EMPTY);
+    CGridCleanup().TrimInside(grid, 0);
+    EXPECT_EQ(CellState(grid, 2, 2, 2), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 110 * 110 * 110 - 1);
+}
