@@ -1,70 +1,66 @@
 #include "platform/core/Exceptions.h"
 
+#include "platform/core/FrameworkStrings.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
 
 namespace {
 
-// The file's name for messages, or a stand-in when there is none.
-CString NameForMessage(const CString& fileName) {
-    return fileName.IsEmpty() ? CString("an unnamed file") : fileName;
+BOOL CopyText(const CString& text, LPTSTR buffer, UINT maxChars) {
+    if (!buffer || maxChars == 0)
+        return FALSE;
+    size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), maxChars - 1);
+    // Never cut inside a UTF-8 sequence: back up over continuation bytes.
+    while (length > 0 && length < static_cast<size_t>(text.GetLength()) &&
+           (static_cast<unsigned char>(text.GetString()[length]) & 0xC0) == 0x80)
+        --length;
+    std::memcpy(buffer, text.GetString(), length);
+    buffer[length] = '\0';
+    return TRUE;
 }
 
-CString WithFileName(LPCTSTR format, const CString& fileName) {
-    const CString name = NameForMessage(fileName);
+// The framework text id, with the file name for its %1, or FALSE when the
+// module's strings lack it.
+BOOL FrameworkText(UINT id, const CString& fileName, CString& text) {
+    CString format;
+    if (!format.LoadString(id))
+        return FALSE;
+    const CString name = fileName.IsEmpty() ? CString("an unnamed file") : fileName;
     const LPCTSTR texts[] = {name};
-    CString text;
     AfxFormatStrings(text, format, texts, 1);
-    return text;
+    return TRUE;
 }
 
-LPCTSTR FileCauseText(int cause) {
-    switch (cause) {
-    case CFileException::none:
-        return "No error occurred.";
-    case CFileException::fileNotFound:
-        return "%1 was not found.";
-    case CFileException::badPath:
-        return "%1 contains an invalid path.";
-    case CFileException::tooManyOpenFiles:
-        return "%1 could not be opened because there are too many open files.";
-    case CFileException::accessDenied:
-        return "Access to %1 was denied.";
-    case CFileException::invalidFile:
-        return "An invalid file handle was associated with %1.";
-    case CFileException::removeCurrentDir:
-        return "%1 could not be removed because it is the current directory.";
-    case CFileException::directoryFull:
-        return "%1 could not be created because the directory is full.";
-    case CFileException::badSeek:
-        return "Seek failed on %1.";
-    case CFileException::hardIO:
-        return "A hardware I/O error was reported while accessing %1.";
-    case CFileException::sharingViolation:
-        return "A sharing violation occurred while accessing %1.";
-    case CFileException::lockViolation:
-        return "A locking violation occurred while accessing %1.";
-    case CFileException::diskFull:
-        return "Disk full while accessing %1.";
-    case CFileException::endOfFile:
-        return "An attempt was made to access %1 past its end.";
-    default:
-        return "An unexpected error occurred while accessing %1.";
-    }
+// Causes generic .. endOfFile follow each other in the framework's texts.
+UINT FileCauseText(int cause) {
+    if (cause < CFileException::generic || cause > CFileException::endOfFile)
+        cause = CFileException::generic;
+    return AFX_IDP_FILE_GENERIC + static_cast<UINT>(cause - CFileException::generic);
 }
 
-LPCTSTR ArchiveCauseText(int cause) {
+// A stream that cannot be read as expected is reported to the user as an
+// unexpected file format, whatever the detail; misuse of the archive by the
+// program has texts of its own.
+UINT ArchiveCauseText(int cause) {
     switch (cause) {
-    case CArchiveException::none:
-        return "No error occurred.";
     case CArchiveException::readOnly:
-        return "Tried to write to %1 while it was being read.";
+        return AFX_IDP_ARCH_READONLY;
     case CArchiveException::writeOnly:
-        return "Tried to read from %1 while it was being written.";
-    default: // generic, endOfFile, badIndex, badClass, badSchema
-        return "Unexpected file format.";
+        return AFX_IDP_ARCH_WRITEONLY;
+    default:
+        return AFX_IDP_FAILED_INVALID_FORMAT;
     }
+}
+
+BOOL ErrorText(UINT id, const CString& fileName, LPTSTR buffer, UINT maxChars, UINT* helpContext) {
+    if (helpContext)
+        *helpContext = id;
+    CString text;
+    if (!FrameworkText(id, fileName, text))
+        return FALSE;
+    return CopyText(text, buffer, maxChars);
 }
 
 } // namespace
@@ -86,33 +82,21 @@ int CException::ReportError(UINT type, UINT messageId) {
     char text[1024];
     if (GetErrorMessage(text, sizeof text))
         return AfxMessageBox(text, type);
-    (void)messageId; // string resources are not available to this layer yet
-    return AfxMessageBox("No error message is available.", type);
+    return AfxMessageBox(messageId != 0 ? messageId : AFX_IDP_NO_ERROR_AVAILABLE, type);
 }
 
 BOOL CException::CopyErrorText(const CString& text, LPTSTR buffer, UINT maxChars) {
-    if (!buffer || maxChars == 0)
-        return FALSE;
-    size_t length = std::min<size_t>(static_cast<size_t>(text.GetLength()), maxChars - 1);
-    // Never cut inside a UTF-8 sequence: back up over continuation bytes.
-    while (length > 0 && length < static_cast<size_t>(text.GetLength()) &&
-           (static_cast<unsigned char>(text.GetString()[length]) & 0xC0) == 0x80)
-        --length;
-    std::memcpy(buffer, text.GetString(), length);
-    buffer[length] = '\0';
-    return TRUE;
+    return CopyText(text, buffer, maxChars);
 }
 
 BOOL CMemoryException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext)
-        *helpContext = 0;
-    return CopyErrorText("Out of memory.", buffer, maxChars);
+    return ErrorText(AFX_IDP_FAILED_MEMORY_ALLOC, CString(), buffer, maxChars, helpContext);
 }
 
 BOOL CFileException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext)
-        *helpContext = 0;
-    return CopyErrorText(WithFileName(FileCauseText(m_cause), m_strFileName), buffer, maxChars);
+    if (m_cause == none)
+        return CException::GetErrorMessage(buffer, maxChars, helpContext);
+    return ErrorText(FileCauseText(m_cause), m_strFileName, buffer, maxChars, helpContext);
 }
 
 int CFileException::OsErrorToException(LONG osError) {
@@ -159,9 +143,9 @@ void CFileException::ThrowOsError(LONG osError, LPCTSTR fileName) {
 }
 
 BOOL CArchiveException::GetErrorMessage(LPTSTR buffer, UINT maxChars, UINT* helpContext) const {
-    if (helpContext)
-        *helpContext = 0;
-    return CopyErrorText(WithFileName(ArchiveCauseText(m_cause), m_strFileName), buffer, maxChars);
+    if (m_cause == none)
+        return CException::GetErrorMessage(buffer, maxChars, helpContext);
+    return ErrorText(ArchiveCauseText(m_cause), m_strFileName, buffer, maxChars, helpContext);
 }
 
 void AfxThrowMemoryException() {

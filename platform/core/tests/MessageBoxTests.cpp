@@ -1,4 +1,6 @@
 #include "platform/core/Exceptions.h"
+#include "platform/core/FrameworkStrings.h"
+#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScriptedMessageBox.h"
 
@@ -64,7 +66,14 @@ TEST(MessageBox, ScriptedServiceRestoresThePreviousOne) {
     EXPECT_EQ(outer.Calls()[0].caption, "VEKDrv");
 }
 
-TEST(Exceptions, ReportErrorShowsTheUsersTextAndDeleteFreesThrownOnes) {
+// Texts come from the framework's string table in the chosen language.
+class FrameworkTexts : public ::testing::Test {
+protected:
+    void SetUp() override { SetResourceLanguage("en"); }
+    void TearDown() override { SetResourceLanguage(nullptr); }
+};
+
+TEST_F(FrameworkTexts, ReportErrorShowsTheUsersTextAndDeleteFreesThrownOnes) {
     ScriptedMessageBox box;
     struct Case {
         CException* exception;
@@ -76,7 +85,11 @@ TEST(Exceptions, ReportErrorShowsTheUsersTextAndDeleteFreesThrownOnes) {
         {new CArchiveException(CArchiveException::badIndex), "Unexpected file format."},
         {new CArchiveException(CArchiveException::endOfFile, "x.vkj"), "Unexpected file format."},
         {new CArchiveException(CArchiveException::generic), "Unexpected file format."},
-        {new CException(), "No error message is available."},
+        {new CFileException(CFileException::endOfFile, 0, "b"),
+         "An attempt was made to access b past its end."},
+        {new CArchiveException(CArchiveException::readOnly, "c"),
+         "An attempt was made to write to c while it was being read."},
+        {new CException(), "An unexpected error occurred."},
     };
     for (const Case& c : cases) {
         try {
@@ -117,7 +130,27 @@ TEST(Exceptions, ThrowHelpersCarryCauseAndName) {
     EXPECT_EQ(CArchiveException::endOfFile, 3);
 }
 
-TEST(Exceptions, GetErrorMessageCutsAtACharacterBoundary) {
+TEST_F(FrameworkTexts, FollowTheLanguageAndStringIds) {
+    ScriptedMessageBox box;
+    SetResourceLanguage("de");
+    CArchiveException badIndex(CArchiveException::badIndex);
+    badIndex.ReportError();
+    EXPECT_EQ(box.LastText(), "Unerwartetes Dateiformat.");
+    SetResourceLanguage("en");
+    CException plain;
+    plain.ReportError(MB_OK, AFX_IDS_UNTITLED); // no message of its own: the given id
+    EXPECT_EQ(box.LastText(), "Untitled");
+    EXPECT_EQ(AfxMessageBox(AFX_IDP_FAILED_INVALID_FORMAT, MB_OK | MB_ICONSTOP), IDOK);
+    EXPECT_EQ(box.LastText(), "Unexpected file format.");
+    EXPECT_EQ(box.Calls().back().helpId, AFX_IDP_FAILED_INVALID_FORMAT);
+    CString prompt;
+    AfxFormatString1(prompt, AFX_IDP_ASK_TO_SAVE, "part.vkj");
+    EXPECT_EQ(prompt, "Save changes to part.vkj?");
+    AfxFormatString2(prompt, AFX_IDP_PARSE_INT_RANGE, "1", "9");
+    EXPECT_EQ(prompt, "Please enter an integer between 1 and 9.");
+}
+
+TEST_F(FrameworkTexts, GetErrorMessageCutsAtACharacterBoundary) {
     CFileException e(CFileException::fileNotFound, ENOENT, "\xC3\xA9t\xC3\xA9.vek");
     char small[3];
     ASSERT_TRUE(e.GetErrorMessage(small, sizeof small));
