@@ -129,8 +129,9 @@ TEST(CString, BufferAccess) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
-// Builds a German locale (',' decimals) in a private folder and makes the
-// process use it, as the GUI toolkit may do; restores the C locale after.
+// Builds a German locale (',' decimals) from the locales package's sources
+// in a private folder and makes the process use it, as the GUI toolkit may
+// do; restores the C locale after.
 class CommaDecimalLocale : public ::testing::Test {
 protected:
     void SetUp() override {
