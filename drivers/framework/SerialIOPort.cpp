@@ -231,9 +231,14 @@ int CSerialIOPort::Write(const char* text) {
 }
 
 int CSerialIOPort::WriteData(const void* data, int n) {
-    std::unique_lock<std::timed_mutex> lock(m_WriteLock, std::defer_lock);
-    if (data == nullptr || n <= 0 || !lock.try_lock_for(kWriteLockWait))
+    if (data == nullptr || n <= 0)
         return 0;
+    {
+        std::unique_lock<std::mutex> lock(m_WriteMutex);
+        if (!m_WriteDone.wait_for(lock, kWriteLockWait, [&] { return !m_bWriteBusy; }))
+            return 0;
+        m_bWriteBusy = true;
+    }
     const char* bytes = static_cast<const char*>(data);
     int written = 0;
     while (written < n && IsOpen()) {
@@ -243,5 +248,10 @@ int CSerialIOPort::WriteData(const void* data, int n) {
         if (put < part)
             break;
     }
+    {
+        std::lock_guard<std::mutex> lock(m_WriteMutex);
+        m_bWriteBusy = false;
+    }
+    m_WriteDone.notify_one();
     return written;
 }

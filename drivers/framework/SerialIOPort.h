@@ -5,6 +5,7 @@
 #include "drivers/framework/BaseIOPort.h"
 #include "drivers/framework/CommWatchParam.h"
 
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -67,5 +68,8 @@ private:
     std::unique_ptr<CCommWatchParam> m_pWatchParam;
     std::mutex m_ReaderMutex; // guards m_Reader and m_pWatchParam
     std::thread m_Reader;
-    std::timed_mutex m_WriteLock;
+    // Keeps writers apart: one write at a time, others wait a limited time.
+    std::mutex m_WriteMutex;
+    std::condition_variable m_WriteDone;
+    bool m_bWriteBusy = false;
 };

@@ -1,0 +1,34 @@
+// The scan-parameter classes of the three kinds of scan mode: plane scans
+// (Rect), scans around the turntable whose y is the table angle (RotaryH), and
+// plane scans of several sides of an object that the turntable turns towards
+// the head (PlanarH).
+#pragma once
+
+#include "drivers/framework/ScanParam.h"
+
+class CScanParamRect : public CScanParam {
+public:
+    using CScanParam::CScanParam;
+    void BuildDefault() override;
+    BOOL Clip() override;
+    int CountLines(const tagSCAN_AREA* area) override;
+};
+
+class CScanParamRotaryH : public CScanParam {
+public:
+    using CScanParam::CScanParam;
+    void BuildDefault() override;
+    BOOL Clip() override;
+    int CountLines(const tagSCAN_AREA* area) override;
+};
+
+class CScanParamPlanarH : public CScanParam {
+public:
+    // The default block scans four sides, a quarter turn apart.
+    static constexpr int DEFAULT_SURFACES = 4;
+
+    using CScanParam::CScanParam;
+    void BuildDefault() override;
+    BOOL Clip() override;
+    int CountLines(const tagSCAN_AREA* area) override;
+};
