@@ -1,7 +1,8 @@
 #include "meshlib/GridLimits.h"
 
+#include "platform/core/Exceptions.h"
+
 #include <cmath>
-#include <new>
 
 std::int64_t CellsAcross(float fExtent, float fCellSize) {
     if (!(fCellSize > 0.0f))
@@ -31,5 +32,5 @@ std::int64_t GridCellCount(const float boxMin[3], const float boxMax[3], float f
 }
 
 void ThrowGridTooLarge() {
-    throw std::bad_alloc();
+    AfxThrowMemoryException();
 }

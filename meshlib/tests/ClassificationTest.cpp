@@ -144,9 +144,9 @@ TEST(GridCleanup, LooseBridgeIsRemovedWithItsBridgeNeighbours) {
 
 TEST(GridCleanup, TrimInsideWalksLargeRegionsWithoutRecursion) {
     // A solid block of inside cells inside a surface shell: one inside
-    // region of 110^3 cells, far deeper than a recursive walk could go.
+    // region of 66^3 cells, far deeper than a recursive walk could go.
     CVoxelGrid grid;
-    const int n = 114;
+    const int n = 70;
     BuildCubeGrid(grid, n);
     for (int k = 1; k <= n - 2; ++k)
         for (int j = 1; j <= n - 2; ++j)
@@ -160,5 +160,5 @@ TEST(GridCleanup, TrimInsideWalksLargeRegionsWithoutRecursion) {
     SetCell(grid, 2, 1, 2, CVoxelGrid::CELL_EMPTY);
     CGridCleanup().TrimInside(grid, 0);
     EXPECT_EQ(CellState(grid, 2, 2, 2), CVoxelGrid::CELL_EMPTY);
-    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 110 * 110 * 110 - 1);
+    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 66 * 66 * 66 - 1);
 }

@@ -3,6 +3,7 @@
 #include "meshlib/CellSizeSearch.h"
 #include "meshlib/GridLimits.h"
 #include "meshlib/MeshProgress.h"
+#include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
 
@@ -135,5 +136,5 @@ TEST(VoxelGrid, TooFineGridRaisesMemoryError) {
     CVoxelGrid grid;
     const float boxMin[3] = {0, 0, 0};
     const float boxMax[3] = {1000, 1000, 1000};
-    EXPECT_THROW(grid.Build(boxMin, boxMax, 0.01f), std::bad_alloc);
+    EXPECT_THROW(grid.Build(boxMin, boxMax, 0.01f), CMemoryException*);
 }

@@ -1,0 +1,170 @@
+#include "meshlib/CubeLattice.h"
+
+#include "meshlib/CellNeighbourhood.h"
+#include "meshlib/PolyMesh.h"
+#include "meshlib/VoxelGrid.h"
+
+namespace {
+struct tagCORNER_COUNT {
+    int nEmpty = 0;
+    int nSurface = 0;
+    int nInside = 0;
+};
+
+// Offsets of the eight corner cells of a cube, in corner order.
+void CornerCells(const CVoxelGrid& grid, int i, int j, int k, int aCorners[8]) {
+    const int nBase = grid.CellNumber(i, j, k);
+    const int nY = grid.m_nCellsX;
+    const int nZ = grid.m_nCellsX * grid.m_nCellsY;
+    const int aOffsets[8] = {0, 1, 1 + nY, nY, nZ, 1 + nZ, 1 + nY + nZ, nY + nZ};
+    for (int c = 0; c < 8; ++c)
+        aCorners[c] = nBase + aOffsets[c];
+}
+
+tagCORNER_COUNT CountCorners(const CVoxelGrid& grid, const int aCorners[8]) {
+    tagCORNER_COUNT count;
+    const std::uint8_t* pCells = grid.CellBytes();
+    for (int c = 0; c < 8; ++c) {
+        switch (pCells[aCorners[c]] & CVoxelGrid::STATE_MASK) {
+        case CVoxelGrid::CELL_EMPTY:
+            ++count.nEmpty;
+            break;
+        case CVoxelGrid::CELL_INSIDE:
+            ++count.nInside;
+            break;
+        default:
+            ++count.nSurface;
+            break;
+        }
+    }
+    return count;
+}
+
+// True when the four cells (x, j, k), (x, j+1, k), (x, j, k+1), (x, j+1, k+1)
+// of the cell nCell = (x, j, k) are empty: a cube face at x with no corner
+// set. Two such faces in a row make an all-empty cube, which Build skips.
+bool IsEmptyColumn(const std::uint8_t* pCells, int nCell, int nY, int nZ) {
+    return ((pCells[nCell] | pCells[nCell + nY] | pCells[nCell + nZ] | pCells[nCell + nY + nZ]) &
+            CVoxelGrid::STATE_MASK) == 0;
+}
+} // namespace
+
+void CCubeLattice::Build(const CVoxelGrid& grid) {
+    Free();
+    m_nCubesX = grid.m_nCellsX - 1;
+    m_nCubesY = grid.m_nCellsY - 1;
+    m_nCubesZ = grid.m_nCellsZ - 1;
+    if (m_nCubesX <= 0 || m_nCubesY <= 0 || m_nCubesZ <= 0)
+        return;
+    const std::uint8_t* pCells = grid.CellBytes();
+    const int nY = grid.m_nCellsX;
+    const int nZ = grid.m_nCellsX * grid.m_nCellsY;
+    int aCorners[8];
+    for (int k = 0; k < m_nCubesZ; ++k) {
+        for (int j = 0; j < m_nCubesY; ++j) {
+            const int nRow = grid.CellNumber(0, j, k);
+            bool bPreviousEmpty = IsEmptyColumn(pCells, nRow, nY, nZ);
+            for (int i = 0; i < m_nCubesX; ++i) {
+                // A cube whose two corner columns (x = i and i + 1) are empty is all empty.
+                const bool bNextEmpty = IsEmptyColumn(pCells, nRow + i + 1, nY, nZ);
+                const bool bAllEmpty = bPreviousEmpty && bNextEmpty;
+                bPreviousEmpty = bNextEmpty;
+                if (bAllEmpty)
+                    continue;
+                CornerCells(grid, i, j, k, aCorners);
+                const tagCORNER_COUNT count = CountCorners(grid, aCorners);
+                if (count.nSurface == 8 || count.nInside == 8)
+                    continue;
+                // Cubes between surface and inside cells only are kept near
+                // the border of the inside volume.
+                if (count.nEmpty == 0 && !HasEmptyInsideNeighbour(grid, i, j, k))
+                    continue;
+                CVoxelCube& cube = m_aCubes.emplace_back();
+                for (int c = 0; c < 8; ++c)
+                    cube.apCorners[c] = aCorners[c];
+                cube.nSlot = i + m_nCubesX * (j + m_nCubesY * k);
+            }
+        }
+    }
+    m_slots.Reset(m_aCubes.size());
+    for (std::size_t n = 0; n < m_aCubes.size(); ++n)
+        m_slots.Insert(static_cast<std::uint64_t>(m_aCubes[n].nSlot), static_cast<std::int32_t>(n));
+}
+
+// A cube among the 26 around (i, j, k) whose corners are only empty and
+// inside cells, with at least one of each.
+bool CCubeLattice::HasEmptyInsideNeighbour(const CVoxelGrid& grid, int i, int j, int k) const {
+    int aCorners[8];
+    for (const tagCELL_OFFSET& d : g_aNeighbourOffsets26) {
+        const int ni = i + d.dx;
+        const int nj = j + d.dy;
+        const int nk = k + d.dz;
+        if (ni < 0 || nj < 0 || nk < 0 || ni >= m_nCubesX || nj >= m_nCubesY || nk >= m_nCubesZ)
+            continue;
+        CornerCells(grid, ni, nj, nk, aCorners);
+        const tagCORNER_COUNT count = CountCorners(grid, aCorners);
+        if (count.nSurface == 0 && count.nEmpty > 0 && count.nInside > 0)
+            return true;
+    }
+    return false;
+}
+
+void CCubeLattice::PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+    for (CVoxelCube& cube : m_aCubes)
+        cube.Polygonize(grid, mesh, bMakeSolid);
+}
+
+void CCubeLattice::AssignFaces(const CPolyMesh& mesh) {
+    for (CVoxelCube& cube : m_aCubes)
+        cube.nFirstFace = cube.nFaceCount = 0;
+    const CVoxelCube* pBegin = m_aCubes.data();
+    const CVoxelCube* pEnd = pBegin + m_aCubes.size();
+    auto cubeOf = [&](int f) -> CVoxelCube* {
+        const CVoxelCube* pCube = mesh.Face(f).pCube;
+        return pCube >= pBegin && pCube < pEnd ? &m_aCubes[static_cast<std::size_t>(pCube - pBegin)]
+                                               : nullptr;
+    };
+    for (int f = 0; f < mesh.m_nFaces; ++f) {
+        if (CVoxelCube* pCube = cubeOf(f))
+            ++pCube->nFaceCount;
+    }
+    int nNext = 0;
+    for (CVoxelCube& cube : m_aCubes) {
+        cube.nFirstFace = nNext;
+        nNext += cube.nFaceCount;
+        cube.nFaceCount = 0;
+    }
+    m_aFaceList.assign(static_cast<std::size_t>(nNext), -1);
+    for (int f = 0; f < mesh.m_nFaces; ++f) {
+        if (CVoxelCube* pCube = cubeOf(f))
+            m_aFaceList[static_cast<std::size_t>(pCube->nFirstFace + pCube->nFaceCount++)] = f;
+    }
+}
+
+void CCubeLattice::Free() {
+    std::vector<CVoxelCube>().swap(m_aCubes);
+    std::vector<int>().swap(m_aFaceList);
+    m_slots.Free();
+}
+
+void CCubeLattice::PositionOf(int nSlot, int& i, int& j, int& k) const {
+    i = nSlot % m_nCubesX;
+    const int nRow = nSlot / m_nCubesX;
+    j = nRow % m_nCubesY;
+    k = nRow / m_nCubesY;
+}
+
+CVoxelCube* CCubeLattice::FindCube(int i, int j, int k) {
+    if (i < 0 || j < 0 || k < 0 || i >= m_nCubesX || j >= m_nCubesY || k >= m_nCubesZ)
+        return nullptr;
+    const int nIndex =
+        m_slots.Find(static_cast<std::uint64_t>(i + m_nCubesX * (j + m_nCubesY * k)));
+    return nIndex < 0 ? nullptr : &m_aCubes[static_cast<std::size_t>(nIndex)];
+}
+
+CVoxelCube* CCubeLattice::Neighbour(const CVoxelCube& cube, int nDir) {
+    int i, j, k;
+    PositionOf(cube.nSlot, i, j, k);
+    const tagCELL_OFFSET& d = g_aNeighbourOffsets26[nDir];
+    return FindCube(i + d.dx, j + d.dy, k + d.dz);
+}

@@ -1,0 +1,96 @@
+#include "meshlib/VoxelCube.h"
+
+#include "meshlib/CubeCaseTable.h"
+#include "meshlib/PolyMesh.h"
+#include "meshlib/VoxelGrid.h"
+
+#include <bit>
+#include <utility>
+
+int CVoxelCube::CornerMask(const CVoxelGrid& grid, BOOL bMakeSolid) const {
+    int nMask = 0;
+    for (int c = 0; c < 8; ++c) {
+        const int nState = grid.GetState(apCorners[c]);
+        const bool bSet =
+            bMakeSolid ? nState != CVoxelGrid::CELL_EMPTY : nState == CVoxelGrid::CELL_SURFACE;
+        if (bSet)
+            nMask |= 1 << c;
+    }
+    return nMask;
+}
+
+void CVoxelCube::CountCornerStates(const CVoxelGrid& grid, int& nEmpty, int& nSurface,
+                                   int& nInside) const {
+    nEmpty = nSurface = nInside = 0;
+    for (const int nCell : apCorners) {
+        switch (grid.GetState(nCell)) {
+        case CVoxelGrid::CELL_EMPTY:
+            ++nEmpty;
+            break;
+        case CVoxelGrid::CELL_INSIDE:
+            ++nInside;
+            break;
+        default:
+            ++nSurface;
+            break;
+        }
+    }
+}
+
+void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+    unsigned nMask = static_cast<unsigned>(CornerMask(grid, bMakeSolid));
+    bool bComplemented = false;
+    if (std::popcount(nMask) >= 5) {
+        nMask = ~nMask & 0xFFu;
+        bComplemented = true;
+    }
+    if (nMask == 0)
+        return;
+    bool bExchanged = false;
+    if ((nMask & 0x0Fu) == 0) {
+        for (int c = 0; c < 4; ++c)
+            std::swap(apCorners[c], apCorners[c + 4]);
+        nMask >>= 4;
+        bExchanged = true;
+    }
+    const bool bReverse = bComplemented != bExchanged;
+    // Turn the cube about its z axis until corner 0 is set.
+    while ((nMask & 1u) == 0) {
+        nMask = (((nMask & 0xF1u) << 3) | ((nMask >> 1) & 0x77u)) & 0xFFu;
+        const int nLow = apCorners[0];
+        const int nHigh = apCorners[4];
+        for (int c = 0; c < 3; ++c) {
+            apCorners[c] = apCorners[c + 1];
+            apCorners[c + 4] = apCorners[c + 5];
+        }
+        apCorners[3] = nLow;
+        apCorners[7] = nHigh;
+    }
+    const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(static_cast<int>(nMask));
+    if (pCase == nullptr)
+        return;
+    for (int p = 0; p < pCase->nPolygons; ++p) {
+        const CubeCaseTable::tagCASE_POLYGON& polygon = pCase->aPolygons[p];
+        int aVertices[CubeCaseTable::MAX_POLYGON_EDGES];
+        for (int e = 0; e < polygon.nEdges; ++e) {
+            const int nCellA = apCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][0]];
+            const int nCellB = apCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][1]];
+            float vA[3], vB[3];
+            grid.CellCentre(nCellA, vA);
+            grid.CellCentre(nCellB, vB);
+            const VECTORF vMiddle((vA[0] + vB[0]) * 0.5f, (vA[1] + vB[1]) * 0.5f,
+                                  (vA[2] + vB[2]) * 0.5f);
+            const int nVertex = mesh.RegularVertexCount();
+            CMeshVertex& vertex = mesh.AddVertex(vMiddle, nVertex);
+            if (grid.GetState(nCellA) == CVoxelGrid::CELL_INSIDE ||
+                grid.GetState(nCellB) == CVoxelGrid::CELL_INSIDE)
+                vertex.nFlags |= MESHVERTEX_NEAR_INSIDE;
+            const int nSlot = bReverse ? polygon.nEdges - 1 - e : e;
+            aVertices[nSlot] = nVertex;
+        }
+        CMeshFace& face = mesh.AddFace(aVertices, polygon.nEdges);
+        face.nId = mesh.FaceSlotCount() - 1;
+        face.pCube = this;
+        mesh.LinkFace(face);
+    }
+}
