@@ -128,7 +128,6 @@ std::strong_ordering operator<=>(const CString& a, LPCTSTR b);
 // without a text stays as it is.
 void AfxFormatStrings(CString& result, LPCTSTR format, LPCTSTR const* texts, int count);
 
-// String resource nID with %1 (and %2) replaced. Defined beside the string
-// resources' users (StringFormat.cpp) because they need LoadString.
+// The string resource nID with %1 (and %2) replaced by the texts.
 void AfxFormatString1(CString& result, UINT nID, LPCTSTR text1);
 void AfxFormatString2(CString& result, UINT nID, LPCTSTR text1, LPCTSTR text2);
