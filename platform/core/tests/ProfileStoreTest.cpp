@@ -1,0 +1,209 @@
+#include "platform/core/ProfileStore.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/core/IniFile.h"
+#include "platform/core/Module.h"
+#include "platform/core/SettingsStore.h"
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+namespace {
+
+// The test folder itself.
+std::string Root(const TempFolder& folder) {
+    return FolderOfPath(folder.Path("x"));
+}
+
+class ProfileStoreTest : public ::testing::Test {
+protected:
+    ProfileStoreTest() : m_env({{"SKAVO_CONFIG_HOME", Root(m_folder).c_str()}}) {}
+
+    static CProfileStore MakeStore() {
+        CProfileStore store("Skavo3");
+        store.SetRegistryKey("Mestiv VZ Corporation");
+        return store;
+    }
+
+    TempFolder m_folder;
+    ScopedEnv m_env;
+};
+
+TEST_F(ProfileStoreTest, ValuesSurviveARestartWithTheirTypes) {
+    const BYTE placement[] = {0x2C, 0x00, 0x00, 0x00, 0x0A, 0x0D, '=', '[', 0xFF, 0x00};
+    {
+        CProfileStore store = MakeStore();
+        ASSERT_TRUE(store.WriteProfileInt("Preference", "Unit", 1));
+        ASSERT_TRUE(store.WriteProfileInt("Preference", "BackColor", static_cast<int>(0xF0F0F0)));
+        ASSERT_TRUE(store.WriteProfileInt("Preference", "Negative", -5));
+        ASSERT_TRUE(store.WriteProfileString("Folder", "Path", "/opt/skavo/skavo"));
+        ASSERT_TRUE(
+            store.WriteProfileString("Recent File List", "File1", " lead\tand=\n[trail] \\ "));
+        ASSERT_TRUE(store.WriteProfileString("CtrlBars1\\State", "Bars", "3"));
+        ASSERT_TRUE(store.WriteProfileBinary("Window", "Placement", placement, sizeof placement));
+        ASSERT_TRUE(store.WriteProfileBinary("Window", "Empty", nullptr, 0));
+    }
+    const std::string file = Root(m_folder) + "/Mestiv VZ Corporation/Skavo3.ini";
+    ASSERT_TRUE(SettingsFileExists(file));
+
+    const CProfileStore store = MakeStore(); // a new object reads the same folder
+    EXPECT_EQ(store.GetProfileInt("Preference", "Unit", 0), 1u);
+    EXPECT_EQ(store.GetProfileInt("preference", "UNIT", 0), 1u); // names ignore case
+    EXPECT_EQ(store.GetProfileInt("Preference", "BackColor", 0), 0xF0F0F0u);
+    EXPECT_EQ(static_cast<int>(store.GetProfileInt("Preference", "Negative", 0)), -5);
+    EXPECT_EQ(store.GetProfileInt("Preference", "Missing", 77), 77u);
+    EXPECT_STREQ(store.GetProfileString("Folder", "Path"), "/opt/skavo/skavo");
+    EXPECT_STREQ(store.GetProfileString("Recent File List", "File1"), " lead\tand=\n[trail] \\ ");
+    EXPECT_STREQ(store.GetProfileString("CtrlBars1\\State", "Bars"), "3");
+    EXPECT_STREQ(store.GetProfileString("Folder", "Missing", "dflt"), "dflt");
+
+    BYTE* data = nullptr;
+    UINT bytes = 0;
+    ASSERT_TRUE(store.GetProfileBinary("Window", "Placement", &data, &bytes));
+    ASSERT_EQ(bytes, sizeof placement);
+    EXPECT_EQ(std::memcmp(data, placement, bytes), 0);
+    delete[] data;
+    ASSERT_TRUE(store.GetProfileBinary("Window", "Empty", &data, &bytes));
+    EXPECT_EQ(bytes, 0u);
+    delete[] data;
+
+    // A value of another type reads as absent.
+    EXPECT_EQ(store.GetProfileInt("Folder", "Path", 9), 9u);
+    EXPECT_STREQ(store.GetProfileString("Preference", "Unit", "x"), "x");
+    EXPECT_FALSE(store.GetProfileBinary("Folder", "Path", &data, &bytes));
+    EXPECT_EQ(data, nullptr);
+}
+
+TEST_F(ProfileStoreTest, NullEntryRemovesSectionAndNullValueRemovesEntry) {
+    CProfileStore store = MakeStore();
+    ASSERT_TRUE(store.WriteProfileString("ObjList", "A", "1"));
+    ASSERT_TRUE(store.WriteProfileString("ObjList", "B", "2"));
+    ASSERT_TRUE(store.WriteProfileString("Other", "C", "3"));
+    ASSERT_TRUE(store.WriteProfileString("ObjList", "A", nullptr));
+    EXPECT_STREQ(store.GetProfileString("ObjList", "A", "gone"), "gone");
+    EXPECT_STREQ(store.GetProfileString("ObjList", "B"), "2");
+    ASSERT_TRUE(store.WriteProfileString("ObjList", nullptr, nullptr));
+    EXPECT_STREQ(store.GetProfileString("ObjList", "B", "gone"), "gone");
+    EXPECT_STREQ(store.GetProfileString("Other", "C"), "3");
+}
+
+TEST_F(ProfileStoreTest, WithoutACompanyNothingIsKept) {
+    CProfileStore store("Skavo3");
+    EXPECT_FALSE(store.WriteProfileInt("Preference", "Unit", 1));
+    EXPECT_EQ(store.GetProfileInt("Preference", "Unit", 4), 4u);
+    EXPECT_TRUE(std::filesystem::is_empty(Root(m_folder)));
+}
+
+TEST_F(ProfileStoreTest, StoreFolderAndFileArePrivate) {
+    CProfileStore store = MakeStore();
+    ASSERT_TRUE(store.WriteProfileInt("Preference", "Unit", 1));
+    struct stat info {};
+    ASSERT_EQ(stat((Root(m_folder) + "/Mestiv VZ Corporation").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    ASSERT_EQ(stat(store.GetFilePath().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(ProfileStoreTest, NamesNeverLeadOutOfTheStoreFolder) {
+    CProfileStore store("../../escape/app");
+    store.SetRegistryKey("../..");
+    ASSERT_TRUE(store.WriteProfileInt("Preference", "Unit", 1));
+    const std::string path = store.GetFilePath();
+    EXPECT_EQ(path, Root(m_folder) + "/_.._../_.._.._escape_app.ini");
+    EXPECT_TRUE(SettingsFileExists(path));
+    EXPECT_EQ(SanitizePathComponent(""), "_");
+    EXPECT_EQ(SanitizePathComponent("."), "_.");
+    EXPECT_EQ(SanitizePathComponent("a\\b/c"), "a_b_c");
+}
+
+TEST_F(ProfileStoreTest, ACrashedWriteLeavesTheOldFile) {
+    CProfileStore store = MakeStore();
+    ASSERT_TRUE(store.WriteProfileString("Folder", "Path", "old"));
+    const std::string path = store.GetFilePath();
+    // A write that died before its rename leaves a partial temporary file.
+    {
+        std::ofstream partial(path + ".tmp-ab12cd");
+        partial << "; Settings\n[Folder]\nPath=sz:ne";
+    }
+    const CProfileStore restarted = MakeStore();
+    EXPECT_STREQ(restarted.GetProfileString("Folder", "Path"), "old");
+    // The next write still succeeds.
+    ASSERT_TRUE(store.WriteProfileString("Folder", "Path", "new"));
+    EXPECT_STREQ(restarted.GetProfileString("Folder", "Path"), "new");
+}
+
+TEST_F(ProfileStoreTest, AWriteThatFailsMidwayLeavesTheOldFile) {
+    CProfileStore store = MakeStore();
+    ASSERT_TRUE(store.WriteProfileString("Folder", "Path", "old"));
+    const std::string path = store.GetFilePath();
+    const auto before = ReadWholeFile(path);
+    ASSERT_TRUE(before.has_value());
+
+    // A file-size limit makes the writing of the new contents fail half-way.
+    struct rlimit saved {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = saved;
+    small.rlim_cur = 256;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool written = store.WriteProfileString("Folder", "Big", std::string(4096, 'x').c_str());
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previousHandler);
+
+    EXPECT_FALSE(written);
+    EXPECT_EQ(ReadWholeFile(path), before);
+    // No temporary file is left behind.
+    int files = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator(Root(m_folder) + "/Mestiv VZ Corporation")) {
+        ++files;
+    }
+    EXPECT_EQ(files, 1);
+}
+
+TEST(AtomicFile, FailedRenameReportsFailureAndRemovesTheTemporaryFile) {
+    TempFolder folder;
+    const std::string target = Root(folder) + "/target";
+    std::filesystem::create_directory(target);
+    std::filesystem::create_directory(target + "/inside"); // a non-empty folder cannot be replaced
+    EXPECT_FALSE(WriteFileAtomically(target, "data"));
+    int entries = 0;
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Root(folder))) {
+        ++entries;
+    }
+    EXPECT_EQ(entries, 1);
+}
+
+TEST(IniFile, MalformedLinesAreSkippedAndOthersKept) {
+    const CIniFile file = CIniFile::Parse("TopLevel=dword:0000002a\n"
+                                          "[A]\r\n"
+                                          "no separator\n"
+                                          "Bad=dword:12\n"
+                                          "Odd=hex:abc\n"
+                                          "Kind=float:1.5\n"
+                                          "Good=hex:00ff\n"
+                                          "[B\\]x]\n"
+                                          "Esc\\=Name=sz:v\\x01\\n\n");
+    ASSERT_NE(file.Find("", "TopLevel"), nullptr);
+    EXPECT_EQ(file.Find("", "TopLevel")->data, std::string("\x2a\0\0\0", 4));
+    EXPECT_EQ(file.Find("A", "Bad"), nullptr);
+    EXPECT_EQ(file.Find("A", "Odd"), nullptr);
+    EXPECT_EQ(file.Find("A", "Kind"), nullptr);
+    ASSERT_NE(file.Find("A", "Good"), nullptr);
+    EXPECT_EQ(file.Find("A", "Good")->data, std::string("\0\xff", 2));
+    ASSERT_NE(file.Find("B]x", "Esc=Name"), nullptr);
+    EXPECT_EQ(file.Find("B]x", "Esc=Name")->data, "v\x01\n");
+    // Formatting and parsing again gives the same values.
+    const CIniFile again = CIniFile::Parse(file.Format());
+    EXPECT_EQ(again.Format(), file.Format());
+    ASSERT_NE(again.Find("B]x", "Esc=Name"), nullptr);
+}
+
+} // namespace
