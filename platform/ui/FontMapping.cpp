@@ -1,0 +1,51 @@
+#include "platform/ui/FontMapping.h"
+
+#include "platform/ui/QtApplication.h"
+
+#include <QFontMetrics>
+
+#include <algorithm>
+#include <cstring>
+
+namespace ui {
+
+QFont QtFontFor(const LOGFONT& logFont) {
+    EnsureQtApplication();
+    QFont font;
+    if (logFont.lfFaceName[0] != '\0') {
+        font.setFamily(QString::fromUtf8(logFont.lfFaceName));
+    }
+    font.setStyleStrategy(QFont::NoAntialias);
+    font.setHintingPreference(QFont::PreferFullHinting);
+    if (logFont.lfWeight > 0) {
+        font.setWeight(static_cast<QFont::Weight>(std::clamp<int>(logFont.lfWeight, 100, 900)));
+    }
+    font.setItalic(logFont.lfItalic != 0);
+    font.setUnderline(logFont.lfUnderline != 0);
+    font.setStrikeOut(logFont.lfStrikeOut != 0);
+    constexpr int kDefaultPixels = 12;
+    const int height = logFont.lfHeight;
+    if (height < 0) {
+        font.setPixelSize(-height);
+    } else if (height > 0) {
+        // Largest character size whose cell fits the requested height.
+        int pixels = height;
+        font.setPixelSize(pixels);
+        while (pixels > 1 && QFontMetrics(font).height() > height) {
+            font.setPixelSize(--pixels);
+        }
+    } else {
+        font.setPixelSize(kDefaultPixels);
+    }
+    return font;
+}
+
+LOGFONT DefaultLogFont() {
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    lf.lfWeight = FW_NORMAL;
+    std::strncpy(lf.lfFaceName, "DejaVu Sans", sizeof(lf.lfFaceName) - 1);
+    return lf;
+}
+
+} // namespace ui

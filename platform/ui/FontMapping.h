@@ -1,0 +1,16 @@
+// The Qt font a logical font stands for.
+#pragma once
+
+#include "platform/ui/GdiObjects.h"
+
+#include <QFont>
+
+namespace ui {
+
+// Pixel-exact (not antialiased) font matching the height rules of LOGFONT:
+// negative heights give the character height, positive ones the cell height.
+QFont QtFontFor(const LOGFONT& logFont);
+// The logical font selected into a new DC.
+LOGFONT DefaultLogFont();
+
+} // namespace ui
