@@ -1,23 +1,30 @@
 #include "meshlib/MeshExchangeFile.h"
 
-#include "meshlib/ExchangeFile.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
+
+#include <cstdint>
 
 void WriteMeshExchangeFile(LPCTSTR pszPath, const CPolyMesh& mesh) {
-    CExchangeFile file(pszPath, CExchangeFile::store);
-    file.WriteInt32(mesh.RegularVertexCount());
+    if (pszPath == nullptr || *pszPath == '\0')
+        AfxThrowFileException(CFileException::badPath, -1, pszPath);
+    // Replaces an existing file; nobody reads it while it is written.
+    CFile file(pszPath, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyRead);
+    CArchive ar(&file, CArchive::store, 4096);
+    ar << static_cast<std::int32_t>(mesh.RegularVertexCount());
     for (const CMeshVertex& v : mesh.m_aVertices) {
-        file.WriteDouble(v.x);
-        file.WriteDouble(v.y);
-        file.WriteDouble(v.z);
+        ar << static_cast<double>(v.x) << static_cast<double>(v.y) << static_cast<double>(v.z);
     }
-    file.WriteInt32(mesh.LinkedFaceCount());
+    ar << static_cast<std::int32_t>(mesh.LinkedFaceCount());
     for (int f = 0; f < mesh.m_nFaces; ++f) {
         const CMeshFace& face = mesh.Face(f);
         if (!face.IsLinked())
             continue;
-        file.WriteInt32(face.VertexCount());
+        ar << static_cast<std::int32_t>(face.VertexCount());
         for (int v : face.aVertices)
-            file.WriteInt32(v);
+            ar << static_cast<std::int32_t>(v);
     }
+    ar.Close();
     file.Close();
 }

@@ -1,31 +1,62 @@
 #include "meshlib/PointExchangeFile.h"
 
-#include "meshlib/ExchangeFile.h"
+#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/File.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
-// Refuses a count that is negative or that the rest of the file cannot hold,
-// before anything is allocated for it.
-void CheckCount(std::int32_t nCount, std::uint64_t nBytesEach, const CExchangeFile& file,
-                LPCTSTR pszPath) {
-    if (nCount < 0 || static_cast<std::uint64_t>(nCount) * nBytesEach > file.GetRemaining())
-        AfxThrowArchiveException(CArchiveException::endOfFile, pszPath);
-}
-
-// Keeps a store's size unless the read is confirmed.
-class StoreRollback {
+// Reads the file's counts and records, refusing a count that is negative or
+// that the rest of the file cannot hold before anything is allocated for it.
+class CPointFileReader {
 public:
-    explicit StoreRollback(std::vector<tagMESH_POINT>& aStore)
+    CPointFileReader(CArchive& ar, ULONGLONG nLength, LPCTSTR pszPath)
+        : m_ar(ar), m_nRemaining(nLength), m_pszPath(pszPath) {}
+
+    std::int32_t ReadCount(ULONGLONG nBytesEach) {
+        std::int32_t n = 0;
+        Take(4);
+        m_ar >> n;
+        if (n < 0 || static_cast<ULONGLONG>(n) * nBytesEach > m_nRemaining)
+            AfxThrowArchiveException(CArchiveException::endOfFile, m_pszPath);
+        return n;
+    }
+
+    void ReadPoint(tagMESH_POINT& p) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        Take(POINT_RECORD_SIZE);
+        m_ar >> x >> y >> z >> p.bWeighted >> p.dWeight;
+        p.x = static_cast<float>(x);
+        p.y = static_cast<float>(y);
+        p.z = static_cast<float>(z);
+    }
+
+private:
+    void Take(ULONGLONG nBytes) {
+        if (nBytes > m_nRemaining)
+            AfxThrowArchiveException(CArchiveException::endOfFile, m_pszPath);
+        m_nRemaining -= nBytes;
+    }
+
+    CArchive& m_ar;
+    ULONGLONG m_nRemaining;
+    LPCTSTR m_pszPath;
+};
+
+// Takes the records of a failed read out of the store again.
+class CStoreRollback {
+public:
+    explicit CStoreRollback(std::vector<tagMESH_POINT>& aStore)
         : m_aStore(aStore), m_nOldSize(aStore.size()) {}
-    ~StoreRollback() {
+    ~CStoreRollback() {
         if (!m_bKeep)
             m_aStore.resize(m_nOldSize);
     }
-    StoreRollback(const StoreRollback&) = delete;
-    StoreRollback& operator=(const StoreRollback&) = delete;
+    CStoreRollback(const CStoreRollback&) = delete;
+    CStoreRollback& operator=(const CStoreRollback&) = delete;
     void Keep() { m_bKeep = true; }
 
 private:
@@ -37,28 +68,29 @@ private:
 } // namespace
 
 void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore) {
-    CExchangeFile file(pszPath, CExchangeFile::load);
+    if (pszPath == nullptr || *pszPath == '\0')
+        AfxThrowFileException(CFileException::badPath, -1, pszPath);
+    CFile file(pszPath, CFile::modeRead | CFile::shareDenyRead);
+    CArchive ar(&file, CArchive::load, 4096);
+    CPointFileReader reader(ar, file.GetLength(), pszPath);
+
     // Blocks of a further file follow the blocks already loaded.
     int nFirstBlock = 0;
     for (const tagMESH_POINT& p : aStore)
         nFirstBlock = std::max(nFirstBlock, p.nBlock + 1);
 
-    StoreRollback rollback(aStore);
-    const std::int32_t nBlocks = file.ReadInt32();
-    CheckCount(nBlocks, 4, file, pszPath);
+    CStoreRollback rollback(aStore);
+    const std::int32_t nBlocks = reader.ReadCount(4);
     for (std::int32_t b = 0; b < nBlocks; ++b) {
-        const std::int32_t nPoints = file.ReadInt32();
-        CheckCount(nPoints, POINT_RECORD_SIZE, file, pszPath);
+        const std::int32_t nPoints = reader.ReadCount(POINT_RECORD_SIZE);
         aStore.reserve(aStore.size() + static_cast<std::size_t>(nPoints));
         for (std::int32_t i = 0; i < nPoints; ++i) {
             tagMESH_POINT& p = aStore.emplace_back();
             p.nBlock = nFirstBlock + b;
-            p.x = static_cast<float>(file.ReadDouble());
-            p.y = static_cast<float>(file.ReadDouble());
-            p.z = static_cast<float>(file.ReadDouble());
-            p.bWeighted = file.ReadInt32();
-            p.dWeight = file.ReadDouble();
+            reader.ReadPoint(p);
         }
     }
+    ar.Close();
+    file.Close();
     rollback.Keep();
 }

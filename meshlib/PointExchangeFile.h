@@ -15,5 +15,6 @@ constexpr int POINT_RECORD_SIZE = 36;
 // Appends the file's points to the store, numbered by block from 0. A missing
 // or unreadable file raises the file exception; a count that the file's
 // length cannot hold, or a short file, raises the archive exception
-// (endOfFile). The points of a failed read are taken out again.
+// (endOfFile). The points of a failed read are taken out again, so a bad
+// file changes nothing.
 void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore);
