@@ -4,6 +4,8 @@
 #include "meshlib/PolyMesh.h"
 #include "meshlib/VoxelGrid.h"
 
+#include <algorithm>
+
 namespace {
 struct tagCORNER_COUNT {
     int nEmpty = 0;
@@ -110,6 +112,7 @@ bool CCubeLattice::HasEmptyInsideNeighbour(const CVoxelGrid& grid, int i, int j,
 }
 
 void CCubeLattice::PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+    m_nFirstFace = mesh.FaceSlotCount();
     for (CVoxelCube& cube : m_aCubes)
         cube.Polygonize(grid, mesh, bMakeSolid);
 }
@@ -124,7 +127,8 @@ void CCubeLattice::AssignFaces(const CPolyMesh& mesh) {
         return pCube >= pBegin && pCube < pEnd ? &m_aCubes[static_cast<std::size_t>(pCube - pBegin)]
                                                : nullptr;
     };
-    for (int f = 0; f < mesh.m_nFaces; ++f) {
+    const int nFirst = std::min(m_nFirstFace, mesh.m_nFaces);
+    for (int f = nFirst; f < mesh.m_nFaces; ++f) {
         if (CVoxelCube* pCube = cubeOf(f))
             ++pCube->nFaceCount;
     }
@@ -135,7 +139,7 @@ void CCubeLattice::AssignFaces(const CPolyMesh& mesh) {
         cube.nFaceCount = 0;
     }
     m_aFaceList.assign(static_cast<std::size_t>(nNext), -1);
-    for (int f = 0; f < mesh.m_nFaces; ++f) {
+    for (int f = nFirst; f < mesh.m_nFaces; ++f) {
         if (CVoxelCube* pCube = cubeOf(f))
             m_aFaceList[static_cast<std::size_t>(pCube->nFirstFace + pCube->nFaceCount++)] = f;
     }
@@ -144,6 +148,7 @@ void CCubeLattice::AssignFaces(const CPolyMesh& mesh) {
 void CCubeLattice::Free() {
     std::vector<CVoxelCube>().swap(m_aCubes);
     std::vector<int>().swap(m_aFaceList);
+    m_nFirstFace = 0;
     m_slots.Free();
 }
 

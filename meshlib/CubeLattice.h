@@ -27,7 +27,11 @@ public:
     // Polygonizes every cube in position order into the mesh.
     void PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid);
     // Fills every cube's face list from the faces' cubes, in face order.
+    // Only faces made by this lattice's PolygonizeAll (or split from them)
+    // are looked at: faces of an earlier run point to cubes that are gone.
     void AssignFaces(const CPolyMesh& mesh);
+    // First face slot that PolygonizeAll filled.
+    int GetFirstFace() const { return m_nFirstFace; }
     void Free();
 
     int GetCubeCount() const { return static_cast<int>(m_aCubes.size()); }
@@ -48,4 +52,5 @@ private:
     std::vector<CVoxelCube> m_aCubes;
     CCellKeyMap m_slots;
     std::vector<int> m_aFaceList;
+    int m_nFirstFace = 0;
 };

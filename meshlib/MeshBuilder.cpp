@@ -39,7 +39,7 @@ int CMeshBuilder::BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid) {
 void CMeshBuilder::Weld(CCubeLattice& lattice) {
     CPolyMesh& mesh = *m_pMesh;
     lattice.AssignFaces(mesh);
-    for (int f = 0; f < mesh.m_nFaces; ++f) {
+    for (int f = lattice.GetFirstFace(); f < mesh.m_nFaces; ++f) {
         const CVoxelCube* pCube = mesh.Face(f).pCube;
         if (pCube == nullptr)
             continue;
