@@ -94,6 +94,31 @@ TEST(PolyMeshUnite, ForcedUnitingClearsAnOverfullCommonNeighbour) {
     EXPECT_EQ(mesh.IsEnableUniteVertex(1, 2), 1);
 }
 
+TEST(PolyMeshUnite, ForcedUnitingOfALongChainNeedsNoDeepStack) {
+    // A chain h(-1), h(0), h(1), ... where h(k) joins h(k-1) by two faces and
+    // h(k-2) by one, each face with a private third corner. Forcing h(0) onto
+    // h(-1) forces h(1) onto h(0), that forces h(2) onto h(1), and so on to the
+    // end of the chain.
+    CPolyMesh mesh;
+    const int nChain = 20000;
+    auto chain = [](int k) { return k + 1; }; // vertex number of h(k)
+    for (int k = -1; k <= nChain; ++k)
+        AddTestVertex(mesh, static_cast<float>(k), 0, 0);
+    auto fin = [&mesh](int v, int w) {
+        const int p = AddTestVertex(mesh, 0, 1, static_cast<float>(mesh.RegularVertexCount()));
+        AddTestFace(mesh, {v, w, p});
+    };
+    for (int k = 1; k <= nChain; ++k) {
+        fin(chain(k), chain(k - 1));
+        fin(chain(k - 1), chain(k));
+        fin(chain(k), chain(k - 2));
+    }
+    mesh.forceUniteVertex(chain(0), chain(-1));
+    for (int f = 0; f < mesh.m_nFaces; ++f)
+        EXPECT_TRUE(mesh.Face(f).IsDeleted()) << f;
+    ExpectConsistentLinks(mesh);
+}
+
 TEST(PolyMeshRepair, ThreeCoincidentCornersCollapseOntoTheFirst) {
     CPolyMesh mesh;
     for (int i = 0; i < 3; ++i)
