@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <deque>
@@ -26,6 +27,8 @@ struct SentQueue {
     std::condition_variable arrived;  // a task was queued (wakes pumping waits)
     std::deque<std::shared_ptr<SentTask>> tasks;
 };
+
+std::atomic<int> g_pendingPosts{0};
 
 SentQueue& Queue() {
     static SentQueue queue;
@@ -59,6 +62,7 @@ void RunOnGuiThread(const std::function<void()>& task) {
         q.tasks.push_back(sent);
         q.arrived.notify_all();
     }
+    NotifyMessageQueued();
     // Wake the event loop; a pumping wait is woken by `arrived` as well.
     QMetaObject::invokeMethod(
         QCoreApplication::instance(), [] { ProcessSentMessages(); }, Qt::QueuedConnection);
@@ -75,7 +79,24 @@ void PostToGuiThread(std::function<void()> task) {
         task();
         return;
     }
-    QMetaObject::invokeMethod(app, std::move(task), Qt::QueuedConnection);
+    ++g_pendingPosts;
+    QMetaObject::invokeMethod(
+        app,
+        [task = std::move(task)] {
+            --g_pendingPosts;
+            task();
+        },
+        Qt::QueuedConnection);
+    NotifyMessageQueued();
+}
+
+bool HasPendingGuiWork() {
+    if (g_pendingPosts.load() > 0) {
+        return true;
+    }
+    SentQueue& q = Queue();
+    std::lock_guard lock(q.mutex);
+    return !q.tasks.empty();
 }
 
 void ProcessSentMessages() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/core/Wait.h"
 
 #include <functional>
 
@@ -28,6 +29,9 @@ void ProcessSentMessages();
 // stays blocked once the GUI thread has stopped serving them (at shut-down).
 void CancelPendingSends();
 
+// True when cross-thread sends or posted messages wait to be processed.
+bool HasPendingGuiWork();
+
 } // namespace ui
 
 // Processes all pending messages and cross-thread sends, then returns.
@@ -35,5 +39,4 @@ void PumpMessages();
 
 // Waits until ready() is true or timeoutMs passes (INFINITE waits forever),
 // processing messages meanwhile. Returns whether ready() became true.
-constexpr DWORD INFINITE = 0xFFFFFFFF;
 bool PumpingWait(const std::function<bool()>& ready, DWORD timeoutMs);

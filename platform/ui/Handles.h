@@ -4,11 +4,9 @@
 // to nothing.
 #pragma once
 
-struct HWND__;
-using HWND = HWND__*;
+#include "platform/core/WindowHandle.h"
+
 struct HCURSOR__;
 using HCURSOR = HCURSOR__*;
 struct HICON__;
 using HICON = HICON__*;
-struct HINSTANCE__;
-using HINSTANCE = HINSTANCE__*;

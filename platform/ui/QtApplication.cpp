@@ -17,3 +17,16 @@ void EnsureQtApplication() {
 }
 
 } // namespace ui
+
+// Font, GL driver and desktop-bus libraries keep caches for the life of the
+// process; the leak checker of sanitizer builds looks this list up by name.
+extern "C" __attribute__((visibility("default"))) const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig\n"
+           "leak:libdbus-1\n"
+           "leak:libEGL_mesa\n"
+           "leak:libGLX_mesa\n"
+           "leak:swrast_dri\n"
+           "leak:libgallium\n"
+           "leak:libglapi\n"
+           "leak:libLLVM\n";
+}

@@ -105,6 +105,7 @@ public:
 
     // Style bits given at creation or in the dialog template.
     DWORD GetStyle() const { return m_dwStyle; }
+    void SetStyle(DWORD style) { m_dwStyle = style; }
 
 protected:
     virtual int OnCreate();

@@ -1,0 +1,155 @@
+// The standard controls of dialogs. Each wraps the Qt widget the dialog
+// builder made for a template control of its class; code gets one with
+// GetDlgItem (and a cast to the class the template gives) or attaches its own
+// subclass with SubclassDlgItem / DDX_Control.
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/ui/Wnd.h"
+
+constexpr int CB_ERR = -1;
+constexpr int LB_ERR = -1;
+constexpr UINT BST_UNCHECKED = 0;
+constexpr UINT BST_CHECKED = 1;
+
+// Text, frame or picture. Frames and pictures paint themselves through OnPaint,
+// which a subclass overrides to draw its picture.
+class CStatic : public CWnd {
+protected:
+    void OnPaint() override;
+};
+
+class CButton : public CWnd {
+public:
+    int GetCheck() const;
+    void SetCheck(int check);
+};
+
+class CEdit : public CWnd {
+public:
+    void SetSel(int start, int end, BOOL bNoScroll = FALSE);
+    void GetSel(int& start, int& end) const;
+    void ReplaceSel(LPCTSTR text, BOOL bCanUndo = FALSE);
+    void LimitText(int maxChars = 0);
+    BOOL SetReadOnly(BOOL bReadOnly = TRUE);
+};
+
+// Shared item operations of combo and list boxes: texts with item data.
+class CItemListCtrl : public CWnd {
+public:
+    int AddString(LPCTSTR text);
+    int InsertString(int index, LPCTSTR text);
+    int DeleteString(UINT index);
+    void ResetContent();
+    int GetCount() const;
+    int GetCurSel() const;
+    int SetCurSel(int index);
+    int SetItemData(int index, DWORD_PTR data);
+    DWORD_PTR GetItemData(int index) const;
+    CString GetItemText(int index) const;
+    int FindStringExact(int startAfter, LPCTSTR text) const;
+};
+
+class CComboBox : public CItemListCtrl {
+public:
+    void GetLBText(int index, CString& text) const { text = GetItemText(index); }
+    int SelectString(int startAfter, LPCTSTR text);
+};
+
+class CListBox : public CItemListCtrl {
+public:
+    void GetText(int index, CString& text) const { text = GetItemText(index); }
+};
+
+// Up-down buttons beside a buddy edit: each click sends UDN_DELTAPOS (WM_NOTIFY,
+// a nonzero result refuses the step) and then WM_VSCROLL (WM_HSCROLL with UDS_HORZ)
+// with SB_THUMBPOSITION and the new position to the parent.
+class CSpinButtonCtrl : public CWnd {
+public:
+    void SetRange(short lower, short upper) { SetRange32(lower, upper); }
+    void SetRange32(int lower, int upper);
+    void GetRange32(int& lower, int& upper) const;
+    int SetPos(int pos);
+    int GetPos() const;
+    CWnd* SetBuddy(CWnd* buddy);
+    CWnd* GetBuddy() const;
+    // One step as a click does it (delta +1 up, -1 down).
+    void Step(int delta);
+
+private:
+    int m_nLower = 0;
+    int m_nUpper = 100;
+    int m_nPos = 0;
+    HWND m_hBuddy = nullptr;
+};
+
+class CSliderCtrl : public CWnd {
+public:
+    void SetRange(int minimum, int maximum, BOOL bRedraw = FALSE);
+    int GetRangeMin() const;
+    int GetRangeMax() const;
+    void SetPos(int pos);
+    int GetPos() const;
+    void SetTicFreq(int frequency);
+    int SetPageSize(int size);
+};
+
+class CProgressCtrl : public CWnd {
+public:
+    void SetRange(short lower, short upper) { SetRange32(lower, upper); }
+    void SetRange32(int lower, int upper);
+    int SetPos(int pos);
+    int GetPos() const;
+    int OffsetPos(int delta);
+    int SetStep(int step);
+    int StepIt();
+
+private:
+    int m_nStep = 10;
+};
+
+// Tree items with text, item data and a state-image index.
+struct TreeItemTag;
+using HTREEITEM = TreeItemTag*;
+#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
+#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
+constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
+    return index << 12;
+}
+constexpr UINT TVE_COLLAPSE = 1;
+constexpr UINT TVE_EXPAND = 2;
+
+class CTreeCtrl : public CWnd {
+public:
+    HTREEITEM InsertItem(LPCTSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
+    BOOL DeleteItem(HTREEITEM item);
+    BOOL DeleteAllItems();
+    CString GetItemText(HTREEITEM item) const;
+    BOOL SetItemText(HTREEITEM item, LPCTSTR text);
+    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
+    DWORD_PTR GetItemData(HTREEITEM item) const;
+    // Only the state-image bits (TVIS_STATEIMAGEMASK) are kept; index 1 shows
+    // unchecked and 2 checked.
+    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
+    UINT GetItemState(HTREEITEM item, UINT mask) const;
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM item) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
+    HTREEITEM GetParentItem(HTREEITEM item) const;
+    HTREEITEM GetSelectedItem() const;
+    BOOL SelectItem(HTREEITEM item);
+    BOOL Expand(HTREEITEM item, UINT code);
+};
+
+// Tooltips: texts shown when the mouse rests on a control.
+class CToolTipCtrl {
+public:
+    BOOL Create(CWnd* parent);
+    BOOL AddTool(CWnd* tool, LPCTSTR text);
+    void UpdateTipText(LPCTSTR text, CWnd* tool) { AddTool(tool, text); }
+    void Activate(BOOL bActivate);
+
+private:
+    bool m_bActive = true;
+};

@@ -1,0 +1,61 @@
+// CDialog: a dialog built from a template of the module's resources (or one
+// given directly), modal (DoModal returns whatever EndDialog was given) or
+// modeless (Create). Data exchange with member variables runs through
+// DoDataExchange when UpdateData is called; OnInitDialog fills the controls.
+#pragma once
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/Wnd.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CDataExchange;
+
+class CDialog : public CWnd {
+public:
+    CDialog();
+    // The template is looked up in the resource module current now.
+    explicit CDialog(UINT templateId, CWnd* parent = nullptr);
+    ~CDialog() override;
+
+    virtual INT_PTR DoModal();
+    BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    // Uses this template instead of a resource (dialogs built in code, tests).
+    void SetTemplate(const DialogTemplate& dialogTemplate);
+    // Ends a modal dialog with result (DoModal returns it); hides a modeless one.
+    void EndDialog(int result);
+    // bSaveAndValidate TRUE: controls to members with validation (FALSE when a
+    // value is refused: the user was told and the control has the focus);
+    // FALSE: members to controls.
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+
+    UINT m_nIDTemplate = 0;
+
+    // Why the last template failed to load (empty when none failed).
+    const std::string& GetTemplateError() const { return m_templateError; }
+
+protected:
+    virtual void DoDataExchange(CDataExchange* pDX);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnClose() override;
+    QWidget* CreateWidget(QWidget* parent) override;
+
+private:
+    BOOL CreateFromTemplate(CWnd* parent, bool modal);
+
+    CWnd* m_pParentWnd = nullptr;
+    std::string m_module;
+    std::unique_ptr<DialogTemplate> m_template;
+    std::string m_templateError;
+    std::vector<std::unique_ptr<CWnd>> m_controls;
+    int m_nModalResult = -1;
+    bool m_bEnded = false;
+    void* m_pLoop = nullptr; // the modal event loop while DoModal runs
+};

@@ -1,0 +1,319 @@
+#include "platform/ui/DialogBuilder.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Resources.h"
+#include "platform/core/String.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/SurfaceWidget.h"
+#include "platform/ui/Wnd.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+namespace {
+
+void SendCommand(HWND dialog, int id, UINT code, HWND control) {
+    ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
+                  reinterpret_cast<LPARAM>(control));
+}
+
+// Sends EN_SETFOCUS/EN_KILLFOCUS for an edit control.
+class EditFocusNotifier : public QObject {
+public:
+    EditFocusNotifier(QObject* parent, HWND dialog, int id)
+        : QObject(parent), m_dialog(dialog), m_id(id) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+            CWnd* control = CWnd::FromWidget(qobject_cast<QWidget*>(watched));
+            SendCommand(m_dialog, m_id,
+                        event->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS,
+                        control != nullptr ? control->m_hWnd : nullptr);
+        }
+        return false;
+    }
+
+private:
+    HWND m_dialog;
+    int m_id;
+};
+
+// Up and down arrows of a spin control; clicks step the control object.
+QWidget* MakeSpinWidget(QWidget* parent, bool horizontal) {
+    auto* box = new QWidget(parent);
+    auto* layout = horizontal ? static_cast<QBoxLayout*>(new QHBoxLayout(box))
+                              : static_cast<QBoxLayout*>(new QVBoxLayout(box));
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* up = new QToolButton(box);
+    auto* down = new QToolButton(box);
+    up->setArrowType(horizontal ? Qt::RightArrow : Qt::UpArrow);
+    down->setArrowType(horizontal ? Qt::LeftArrow : Qt::DownArrow);
+    up->setAutoRepeat(true);
+    down->setAutoRepeat(true);
+    for (QToolButton* b : {up, down}) {
+        b->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+        b->setFocusPolicy(Qt::NoFocus);
+    }
+    layout->addWidget(horizontal ? down : up);
+    layout->addWidget(horizontal ? up : down);
+    auto step = [box](int delta) {
+        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(CWnd::FromWidget(box))) {
+            spin->Step(delta);
+        }
+    };
+    QObject::connect(up, &QToolButton::clicked, box, [step] { step(1); });
+    QObject::connect(down, &QToolButton::clicked, box, [step] { step(-1); });
+    return box;
+}
+
+struct Built {
+    QWidget* widget = nullptr;
+    std::unique_ptr<CWnd> control;
+};
+
+Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString& text,
+                 QButtonGroup*& radioGroup) {
+    const DWORD type = c.style & BS_TYPEMASK;
+    Built built;
+    if (type == BS_GROUPBOX) {
+        built.widget = new QGroupBox(text, parent);
+        built.control = std::make_unique<CButton>();
+        return built;
+    }
+    QAbstractButton* button = nullptr;
+    if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
+        button = new QCheckBox(text, parent);
+    } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
+        button = new QRadioButton(text, parent);
+        button->setAutoExclusive(false);
+        if (radioGroup == nullptr || (c.style & WS_GROUP)) {
+            radioGroup = new QButtonGroup(parent);
+        }
+        radioGroup->setExclusive(type == BS_AUTORADIOBUTTON);
+        radioGroup->addButton(button);
+    } else {
+        auto* push = new QPushButton(text, parent);
+        push->setAutoDefault(false);
+        push->setDefault(type == BS_DEFPUSHBUTTON);
+        button = push;
+    }
+    if (type == BS_CHECKBOX || type == BS_RADIOBUTTON) {
+        // Non-automatic buttons change only when the code says so.
+        button->setCheckable(true);
+        QObject::connect(button, &QAbstractButton::clicked, button,
+                         [button](bool checked) { button->setChecked(!checked); });
+    }
+    built.widget = button;
+    built.control = std::make_unique<CButton>();
+    return built;
+}
+
+Built MakeControl(QWidget* parent, const DialogControlTemplate& c, const QString& text,
+                  QButtonGroup*& radioGroup) {
+    const std::string& cls = c.className;
+    if (cls != "button") {
+        radioGroup = nullptr;
+    }
+    Built built;
+    if (cls == "button") {
+        return MakeButton(parent, c, text, radioGroup);
+    }
+    if (cls == "edit") {
+        auto* edit = new QLineEdit(text, parent);
+        edit->setReadOnly(c.style & ES_READONLY);
+        if (c.style & ES_PASSWORD) {
+            edit->setEchoMode(QLineEdit::Password);
+        }
+        const DWORD align = c.style & 0x3;
+        edit->setAlignment(align == ES_RIGHT    ? Qt::AlignRight
+                           : align == ES_CENTER ? Qt::AlignHCenter
+                                                : Qt::AlignLeft);
+        built.widget = edit;
+        built.control = std::make_unique<CEdit>();
+    } else if (cls == "static") {
+        const DWORD type = c.style & SS_TYPEMASK;
+        if (type <= SS_RIGHT) {
+            auto* label = new QLabel(text, parent);
+            label->setAlignment((type == SS_RIGHT    ? Qt::AlignRight
+                                 : type == SS_CENTER ? Qt::AlignHCenter
+                                                     : Qt::AlignLeft) |
+                                Qt::AlignTop);
+            label->setWordWrap(true);
+            built.widget = label;
+        } else {
+            built.widget = new SurfaceWidget(parent); // pictures and frames paint themselves
+        }
+        built.control = std::make_unique<CStatic>();
+    } else if (cls == "combobox") {
+        auto* combo = new QComboBox(parent);
+        combo->setEditable((c.style & 0x3) == CBS_DROPDOWN);
+        built.widget = combo;
+        built.control = std::make_unique<CComboBox>();
+    } else if (cls == "listbox") {
+        auto* list = new QListWidget(parent);
+        if (c.style & LBS_SORT) {
+            list->setSortingEnabled(true);
+        }
+        built.widget = list;
+        built.control = std::make_unique<CListBox>();
+    } else if (cls == "spin") {
+        built.widget = MakeSpinWidget(parent, c.style & UDS_HORZ);
+        built.control = std::make_unique<CSpinButtonCtrl>();
+    } else if (cls == "slider") {
+        built.widget = new QSlider((c.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
+        built.control = std::make_unique<CSliderCtrl>();
+    } else if (cls == "progress") {
+        auto* bar = new QProgressBar(parent);
+        bar->setTextVisible(false);
+        bar->setRange(0, 100);
+        built.widget = bar;
+        built.control = std::make_unique<CProgressCtrl>();
+    } else if (cls == "tree") {
+        auto* tree = new QTreeWidget(parent);
+        tree->setHeaderHidden(true);
+        tree->setRootIsDecorated(c.style & (TVS_HASBUTTONS | TVS_LINESATROOT));
+        built.widget = tree;
+        built.control = std::make_unique<CTreeCtrl>();
+    } else {
+        built.widget = new SurfaceWidget(parent);
+        built.control = std::make_unique<CWnd>();
+    }
+    return built;
+}
+
+void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& dialogWnd) {
+    const HWND dialog = dialogWnd.m_hWnd;
+    const int id = c.id;
+    auto self = [widget] {
+        CWnd* wnd = CWnd::FromWidget(widget);
+        return wnd != nullptr ? wnd->m_hWnd : nullptr;
+    };
+    if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        QObject::connect(button, &QAbstractButton::clicked, widget,
+                         [=] { SendCommand(dialog, id, BN_CLICKED, self()); });
+    } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        QObject::connect(edit, &QLineEdit::textChanged, widget,
+                         [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
+        edit->installEventFilter(new EditFocusNotifier(edit, dialog, id));
+    } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        QObject::connect(combo, &QComboBox::activated, widget,
+                         [=] { SendCommand(dialog, id, CBN_SELCHANGE, self()); });
+        QObject::connect(combo, &QComboBox::editTextChanged, widget,
+                         [=] { SendCommand(dialog, id, CBN_EDITCHANGE, self()); });
+    } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
+        if (c.style & LBS_NOTIFY) {
+            QObject::connect(list, &QListWidget::currentRowChanged, widget,
+                             [=] { SendCommand(dialog, id, LBN_SELCHANGE, self()); });
+            QObject::connect(list, &QListWidget::itemDoubleClicked, widget,
+                             [=] { SendCommand(dialog, id, LBN_DBLCLK, self()); });
+        }
+    } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
+        const UINT message = slider->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        QObject::connect(slider, &QSlider::valueChanged, widget, [=](int value) {
+            ::SendMessage(
+                dialog, message,
+                MAKEWPARAM(SB_THUMBPOSITION, static_cast<WORD>(static_cast<SHORT>(value))),
+                reinterpret_cast<LPARAM>(self()));
+        });
+        QObject::connect(slider, &QSlider::sliderReleased, widget, [=] {
+            ::SendMessage(dialog, message, SB_ENDSCROLL, reinterpret_cast<LPARAM>(self()));
+        });
+    } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
+        QObject::connect(tree, &QTreeWidget::currentItemChanged, widget, [=] {
+            NMHDR header{self(), static_cast<UINT_PTR>(id), TVN_SELCHANGED};
+            ::SendMessage(dialog, WM_NOTIFY, static_cast<WPARAM>(id),
+                          reinterpret_cast<LPARAM>(&header));
+        });
+    }
+}
+
+QString TextOf(const DialogText& text, const std::string& module, const std::string& language) {
+    if (text.stringId != 0) {
+        CResourceModuleScope scope(module.c_str());
+        CString loaded;
+        if (loaded.LoadString(text.stringId)) {
+            return QString::fromUtf8(static_cast<LPCTSTR>(loaded));
+        }
+    }
+    return QString::fromStdString(text.Resolve(language));
+}
+
+} // namespace
+
+void DialogWidget::reject() {
+    // Escape: the dialog's IDCANCEL command decides (OnCancel), as its button would.
+    if (CWnd* wnd = CWnd::FromWidget(this)) {
+        SendCommand(wnd->m_hWnd, IDCANCEL, BN_CLICKED, nullptr);
+    }
+}
+
+void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::string& module,
+                         const std::string& language,
+                         std::vector<std::unique_ptr<CWnd>>& controls) {
+    QWidget* dialog = dialogWnd.GetWidget();
+    QFont font(QString::fromStdString(t.fontFace.empty() ? "DejaVu Sans" : t.fontFace));
+    font.setPixelSize(std::max(1, t.fontPoints * 96 / 72));
+    dialog->setFont(font);
+    // Dialog units from the font: average width of the alphabet, and the line height.
+    const QFontMetrics metrics(font);
+    const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    const int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
+    const int baseY = metrics.height();
+    auto toPixels = [&](const CRect& r) {
+        return QRect(r.left * baseX / 4, r.top * baseY / 8, r.Width() * baseX / 4,
+                     r.Height() * baseY / 8);
+    };
+    dialog->setFixedSize(toPixels(t.rect).size());
+    dialog->setWindowTitle(TextOf(t.caption, module, language));
+
+    QButtonGroup* radioGroup = nullptr;
+    QWidget* previous = nullptr;
+    for (const DialogControlTemplate& c : t.controls) {
+        Built built = MakeControl(dialog, c, TextOf(c.text, module, language), radioGroup);
+        QRect geometry = toPixels(c.rect);
+        if (c.className == "spin" && (c.style & UDS_AUTOBUDDY) && previous != nullptr) {
+            // Sits at the buddy's right edge; the buddy gives up the room.
+            QRect buddy = previous->geometry();
+            const int width = std::max(geometry.width(), 12);
+            buddy.setWidth(std::max(buddy.width() - width, 1));
+            previous->setGeometry(buddy);
+            geometry = QRect(buddy.right() + 1, buddy.top(), width, buddy.height());
+        }
+        if (c.className == "combobox") {
+            // The template's height includes the drop-down list.
+            geometry.setHeight(std::min(geometry.height(), built.widget->sizeHint().height()));
+        }
+        built.widget->setGeometry(geometry);
+        built.widget->setEnabled((c.style & WS_DISABLED) == 0);
+        built.widget->setVisible((c.style & WS_VISIBLE) != 0);
+        CWnd& control = *built.control;
+        control.Attach(built.widget);
+        control.SetDlgCtrlID(c.id);
+        control.SetStyle(c.style);
+        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(&control)) {
+            if ((c.style & UDS_AUTOBUDDY) && previous != nullptr) {
+                spin->SetBuddy(CWnd::FromWidget(previous));
+            }
+        }
+        WireNotifications(c, built.widget, dialogWnd);
+        previous = built.widget;
+        controls.push_back(std::move(built.control));
+    }
+}

@@ -1,0 +1,20 @@
+// A window that draws with OpenGL (the 3D view). Its OnPaint runs with the
+// window's GL context current; code outside OnPaint makes the context current
+// itself and calls SwapBuffers to show what it drew.
+#pragma once
+
+#include "platform/ui/GlContext.h"
+#include "platform/ui/Wnd.h"
+
+class CGLWnd : public CWnd {
+public:
+    // The pixel format the window's context is made with; set before Create.
+    GLPixelFormat m_glFormat;
+
+protected:
+    QWidget* CreateWidget(QWidget* parent) override;
+};
+
+// The GL context of a CGLWnd (nullptr for other windows). It lives no longer
+// than the window.
+std::unique_ptr<CGLContext> CreateWindowGLContext(CGLWnd* wnd);

@@ -1,0 +1,10 @@
+// The GUI side of the platform's message-pumping waits: a wait on the GUI
+// thread dispatches cross-thread sends, posted messages and Qt events.
+#pragma once
+
+namespace ui {
+
+// Installs the pump for this module's waits (idempotent).
+void InstallGuiMessagePump();
+
+} // namespace ui

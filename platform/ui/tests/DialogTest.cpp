@@ -1,0 +1,245 @@
+#include "UiTestSupport.h"
+
+#include "platform/core/Language.h"
+#include "platform/core/Resources.h"
+#include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/Controls.h"
+#include "platform/ui/DataExchange.h"
+#include "platform/ui/Dialog.h"
+#include "platform/ui/GuiThread.h"
+
+#include <QDialog>
+#include <QLineEdit>
+
+namespace {
+
+constexpr UINT IDD_SETTINGS = 100;
+constexpr int IDC_LABEL = 1000;
+constexpr int IDC_COUNT = 1001;
+constexpr int IDC_SPIN = 1002;
+constexpr int IDC_FINE = 1003;
+constexpr int IDC_GRID = 1005;
+constexpr int IDC_MODE = 1006;
+constexpr UINT WM_FINISH = WM_USER + 7;
+
+class SettingsDialog : public CDialog {
+public:
+    SettingsDialog() : CDialog(IDD_SETTINGS) {}
+
+    int m_nCount = 5;
+    int m_nResolution = 1;
+    int m_bGrid = 1;
+    int m_nMode = 2;
+    int initCalls = 0;
+    std::function<void(SettingsDialog&)> onInit;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Text(pDX, IDC_COUNT, m_nCount);
+        DDV_MinMaxInt(pDX, m_nCount, 0, 32767);
+        DDX_Radio(pDX, IDC_FINE, m_nResolution);
+        DDX_Check(pDX, IDC_GRID, m_bGrid);
+        DDX_CBIndex(pDX, IDC_MODE, m_nMode);
+    }
+    BOOL OnInitDialog() override {
+        ++initCalls;
+        auto* mode = static_cast<CComboBox*>(GetDlgItem(IDC_MODE));
+        for (const char* name : {"Plane", "Rotary", "Line"}) {
+            const int index = mode->AddString(name);
+            mode->SetItemData(index, static_cast<DWORD_PTR>((index + 1) * 10));
+        }
+        CDialog::OnInitDialog();
+        if (onInit) {
+            onInit(*this);
+        }
+        return TRUE;
+    }
+};
+
+class DialogTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        AfxSetResourceModule("UiTest");
+        SetResourceLanguage("en");
+    }
+    void TearDown() override { SetResourceLanguage("en"); }
+};
+
+TEST_F(DialogTest, TemplateInTwoLanguagesBuildsSameControlsWithDifferentTexts) {
+    struct Texts {
+        std::string caption, label, fine, grid, cancel;
+    };
+    auto build = [](const char* language) {
+        SetResourceLanguage(language);
+        SettingsDialog dialog;
+        EXPECT_TRUE(dialog.Create(IDD_SETTINGS)) << dialog.GetTemplateError();
+        Texts texts{dialog.GetWindowText(), dialog.GetDlgItemText(IDC_LABEL),
+                    dialog.GetDlgItemText(IDC_FINE), dialog.GetDlgItemText(IDC_GRID),
+                    dialog.GetDlgItemText(IDCANCEL)};
+        for (int id :
+             {IDC_LABEL, IDC_COUNT, IDC_SPIN, IDC_FINE, IDC_GRID, IDC_MODE, IDOK, IDCANCEL}) {
+            EXPECT_NE(dialog.GetDlgItem(id), nullptr) << language << " " << id;
+        }
+        EXPECT_EQ(dialog.initCalls, 1);
+        return texts;
+    };
+    const Texts english = build("en");
+    const Texts german = build("de");
+    EXPECT_EQ(english.caption, "Settings");
+    EXPECT_EQ(german.caption, "Einstellungen");
+    EXPECT_EQ(english.label, "Count:");
+    EXPECT_EQ(german.label, "Anzahl:");
+    EXPECT_EQ(german.fine, "Fein");
+    EXPECT_EQ(english.grid, "Show grid"); // from the string table
+    EXPECT_EQ(german.grid, "Gitter zeigen");
+    EXPECT_EQ(german.cancel, "Abbrechen");
+    // A language the template lacks falls back to English.
+    EXPECT_EQ(build("fr").label, "Count:");
+}
+
+TEST_F(DialogTest, DataExchangeFillsControlsAndReadsThemBack) {
+    SettingsDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "5");
+    EXPECT_EQ(static_cast<CButton*>(dialog.GetDlgItem(IDC_FINE + 1))->GetCheck(), 1);
+    EXPECT_EQ(static_cast<CComboBox*>(dialog.GetDlgItem(IDC_MODE))->GetCurSel(), 2);
+    EXPECT_EQ(static_cast<CComboBox*>(dialog.GetDlgItem(IDC_MODE))->GetItemData(2), 30u);
+
+    dialog.SetDlgItemText(IDC_COUNT, " 123 ");
+    static_cast<CButton*>(dialog.GetDlgItem(IDC_FINE))->SetCheck(1);
+    static_cast<CButton*>(dialog.GetDlgItem(IDC_FINE + 1))->SetCheck(0);
+    static_cast<CButton*>(dialog.GetDlgItem(IDC_GRID))->SetCheck(0);
+    static_cast<CComboBox*>(dialog.GetDlgItem(IDC_MODE))->SetCurSel(0);
+    ASSERT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_nCount, 123);
+    EXPECT_EQ(dialog.m_nResolution, 0);
+    EXPECT_EQ(dialog.m_bGrid, 0);
+    EXPECT_EQ(dialog.m_nMode, 0);
+}
+
+TEST_F(DialogTest, RangeValidationRefusesOutOfRangeAndMalformedValues) {
+    ScriptedMessageBox boxes;
+    SettingsDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+    const struct {
+        const char* text;
+        const char* message;
+    } refused[] = {
+        {"40000", "Please enter an integer between 0 and 32767."},
+        {"-1", "Please enter an integer between 0 and 32767."},
+        {"12x", "Please enter an integer."},
+        {"", "Please enter an integer."},
+    };
+    for (const auto& c : refused) {
+        boxes.Clear();
+        dialog.SetDlgItemText(IDC_COUNT, c.text);
+        EXPECT_FALSE(dialog.UpdateData(TRUE)) << c.text;
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.text;
+        EXPECT_STREQ(boxes.LastText(), c.message);
+        EXPECT_TRUE(boxes.Calls()[0].type & MB_ICONEXCLAMATION);
+        // The offending text is selected for correction.
+        auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_COUNT)->GetWidget());
+        EXPECT_EQ(edit->selectedText().toStdString(), c.text);
+    }
+    dialog.SetDlgItemText(IDC_COUNT, "32767");
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_EQ(dialog.m_nCount, 32767);
+}
+
+TEST_F(DialogTest, DoModalReturnsAnyEndCode) {
+    SettingsDialog custom;
+    custom.onInit = [](SettingsDialog& d) {
+        d.SetMessageHandler(WM_FINISH, [&d](WPARAM code, LPARAM) {
+            d.EndDialog(static_cast<int>(code));
+            return LRESULT{0};
+        });
+        d.PostMessage(WM_FINISH, 1011);
+    };
+    EXPECT_EQ(custom.DoModal(), 1011);
+    EXPECT_EQ(custom.m_hWnd, nullptr);
+
+    // OK validates and stores; the dialog then ends with IDOK.
+    SettingsDialog ok;
+    ok.onInit = [](SettingsDialog& d) {
+        d.SetDlgItemText(IDC_COUNT, "77");
+        d.PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+    };
+    EXPECT_EQ(ok.DoModal(), IDOK);
+    EXPECT_EQ(ok.m_nCount, 77);
+
+    // Escape goes through OnCancel.
+    SettingsDialog cancel;
+    cancel.onInit = [](SettingsDialog& d) {
+        ui::PostToGuiThread([&d] { static_cast<QDialog*>(d.GetWidget())->reject(); });
+    };
+    EXPECT_EQ(cancel.DoModal(), IDCANCEL);
+
+    // A missing template fails.
+    CDialog missing(999);
+    EXPECT_EQ(missing.DoModal(), -1);
+    EXPECT_FALSE(missing.GetTemplateError().empty());
+}
+
+TEST_F(DialogTest, SpinStepsUpdateBuddyAndNotifyParent) {
+    SettingsDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SETTINGS));
+    auto* spin = static_cast<CSpinButtonCtrl*>(dialog.GetDlgItem(IDC_SPIN));
+    EXPECT_EQ(spin->GetBuddy(), dialog.GetDlgItem(IDC_COUNT));
+    spin->SetRange32(0, 3);
+    spin->SetPos(2);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "2");
+    std::vector<int> deltas;
+    std::vector<int> positions;
+    dialog.SetMessageHandler(WM_NOTIFY, [&](WPARAM, LPARAM lParam) {
+        const auto* notify = reinterpret_cast<const NMUPDOWN*>(lParam);
+        deltas.push_back(notify->iDelta);
+        return LRESULT{notify->iPos == 3 ? 1 : 0}; // refuse steps from 3
+    });
+    dialog.SetMessageHandler(WM_VSCROLL, [&](WPARAM wParam, LPARAM) {
+        positions.push_back(static_cast<SHORT>(HIWORD(wParam)));
+        return LRESULT{0};
+    });
+    spin->Step(1);
+    spin->Step(1); // refused by the parent
+    spin->Step(-1);
+    EXPECT_EQ(deltas, (std::vector<int>{1, 1, -1}));
+    EXPECT_EQ(positions, (std::vector<int>{3}));
+    EXPECT_EQ(spin->GetPos(), 3);
+    EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "3");
+}
+
+TEST(DialogTemplateTest, MalformedLinesAreRefusedWithTheirLineNumber) {
+    const struct {
+        const char* text;
+        const char* where;
+    } cases[] = {
+        {"control button 1 0 0 10 10 WS_CHILD \"x\"\n", "no dialog line"},
+        {"dialog 0 0 10\n", "line 1"},
+        {"dialog 0 0 10 10\ncontrol button x 0 0 10 10 WS_CHILD\n", "line 2"},
+        {"dialog 0 0 10 10\ncontrol button 1 0 0 10 10 WS_NONSENSE\n", "line 2"},
+        {"dialog 0 0 10 10\ncaption en=\"open\n", "line 2"},
+        {"dialog 0 0 10 10\n\ncontrol edit 1 0 0 -5 10 WS_CHILD\n", "line 3"},
+        {"dialog 0 0 10 10\nfont 0 \"x\"\n", "line 2"},
+        {"dialog 0 0 10 10\nbogus\n", "line 2"},
+    };
+    for (const auto& c : cases) {
+        DialogTemplate t;
+        std::string error;
+        EXPECT_FALSE(ParseDialogTemplate(c.text, t, error)) << c.text;
+        EXPECT_NE(error.find(c.where), std::string::npos) << error;
+    }
+    DialogTemplate t;
+    std::string error;
+    ASSERT_TRUE(ParseDialogTemplate("dialog 1 2 30 40\ncontrol edit 7 1 2 3 4 WS_CHILD|0x10 "
+                                    "ja=\"\\x41\" #12\n",
+                                    t, error))
+        << error;
+    EXPECT_EQ(t.rect, CRect(1, 2, 31, 42));
+    ASSERT_EQ(t.controls.size(), 1u);
+    EXPECT_EQ(t.controls[0].style, WS_CHILD | 0x10);
+    EXPECT_EQ(t.controls[0].text.Resolve("ja"), "A");
+    EXPECT_EQ(t.controls[0].text.stringId, 12u);
+}
+
+} // namespace
