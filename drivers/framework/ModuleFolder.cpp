@@ -1,0 +1,8 @@
+#include "drivers/framework/ModuleFolder.h"
+
+#include "platform/core/Module.h"
+
+CString GetModuleFolder() {
+    std::string path = GetCurrentModuleFilePath();
+    return path.empty() ? CString() : CString(FolderOfPath(path).c_str());
+}
