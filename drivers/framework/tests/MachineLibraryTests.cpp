@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
@@ -51,12 +52,16 @@ TEST_F(FileIOText, KeyLookupRules) {
     };
     const Case ints[] = {
         {"First", "CanGetStatus", -1}, // the longer key's line is taken and does not parse
-        {"First", "Number", -42},      {"First", "Broken", -1},  {"First", "Huge", -1},
+        {"First", "Number", -42},
+        {"First", "Broken", -1},
+        {"First", "Huge", -1},
         {"First", "Hidden", -1}, // behind the blank line that ends the section
-        {"First", "Missing", -1},      {"Second", "Key", -1},    // the header has a trailing blank:
-                                                                 // not found
-        {"Third", "Key", 3},                                     // LF line ends work as well
-        {"Fourth", "Key", -1},         {"First", "Number", -42}, // the cached section again
+        {"First", "Missing", -1},
+        {"Second", "Key", -1}, // the header has a trailing blank:
+                               // not found
+        {"Third", "Key", 3},   // LF line ends work as well
+        {"Fourth", "Key", -1},
+        {"First", "Number", -42}, // the cached section again
     };
     for (const Case& c : ints)
         EXPECT_EQ(m_reader.GetInt(c.section, c.key, -1), c.expected) << c.section << "/" << c.key;
@@ -104,7 +109,8 @@ class MachineLibrary : public ::testing::Test {
 protected:
     void SetUp() override {
         m_folder = std::filesystem::temp_directory_path() /
-                   ("skavo-machines-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+                   ("skavo-machines-" + std::to_string(::getpid()) + "-" +
+                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(m_folder);
     }
     void TearDown() override { std::filesystem::remove_all(m_folder); }

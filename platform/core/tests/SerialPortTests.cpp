@@ -11,6 +11,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <unistd.h>
 
 namespace {
 
@@ -202,10 +203,9 @@ TEST(SerialPortNames, NaturalOrder) {
 class FakeSysfs : public ::testing::Test {
 protected:
     void SetUp() override {
-        m_root =
-            std::filesystem::temp_directory_path() /
-            ("skavo-sysfs-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-             "-" + std::to_string(reinterpret_cast<std::uintptr_t>(this)));
+        m_root = std::filesystem::temp_directory_path() /
+                 ("skavo-sysfs-" + std::to_string(::getpid()) + "-" +
+                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(m_root);
         std::filesystem::create_directories(m_root / "class/tty");
         std::filesystem::create_directories(m_root / "bus/drivers");
