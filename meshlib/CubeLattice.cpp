@@ -113,6 +113,18 @@ bool CCubeLattice::HasEmptyInsideNeighbour(const CVoxelGrid& grid, int i, int j,
 
 void CCubeLattice::PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
     m_nFirstFace = mesh.FaceSlotCount();
+    // Sizing the arrays once avoids moving every record as they grow, and
+    // the doubled arrays that growth leaves behind.
+    std::size_t nVertices = 0;
+    std::size_t nFaces = 0;
+    for (const CVoxelCube& cube : m_aCubes) {
+        int nCubeVertices, nCubeFaces;
+        cube.CountPolygons(grid, bMakeSolid, nCubeVertices, nCubeFaces);
+        nVertices += static_cast<std::size_t>(nCubeVertices);
+        nFaces += static_cast<std::size_t>(nCubeFaces);
+    }
+    mesh.m_aVertices.reserve(mesh.m_aVertices.size() + nVertices);
+    mesh.m_aFaces.reserve(mesh.m_aFaces.size() + nFaces);
     for (CVoxelCube& cube : m_aCubes)
         cube.Polygonize(grid, mesh, bMakeSolid);
 }

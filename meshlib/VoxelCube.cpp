@@ -37,26 +37,63 @@ void CVoxelCube::CountCornerStates(const CVoxelGrid& grid, int& nEmpty, int& nSu
     }
 }
 
-void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
-    unsigned nMask = static_cast<unsigned>(CornerMask(grid, bMakeSolid));
+namespace {
+// The form the case table is indexed by: the mask complemented when five or
+// more corners are set, the corner layers exchanged when the low layer is
+// empty, then turned about z until corner 0 is set.
+struct tagCANONICAL_MASK {
+    unsigned nMask = 0; // 0: the cube gives no polygon
     bool bComplemented = false;
+    bool bExchanged = false;
+    int nTurns = 0;
+};
+
+tagCANONICAL_MASK Canonical(unsigned nMask) {
+    tagCANONICAL_MASK canonical;
     if (std::popcount(nMask) >= 5) {
         nMask = ~nMask & 0xFFu;
-        bComplemented = true;
+        canonical.bComplemented = true;
     }
     if (nMask == 0)
-        return;
-    bool bExchanged = false;
+        return canonical;
     if ((nMask & 0x0Fu) == 0) {
-        for (int c = 0; c < 4; ++c)
-            std::swap(apCorners[c], apCorners[c + 4]);
         nMask >>= 4;
-        bExchanged = true;
+        canonical.bExchanged = true;
     }
-    const bool bReverse = bComplemented != bExchanged;
-    // Turn the cube about its z axis until corner 0 is set.
     while ((nMask & 1u) == 0) {
         nMask = (((nMask & 0xF1u) << 3) | ((nMask >> 1) & 0x77u)) & 0xFFu;
+        ++canonical.nTurns;
+    }
+    canonical.nMask = nMask;
+    return canonical;
+}
+} // namespace
+
+void CVoxelCube::CountPolygons(const CVoxelGrid& grid, BOOL bMakeSolid, int& nVertices,
+                               int& nFaces) const {
+    const tagCANONICAL_MASK canonical =
+        Canonical(static_cast<unsigned>(CornerMask(grid, bMakeSolid)));
+    nVertices = nFaces = 0;
+    const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(static_cast<int>(canonical.nMask));
+    if (pCase == nullptr)
+        return;
+    nFaces = pCase->nPolygons;
+    for (int p = 0; p < pCase->nPolygons; ++p)
+        nVertices += pCase->aPolygons[p].nEdges;
+}
+
+void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+    const tagCANONICAL_MASK canonical =
+        Canonical(static_cast<unsigned>(CornerMask(grid, bMakeSolid)));
+    if (canonical.nMask == 0)
+        return;
+    if (canonical.bExchanged) {
+        for (int c = 0; c < 4; ++c)
+            std::swap(apCorners[c], apCorners[c + 4]);
+    }
+    const bool bReverse = canonical.bComplemented != canonical.bExchanged;
+    // Each turn about z: corners 0-3 take the cells of 1, 2, 3, 0, and 4-7 of 5, 6, 7, 4.
+    for (int t = 0; t < canonical.nTurns; ++t) {
         const int nLow = apCorners[0];
         const int nHigh = apCorners[4];
         for (int c = 0; c < 3; ++c) {
@@ -66,7 +103,7 @@ void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeS
         apCorners[3] = nLow;
         apCorners[7] = nHigh;
     }
-    const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(static_cast<int>(nMask));
+    const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(static_cast<int>(canonical.nMask));
     if (pCase == nullptr)
         return;
     for (int p = 0; p < pCase->nPolygons; ++p) {

@@ -22,6 +22,8 @@ public:
     // Appends the cube's polygons to the mesh: one new vertex at the middle
     // of every crossed cube edge, one linked face per polygon.
     void Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid);
+    // Vertices and faces that Polygonize would add.
+    void CountPolygons(const CVoxelGrid& grid, BOOL bMakeSolid, int& nVertices, int& nFaces) const;
     void CountCornerStates(const CVoxelGrid& grid, int& nEmpty, int& nSurface, int& nInside) const;
     // Corner mask of the cube: bit c set when corner c is a non-empty cell
     // (bMakeSolid) or a surface cell.

@@ -77,11 +77,13 @@ void CVoxelizer::BridgeGaps(CVoxelGrid& grid) {
     int aPos[3];
     for (aPos[2] = 0; aPos[2] < aCells[2]; ++aPos[2]) {
         for (aPos[1] = 0; aPos[1] < aCells[1]; ++aPos[1]) {
+            // Cancel is looked at once per row of cells: a check pumps the
+            // caller's messages, too costly for every one of millions of cells.
+            if (m_pProgress)
+                m_pProgress->CheckCancel();
             for (aPos[0] = 0; aPos[0] < aCells[0]; ++aPos[0], ++nCell) {
                 if ((pCells[nCell] & CVoxelGrid::STATE_MASK) != CVoxelGrid::CELL_EMPTY)
                     continue;
-                if (m_pProgress)
-                    m_pProgress->CheckCancel();
                 for (const auto& axes : BRIDGE_AXES) {
                     const int u = axes[0];
                     const int v = axes[1];

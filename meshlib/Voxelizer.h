@@ -22,7 +22,7 @@ public:
     int Voxelize(tagMESH_POINT* pPoints, int nPoints, CVoxelGrid& grid, int nGapSize,
                  int nOpenSides);
     // Every empty cell between two surface cells (straight across, or across
-    // a one-cell step) becomes a bridge cell.
+    // a one-cell step) becomes a bridge cell. Checks cancel once per row.
     void BridgeGaps(CVoxelGrid& grid);
 
 private:

@@ -3,6 +3,7 @@
 #include "meshlib/CellSizeSearch.h"
 #include "meshlib/GridLimits.h"
 #include "meshlib/MeshProgress.h"
+#include "meshlib/Voxelizer.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -137,4 +138,27 @@ TEST(VoxelGrid, TooFineGridRaisesMemoryError) {
     const float boxMin[3] = {0, 0, 0};
     const float boxMax[3] = {1000, 1000, 1000};
     EXPECT_THROW(grid.Build(boxMin, boxMax, 0.01f), CMemoryException*);
+}
+
+TEST(Voxelizer, CancelAtTheSearchOrTheBridgingLeavesByTheException) {
+    // The cancel check throws at its n-th call: the first is the search's
+    // first step; a later one lies in gap bridging, after the grid is built.
+    class CCancelAt : public CCountingProgress {
+    public:
+        explicit CCancelAt(int nCall) : m_nCall(nCall) {}
+        void CheckCancel() override {
+            if (++m_nChecks == m_nCall)
+                throw m_nCall;
+        }
+        int m_nCall;
+    };
+    for (const int nCall : {1, 6}) {
+        auto aPoints = EightPerUnitCell();
+        CVoxelGrid grid;
+        CCancelAt progress(nCall);
+        EXPECT_THROW(CVoxelizer(&progress).Voxelize(aPoints.data(),
+                                                    static_cast<int>(aPoints.size()), grid, 8, 0),
+                     int);
+        EXPECT_EQ(progress.GetPos(), nCall == 1 ? 0 : 10) << nCall;
+    }
 }
