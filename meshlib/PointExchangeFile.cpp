@@ -83,7 +83,10 @@ void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore) 
     const std::int32_t nBlocks = reader.ReadCount(4);
     for (std::int32_t b = 0; b < nBlocks; ++b) {
         const std::int32_t nPoints = reader.ReadCount(POINT_RECORD_SIZE);
-        aStore.reserve(aStore.size() + static_cast<std::size_t>(nPoints));
+        // Grow geometrically: many small blocks must not copy the store each.
+        const std::size_t nNeeded = aStore.size() + static_cast<std::size_t>(nPoints);
+        if (nNeeded > aStore.capacity())
+            aStore.reserve(std::max(nNeeded, aStore.capacity() * 2));
         for (std::int32_t i = 0; i < nPoints; ++i) {
             tagMESH_POINT& p = aStore.emplace_back();
             p.nBlock = nFirstBlock + b;

@@ -56,8 +56,14 @@ int CPolyMesh::IsEnableUniteVertex(int a, int b) const {
 }
 
 void CPolyMesh::DeleteEdgeFaces(CMeshEdge* pEdge) {
-    while (!pEdge->aFaces.empty())
-        DeleteFace(Face(pEdge->aFaces.front()));
+    while (!pEdge->aFaces.empty()) {
+        const int f = pEdge->aFaces.front();
+        DeleteFace(Face(f));
+        // Unlinking took the number out of the list; if a stale number stays,
+        // drop it so that the loop always ends.
+        if (!pEdge->aFaces.empty() && pEdge->aFaces.front() == f)
+            pEdge->aFaces.erase(pEdge->aFaces.begin());
+    }
 }
 
 void CPolyMesh::UniteVertex(int a, int b) {

@@ -1,6 +1,7 @@
 #include "meshlib/MeshEngine.h"
 #include "meshlib/ProgressException.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
+#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,25 @@ TEST_F(MeshEngineTest, BadPointFilesGiveOneMessageAndZero) {
     CMeshEngine& engine = MakeEngine();
     EXPECT_EQ(engine.Load(m_folder.File("missing.bin").c_str()), 0);
     EXPECT_EQ(m_boxes.Calls().size(), 1u);
+}
+
+TEST_F(MeshEngineTest, FileMessagesFollowTheUserLanguage) {
+    const struct {
+        const char* code;
+        const char* text;
+    } languages[] = {{"en", "was not found"},        {"ja", "が見つかりません"},
+                     {"de", "wurde nicht gefunden"}, {"fr", "introuvable"},
+                     {"it", "non trovato"},          {"es", "No se encontró"}};
+    for (const auto& language : languages) {
+        ASSERT_TRUE(SetResourceLanguage(language.code));
+        m_boxes.Clear();
+        EXPECT_EQ(MakeEngine().Load(m_folder.File("missing.bin").c_str()), 0);
+        ASSERT_EQ(m_boxes.Calls().size(), 1u);
+        const std::string text(m_boxes.LastText());
+        EXPECT_NE(text.find(language.text), std::string::npos) << language.code << ": " << text;
+        EXPECT_NE(text.find("missing.bin"), std::string::npos) << text;
+    }
+    SetResourceLanguage(nullptr);
 }
 
 TEST_F(MeshEngineTest, SecondLoadAppendsWithNewBlockNumbers) {
