@@ -86,6 +86,11 @@ void CStatic::OnPaint() {
     }
 }
 
+void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
+    // Plain face: the subclass that asked for owner drawing paints the rest.
+    drawItem->pDC->FillSolidRect(&drawItem->rcItem, RGB(240, 240, 240));
+}
+
 int CButton::GetCheck() const {
     auto* button = As<QAbstractButton>(this);
     return button != nullptr && button->isChecked() ? BST_CHECKED : BST_UNCHECKED;

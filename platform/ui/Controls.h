@@ -19,10 +19,36 @@ protected:
     void OnPaint() override;
 };
 
+// What an owner-drawn control is to draw (WM_DRAWITEM's lParam).
+constexpr UINT ODT_BUTTON = 4;
+constexpr UINT ODA_DRAWENTIRE = 0x1;
+constexpr UINT ODS_SELECTED = 0x1;
+constexpr UINT ODS_DISABLED = 0x4;
+constexpr UINT ODS_FOCUS = 0x10;
+
+class CDC;
+
+struct DRAWITEMSTRUCT {
+    UINT CtlType;
+    UINT CtlID;
+    UINT itemID;
+    UINT itemAction;
+    UINT itemState;
+    HWND hwndItem;
+    CDC* pDC; // the DC to draw with, valid during the call
+    RECT rcItem;
+    ULONG_PTR itemData;
+};
+using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
+
+// Push, check, radio and group buttons. An owner-drawn button (BS_OWNERDRAW)
+// is painted by DrawItem, which a subclass overrides; the dialog sends it
+// WM_DRAWITEM first and, unless the dialog handles that, the button draws itself.
 class CButton : public CWnd {
 public:
     int GetCheck() const;
     void SetCheck(int check);
+    virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 };
 
 class CEdit : public CWnd {

@@ -4,6 +4,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "platform/ui/Wnd.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -83,6 +85,37 @@ QWidget* MakeSpinWidget(QWidget* parent, bool horizontal) {
     return box;
 }
 
+// A button whose face the program draws: each paint asks the dialog with WM_DRAWITEM.
+class OwnerDrawButton : public QPushButton {
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        CWnd* self = CWnd::FromWidget(this);
+        CWnd* owner = self != nullptr ? self->GetParent() : nullptr;
+        QImage face(size().expandedTo({1, 1}), QImage::Format_RGB32);
+        face.fill(palette().color(QPalette::Button));
+        if (owner != nullptr) {
+            CDC dc;
+            dc.AttachImage(&face, false, {});
+            UINT state = 0;
+            state |= isDown() ? ODS_SELECTED : 0;
+            state |= hasFocus() ? ODS_FOCUS : 0;
+            state |= isEnabled() ? 0 : ODS_DISABLED;
+            DRAWITEMSTRUCT item{ODT_BUTTON, static_cast<UINT>(self->GetDlgCtrlID()),
+                                0,          ODA_DRAWENTIRE,
+                                state,      self->m_hWnd,
+                                &dc,        RECT{0, 0, width(), height()},
+                                0};
+            owner->SendMessage(WM_DRAWITEM, static_cast<WPARAM>(item.CtlID),
+                               reinterpret_cast<LPARAM>(&item));
+        }
+        QPainter painter(this);
+        painter.drawImage(0, 0, face);
+    }
+};
+
 struct Built {
     QWidget* widget = nullptr;
     std::unique_ptr<CWnd> control;
@@ -108,6 +141,8 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
         }
         radioGroup->setExclusive(type == BS_AUTORADIOBUTTON);
         radioGroup->addButton(button);
+    } else if (type == BS_OWNERDRAW) {
+        button = new OwnerDrawButton(text, parent);
     } else {
         auto* push = new QPushButton(text, parent);
         push->setAutoDefault(false);

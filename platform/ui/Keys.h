@@ -25,5 +25,7 @@ constexpr UINT VK_DOWN = 0x28;
 constexpr UINT VK_INSERT = 0x2D;
 constexpr UINT VK_DELETE = 0x2E;
 constexpr UINT VK_F1 = 0x70;
+constexpr UINT VK_F2 = 0x71;
+constexpr UINT VK_F3 = 0x72;
 constexpr UINT VK_F12 = 0x7B;
 // Letters and digits are their upper-case ASCII codes ('A'..'Z', '0'..'9').

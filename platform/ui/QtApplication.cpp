@@ -1,11 +1,14 @@
 #include "platform/ui/QtApplication.h"
 
+#include "platform/ui/KeyState.h"
+
 #include <QApplication>
 
 namespace ui {
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance() != nullptr) {
+        InstallKeyStateTracker();
         return;
     }
     // Qt keeps references to argc/argv for the life of the application.
@@ -14,6 +17,7 @@ void EnsureQtApplication() {
     static char* argv[] = {name, nullptr};
     // Deliberately never deleted: it lives as long as the process.
     new QApplication(argc, argv);
+    InstallKeyStateTracker();
 }
 
 } // namespace ui

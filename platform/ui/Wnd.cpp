@@ -1,5 +1,6 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/Controls.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/SurfaceWidget.h"
 #include "platform/ui/WndImpl.h"
@@ -263,6 +264,9 @@ LRESULT CWnd::DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam
         return 0;
     case WM_COMMAND:
         return OnCommand(wParam, lParam);
+    case WM_DRAWITEM:
+        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
+        return TRUE;
     case WM_NOTIFY: {
         LRESULT result = 0;
         OnNotify(wParam, lParam, &result);
@@ -365,6 +369,12 @@ void CWnd::OnContextMenu(CWnd*, CPoint) {
 }
 BOOL CWnd::OnCommand(WPARAM, LPARAM) {
     return FALSE;
+}
+void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* drawItem) {
+    // Not drawn here: the control draws itself.
+    if (auto* button = dynamic_cast<CButton*>(FromHandle(drawItem->hwndItem))) {
+        button->DrawItem(drawItem);
+    }
 }
 BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
     return FALSE;

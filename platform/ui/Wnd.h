@@ -18,6 +18,7 @@
 
 class CDC;
 class QWidget;
+struct DRAWITEMSTRUCT;
 
 using TIMERPROC = void (*)(HWND hWnd, UINT message, UINT_PTR idEvent, DWORD time);
 
@@ -135,6 +136,8 @@ protected:
     virtual void OnContextMenu(CWnd* wnd, CPoint screenPoint);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // WM_DRAWITEM: by default the owner-drawn control draws itself (CButton::DrawItem).
+    virtual void OnDrawItem(int idCtl, DRAWITEMSTRUCT* drawItem);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);
     // Called after the window is gone; a self-deleting window deletes itself here.

@@ -5,10 +5,12 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GuiThread.h"
 
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 
 namespace {
@@ -240,6 +242,71 @@ TEST(DialogTemplateTest, MalformedLinesAreRefusedWithTheirLineNumber) {
     EXPECT_EQ(t.controls[0].style, WS_CHILD | 0x10);
     EXPECT_EQ(t.controls[0].text.Resolve("ja"), "A");
     EXPECT_EQ(t.controls[0].text.stringId, 12u);
+}
+
+} // namespace
+
+namespace {
+
+class RedButton : public CButton {
+public:
+    int draws = 0;
+    void DrawItem(LPDRAWITEMSTRUCT item) override {
+        ++draws;
+        item->pDC->FillSolidRect(&item->rcItem, RGB(255, 0, 0));
+    }
+};
+
+class DoubleDialog : public CDialog {
+public:
+    double m_dHeight = 1.5;
+    RedButton m_button;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override {
+        DDX_Control(pDX, 11, m_button);
+        DDX_Text(pDX, 10, m_dHeight);
+        DDV_MinMaxDouble(pDX, m_dHeight, -2.5, 300.0);
+    }
+};
+
+DialogTemplate TwoControlTemplate() {
+    DialogTemplate t;
+    std::string error;
+    EXPECT_TRUE(
+        ParseDialogTemplate("dialog 0 0 100 40\n"
+                            "control edit 10 5 5 50 12 WS_CHILD|WS_VISIBLE\n"
+                            "control button 11 60 5 30 14 WS_CHILD|WS_VISIBLE|BS_OWNERDRAW\n",
+                            t, error))
+        << error;
+    return t;
+}
+
+TEST_F(DialogTest, DoubleExchangeUsesCFormattingAndRangeMessage) {
+    ScriptedMessageBox boxes;
+    DoubleDialog dialog;
+    dialog.SetTemplate(TwoControlTemplate());
+    ASSERT_TRUE(dialog.Create(0));
+    EXPECT_EQ(dialog.GetDlgItemText(10), "1.5");
+    dialog.SetDlgItemText(10, "300.5");
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_STREQ(boxes.LastText(), "Please enter a number between -2.5 and 300.");
+    dialog.SetDlgItemText(10, "1,5");
+    EXPECT_FALSE(dialog.UpdateData(TRUE));
+    EXPECT_STREQ(boxes.LastText(), "Please enter a number.");
+    dialog.SetDlgItemText(10, "-2.25");
+    EXPECT_TRUE(dialog.UpdateData(TRUE));
+    EXPECT_DOUBLE_EQ(dialog.m_dHeight, -2.25);
+}
+
+TEST_F(DialogTest, OwnerDrawButtonIsPaintedByItsDrawItem) {
+    DoubleDialog dialog;
+    dialog.SetTemplate(TwoControlTemplate());
+    ASSERT_TRUE(dialog.Create(0));
+    EXPECT_EQ(dialog.GetDlgItem(11), &dialog.m_button); // attached by DDX_Control
+    const QImage face = dialog.m_button.GetWidget()->grab().toImage();
+    EXPECT_GE(dialog.m_button.draws, 1);
+    EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(255, 0, 0));
 }
 
 } // namespace

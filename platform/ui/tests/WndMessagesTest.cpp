@@ -1,6 +1,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/KeyState.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Wnd.h"
 
@@ -199,6 +200,30 @@ TEST_F(WndMessagesTest, ChildFoundByIdAndCaptureTracked) {
     EXPECT_EQ(::GetCapture(), child.m_hWnd);
     ReleaseCapture();
     EXPECT_EQ(CWnd::GetCapture(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(WndMessagesTest, KeyStateFollowsPressesAndReleases) {
+    QWidget* widget = wnd.GetWidget();
+    auto send = [widget](QEvent::Type type, int key) {
+        QKeyEvent event(type, key, Qt::NoModifier);
+        QCoreApplication::sendEvent(widget, &event);
+    };
+    const SHORT before = ui::GuiKeyState('R');
+    EXPECT_FALSE(before & 0x8000);
+    send(QEvent::KeyPress, Qt::Key_R);
+    EXPECT_TRUE(ui::GuiKeyState('R') & 0x8000);
+    EXPECT_NE(ui::GuiKeyState('R') & 1, before & 1); // a press flips the toggle bit once
+    EXPECT_FALSE(ui::GuiKeyState(VK_F3) & 0x8000);
+    send(QEvent::KeyRelease, Qt::Key_R);
+    EXPECT_FALSE(ui::GuiKeyState('R') & 0x8000);
+    send(QEvent::KeyPress, Qt::Key_F3);
+    EXPECT_TRUE(ui::GuiKeyState(VK_F3) & 0x8000);
+    send(QEvent::KeyRelease, Qt::Key_F3);
+    EXPECT_EQ(ui::GuiKeyState(-1), 0);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#include "UiTestSupport.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/GuiMessageBox.h"
+#include "platform/ui/GuiThread.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <atomic>
+#include <thread>
+
+namespace {
+
+class GuiMessageBoxTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        m_previous = IMessageBoxService::Install(&m_service);
+    }
+    void TearDown() override { IMessageBoxService::Install(m_previous); }
+
+    // Presses the button of the next message box once it shows; records what it showed.
+    void AnswerNextBox(QMessageBox::StandardButton button) {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) {
+                return;
+            }
+            shownText = box->text().toStdString();
+            shownCaption = box->windowTitle().toStdString();
+            shownButtons = box->buttons().size();
+            shownIcon = box->icon();
+            timer->stop();
+            timer->deleteLater();
+            box->button(button)->click();
+        });
+        timer->start(10);
+    }
+
+    CGuiMessageBox m_service;
+    IMessageBoxService* m_previous = nullptr;
+    std::string shownText;
+    std::string shownCaption;
+    qsizetype shownButtons = 0;
+    QMessageBox::Icon shownIcon = QMessageBox::NoIcon;
+};
+
+TEST_F(GuiMessageBoxTest, BoxFromWorkerThreadIsShownOnGuiThreadAndAnswers) {
+    AfxSetAppName("UiTest");
+    AnswerNextBox(QMessageBox::No);
+    std::atomic<bool> done{false};
+    int result = 0;
+    std::thread worker([&] {
+        result = AfxMessageBox("Stop the scan?", MB_YESNO | MB_ICONQUESTION);
+        done = true;
+    });
+    EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 20000));
+    worker.join();
+    EXPECT_EQ(result, IDNO);
+    EXPECT_EQ(shownText, "Stop the scan?");
+    EXPECT_EQ(shownCaption, "UiTest");
+    EXPECT_EQ(shownButtons, 2);
+    EXPECT_EQ(shownIcon, QMessageBox::Question);
+}
+
+TEST_F(GuiMessageBoxTest, MessageBoxWithoutCaptionSaysError) {
+    AnswerNextBox(QMessageBox::Cancel);
+    EXPECT_EQ(MessageBox(nullptr, "Port not ready", nullptr, MB_OKCANCEL | MB_ICONSTOP), IDCANCEL);
+    EXPECT_EQ(shownCaption, "Error");
+    EXPECT_EQ(shownIcon, QMessageBox::Critical);
+}
+
+} // namespace
