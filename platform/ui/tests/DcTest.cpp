@@ -1,6 +1,8 @@
 #include "UiTestSupport.h"
 
+#include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Region.h"
 
 #include <cstring>
@@ -314,6 +316,29 @@ TEST(RegionTest, EllipticRegionContainsCentreNotCorners) {
     EXPECT_FALSE(PtInRegion(region, 19, 9));
     EXPECT_FALSE(PtInRegion(region, 10, 10));
     EXPECT_TRUE(DeleteObject(region));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(DcTest, ImageListDrawsImagesWithoutTheirMaskColour) {
+    AfxSetResourceModule("UiTest");
+    CImageList images;
+    ASSERT_TRUE(images.Create(300, 4, 0, RGB(255, 0, 255)));
+    EXPECT_EQ(images.GetImageCount(), 2);
+    EXPECT_EQ(images.GetImageSize(), CSize(4, 4));
+    dc.FillSolidRect(0, 0, 16, 16, kBlue);
+    EXPECT_TRUE(images.Draw(&dc, 0, CPoint(2, 2), ILD_TRANSPARENT));
+    EXPECT_TRUE(images.Draw(&dc, 1, CPoint(8, 2), ILD_NORMAL));
+    EXPECT_EQ(dc.GetPixel(3, 3), kRed);  // image 0 at (1,1)
+    EXPECT_EQ(dc.GetPixel(2, 2), kBlue); // magenta left out
+    EXPECT_EQ(dc.GetPixel(8, 2), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(11, 5), RGB(0, 255, 0));
+    EXPECT_EQ(dc.GetPixel(9, 2), kBlue);
+    EXPECT_FALSE(images.Draw(&dc, 2, CPoint(0, 0), ILD_NORMAL));
+    CImageList missing;
+    EXPECT_FALSE(missing.Create(301, 4, 0, RGB(255, 0, 255)));
 }
 
 } // namespace
