@@ -11,7 +11,6 @@
 #include <memory>
 
 class C3DTransform;
-class CDC;
 class CGLViewVertex;
 class IGLViewDrawEngine2D;
 
@@ -61,7 +60,6 @@ public:
     virtual int HitTestNDC(const float point[3], float* z, int screenIndex) const;
     // 1 when the other polygon lies in front of this one, -1 behind, 0 undecided.
     virtual int CompareDepth(const CGLViewIndex* other, int screenIndex) const;
-    virtual void DrawGDI(CDC* dc, int screenIndex) const;
     virtual void Draw2D(IGLViewDrawEngine2D* drawer, int screenIndex) const;
 
 private:

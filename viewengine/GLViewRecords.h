@@ -49,6 +49,14 @@ constexpr int GLViewLightCount(int32_t blockSize) {
                : (blockSize - GLVIEW_LIGHT_BLOCK_HEADER) / GLVIEW_LIGHT_SIZE;
 }
 
+// The lights of a block, as a pointer (the block is longer than its declared type).
+inline const tagGLVIEW_LIGHT* GLViewLightArray(const tagGLVIEW_LIGHTS* block) {
+    return block->lights;
+}
+inline tagGLVIEW_LIGHT* GLViewLightArray(tagGLVIEW_LIGHTS* block) {
+    return block->lights;
+}
+
 constexpr int GLVIEW_FACE_NAME_SIZE = 32;
 
 // A font: the first five fields describe it, the engine's CreateFont fills the last two.

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "viewengine/FlagBits.h"
 #include "viewengine/GLViewRecords.h"
 
 #include <memory>
@@ -64,13 +65,7 @@ public:
     IGLViewVertexBuffer* GetOwner() const { return m_pOwner; }
 
 private:
-    void SetFlag(DWORD bit, BOOL on) {
-        if (on) {
-            m_dwFlags |= bit;
-        } else {
-            m_dwFlags &= ~bit;
-        }
-    }
+    void SetFlag(DWORD bit, BOOL on) { SetFlagBit(m_dwFlags, bit, on); }
 
     int m_nIndex = 0;
     DWORD m_dwFlags = 0;

@@ -1,0 +1,136 @@
+// Bounds of a vertex buffer in model, transformed, eye, NDC and pixel coordinates.
+#include "viewengine/GLViewVertexBuffer.h"
+
+#include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
+#include "viewengine/transform/ZeroTest.h"
+
+#include <algorithm>
+
+namespace {
+
+// Extends min and max over value(i, out) of every vertex; with reset they start
+// at the first vertex. onNewExtreme(i, axis, isMax) reports the vertex that set
+// a new extreme.
+template <class ValueOf, class OnExtreme>
+void Extend(int n, float min[3], float max[3], BOOL reset, ValueOf valueOf,
+            OnExtreme onNewExtreme) {
+    float v[3];
+    int first = 0;
+    if (reset) {
+        valueOf(0, v);
+        Copy3(min, v);
+        Copy3(max, v);
+        for (int axis = 0; axis < 3; ++axis) {
+            onNewExtreme(0, axis, false);
+            onNewExtreme(0, axis, true);
+        }
+        first = 1;
+    }
+    for (int i = first; i < n; ++i) {
+        valueOf(i, v);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (v[axis] < min[axis]) {
+                min[axis] = v[axis];
+                onNewExtreme(i, axis, false);
+            }
+            if (v[axis] > max[axis]) {
+                max[axis] = v[axis];
+                onNewExtreme(i, axis, true);
+            }
+        }
+    }
+}
+
+const auto NO_EXTREME_REPORT = [](int, int, bool) {};
+
+} // namespace
+
+BOOL CGLViewVertexBuffer::GetBounds(float min[3], float max[3], BOOL reset) {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    Extend(
+        GetVertexCount(), min, max, reset,
+        [this](int i, float out[3]) {
+            const float* p = VertexAt(i)->GetPosition();
+            if (p != nullptr) {
+                Copy3(out, p);
+            } else {
+                Set3(out, 0, 0, 0);
+            }
+        },
+        NO_EXTREME_REPORT);
+    return TRUE;
+}
+
+BOOL CGLViewVertexBuffer::GetTransformedBounds(float min[3], float max[3], BOOL reset) {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    ApplyModelMatrixIfDirty();
+    Extend(
+        GetVertexCount(), min, max, reset,
+        [this](int i, float out[3]) { Copy3(out, VertexAt(i)->GetTransformed()); },
+        NO_EXTREME_REPORT);
+    return TRUE;
+}
+
+BOOL CGLViewVertexBuffer::GetEyeBounds(C3DTransform* t, float min[3], float max[3], BOOL reset) {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    ApplyModelMatrixIfDirty();
+    const float* view = t->GetViewMatrix();
+    Extend(
+        GetVertexCount(), min, max, reset,
+        [this, view](int i, float out[3]) {
+            TransformPoint(view, VertexAt(i)->GetTransformed(), out);
+        },
+        NO_EXTREME_REPORT);
+    return TRUE;
+}
+
+BOOL CGLViewVertexBuffer::GetNDCBounds(C3DTransform* t, int screenIndex, float min[3], float max[3],
+                                       float atMinX[3], float atMaxX[3], float atMinY[3],
+                                       float atMaxY[3], BOOL reset) {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    ApplyModelMatrixIfDirty();
+    ProjectToNDC(t, screenIndex, FALSE);
+    float* extremes[2][2] = {{atMinX, atMaxX}, {atMinY, atMaxY}};
+    Extend(
+        GetVertexCount(), min, max, reset,
+        [this, screenIndex](int i, float out[3]) { Copy3(out, VertexAt(i)->GetNDC(screenIndex)); },
+        [this, &extremes](int i, int axis, bool isMax) {
+            if (axis < 2 && extremes[axis][isMax] != nullptr) {
+                Copy3(extremes[axis][isMax], VertexAt(i)->GetTransformed());
+            }
+        });
+    return TRUE;
+}
+
+BOOL CGLViewVertexBuffer::GetPixelBounds(C3DTransform* t, int screenIndex, POINT* min, POINT* max,
+                                         BOOL reset) {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    ApplyModelMatrixIfDirty();
+    ProjectToNDC(t, screenIndex, FALSE);
+    ProjectToPixels(t, screenIndex, FALSE);
+    const int n = GetVertexCount();
+    int first = 0;
+    if (reset) {
+        *min = *max = *VertexAt(0)->GetPixel(screenIndex);
+        first = 1;
+    }
+    for (int i = first; i < n; ++i) {
+        const POINT& p = *VertexAt(i)->GetPixel(screenIndex);
+        min->x = std::min(min->x, p.x);
+        min->y = std::min(min->y, p.y);
+        max->x = std::max(max->x, p.x);
+        max->y = std::max(max->y, p.y);
+    }
+    return TRUE;
+}

@@ -1,0 +1,31 @@
+#include "viewengine/GLViewVertexBufferPtrArray.h"
+
+#include "viewengine/GLViewVertexBuffer.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+
+BOOL CGLViewVertexBufferPtrArray::Draw(CDrawThreadCtrl* /*ctrl*/, CDC* /*dc*/,
+                                       IGLViewScreen* /*screen*/, COLORREF /*background*/) {
+    return TRUE;
+}
+
+void CGLViewVertexBufferPtrArray::ApplyShading(BOOL shade, const float viewDir[3],
+                                               const tagGLVIEW_LIGHTS* lights, int renderMode) {
+    for (int b = 0; b < GetSize(); ++b) {
+        IGLViewVertexBuffer* buffer = GetAt(b);
+        CGLViewIndexArray* polygons = buffer->GetIndexArray();
+        if (!buffer->IsVisible() || polygons == nullptr) {
+            continue;
+        }
+        const tagGLVIEW_MATERIAL* material = buffer->GetMaterialPtr();
+        const COLORREF flat = GLViewMaterialColour(material);
+        for (int i = 0; i < polygons->GetCount(); ++i) {
+            CGLViewIndex* polygon = polygons->GetAt(i);
+            if (shade) {
+                polygon->Shade(viewDir, material, lights, renderMode);
+            } else {
+                polygon->SetColour(flat);
+            }
+            polygon->SetOpacity(material->diffuse[3]);
+        }
+    }
+}
