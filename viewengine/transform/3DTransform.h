@@ -43,6 +43,7 @@ public:
     void PanModel(const POINT* from, const POINT* to);
     void SetTranslation(const float xyz[3]);
     const float* GetTranslation() const { return m_translation; }
+    float* GetTranslation() { return m_translation; }
     void ZoomDrag(const POINT* from, const POINT* to);
     void Zoom(float factor);
     void ZoomToRect(const RECT* rect, const int margins[2]);
