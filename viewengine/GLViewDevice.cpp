@@ -1,6 +1,7 @@
 #include "viewengine/GLViewDevice.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Wnd.h"
 #include "viewengine/DrawRequest.h"
 #include "viewengine/GLViewEngineFactory.h"
 #include "viewengine/GLViewIndexArray.h"
@@ -343,7 +344,12 @@ tagGLVIEW_FONT_INFO* CGLViewBaseDevice::AddFont(const tagGLVIEW_FONT_INFO* descr
         return nullptr;
     }
     auto record = std::make_unique<tagGLVIEW_FONT_INFO>();
-    if (!m_pEngine->CreateFont(nullptr, description, record.get())) {
+    CDC* dc = m_pView != nullptr ? m_pView->GetDC() : nullptr;
+    const BOOL realised = m_pEngine->CreateFont(dc, description, record.get());
+    if (dc != nullptr) {
+        m_pView->ReleaseDC(dc);
+    }
+    if (!realised) {
         return nullptr;
     }
     m_fonts.Add(record.get());

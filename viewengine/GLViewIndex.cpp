@@ -1,6 +1,7 @@
 #include "viewengine/GLViewIndex.h"
 
 #include "model/vector/Vector.h"
+#include "platform/ui/Dc.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/transform/3DTransform.h"
@@ -314,13 +315,27 @@ int CGLViewIndex::CompareDepth(const CGLViewIndex* other, int /*screenIndex*/) c
     return DepthByPlane(mine, theirs);
 }
 
-void CGLViewIndex::Draw2D(IGLViewDrawEngine2D* drawer, int screenIndex) const {
-    const int n = GetCount();
-    std::vector<POINT> points(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        points[static_cast<size_t>(i)] = *GetVertex(i)->GetPixel(screenIndex);
+namespace {
+
+// The pixel positions of all corners (any number, not only four).
+std::vector<POINT> PixelCorners(const CGLViewIndex& polygon, int screenIndex) {
+    std::vector<POINT> points(static_cast<size_t>(polygon.GetCount()));
+    for (int i = 0; i < polygon.GetCount(); ++i) {
+        points[static_cast<size_t>(i)] = *polygon.GetVertex(i)->GetPixel(screenIndex);
     }
-    drawer->Polygon(points.data(), n);
+    return points;
+}
+
+} // namespace
+
+void CGLViewIndex::DrawGDI(CDC* dc, int screenIndex) const {
+    const std::vector<POINT> points = PixelCorners(*this, screenIndex);
+    dc->Polygon(points.data(), static_cast<int>(points.size()));
+}
+
+void CGLViewIndex::Draw2D(IGLViewDrawEngine2D* drawer, int screenIndex) const {
+    const std::vector<POINT> points = PixelCorners(*this, screenIndex);
+    drawer->Polygon(points.data(), static_cast<int>(points.size()));
 }
 
 namespace {

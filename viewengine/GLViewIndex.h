@@ -11,6 +11,7 @@
 #include <memory>
 
 class C3DTransform;
+class CDC;
 class CGLViewVertex;
 class IGLViewDrawEngine2D;
 
@@ -29,6 +30,9 @@ public:
     virtual ~CGLViewIndex() = default;
 
     virtual int GetCount() const { return m_vertices.GetCount(); }
+    // The corners without a virtual call (picking loops over many polygons).
+    int Count() const { return m_vertices.GetCount(); }
+    CGLViewVertex* VertexAt(int i) const { return m_vertices.GetAt(i); }
     virtual CGLViewVertex* GetVertex(int i) const { return m_vertices.GetAt(i); }
     virtual void SetCount(int n) { m_vertices.SetCount(n); }
     virtual void SetVertex(int i, CGLViewVertex* vertex) { m_vertices.SetAt(i, vertex); }
@@ -60,6 +64,7 @@ public:
     virtual int HitTestNDC(const float point[3], float* z, int screenIndex) const;
     // 1 when the other polygon lies in front of this one, -1 behind, 0 undecided.
     virtual int CompareDepth(const CGLViewIndex* other, int screenIndex) const;
+    virtual void DrawGDI(CDC* dc, int screenIndex) const;
     virtual void Draw2D(IGLViewDrawEngine2D* drawer, int screenIndex) const;
 
 private:

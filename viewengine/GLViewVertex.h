@@ -63,6 +63,8 @@ public:
     virtual POINT* GetPixel(int /*screenIndex*/) { return &m_pixel; }
 
     IGLViewVertexBuffer* GetOwner() const { return m_pOwner; }
+    // The pixel cache without a virtual call (picking loops over many vertices).
+    const POINT& Pixel() const { return m_pixel; }
 
 private:
     void SetFlag(DWORD bit, BOOL on) { SetFlagBit(m_dwFlags, bit, on); }

@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,9 @@ int TruncatedDistance(double d) {
 double EdgeDistance(double px, double py, const POINT& a, const POINT& b) {
     double ax = a.x - px, ay = a.y - py; // P -> A
     double bx = b.x - px, by = b.y - py; // P -> B
+    if (ax * bx + ay * by >= 0.0) {
+        return -1.0; // a right or acute angle, or P on an end point
+    }
     const double la = std::hypot(ax, ay), lb = std::hypot(bx, by);
     if (!PassesZeroTest(la) || !PassesZeroTest(lb)) {
         return -1.0; // P on an end point
@@ -47,21 +51,65 @@ double EdgeDistance(double px, double py, const POINT& a, const POINT& b) {
     return std::hypot(fx - px, fy - py);
 }
 
-// Lower bound of the distance from P to any point of the edge (its bounding box).
-double BoxDistance(double px, double py, const POINT& a, const POINT& b) {
-    const double dx =
-        std::max({0.0, std::min<double>(a.x, b.x) - px, px - std::max<double>(a.x, b.x)});
-    const double dy =
-        std::max({0.0, std::min<double>(a.y, b.y) - py, py - std::max<double>(a.y, b.y)});
-    return std::max(dx, dy);
-}
+// The lasso polygon with its edges sorted into pixel rows, so that a pixel is
+// tested only against the edges whose y range holds its row (the others can
+// neither toggle the parity nor end at the pixel).
+class CLasso {
+public:
+    CLasso(const POINT* points, int count) : m_points(points), m_count(count) {
+        if (count <= 0) {
+            return;
+        }
+        m_box = RECT{points[0].x, points[0].y, points[0].x, points[0].y};
+        for (int j = 1; j < count; ++j) {
+            m_box.left = std::min(m_box.left, points[j].x);
+            m_box.right = std::max(m_box.right, points[j].x);
+            m_box.top = std::min(m_box.top, points[j].y);
+            m_box.bottom = std::max(m_box.bottom, points[j].y);
+        }
+        const int64_t rows = static_cast<int64_t>(m_box.bottom) - m_box.top + 1;
+        if (rows > MAX_ROWS) {
+            return; // very tall lasso: every edge is tested
+        }
+        m_rows.resize(static_cast<size_t>(rows));
+        for (int j = 0; j < count; ++j) {
+            const LONG y0 = points[j == 0 ? count - 1 : j - 1].y, y1 = points[j].y;
+            for (LONG y = std::min(y0, y1); y <= std::max(y0, y1); ++y) {
+                m_rows[static_cast<size_t>(y - m_box.top)].push_back(j);
+            }
+        }
+    }
 
-// Parity test of a pixel against the lasso polygon in integer arithmetic.
-bool InsideLasso(const POINT& p, const POINT* points, int count) {
-    bool inside = false;
-    for (int j = 0; j < count; ++j) {
-        const POINT& s = points[j == 0 ? count - 1 : j - 1];
-        const POINT& e = points[j];
+    bool Contains(const POINT& p) const {
+        if (m_count <= 0 || p.x < m_box.left || p.x > m_box.right || p.y < m_box.top ||
+            p.y > m_box.bottom) {
+            return false;
+        }
+        bool inside = false;
+        if (m_rows.empty()) {
+            for (int j = 0; j < m_count; ++j) {
+                if (TestEdge(p, j, inside)) {
+                    return true;
+                }
+            }
+            return inside;
+        }
+        for (int j : m_rows[static_cast<size_t>(p.y - m_box.top)]) {
+            if (TestEdge(p, j, inside)) {
+                return true;
+            }
+        }
+        return inside;
+    }
+
+private:
+    static constexpr int64_t MAX_ROWS = 1 << 16;
+
+    // Edge j runs from point j - 1 (the last for j = 0) to point j. Toggles the
+    // parity where the ray to the right crosses it; true when p is the end point.
+    bool TestEdge(const POINT& p, int j, bool& inside) const {
+        const POINT& s = m_points[j == 0 ? m_count - 1 : j - 1];
+        const POINT& e = m_points[j];
         if (p.x == e.x && p.y == e.y) {
             return true;
         }
@@ -72,29 +120,33 @@ bool InsideLasso(const POINT& p, const POINT* points, int count) {
                 inside = !inside;
             }
         } else if (y == y1 && x1 >= x) {
-            // The ray passes through the end point: count it once, when the
+            // The ray passes through the end point: it counts once, when the
             // polygon goes on to the other side of the ray.
-            const int64_t yNext = points[(j + 1) % count].y;
+            const int64_t yNext = m_points[(j + 1) % m_count].y;
             if ((yNext < y && y < y0) || (y0 < y && y < yNext)) {
                 inside = !inside;
             }
         }
+        return false;
     }
-    return inside;
-}
+
+    const POINT* m_points;
+    int m_count;
+    RECT m_box{};
+    std::vector<std::vector<int>> m_rows;
+};
 
 } // namespace
 
-CGLViewVertex* CGLViewVertexBuffer::NearestVertex(IGLViewScreen* screen, const POINT* pt,
+CGLViewVertex* CGLViewVertexBuffer::NearestVertex(IGLViewScreen* /*screen*/, const POINT* pt,
                                                   int* distance) {
-    const int screenIndex = screen->GetIndex();
     const int n = GetVertexCount();
     CGLViewVertex* best = nullptr;
     int bestDistance = INT_MAX;
     int64_t bestSquared = INT64_MAX; // bestDistance squared: trunc(d) < best iff d^2 < best^2
     for (int i = 0; i < n; ++i) {
         CGLViewVertex* v = VertexAt(i);
-        const int64_t squared = SquaredPixelDistance(*v->GetPixel(screenIndex), *pt);
+        const int64_t squared = SquaredPixelDistance(v->Pixel(), *pt);
         if (squared < bestSquared) {
             best = v;
             bestDistance = TruncatedDistance(std::sqrt(static_cast<double>(squared)));
@@ -105,36 +157,63 @@ CGLViewVertex* CGLViewVertexBuffer::NearestVertex(IGLViewScreen* screen, const P
     return best;
 }
 
-BOOL CGLViewVertexBuffer::NearestEdge(IGLViewScreen* screen, const POINT* pt, CGLViewVertex** first,
-                                      CGLViewVertex** second, int* distance) {
+BOOL CGLViewVertexBuffer::NearestEdge(IGLViewScreen* /*screen*/, const POINT* pt,
+                                      CGLViewVertex** first, CGLViewVertex** second,
+                                      int* distance) {
+    // One pixel cache per vertex: the screen's index does not select anything.
     const int nIndices = GetIndexCount();
     if (nIndices == 0) {
         return FALSE;
     }
-    const int screenIndex = screen->GetIndex();
     const double px = pt->x, py = pt->y;
+    // Lower bound of every edge's distance per polygon: its pixel box's distance.
+    std::vector<float> boxDistance(static_cast<size_t>(nIndices));
+    for (int k = 0; k < nIndices; ++k) {
+        const CGLViewIndex* index = IndexAt(k);
+        RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int i = 0; i < index->Count(); ++i) {
+            const POINT& p = index->VertexAt(i)->Pixel();
+            box.left = std::min(box.left, p.x);
+            box.right = std::max(box.right, p.x);
+            box.top = std::min(box.top, p.y);
+            box.bottom = std::max(box.bottom, p.y);
+        }
+        const double dx = std::max({0.0, box.left - px, px - box.right});
+        const double dy = std::max({0.0, box.top - py, py - box.bottom});
+        boxDistance[static_cast<size_t>(k)] = static_cast<float>(std::max(dx, dy));
+    }
     double best = -1.0;
     CGLViewVertex* bestA = nullptr;
     CGLViewVertex* bestB = nullptr;
-    for (int k = 0; k < nIndices; ++k) {
-        CGLViewIndex* index = IndexAt(k);
-        const int n = index->GetCount();
-        const int edges = index->IsClosed() ? n : n - 1;
-        for (int e = 0; e < edges; ++e) {
-            CGLViewVertex* a = index->GetVertex(e);
-            CGLViewVertex* b = index->GetVertex((e + 1) % n);
-            const POINT& pa = *a->GetPixel(screenIndex);
-            const POINT& pb = *b->GetPixel(screenIndex);
-            if (best >= 0.0 && BoxDistance(px, py, pa, pb) >= best) {
-                continue; // cannot be strictly nearer
+    // Every edge of the polygons within reach, in order; the first strictly nearest wins.
+    const auto search = [&](double reach) {
+        for (int k = 0; k < nIndices; ++k) {
+            const double lowerBound = boxDistance[static_cast<size_t>(k)];
+            if (lowerBound >= reach || (best >= 0.0 && lowerBound >= best)) {
+                continue;
             }
-            const double d = EdgeDistance(px, py, pa, pb);
-            if (d >= 0.0 && (best < 0.0 || d < best)) {
-                best = d;
-                bestA = a;
-                bestB = b;
+            const CGLViewIndex* index = IndexAt(k);
+            const int n = index->Count();
+            const int edges = index->IsClosed() ? n : n - 1;
+            for (int e = 0; e < edges; ++e) {
+                CGLViewVertex* a = index->VertexAt(e);
+                CGLViewVertex* b = index->VertexAt((e + 1) % n);
+                const double d = EdgeDistance(px, py, a->Pixel(), b->Pixel());
+                if (d >= 0.0 && (best < 0.0 || d < best)) {
+                    best = d;
+                    bestA = a;
+                    bestB = b;
+                }
             }
         }
+    };
+    // Polygons near the point first: an edge found nearer than the reach cannot be
+    // beaten or tied by a polygon whose box lies at the reach or beyond.
+    constexpr double NEAR_REACH = 32.0;
+    search(NEAR_REACH);
+    if (best < 0.0 || best >= NEAR_REACH) {
+        best = -1.0;
+        search(HUGE_VAL);
     }
     if (best < 0.0) {
         return FALSE;
@@ -165,24 +244,12 @@ CGLViewIndex* CGLViewVertexBuffer::PolygonAt(IGLViewScreen* screen, const POINT*
 
 void CGLViewVertexBuffer::SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count,
                                           BOOL select, BOOL setOutside) {
-    if (points == nullptr || count <= 0) {
-        count = 0;
-    }
+    const CLasso lasso(points, points != nullptr ? count : 0);
     const int screenIndex = screen->GetIndex();
-    RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-    for (int j = 0; j < count; ++j) {
-        box.left = std::min(box.left, points[j].x);
-        box.right = std::max(box.right, points[j].x);
-        box.top = std::min(box.top, points[j].y);
-        box.bottom = std::max(box.bottom, points[j].y);
-    }
     const int n = GetVertexCount();
     for (int i = 0; i < n; ++i) {
         CGLViewVertex* v = VertexAt(i);
-        const POINT& p = *v->GetPixel(screenIndex);
-        const bool inBox =
-            p.x >= box.left && p.x <= box.right && p.y >= box.top && p.y <= box.bottom;
-        if (inBox && InsideLasso(p, points, count)) {
+        if (lasso.Contains(*v->GetPixel(screenIndex))) {
             v->SetSelected(select);
         } else if (setOutside) {
             v->SetSelected(!select);

@@ -1,8 +1,8 @@
 #include "viewengine/ScreenResolution.h"
 
-// Pixels per inch of the screens the view draws on. The windowing layer does not
-// report a device's resolution to the engine yet, so every device counts as a
-// 96-dpi screen.
-int GLViewLogPixelsX(CDC* /*dc*/) {
-    return 96;
+#include "platform/ui/Dc.h"
+
+// Without a device context the view's usual screen resolution is taken.
+int GLViewLogPixelsX(CDC* dc) {
+    return dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSX) : 96;
 }

@@ -131,6 +131,11 @@ TEST_F(PickingTest, SelectInPolygonParityCases) {
         {"ray through a side corner", {{10, 0}, {20, 10}, {10, 20}, {0, 10}}, {5, 10}, true},
         {"beyond a side corner", {{10, 0}, {20, 10}, {10, 20}, {0, 10}}, {25, 10}, false},
         {"ray grazing the top corner", {{0, 0}, {10, 10}, {20, 0}}, {5, 10}, false},
+        {"very tall lasso", {{10, 0}, {20, 0}, {20, 200000}, {10, 200000}}, {15, 150000}, true},
+        {"very tall lasso, outside",
+         {{10, 0}, {20, 0}, {20, 200000}, {10, 200000}},
+         {25, 10},
+         false},
     };
     for (const Case& c : cases) {
         CGLViewVertexBufferCtrl one;

@@ -1,0 +1,114 @@
+// Speed of the view engine on a plane scan of 1,000,000 vertices (1000 x 1000,
+// 998,001 quads): applying the model matrix and projecting into the screen, and
+// the picking queries of the mouse tools. Targets: transform and project under
+// 50 ms; each picking query under 20 ms.
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewScreenCtrl.h"
+#include "viewengine/GLViewVertexBufferCtrl.h"
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 1000;
+
+struct PlaneScene {
+    CGLViewVertexBufferCtrl buffers;
+    CGLViewScreenCtrl screens;
+    IGLViewVertexBuffer* plane = nullptr;
+    IGLViewScreen* screen = nullptr;
+
+    PlaneScene() {
+        plane = buffers.CreateBuffer(GLVIEW_PRIM_POLYGONS, SIDE * SIDE, (SIDE - 1) * (SIDE - 1));
+        for (int j = 0; j < SIDE; ++j) {
+            for (int i = 0; i < SIDE; ++i) {
+                const float p[3] = {i * 0.1f, j * 0.1f,
+                                    2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
+                plane->SetVertex(j * SIDE + i, p, nullptr);
+            }
+        }
+        int k = 0;
+        for (int j = 0; j + 1 < SIDE; ++j) {
+            for (int i = 0; i + 1 < SIDE; ++i) {
+                const int a = j * SIDE + i;
+                const int quad[4] = {a, a + 1, a + SIDE + 1, a + SIDE};
+                plane->SetIndex(k++, quad, 4, TRUE, nullptr);
+            }
+        }
+        buffers.Insert(plane, nullptr);
+        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
+        const RECT rect{0, 0, 1279, 959};
+        screens.SetViewport(&rect);
+        float min[3], max[3];
+        buffers.GetTransformedBounds(min, max);
+        screens.FitCamera(&rect, min, max);
+        screen = screens.GetScreen(0);
+        screens.ProjectBuffers(&buffers, TRUE);
+    }
+};
+
+PlaneScene& Scene() {
+    static PlaneScene scene;
+    return scene;
+}
+
+void BM_ApplyModelMatricesAndProject(benchmark::State& state) {
+    PlaneScene& s = Scene();
+    float m[16];
+    MakeIdentity(m);
+    for (auto _ : state) {
+        m[12] += 0.001f;
+        s.plane->SetModelMatrix(m);
+        s.screen->GetTransform()->SetProjectionChanged(TRUE);
+        const BOOL changed = s.buffers.ApplyModelMatrices();
+        s.screens.ProjectBuffers(&s.buffers, changed);
+    }
+}
+BENCHMARK(BM_ApplyModelMatricesAndProject)->Unit(benchmark::kMillisecond);
+
+void BM_NearestVertex(benchmark::State& state) {
+    PlaneScene& s = Scene();
+    const POINT pt{640, 480};
+    for (auto _ : state) {
+        int distance = 0;
+        benchmark::DoNotOptimize(s.buffers.NearestVertex(s.screen, &pt, &distance, nullptr, FALSE));
+    }
+}
+BENCHMARK(BM_NearestVertex)->Unit(benchmark::kMillisecond);
+
+void BM_NearestEdge(benchmark::State& state) {
+    PlaneScene& s = Scene();
+    const POINT pt{641, 479};
+    for (auto _ : state) {
+        CGLViewVertex* a = nullptr;
+        CGLViewVertex* b = nullptr;
+        int distance = 0;
+        benchmark::DoNotOptimize(
+            s.buffers.NearestEdge(s.screen, &pt, &a, &b, &distance, nullptr, FALSE));
+    }
+}
+BENCHMARK(BM_NearestEdge)->Unit(benchmark::kMillisecond);
+
+// A 100-point lasso: a circle of radius 200 pixels about the middle of the screen.
+void BM_Lasso100(benchmark::State& state) {
+    PlaneScene& s = Scene();
+    std::vector<POINT> lasso;
+    for (int i = 0; i < 100; ++i) {
+        const double a = i * 2 * M_PI / 100;
+        lasso.push_back(POINT{640 + static_cast<LONG>(200 * std::cos(a)),
+                              480 + static_cast<LONG>(200 * std::sin(a))});
+    }
+    for (auto _ : state) {
+        s.buffers.SelectInPolygon(s.screen, lasso.data(), 100, TRUE, FALSE, FALSE);
+    }
+}
+BENCHMARK(BM_Lasso100)->Unit(benchmark::kMillisecond);
+
+} // namespace
