@@ -203,10 +203,13 @@ TEST(MessageWait, PumpsMessagesWhileWaitingOnThePumpThreadOnly) {
     std::thread worker([&] {
         // On another thread the same call is a plain wait.
         EXPECT_EQ(MsgWaitForMultipleObjects(1, &handle, FALSE, 10, QS_ALLINPUT), WAIT_TIMEOUT);
-        Sleep(20);
-        pump.pending = 2;
+        pump.pending += 2;
         NotifyMessageQueued();
-        Sleep(20);
+        // Signal only once the waiting thread has pumped everything, so the
+        // result does not depend on how the two threads are scheduled.
+        for (int i = 0; i < 5000 && pump.pending.load() > 0; ++i) {
+            Sleep(1);
+        }
         done.SetEvent();
     });
     EXPECT_EQ(WaitPumpingMessages(handle, 5000), WAIT_OBJECT_0);
