@@ -1,0 +1,148 @@
+#include "model/Facet.h"
+
+#include "model/Vertex.h"
+#include "viewengine/GLViewVertex.h"
+
+#include <algorithm>
+
+CFacet& CFacet::operator=(const CFacet& other) {
+    if (this != &other) {
+        m_nNumber = other.m_nNumber;
+        m_nColor = other.m_nColor;
+        m_nCount = other.m_nCount;
+        const int n = other.GetCornerCount();
+        for (int k = 0; k < n; ++k) {
+            m_pVertex[k] = other.m_pVertex[k];
+        }
+    }
+    return *this;
+}
+
+int CFacet::GetCornerCount() const {
+    return std::clamp<int32_t>(m_nCount, 0, FACET_MAX_CORNERS);
+}
+
+BOOL CFacet::AllCornersAtZ(int32_t z) const {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == nullptr || m_pVertex[k]->m_ptRaw.z != z) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CFacet::AllCornersSelected() const {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == nullptr || !m_pVertex[k]->IsSelected()) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CFacet::HasVertex(const CVertex* vertex) const {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == vertex) {
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+bool CFacet::ReplaceCorner(const CVertex* from, CVertex* to) {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == from) {
+            m_pVertex[k] = to;
+            return true;
+        }
+    }
+    return false;
+}
+
+void CFacet::Flip() {
+    std::reverse(m_pVertex, m_pVertex + GetCornerCount());
+}
+
+void CFacet::UnlinkFromCorners() {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] != nullptr) {
+            m_pVertex[k]->RemoveFacet(m_nNumber);
+        }
+    }
+}
+
+VECTORF PolygonNormal(const VECTORF* p, int n) {
+    VECTORF sum;
+    if (n < 2) {
+        return sum;
+    }
+    VECTORF prevEdge = (p[n - 1] - p[n - 2]).Normalized();
+    for (int i = 0; i < n; ++i) {
+        const VECTORF edge = (p[i] - p[(i + n - 1) % n]).Normalized();
+        const VECTORF c = (prevEdge * edge).Normalized();
+        if (!c.IsZero()) {
+            sum += c;
+        }
+        prevEdge = edge;
+    }
+    sum.Normalize();
+    return sum;
+}
+
+VECTORF CFacet::GetNormal() const {
+    VECTORF positions[FACET_MAX_CORNERS];
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == nullptr) {
+            return VECTORF();
+        }
+        positions[k] = m_pVertex[k]->m_vWorld;
+    }
+    return PolygonNormal(positions, n);
+}
+
+VECTORF CFacet::GetViewNormal() const {
+    VECTORF positions[FACET_MAX_CORNERS];
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == nullptr || m_pVertex[k]->m_pViewVertex == nullptr) {
+            return VECTORF();
+        }
+        const float* t = m_pVertex[k]->m_pViewVertex->GetTransformed();
+        positions[k] = VECTORF(t[0], t[1], t[2]);
+    }
+    return PolygonNormal(positions, n);
+}
+
+CFacet* CFacetArray::GetAtOrNull(INT_PTR index) {
+    return index >= 0 && index < GetSize() ? &ElementAt(index) : nullptr;
+}
+
+const CFacet* CFacetArray::GetAtOrNull(INT_PTR index) const {
+    return index >= 0 && index < GetSize() ? &GetAt(index) : nullptr;
+}
+
+void CFacetArray::FlipAll() {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        ElementAt(i).Flip();
+    }
+}
+
+void CFacetArray::RemoveAtAndUnlink(INT_PTR index) {
+    if (CFacet* facet = GetAtOrNull(index)) {
+        facet->UnlinkFromCorners();
+        RemoveAt(index);
+    }
+}
+
+void CFacetArray::RemoveAllAndUnlink() {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        ElementAt(i).UnlinkFromCorners();
+    }
+    RemoveAll();
+}

@@ -1,0 +1,86 @@
+// Triangles and quadrilaterals of vertex pointers, and their array.
+//
+// A facet does not unlink itself from its corners' facet lists when it is
+// destroyed: temporaries, relocations and the destruction of whole objects
+// (whose vertices may already be gone) would corrupt or touch freed lists.
+// Code that drops single facets unlinks them explicitly (UnlinkFromCorners,
+// CFacetArray::RemoveAtAndUnlink, CFacetArray::RemoveAllAndUnlink).
+#pragma once
+
+#include "model/vector/Vector.h"
+#include "platform/core/Array.h"
+
+#include <cstdint>
+
+class CVertex;
+
+constexpr int FACET_MAX_CORNERS = 4;
+
+class CFacet {
+public:
+    CFacet() = default;
+    CFacet(const CFacet& other) { *this = other; }
+    // Copies number, colour, count and the used corners.
+    CFacet& operator=(const CFacet& other);
+    virtual ~CFacet() = default;
+
+    // Number of usable corners: the corner count limited to 0..4.
+    int GetCornerCount() const;
+
+    // True when every corner's raw z equals z.
+    BOOL AllCornersAtZ(int32_t z) const;
+    // True when every corner is selected.
+    BOOL AllCornersSelected() const;
+    // True when the vertex is one of the corners.
+    BOOL HasVertex(const CVertex* vertex) const;
+    // Points the first corner that is from at to instead; false when none is.
+    bool ReplaceCorner(const CVertex* from, CVertex* to);
+    // Reverses the corner order.
+    void Flip();
+    // Removes this facet's number from each corner's facet list.
+    void UnlinkFromCorners();
+
+    // Unit normal from the corners' world positions; zero when all edges are degenerate.
+    VECTORF GetNormal() const;
+    // The same from the display vertices' transformed positions.
+    VECTORF GetViewNormal() const;
+    // True when the normal is not zero.
+    BOOL HasNormal() const { return !GetNormal().IsZero(); }
+
+    int32_t m_nNumber = 0; // index in the owner's facet array
+    int32_t m_nColor = 0;  // carried along
+    int32_t m_nCount = 0;  // 3 or 4
+    CVertex* m_pVertex[FACET_MAX_CORNERS] = {nullptr, nullptr, nullptr, nullptr};
+};
+
+// Unit normal of a polygon of n positions in order (the facet normal rule).
+VECTORF PolygonNormal(const VECTORF* positions, int n);
+
+class CVertexArray;
+class CVertexPtrArray;
+class CArchive;
+
+class CFacetArray : public CArray<CFacet, const CFacet&> {
+public:
+    // Pointer to facet index, or null outside 0 .. size - 1.
+    CFacet* GetAtOrNull(INT_PTR index);
+    const CFacet* GetAtOrNull(INT_PTR index) const;
+    // Reverses the corner order of every facet.
+    void FlipAll();
+    // Removes facet index after unlinking it from its corners.
+    void RemoveAtAndUnlink(INT_PTR index);
+    // Removes every facet after unlinking each from its corners.
+    void RemoveAllAndUnlink();
+
+    // int32 facet count; per facet an int32 corner count (3 or 4) and the
+    // corners' vertex numbers. Loading finds corner vertices by number in the
+    // pointer list (indexed by number) or the vertex array (element number),
+    // numbers the facets by index and adds each to its corners' facet lists.
+    // A corner count other than 3 or 4 or an unknown vertex number raises
+    // CArchiveException (badIndex). Storing writes each corner's number field.
+    void Serialize(CArchive& ar, CVertexPtrArray& vertices);
+    void Serialize(CArchive& ar, CVertexArray& vertices);
+
+private:
+    template <typename Lookup> void SerializeWith(CArchive& ar, Lookup lookup);
+};
