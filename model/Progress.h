@@ -3,6 +3,7 @@
 #pragma once
 
 #include "model/ProgressDisplay.h"
+#include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 #include <functional>
@@ -15,6 +16,12 @@ extern int g_bProgressActive;
 // The percentage a progress display shows for pos within lower..upper: 100 at
 // the top, otherwise the percentage modulo 100; 0 for an empty range.
 int ProgressPercent(int pos, int lower, int upper);
+
+// The progress text handed with a CProgress to the long file operations.
+struct tagPROGRESS_TEXT {
+    CString text;
+    BOOL cancelable = FALSE;
+};
 
 class CProgress {
 public:
