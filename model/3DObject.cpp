@@ -1,9 +1,9 @@
 #include "model/3DObject.h"
 
 #include "model/ArchiveIO.h"
+#include "model/DisplayVertex.h"
 #include "model/ModelPreferences.h"
 #include "model/ObjectFields.h"
-#include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 
 #include <algorithm>
@@ -55,8 +55,7 @@ void ExtendPoint(tagPOINT3D& min, tagPOINT3D& max, const tagPOINT3D& p) {
 }
 
 VECTORF ViewPosition(const CVertex& v) {
-    const float* t = v.m_pViewVertex->GetTransformed();
-    return VECTORF(t[0], t[1], t[2]);
+    return DisplayVertexTransformed(v.m_pViewVertex);
 }
 
 } // namespace

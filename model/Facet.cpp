@@ -1,7 +1,7 @@
 #include "model/Facet.h"
 
+#include "model/DisplayVertex.h"
 #include "model/Vertex.h"
-#include "viewengine/GLViewVertex.h"
 
 #include <algorithm>
 
@@ -113,8 +113,7 @@ VECTORF CFacet::GetViewNormal() const {
         if (m_pVertex[k] == nullptr || m_pVertex[k]->m_pViewVertex == nullptr) {
             return VECTORF();
         }
-        const float* t = m_pVertex[k]->m_pViewVertex->GetTransformed();
-        positions[k] = VECTORF(t[0], t[1], t[2]);
+        positions[k] = DisplayVertexTransformed(m_pVertex[k]->m_pViewVertex);
     }
     return PolygonNormal(positions, n);
 }

@@ -1,7 +1,7 @@
 // Selection tests on one scan row.
 #include "model/VertexArray.h"
 
-#include "viewengine/GLViewVertex.h"
+#include "model/DisplayVertex.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ void SelectWhere(CVertexArray& row, BOOL bReplace, BOOL bOnlyWithFacets, int scr
             }
             continue;
         }
-        const POINT pixel = *v.m_pViewVertex->GetPixel(screen);
+        const POINT pixel = DisplayVertexPixel(v.m_pViewVertex, screen);
         if (inside(pixel)) {
             v.SetFlag(VERTEX_SELECTED, TRUE);
-            v.m_pViewVertex->SetSelected(TRUE);
+            DisplayVertexSetSelected(v.m_pViewVertex, TRUE);
         } else if (bReplace) {
             v.SetFlag(VERTEX_SELECTED, FALSE);
-            v.m_pViewVertex->SetSelected(FALSE);
+            DisplayVertexSetSelected(v.m_pViewVertex, FALSE);
         }
     }
 }
@@ -89,7 +89,7 @@ void CVertexArray::ClearSelection() {
         CVertex& v = ElementAt(i);
         v.SetFlag(VERTEX_SELECTED, FALSE);
         if (v.IsValid() && !v.IsMasked() && v.m_pViewVertex != nullptr) {
-            v.m_pViewVertex->SetSelected(FALSE);
+            DisplayVertexSetSelected(v.m_pViewVertex, FALSE);
         }
     }
 }

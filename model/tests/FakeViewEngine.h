@@ -3,6 +3,8 @@
 // object handed to its display.
 #pragma once
 
+#if __has_include("viewengine/GLViewVertexBuffer.h")
+#define SKAVO_HAVE_VIEW_VERTICES 1
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
@@ -215,3 +217,5 @@ public:
     void SelectInPolygon(IGLViewScreen*, const POINT*, int, BOOL, BOOL, BOOL) override {}
     IGLViewVertexBuffer** GetBuffers() override { return Begin(); }
 };
+
+#endif

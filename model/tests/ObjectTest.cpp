@@ -49,6 +49,7 @@ TEST_F(ObjectTest, ConstructionDefaults) {
     EXPECT_FLOAT_EQ(m.shininess, 50.0f);
 }
 
+#ifdef SKAVO_HAVE_VIEW_VERTICES
 TEST_F(ObjectTest, ActiveAlphasAndColours) {
     CTestObject obj;
     CRecordingVertexBuffer buffer;
@@ -99,6 +100,8 @@ TEST_F(ObjectTest, DisplayHandOver) {
     EXPECT_EQ(obj.m_pBuffer, nullptr);
     EXPECT_EQ(obj.m_bRebuild, 1);
 }
+
+#endif
 
 TEST_F(ObjectTest, BoundsTakeValidVerticesRawBoundsEveryVertex) {
     CTestObject obj;

@@ -1,0 +1,19 @@
+// The calls the scan model makes on display vertices of the view engine.
+//
+// The model only reaches display vertices through pointers the view engine
+// handed it; it never makes one. These calls skip the sanitizer's dynamic-type
+// check, whose type information would tie the model library to the view-engine
+// library that itself builds on the model.
+#pragma once
+
+#include "model/vector/Vector.h"
+#include "platform/core/Types.h"
+
+class CGLViewVertex;
+
+// Pixel position of the display vertex on the screen.
+POINT DisplayVertexPixel(CGLViewVertex* pView, int screen);
+// Shows the display vertex selected or not.
+void DisplayVertexSetSelected(CGLViewVertex* pView, BOOL bSelected);
+// Position after the buffer's model matrix.
+VECTORF DisplayVertexTransformed(const CGLViewVertex* pView);
