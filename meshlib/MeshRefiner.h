@@ -1,0 +1,82 @@
+// Refinement of the polygonized surface: the staircase surface of the cube
+// polygonizer is pulled back onto the scan points and then adapted to the
+// detail tolerance (CDetailAdapter).
+//
+// Every face is given the scan points nearest to its centre. Every face has a
+// weight vector w = c / (cx + cy + cz) of its centre c (components adding up
+// to 1): a point p of face f around vertex V is expected at
+// wx V + wy A + wz B, A and B the face's other two vertices. A vertex move
+// minimises e * sum |V - N_i|^2 + sum |wx V + wy A + wz B - p|^2 over the
+// faces of V, N_i the neighbours of V.
+//
+// Precision: positions, points and weights are stored in single precision;
+// every sum over points or faces (moves, misfits, fit errors, means) is
+// accumulated in double and rounded to float only where it is stored.
+#pragma once
+
+#include "model/vector/Vector.h"
+
+#include <vector>
+
+class CPolyMesh;
+class CVoxelGrid;
+class IMeshProgress;
+struct tagMESH_POINT;
+
+class CMeshRefiner {
+public:
+    // Weight used by every vertex move of the library.
+    static constexpr float DEFAULT_LAMBDA = 0.4f;
+
+    CPolyMesh* m_pMesh;
+    CVoxelGrid* m_pGrid;
+    IMeshProgress* m_pProgress;
+    std::vector<VECTORF> m_aFaceNormals; // the face weight vectors, one per face slot
+
+    CMeshRefiner(CPolyMesh& mesh, CVoxelGrid& grid, IMeshProgress* pProgress = nullptr)
+        : m_pMesh(&mesh), m_pGrid(&grid), m_pProgress(pProgress) {}
+
+    // Smooths the mesh onto the points (the bar moves by 10 afterwards) and
+    // adapts it to T = nDetail * 0.001, which runs the bar to its end.
+    // Returns 1.
+    int Refine(int nDetail);
+
+    // ---- face weights --------------------------------------------------
+    // Sizes the weights to the face count and computes them for every live face.
+    void ComputeFaceWeights();
+    // Computes the weight vector of one face slot, growing the table when needed.
+    void ComputeFaceWeight(int nFace);
+    const VECTORF& FaceWeight(int nFace);
+
+    // ---- point assignment ----------------------------------------------
+    // Gives every scan point of the grid to the face with the nearest centre
+    // among the faces centred in the 27 cells around the point's cell.
+    void ReassignPoints();
+    // Empties the point lists of the faces and gives each point to the face
+    // of the list with the nearest centre.
+    void AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
+                             const std::vector<int>& aFaces);
+
+    // ---- vertex moves ----------------------------------------------------
+    // Moves the vertex to the best fit of the points of its faces; with
+    // bRepair the flat triangles around it are repaired afterwards. A vertex
+    // without faces stays.
+    void MoveVertex(int v, bool bRepair, float fLambda = DEFAULT_LAMBDA);
+    // Sets the vertex's smoothing priority from its misfit; fMisfit receives
+    // the data part. 0 (and fMisfit 0, priority kept) for a vertex without faces.
+    int ComputePriority(int v, double& fMisfit, float fLambda = DEFAULT_LAMBDA);
+    // Moves the vertices, largest misfit first, in passes until a pass moves
+    // the surface by more than 90% of the pass before; then compacts.
+    void Smooth();
+
+    // ---- progress ------------------------------------------------------
+    void CheckCancel();
+    int GetPos();
+    void SetPos(int nPos);
+
+private:
+    // The other two vertices of face f around v, as the point model names them.
+    bool FaceCorners(int nFace, int v, int& a, int& b) const;
+    // The neighbours N_i of v, one per face of v (the first unused of A_i, B_i).
+    void CollectNeighbours(int v, std::vector<int>& aNeighbours) const;
+};

@@ -1,0 +1,183 @@
+// Vertex moves and the smoothing loop of CMeshRefiner.
+#include "meshlib/MeshRefiner.h"
+#include "meshlib/PolyMesh.h"
+#include "model/vector/Tolerance.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <numeric>
+
+namespace {
+
+bool SamePosition(const VECTORF& a, const VECTORF& b) {
+    return TolEqual(a.x, b.x) && TolEqual(a.y, b.y) && TolEqual(a.z, b.z);
+}
+
+double Component(const VECTORF& v, int c) {
+    return c == 0 ? v.x : (c == 1 ? v.y : v.z);
+}
+
+double PointComponent(const tagMESH_POINT& p, int c) {
+    return c == 0 ? p.x : (c == 1 ? p.y : p.z);
+}
+
+} // namespace
+
+bool CMeshRefiner::FaceCorners(int nFace, int v, int& a, int& b) const {
+    return m_pMesh->Face(nFace).OtherVertices(v, a, b);
+}
+
+void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const {
+    aNeighbours.clear();
+    for (int f : m_pMesh->Vertex(v).aFaces) {
+        int a = -1, b = -1;
+        if (!FaceCorners(f, v, a, b))
+            continue;
+        const bool bUsed =
+            std::find(aNeighbours.begin(), aNeighbours.end(), a) != aNeighbours.end();
+        aNeighbours.push_back(bUsed ? b : a);
+    }
+}
+
+void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
+    CPolyMesh& mesh = *m_pMesh;
+    // The face list is copied: the weight table may grow while it is read.
+    const std::vector<int> aFaces = mesh.Vertex(v).aFaces;
+    if (aFaces.empty())
+        return;
+    std::vector<int> aNeighbours;
+    CollectNeighbours(v, aNeighbours);
+    std::size_t nPoints = 0;
+    for (int f : aFaces)
+        nPoints += mesh.Face(f).aPoints.size();
+    const double e = static_cast<double>(nPoints / 16 + 1) * fLambda;
+
+    double aNumerator[3] = {0, 0, 0};
+    double dDenominator = e * static_cast<double>(aNeighbours.size());
+    for (int nNeighbour : aNeighbours) {
+        const VECTORF pos = mesh.VertexPosition(nNeighbour);
+        for (int c = 0; c < 3; ++c)
+            aNumerator[c] += e * Component(pos, c);
+    }
+    for (int f : aFaces) {
+        int a = -1, b = -1;
+        if (!FaceCorners(f, v, a, b))
+            continue;
+        const VECTORF w = FaceWeight(f);
+        const VECTORF posA = mesh.VertexPosition(a);
+        const VECTORF posB = mesh.VertexPosition(b);
+        const std::vector<tagMESH_POINT*>& aPoints = mesh.Face(f).aPoints;
+        for (const tagMESH_POINT* p : aPoints) {
+            for (int c = 0; c < 3; ++c) {
+                const double dRest = static_cast<double>(w.y) * Component(posA, c) +
+                                     static_cast<double>(w.z) * Component(posB, c) -
+                                     PointComponent(*p, c);
+                aNumerator[c] -= static_cast<double>(w.x) * dRest;
+            }
+        }
+        dDenominator += static_cast<double>(aPoints.size()) * w.x * w.x;
+    }
+    if (TolIsZero(dDenominator))
+        return;
+    mesh.Vertex(v).SetPosition(VECTORF(static_cast<float>(aNumerator[0] / dDenominator),
+                                       static_cast<float>(aNumerator[1] / dDenominator),
+                                       static_cast<float>(aNumerator[2] / dDenominator)));
+    if (bRepair)
+        mesh.RepairAround(v);
+}
+
+int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
+    CPolyMesh& mesh = *m_pMesh;
+    CMeshVertex& vertex = mesh.Vertex(v);
+    fMisfit = 0.0;
+    if (vertex.aFaces.empty())
+        return 0;
+    const VECTORF posV = vertex.Position();
+    double aResidual[3] = {0, 0, 0};
+    double aSpread[3] = {0, 0, 0};
+    std::vector<VECTORF> aUsed;
+    int nFaces = 0;
+    for (int f : vertex.aFaces) {
+        int a = -1, b = -1;
+        if (!FaceCorners(f, v, a, b))
+            continue;
+        ++nFaces;
+        const VECTORF w = FaceWeight(f);
+        const VECTORF posA = mesh.VertexPosition(a);
+        const VECTORF posB = mesh.VertexPosition(b);
+        for (const tagMESH_POINT* p : mesh.Face(f).aPoints) {
+            for (int c = 0; c < 3; ++c) {
+                const double d = static_cast<double>(w.x) * Component(posV, c) +
+                                 static_cast<double>(w.y) * Component(posA, c) +
+                                 static_cast<double>(w.z) * Component(posB, c) -
+                                 PointComponent(*p, c);
+                aResidual[c] += d * d;
+            }
+        }
+        const bool bUsed = std::any_of(aUsed.begin(), aUsed.end(),
+                                       [&](const VECTORF& s) { return SamePosition(s, posA); });
+        const VECTORF s = bUsed ? posB : posA;
+        aUsed.push_back(s);
+        for (int c = 0; c < 3; ++c) {
+            const double d = Component(posV, c) - Component(s, c);
+            aSpread[c] += d * d;
+        }
+    }
+    const double b =
+        aResidual[0] * aResidual[0] + aResidual[1] * aResidual[1] + aResidual[2] * aResidual[2];
+    const double dScale = static_cast<double>(nFaces) * fLambda;
+    double dSpread = 0.0;
+    for (double q : aSpread)
+        dSpread += (dScale * q) * (dScale * q);
+    vertex.fPriority = static_cast<float>(fLambda * dSpread + b);
+    fMisfit = b;
+    return 1;
+}
+
+void CMeshRefiner::Smooth() {
+    CPolyMesh& mesh = *m_pMesh;
+    ReassignPoints();
+    std::vector<int> aOrder;
+    aOrder.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
+    for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
+        mesh.RepairAround(v);
+        aOrder.push_back(v);
+    }
+    double dMisfit = 0.0;
+    for (int v : aOrder) {
+        double d = 0.0;
+        ComputePriority(v, d);
+        dMisfit += d;
+    }
+    if (dMisfit > 0.0) {
+        double dPrevious = 0.0;
+        for (int nPass = 0;; ++nPass) {
+            std::stable_sort(aOrder.begin(), aOrder.end(), [&](int l, int r) {
+                return mesh.Vertex(l).fPriority > mesh.Vertex(r).fPriority;
+            });
+            double dMoved = 0.0;
+            for (int v : aOrder) {
+                CheckCancel();
+                const VECTORF before = mesh.VertexPosition(v);
+                MoveVertex(v, true);
+                const VECTORF after = mesh.VertexPosition(v);
+                const double dx = static_cast<double>(after.x) - before.x;
+                const double dy = static_cast<double>(after.y) - before.y;
+                const double dz = static_cast<double>(after.z) - before.z;
+                dMoved += dx * dx + dy * dy + dz * dz;
+            }
+            // Stops once a pass moves the surface by more than 90% of the
+            // pass before; a pass after one that moved nothing ends it too.
+            if (nPass > 0 && (dPrevious <= 0.0 || 1.0 - dMoved / dPrevious < 0.1))
+                break;
+            dPrevious = dMoved;
+            ReassignPoints();
+            for (int v : aOrder) {
+                double d = 0.0;
+                ComputePriority(v, d);
+            }
+        }
+    }
+    mesh.Compact();
+    ComputeFaceWeights();
+}
