@@ -1,0 +1,145 @@
+// Speed and memory of the whole meshing pipeline (GetPolyMesh: voxel grid,
+// surface, refinement and detail adaptation, mesh file) with the program's
+// default parameters (open sides 0x30, gap 8, detail 5) on a plane scan of a
+// relief at 10k, 100k and 1M points.
+//
+// Each run reports the time of every stage and the peak resident memory of
+// the process during it (the kernel's high-water mark, reset before every
+// stage).
+
+#include "meshlib/HeadlessProgress.h"
+#include "meshlib/MeshEngine.h"
+#include "meshlib/MeshingStages.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Peak resident memory since the last reset, in megabytes (0 where the
+// kernel does not report it).
+double PeakResidentMB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0.0;
+}
+
+void ResetPeakResident() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// The library's stages, timed and measured one by one.
+class CMeasuredStages : public CMeshingStages {
+public:
+    struct tagSTAGE {
+        const char* pszName;
+        double dMillis;
+        double dPeakMB;
+    };
+    std::vector<tagSTAGE> m_aStages;
+
+    VECTORF Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSize, int nOpenSides,
+                     IMeshProgress& progress) override {
+        return Measure("voxelize", [&] {
+            return CMeshingStages::Voxelize(aPoints, nGapSize, nOpenSides, progress);
+        });
+    }
+    void BuildLattice() override {
+        Measure("lattice", [&] { CMeshingStages::BuildLattice(); });
+    }
+    void BuildSurface(CPolyMesh& mesh, BOOL bMakeSolid, IMeshProgress& progress) override {
+        Measure("surface", [&] { CMeshingStages::BuildSurface(mesh, bMakeSolid, progress); });
+    }
+    void Refine(CPolyMesh& mesh, int nDetail, IMeshProgress& progress) override {
+        Measure("refine", [&] { CMeshingStages::Refine(mesh, nDetail, progress); });
+    }
+
+private:
+    template <typename Step> auto Measure(const char* pszName, Step step) -> decltype(step()) {
+        ResetPeakResident();
+        const auto start = std::chrono::steady_clock::now();
+        struct Recorder {
+            CMeasuredStages& stages;
+            const char* pszName;
+            std::chrono::steady_clock::time_point start;
+            ~Recorder() {
+                const std::chrono::duration<double, std::milli> elapsed =
+                    std::chrono::steady_clock::now() - start;
+                stages.m_aStages.push_back({pszName, elapsed.count(), PeakResidentMB()});
+            }
+        } recorder{*this, pszName, start};
+        return step();
+    }
+};
+
+// A plane scan: a relief over a square of 200 mm, sampled on a jittered grid.
+std::vector<tagMESH_POINT> PlaneScan(int nPoints) {
+    const int nSide = static_cast<int>(std::sqrt(static_cast<double>(nPoints)));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> jitter(-0.3, 0.3);
+    std::vector<tagMESH_POINT> aPoints;
+    aPoints.reserve(static_cast<std::size_t>(nSide) * static_cast<std::size_t>(nSide));
+    for (int j = 0; j < nSide; ++j)
+        for (int i = 0; i < nSide; ++i) {
+            const double x = 200.0 * (i + jitter(random)) / nSide;
+            const double y = 200.0 * (j + jitter(random)) / nSide;
+            tagMESH_POINT& p = aPoints.emplace_back();
+            p.nBlock = 0;
+            p.x = static_cast<float>(x);
+            p.y = static_cast<float>(y);
+            p.z = static_cast<float>(15.0 * std::sin(x / 25.0) * std::cos(y / 30.0) +
+                                     3.0 * std::sin(x / 7.0 + y / 11.0));
+        }
+    return aPoints;
+}
+
+void BM_MeshPipeline(benchmark::State& state) {
+    const auto nPoints = static_cast<int>(state.range(0));
+    const std::filesystem::path meshPath =
+        std::filesystem::temp_directory_path() / "skavo_bench_meshlib_pipeline.bin";
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto pStages = std::make_unique<CMeasuredStages>();
+        CMeasuredStages& stages = *pStages;
+        CMeshEngine engine(std::move(pStages),
+                           [] { return std::make_unique<CHeadlessProgress>(); });
+        engine.m_aPoints = PlaneScan(nPoints);
+        state.ResumeTiming();
+        const tagPT2MESH_PARAM param{0x30, 0, 8, 5};
+        const int nResult = engine.GetPolyMesh(meshPath.string().c_str(), param);
+        state.PauseTiming();
+        double dPeak = 0.0;
+        for (const auto& stage : stages.m_aStages) {
+            state.counters[std::string("t_") + stage.pszName + "_ms"] = stage.dMillis;
+            state.counters[std::string("peak_") + stage.pszName + "_MB"] = stage.dPeakMB;
+            dPeak = std::max(dPeak, stage.dPeakMB);
+        }
+        state.counters["peak_MB"] = dPeak;
+        state.counters["result"] = nResult;
+        state.counters["faces_k"] = engine.m_mesh.m_nFaces / 1e3;
+        std::filesystem::remove(meshPath);
+        state.ResumeTiming();
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_MeshPipeline)
+    ->ArgName("points")
+    ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
