@@ -3,7 +3,6 @@
 // object handed to its display.
 #pragma once
 
-#if __has_include("viewengine/GLViewVertexBuffer.h")
 #define SKAVO_HAVE_VIEW_VERTICES 1
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewVertexBuffer.h"
@@ -218,4 +217,3 @@ public:
     IGLViewVertexBuffer** GetBuffers() override { return Begin(); }
 };
 
-#endif

@@ -1,6 +1,5 @@
 // Selection tests on one row, through the display vertices' pixel positions.
 // Display vertices are made by the view-engine library; these tests need it.
-#if __has_include("viewengine/GLViewVertexBuffer.h")
 #include "TestObject.h"
 #include "model/VertexArray.h"
 #include "viewengine/GLViewVertex.h"
@@ -133,5 +132,3 @@ TEST(ObjectSelection, GridRowsAndViewBounds) {
 }
 
 } // namespace
-
-#endif
