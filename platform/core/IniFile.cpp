@@ -1,5 +1,7 @@
 #include "platform/core/IniFile.h"
 
+#include "platform/core/TextLines.h"
+
 #include <algorithm>
 #include <cstdio>
 
@@ -167,12 +169,7 @@ CIniFile CIniFile::Parse(std::string_view text) {
     CIniFile file;
     std::string section;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        if (!line.empty() && line.back() == '\r') {
-            line.remove_suffix(1);
-        }
+        const std::string_view line = TakeLine(text);
         if (line.empty() || line.front() == ';' || line.front() == '#') {
             continue;
         }

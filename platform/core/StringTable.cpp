@@ -1,5 +1,7 @@
 #include "platform/core/StringTable.h"
 
+#include "platform/core/TextLines.h"
+
 #include <charconv>
 
 namespace {
@@ -148,9 +150,7 @@ void CStringTable::AddText(const std::string& fileName, std::string_view text,
                            std::vector<std::string>& problems) {
     int lineNumber = 0;
     while (!text.empty()) {
-        const std::size_t newline = text.find('\n');
-        const std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+        const std::string_view line = TakeLine(text);
         ++lineNumber;
         const std::string_view content = TrimSpaces(line);
         if (content.empty() || content.front() == '#') {
