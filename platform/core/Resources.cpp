@@ -32,7 +32,13 @@ CResourceModuleRegistration::CResourceModuleRegistration(LPCSTR module, const CR
     std::lock_guard<std::mutex> guard(registry.lock);
     auto& list = registry.modules[module];
     for (std::size_t i = 0; i < count; ++i) {
-        list.push_back(&files[i]);
+        // A module embedded twice into one program keeps one copy of each file.
+        const bool known = std::any_of(list.begin(), list.end(), [&](const CResourceFile* file) {
+            return std::strcmp(file->path, files[i].path) == 0;
+        });
+        if (!known) {
+            list.push_back(&files[i]);
+        }
     }
     std::stable_sort(list.begin(), list.end(), [](const CResourceFile* a, const CResourceFile* b) {
         return std::strcmp(a->path, b->path) < 0;

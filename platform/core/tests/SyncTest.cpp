@@ -176,6 +176,7 @@ TEST(Thread, AutoDeleteThreadsRunToTheEnd) {
         Sleep(1);
     }
     EXPECT_EQ(count.load(), 8);
+    Sleep(50); // lets the threads delete their objects before the process ends
 }
 
 // A pump that counts the messages it dispatched; a message is "queued" by
