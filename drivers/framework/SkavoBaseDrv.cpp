@@ -1,13 +1,13 @@
 #include "drivers/framework/SkavoBaseDrv.h"
 
+#include "platform/core/KeyState.h"
+
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanDataQueue.h"
 #include "platform/core/Event.h"
 #include "platform/core/Tick.h"
 #include "platform/core/Wait.h"
 
-#include <algorithm>
-#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -26,12 +26,6 @@ void OnFirmVersion(const char* text, intptr_t user) {
     auto* waiter = reinterpret_cast<FirmWaiter*>(user);
     ParseFirmVersion(text, reinterpret_cast<intptr_t>(&waiter->record));
     SetEvent(waiter->hAnswered);
-}
-
-bool ContainsWord(std::string text, const char* word) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text.find(word) != std::string::npos;
 }
 
 } // namespace
@@ -81,10 +75,8 @@ BOOL CSkavoBaseDrv::BeginGetFirmVersion(FIRMVERSIONPROC cb, intptr_t user) {
 }
 
 BOOL CSkavoBaseDrv::IsSimulatedMachineKeyHeld() {
-    // The held keys, as the application reports them ("Shift+Ctrl").
-    const char* held = std::getenv("SKAVO_HELD_KEYS");
-    return held != nullptr && ContainsWord(held, "shift") &&
-           (ContainsWord(held, "ctrl") || ContainsWord(held, "control"));
+    // Shift and Ctrl held while connecting pick the built-in simulated machine.
+    return GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0;
 }
 
 std::unique_ptr<CFirmVersion> CSkavoBaseDrv::AskFirmVersion(int timeoutMs) {

@@ -1,5 +1,7 @@
 #include "platform/ui/KeyState.h"
 
+#include "platform/core/KeyState.h"
+
 #include "platform/ui/Keys.h"
 #include "platform/ui/QtInput.h"
 
@@ -78,6 +80,15 @@ bool ModifierDown(UINT vk) {
 } // namespace
 
 namespace ui {
+namespace {
+
+class GuiKeyStateSource : public IKeyStateSource {
+public:
+    bool IsKeyDown(int nVirtKey) const override { return (GuiKeyState(nVirtKey) & 0x8000) != 0; }
+    bool IsKeyToggled(int nVirtKey) const override { return (GuiKeyState(nVirtKey) & 1) != 0; }
+};
+
+} // namespace
 
 SHORT GuiKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey > 255) {
@@ -107,6 +118,9 @@ void InstallKeyStateTracker() {
     }
     app->setProperty(name.constData(), true);
     app->installEventFilter(new KeyStateTracker); // lives as long as the process
+    // GetKeyState of this module answers from what the GUI has seen.
+    static GuiKeyStateSource source;
+    SetKeyStateSource(&source);
 }
 
 } // namespace ui

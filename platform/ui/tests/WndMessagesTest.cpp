@@ -222,7 +222,9 @@ TEST_F(WndMessagesTest, KeyStateFollowsPressesAndReleases) {
     EXPECT_FALSE(ui::GuiKeyState('R') & 0x8000);
     send(QEvent::KeyPress, Qt::Key_F3);
     EXPECT_TRUE(ui::GuiKeyState(VK_F3) & 0x8000);
+    EXPECT_LT(GetKeyState(VK_F3), 0); // the layer's key-state query sees the GUI's keys
     send(QEvent::KeyRelease, Qt::Key_F3);
+    EXPECT_GE(GetKeyState(VK_F3), 0);
     EXPECT_EQ(ui::GuiKeyState(-1), 0);
 }
 
