@@ -17,7 +17,7 @@
 #include "viewengine/GLViewRecords.h"
 
 class CArchive;
-class CVekLogFileIO;
+class IScanLog;
 class IGLViewVertexBuffer;
 class IGLViewVertexBufferCtrl;
 
@@ -63,7 +63,7 @@ public:
     virtual BOOL GetRawBounds(tagPOINT3D* pMin, tagPOINT3D* pMax, BOOL bInit);
     // Turns one block of driver points into one grid row.
     virtual BOOL AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL bDropOff,
-                             CVekLogFileIO* pLog) = 0;
+                             IScanLog* pLog) = 0;
     virtual void SetDefaultHeader() = 0;
     virtual void SetDefaultAreaParam() = 0;
     // World positions of every grid vertex from its raw steps.

@@ -12,7 +12,7 @@ public:
     std::string typeName = "RECT";
 
     const char* GetTypeName() const override { return typeName.c_str(); }
-    BOOL AddScanData(const tagSCAN_POINT* pts, int nBytes, BOOL bDropOff, CVekLogFileIO*) override {
+    BOOL AddScanData(const tagSCAN_POINT* pts, int nBytes, BOOL bDropOff, IScanLog*) override {
         CVertexPtrArray list;
         for (int i = 0; i < nBytes / 16; ++i) {
             list.Add(new CVertex(pts[i].x, pts[i].y, pts[i].z, pts[i].bValid, m_nNextVertexNo++));
