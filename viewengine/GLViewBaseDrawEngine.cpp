@@ -1,0 +1,27 @@
+#include "viewengine/GLViewBaseDrawEngine.h"
+
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+void CGLViewBaseDrawEngine::SetViewport(const RECT* rect) {
+    m_viewport = *rect;
+    m_localRect = RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
+}
+
+void CGLViewBaseDrawEngine::WorldToPixel(const float xyz[3], const float model[16],
+                                         IGLViewScreen* screen, POINT* out) {
+    float world[3];
+    TransformPoint(model, xyz, world);
+    const C3DTransform* transform = screen->GetTransform();
+    float ndc[3];
+    float w = 1.0f;
+    transform->WorldToNDC(world, ndc, &w);
+    transform->NDCToPixel(ndc, out);
+}
+
+int CGLViewBaseDrawEngine::SetDrawMode(int mode) {
+    const int previous = m_nDrawMode;
+    m_nDrawMode = mode;
+    return previous;
+}
