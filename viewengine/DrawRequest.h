@@ -1,4 +1,4 @@
-// The request of one paint, and the control of the paint that carries it.
+// The request of one paint: what to draw, on which DC, and how.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -21,19 +21,4 @@ struct tagGLVIEW_DRAW_REQUEST {
     tagGLVIEW_LIGHTS* lights;
     COLORREF backgroundTop;
     COLORREF backgroundBottom;
-};
-
-// Runs one paint at a time and holds its request. This part holds the request
-// only; the drawing thread that runs the paint belongs to the view base.
-class CDrawThreadCtrl {
-public:
-    CDrawThreadCtrl() : m_request{} {}
-    virtual ~CDrawThreadCtrl() = default;
-    CDrawThreadCtrl(const CDrawThreadCtrl&) = delete;
-    CDrawThreadCtrl& operator=(const CDrawThreadCtrl&) = delete;
-
-    const tagGLVIEW_DRAW_REQUEST* GetRequest() const { return &m_request; }
-
-protected:
-    tagGLVIEW_DRAW_REQUEST m_request;
 };

@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Wnd.h"
-#include "viewengine/DrawRequest.h"
+#include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewEngineFactory.h"
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewScreenCtrl.h"

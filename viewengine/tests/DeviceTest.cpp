@@ -2,7 +2,7 @@
 // engine changes, fonts, and the picking it forwards.
 #include "FakeEngine.h"
 
-#include "viewengine/DrawRequest.h"
+#include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewDevice.h"
 #include "viewengine/GLViewEngineFactory.h"
