@@ -31,6 +31,9 @@ public:
 protected:
     CCommWatchParam* CreateCommWatchParam() override;
     void InitCommWatchParam(CCommWatchParam* param) override;
+    // The acknowledge object of the packet watcher; null before the first
+    // packet-mode reader and after Close.
+    CFirmCmdBase* GetAckNak() const { return m_pAckNak; }
 
 private:
     int m_PacketInfo[3] = {0, 0, 0};

@@ -123,6 +123,11 @@ int CSkavoBaseDrv::GetFirmVersion(char* buffer, int len, int timeoutMs) {
     return copied;
 }
 
+void CSkavoBaseDrv::SetFirmVersionRecord(const CFirmVersion& record) {
+    std::lock_guard<std::mutex> lock(m_FirmVersionMutex);
+    m_pFirmVersion = std::make_unique<CFirmVersion>(record);
+}
+
 CString CSkavoBaseDrv::GetModelName() {
     std::lock_guard<std::mutex> lock(m_FirmVersionMutex);
     return m_pFirmVersion ? CString(m_pFirmVersion->szModel) : CString();

@@ -98,6 +98,9 @@ protected:
     virtual BOOL IsSimulatedMachineKeyHeld();
     IIOPort* CreatePortIfNone();
     BOOL IsValidMode(int mode) const;
+    // Makes the record the cached firmware answer (a family's own simulated
+    // machines).
+    void SetFirmVersionRecord(const CFirmVersion& record);
 
     CFirmCmdBase* m_pFirmCmd = nullptr;
     CMachineInfoBase* m_pMachineInfo = nullptr;

@@ -1,0 +1,149 @@
+// The program's side of a scan: the real family-VEK library, loaded through
+// the binding, scanning the simulated machine on a pseudo-terminal.
+#include "app/drvif/VEKDrvIf.h"
+#include "drivers/vek/tests/ScanRecorder.h"
+#include "tools/vek-sim/VekSimulator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int kZ1 = 400;
+
+class VEKDrvIfScan : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* bin = std::getenv("SKAVO_BIN_DIR");
+        ASSERT_NE(bin, nullptr);
+        m_drv = std::make_unique<CVEKDrvIf>(CString(bin));
+        m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
+            return m_drv->GetRawScanData(buffer, n);
+        };
+    }
+    void TearDown() override {
+        if (m_drv)
+            m_drv->StopScanning();
+        m_drv.reset();
+    }
+
+    // Connects as the program does: port, unit, open and close, firmware
+    // length and text, then InitSkavo.
+    void Connect(VekSimConfig config = {}) {
+        m_sim = std::make_unique<CVekSimulator>(config);
+        ASSERT_TRUE(m_sim->Start());
+        ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
+        tagIOPORT_SETTINGS settings;
+        ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
+        settings.nReadTimeout = 300;
+        ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
+        m_drv->SetMeasureSI(1);
+        ASSERT_TRUE(m_drv->Open());
+        m_drv->Close();
+        int length = m_drv->GetFirmVersion(nullptr, 0, 2000);
+        ASSERT_EQ(length, 11);
+        std::vector<char> text(static_cast<size_t>(length));
+        ASSERT_EQ(m_drv->GetFirmVersion(text.data(), length, 2000), length);
+        EXPECT_STREQ(text.data(), "V100 VEK-0");
+        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
+        ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
+    }
+
+    static std::vector<tagSCAN_AREA> TwoAreas() {
+        return {MakeBoxArea(0, 0, 40, 20, kZ1, 10, 10), MakeBoxArea(100, 50, 120, 80, kZ1, 10, 10)};
+    }
+
+    // Reads the mode's records as the program does, sets the areas and scans.
+    void ScanAreas(const std::vector<tagSCAN_AREA>& areas) {
+        ASSERT_EQ(m_drv->GetNumberOfScanModes(), 1);
+        tagSCANMODEINFO info = {};
+        ASSERT_EQ(m_drv->GetScanModeInfo(0, &info, SCANMODEINFO_BASE_SIZE), 80);
+        int size = m_drv->GetScanParam(0, nullptr, 0);
+        ASSERT_GT(size, 0);
+        std::vector<int32_t> block = MakeScanBlock(areas);
+        ASSERT_TRUE(m_drv->SetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
+        ASSERT_TRUE(m_drv->DoScanning(0, nullptr));
+    }
+
+    std::unique_ptr<CVekSimulator> m_sim;
+    ScanRecorder m_rec;
+    std::unique_ptr<CVEKDrvIf> m_drv;
+};
+
+TEST_F(VEKDrvIfScan, TwoAreaScanThroughTheExportsGivesTheSurface) {
+    Connect();
+    EXPECT_EQ(m_drv->GetScanModeInfo(0, nullptr, 0), 152);
+    std::vector<int32_t> header(8, -1);
+    const int full = m_drv->GetScanParam(0, nullptr, 0);
+    EXPECT_EQ(m_drv->GetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(header.data()), 10), full);
+    EXPECT_EQ(header[3], -1) << "only 10 bytes copied";
+    int resolution[3] = {0, 0, 0};
+    EXPECT_TRUE(m_drv->m_pfnGetScanDataResolution(0, resolution));
+    EXPECT_EQ(resolution[0], 1016);
+    EXPECT_FALSE(m_drv->m_pfnGetScanDataResolution(1, resolution));
+
+    ScanAreas(TwoAreas());
+    ASSERT_TRUE(m_rec.WaitForEnd(20s));
+    EXPECT_EQ(m_rec.Begins(), std::vector<int>{0});
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{1});
+    std::vector<std::vector<tagPOINT3D>> expected;
+    for (const tagSCAN_AREA& area : TwoAreas()) {
+        auto lines = ExpectedSurfaceLines(area);
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    ExpectSameLines(m_rec.Lines(), expected);
+    EXPECT_EQ(m_drv->GetRawScanData(nullptr, 0), 0) << "every line was taken";
+}
+
+TEST_F(VEKDrvIfScan, ShortBufferTakesTheWholeLineAndTheNextCallSeesTheNext) {
+    Connect();
+    std::vector<int> sizes;
+    std::vector<int> fetched;
+    m_rec.m_fetch = [&](tagPOINT3D* buffer, int n) {
+        sizes.push_back(m_drv->GetRawScanData(nullptr, 0));
+        tagPOINT3D three[3];
+        int got = m_drv->GetRawScanData(three, 3);
+        fetched.push_back(got);
+        for (int i = 0; i < 3 && i < n; ++i)
+            buffer[i] = three[i];
+        return got;
+    };
+    ScanAreas({TwoAreas()[0]});
+    ASSERT_TRUE(m_rec.WaitForEnd(20s));
+    EXPECT_EQ(sizes, (std::vector<int>{60, 60, 60}));
+    EXPECT_EQ(fetched, (std::vector<int>{60, 60, 60})) << "n x 12 though 3 points were copied";
+    std::vector<std::vector<tagPOINT3D>> lines = m_rec.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1][0].y, 10) << "the second call saw the second line";
+}
+
+TEST_F(VEKDrvIfScan, UnpluggedMachineEndsTheScanWithFailure) {
+    VekSimConfig config;
+    config.closeAfter = 8;
+    Connect(config);
+    ScanAreas(TwoAreas());
+    ASSERT_TRUE(m_rec.WaitForEnd(20s)) << "no hang";
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_TRUE(m_drv->StopScanning());
+}
+
+TEST_F(VEKDrvIfScan, StopScanningEndsTheScanWithZero) {
+    VekSimConfig config;
+    config.stopAfter = 9;
+    Connect(config);
+    ScanAreas(TwoAreas());
+    ASSERT_TRUE(m_rec.WaitForLines(1, 10s));
+    EXPECT_TRUE(m_drv->StopScanning());
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_TRUE(m_sim->WaitForCommand("C;", 1, 2000));
+}
+
+} // namespace

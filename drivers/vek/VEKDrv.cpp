@@ -1,0 +1,158 @@
+#include "drivers/vek/VEKDrv.h"
+
+#include "drivers/framework/ScanContext.h"
+#include "drivers/framework/ScanParamKinds.h"
+#include "drivers/vek/IOPortVEK.h"
+#include "drivers/vek/MachineInfoVEK.h"
+#include "drivers/vek/VEKDrvSubCom.h"
+#include "platform/core/KeyState.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <string>
+
+CVEKDrv::~CVEKDrv() {
+    if (IsScanRunning())
+        StopScanning();
+    // The transport joins its scanning thread before the objects it used go.
+    m_pSub.reset();
+}
+
+bool CVEKDrv::IsUsbPortName(LPCTSTR name) {
+    if (name == nullptr)
+        return false;
+    auto upper = [](std::string text) {
+        std::transform(text.begin(), text.end(), text.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+        return text;
+    };
+    return upper(name).find(upper(USB_PORT_MARK)) != std::string::npos;
+}
+
+BOOL CVEKDrv::SelectIOPort(LPCTSTR name) {
+    m_pSub.reset();
+    if (IsUsbPortName(name))
+        m_pSub.reset(CreateUsbTransport());
+    else
+        m_pSub = std::make_unique<CVEKDrvSubCom>(this);
+    if (!m_pSub)
+        return FALSE;
+    return CSkavoBaseDrv::SelectIOPort(name);
+}
+
+BOOL CVEKDrv::Open() {
+    return m_pSub && m_pSub->Open();
+}
+
+BOOL CVEKDrv::Close() {
+    return m_pSub && m_pSub->Close();
+}
+
+BOOL CVEKDrv::BeginGetFirmVersion(FIRMVERSIONPROC cb, intptr_t user) {
+    return m_pSub && m_pSub->BeginGetFirmVersion(cb, user);
+}
+
+BOOL CVEKDrv::EndGetFirmVersion() {
+    return m_pSub && m_pSub->EndGetFirmVersion();
+}
+
+BOOL CVEKDrv::IsSimulatedRotaryKeyHeld() {
+    return GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0 &&
+           (GetKeyState(VK_F3) < 0 || GetKeyState('R') < 0);
+}
+
+int CVEKDrv::GetFirmVersion(char* buffer, int len, int timeoutMs) {
+    if (IsSimulatedRotaryKeyHeld()) {
+        CFirmVersion record;
+        CString model;
+        if (!model.LoadString(IDS_SIMULATED_ROTARY_MODEL) || model.IsEmpty())
+            model = SIMULATED_ROTARY_MODEL;
+        std::strncpy(record.szModel, model, CFirmVersion::MODEL_SIZE - 1);
+        record.nVersion = SIMULATED_VERSION;
+        SetFirmVersionRecord(record);
+        // The record is in place: a size query must not forget it again.
+        return CSkavoBaseDrv::GetFirmVersion(buffer, buffer == nullptr ? -1 : len, timeoutMs);
+    }
+    return m_pSub ? m_pSub->GetFirmVersion(buffer, len, timeoutMs) : 0;
+}
+
+int CVEKDrv::ShowScanParamDialog(int /*mode*/) {
+    // The scan-area dialogs are not part of this library yet: no dialog runs.
+    return 0;
+}
+
+BOOL CVEKDrv::GetScanDataResolution(int mode, int xyz[3]) {
+    if (!IsValidMode(mode) || xyz == nullptr)
+        return FALSE;
+    const tagSCANMODEINFO& converted = m_pScanModes->GetAt(mode)->GetConverted();
+    std::copy(converted.Resolution, converted.Resolution + 3, xyz);
+    return TRUE;
+}
+
+const tagSCANMODEINFO* CVEKDrv::GetModeRecordRead(int mode) const {
+    return IsValidMode(mode) ? &m_pScanModes->GetAt(mode)->GetRead() : nullptr;
+}
+
+tagMACHINEINFO* CVEKDrv::GetMachine() const {
+    return m_pMachineInfo != nullptr ? m_pMachineInfo->GetMachine() : nullptr;
+}
+
+BOOL CVEKDrv::DoScanning(int mode, const tagDRV_CALLBACKS* callbacks, const tagSCAN_PARAM* block) {
+    if (IsScanRunning())
+        return FALSE;
+    return CSkavoBaseDrv::DoScanning(mode, callbacks, block);
+}
+
+BOOL CVEKDrv::StopScanning() {
+    return m_pSub ? m_pSub->StopScanning() : CSkavoBaseDrv::StopScanning();
+}
+
+BOOL CVEKDrv::SetViewStat(int on) {
+    return m_pSub && m_pSub->SetViewStat(on);
+}
+
+BOOL CVEKDrv::MoveSensor(int mode, const int xyz[3]) {
+    return m_pSub && xyz != nullptr && m_pSub->MoveSensor(mode, xyz);
+}
+
+IIOPort* CVEKDrv::CreateIOPort() {
+    return new CIOPortVEK;
+}
+
+CMachineInfoBase* CVEKDrv::CreateMachineInfo() {
+    return m_pSub ? m_pSub->CreateMachineInfo() : nullptr;
+}
+
+CFirmCmdBase* CVEKDrv::CreateFirmCmd(IIOPort* port) {
+    return new CFirmCmdVEK(port);
+}
+
+CScanParam* CVEKDrv::CreateScanParam(CScanModeInfo* mode) {
+    if (mode == nullptr)
+        return nullptr;
+    const tagSCANMODEINFO& r = mode->GetRead();
+    if (r.CoordSys[1] == ROTARY)
+        return new CScanParamRotaryH(mode);
+    if (r.CoordSys[1] == RECTANGULAR && r.RotateAxis == 1)
+        return new CScanParamPlanarH(mode);
+    if (r.CoordSys[0] == RECTANGULAR && r.CoordSys[1] == RECTANGULAR)
+        return new CScanParamRect(mode);
+    return nullptr;
+}
+
+BOOL CVEKDrv::StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScanParam* param) {
+    return m_pSub && m_pSub->StartScan(mode, callbacks, param);
+}
+
+BOOL CVEKDrv::SetZUpperLimit(int mode, const int xy[2], int z) {
+    return m_pSub && xy != nullptr && m_pSub->SetZUpperLimit(mode, xy, z);
+}
+
+BOOL CVEKDrv::IdentifyRectArea(const int rect[4]) {
+    return m_pSub && m_pSub->IdentifyRectArea(rect);
+}
+
+BOOL CVEKDrv::Cancel() {
+    return m_pSub && m_pSub->Cancel();
+}

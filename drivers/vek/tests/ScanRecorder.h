@@ -1,0 +1,58 @@
+// Callbacks of the scan tests: record the scan events and fetch each line
+// from the driver inside the line callback, as the program does.
+#pragma once
+
+#include "drivers/framework/DrvRecords.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <vector>
+
+class ScanRecorder {
+public:
+    ScanRecorder();
+    ~ScanRecorder();
+
+    tagDRV_CALLBACKS Callbacks() const;
+    // Fetches the oldest queued line: the buffer and the size the driver gives.
+    std::function<int(tagPOINT3D*, int)> m_fetch;
+
+    int m_nBeginAnswer = 0;
+    int m_nAnswerAtLine = -1; // index of the line answered non-zero (7)
+
+    std::vector<int> Begins();
+    std::vector<int> Ends();
+    std::vector<std::vector<tagPOINT3D>> Lines();
+    // Waits up to timeout for the end callback; TRUE when it came.
+    bool WaitForEnd(std::chrono::milliseconds timeout);
+    // Waits until at least n lines came.
+    bool WaitForLines(size_t n, std::chrono::milliseconds timeout);
+
+private:
+    static int OnBegin(intptr_t mode);
+    static int OnEnd(intptr_t result);
+    static int OnLine(intptr_t count);
+
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::vector<int> m_begins;
+    std::vector<int> m_ends;
+    std::vector<std::vector<tagPOINT3D>> m_lines;
+};
+
+// The lines a scan of the simulated machine's surface over the area gives:
+// one per pitch in y, each from x1 to x2, z above the area's z1.
+std::vector<std::vector<tagPOINT3D>> ExpectedSurfaceLines(const tagSCAN_AREA& area);
+
+// A block of the given areas (each a full 56-byte box) with the header's other
+// words zero.
+std::vector<int32_t> MakeScanBlock(const std::vector<tagSCAN_AREA>& areas);
+// A box area with lines along x.
+tagSCAN_AREA MakeBoxArea(int x1, int y1, int x2, int y2, int z1, int pitchX, int pitchY);
+
+// Compares the fetched lines point by point with the expected ones.
+void ExpectSameLines(const std::vector<std::vector<tagPOINT3D>>& got,
+                     const std::vector<std::vector<tagPOINT3D>>& expected);

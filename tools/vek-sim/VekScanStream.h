@@ -1,0 +1,27 @@
+// What a simulated family-VEK machine sends for one scan area: the packets
+// of the start mark, the surface's points line by line and the end mark.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The area as the machine's commands set it.
+struct VekSimArea {
+    int x1 = 0, y1 = 0, x2 = 0, y2 = 0; // "W"
+    int z = 0;                          // "Z"
+    int pitchX = 1, pitchY = 1;         // "X", "Y"
+};
+
+// Height of the simulated surface at a point, in steps above the area's Z.
+int VekSimSurfaceHeight(int x, int y);
+
+// The tokens of a scan of the area: "L", a number, one "D x,y,z" per point
+// with lines along x at every pitch in y (every second line runs from x2 to
+// x1 when serpentine), and "E". Coordinates run from the first corner to the
+// second in pitch steps; a pitch below 1 counts as 1.
+std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine);
+
+// One packet of size bytes: 0x01, the token, at least one NUL and a last byte
+// that makes the byte sum 0xFF. Empty when the token does not fit.
+std::vector<uint8_t> VekSimPacket(const std::string& token, int size);

@@ -1,0 +1,73 @@
+// vek-sim: a family-VEK machine on a pseudo-terminal. Prints the path of the
+// port to open, then runs until its standard input ends (or "quit").
+//
+//   vek-sim [--firmware TEXT] [--packet-size N] [--straight]
+//           [--bad-sum-every N] [--garbage-every N] [--silent-every N]
+//           [--stop-after N] [--close-after N]
+#include "tools/vek-sim/VekSimulator.h"
+
+#include <cstdlib>
+#include <iostream>
+#include <string>
+
+namespace {
+
+bool ParseArguments(int argc, char** argv, VekSimConfig& config) {
+    for (int i = 1; i < argc; ++i) {
+        std::string name = argv[i];
+        if (name == "--straight") {
+            config.serpentine = false;
+            continue;
+        }
+        if (i + 1 >= argc)
+            return false;
+        std::string value = argv[++i];
+        if (name == "--firmware") {
+            config.firmware = value;
+            continue;
+        }
+        char* end = nullptr;
+        long number = std::strtol(value.c_str(), &end, 10);
+        if (end == value.c_str() || *end != 0)
+            return false;
+        int n = static_cast<int>(number);
+        if (name == "--packet-size")
+            config.packetSize = n;
+        else if (name == "--bad-sum-every")
+            config.badSumEvery = n;
+        else if (name == "--garbage-every")
+            config.garbageEvery = n;
+        else if (name == "--silent-every")
+            config.silentEvery = n;
+        else if (name == "--stop-after")
+            config.stopAfter = n;
+        else if (name == "--close-after")
+            config.closeAfter = n;
+        else
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    VekSimConfig config;
+    if (!ParseArguments(argc, argv, config)) {
+        std::cerr << "usage: vek-sim [--firmware TEXT] [--packet-size N] [--straight]\n"
+                     "               [--bad-sum-every N] [--garbage-every N] [--silent-every N]\n"
+                     "               [--stop-after N] [--close-after N]\n";
+        return 2;
+    }
+    CVekSimulator machine(config);
+    if (!machine.Start()) {
+        std::cerr << "vek-sim: cannot create the pseudo-terminal\n";
+        return 1;
+    }
+    std::cout << machine.SlavePath() << std::endl;
+    std::string line;
+    while (std::getline(std::cin, line) && line != "quit") {
+    }
+    machine.Stop();
+    return 0;
+}

@@ -1,0 +1,79 @@
+// A family-VEK machine on a pseudo-terminal. It answers "F;" with its
+// firmware text, takes the area, pitch, Z and start commands, streams the
+// simulated surface of each started area as data packets with stop-and-wait
+// acknowledgement ("O;" next, "N;" again, "C;" stop) and can be told to
+// misbehave: bad byte sums, garbage before packets, silence, a stop in the
+// middle of a scan, a line that closes.
+#pragma once
+
+#include "platform/core/PseudoTerminal.h"
+#include "tools/vek-sim/VekScanStream.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+struct VekSimConfig {
+    std::string firmware = "V1.00 VEK-0"; // answer to "F;" (";" is added)
+    int packetSize = 50;
+    bool serpentine = true; // every second line runs backwards
+    // Faults, counted over the packets of the whole run (0 or -1: off).
+    int badSumEvery = 0;  // every n-th packet goes out first with a wrong byte sum
+    int garbageEvery = 0; // every n-th packet has garbage bytes in front
+    int silentEvery = 0;  // every n-th packet is first held back until "N;" comes
+    int stopAfter = -1;   // after n packets the machine falls silent until "C;"
+    int closeAfter = -1;  // after n packets the line is closed
+};
+
+class CVekSimulator {
+public:
+    explicit CVekSimulator(VekSimConfig config = {});
+    ~CVekSimulator();
+    CVekSimulator(const CVekSimulator&) = delete;
+    CVekSimulator& operator=(const CVekSimulator&) = delete;
+
+    // Creates the pseudo-terminal and starts the machine. FALSE when the
+    // terminal cannot be created or the packet size is below 3.
+    bool Start();
+    // Ends the machine and closes the terminal.
+    void Stop();
+    // The path to open as the machine's serial port.
+    const std::string& SlavePath() const { return m_pty.SlavePath(); }
+
+    // Every command received so far, each with its ';' ("W0,0,10,10;").
+    std::vector<std::string> Commands() const;
+    int CountCommand(const std::string& command) const;
+    // Waits up to timeoutMs until the command came at least count times.
+    bool WaitForCommand(const std::string& command, int count, int timeoutMs) const;
+    int PacketsSent() const { return m_nSent; }
+    bool IsLineClosed() const { return m_bClosed; }
+
+private:
+    void Run();
+    void OnCommand(const std::string& command);
+    void SendCurrent(bool first);
+    void SendNext();
+
+    VekSimConfig m_config;
+    CPseudoTerminal m_pty;
+    std::thread m_thread;
+    std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bClosed{false};
+    std::atomic<int> m_nSent{0};
+
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_heard;
+    std::vector<std::string> m_commands;
+
+    // Machine state, used by the machine's thread only.
+    VekSimArea m_area;
+    int m_pos[3] = {0, 0, 0};
+    std::vector<std::string> m_stream; // tokens of the running scan
+    size_t m_nNext = 0;                // token awaiting its acknowledgement
+    bool m_bStreaming = false;
+    bool m_bDumb = false; // stopped in the middle of a scan
+    int m_nPackets = 0;   // packets taken from the streams so far
+};
