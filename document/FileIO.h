@@ -1,0 +1,79 @@
+// Line, token and block reader and text writer over an archive: the one file
+// access of the document's files (scan-data streams, scan log, exports).
+//
+// Reading accepts CR LF, LF and a lone CR as line ends and drops every tab.
+// A line (or token) is only returned once its end was read: reading past the
+// end of the data throws CArchiveException* (endOfFile), so a last line
+// without a line end is lost. A lone CR as the last byte is a complete line
+// end.
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <string>
+
+class CArchive;
+class CFile;
+
+class CFileIO {
+public:
+    // Nothing open: for writers before OpenWrite.
+    CFileIO() = default;
+    // Wraps an open archive (loading or storing) that the caller keeps owning.
+    explicit CFileIO(CArchive* archive) : m_pArchive(archive) {}
+    // Frees the pushed-back line; neither closes nor deletes the archive.
+    virtual ~CFileIO();
+    CFileIO(const CFileIO&) = delete;
+    CFileIO& operator=(const CFileIO&) = delete;
+
+    // The next byte 0..255: the pushed-back character first.
+    int GetChar();
+    // One line into buffer, at most size - 1 characters, always terminated.
+    // When the line is longer, the character after the stored ones is dropped
+    // and the rest comes with the next call.
+    void ReadLine(char* buffer, int size);
+    // The next ReadLine returns a copy of line without touching the archive.
+    void UnreadLine(const char* line);
+    // ReadLine, then the value scanned as a decimal int; size when nothing scans.
+    int ReadInt(char* buffer, int size);
+    // One key token: blanks and tabs are dropped; the first character of
+    // delimiter is stored and ends the token; a line end ends it unstored.
+    // At most size - 1 characters are stored; the rest of an overlong token
+    // is consumed and dropped.
+    void ReadToken(char* buffer, int size, const char* delimiter);
+
+    // True when nothing is left to read: nothing pushed back and the archive
+    // at the end of its data.
+    BOOL IsAtEnd();
+
+    // Creates (or truncates) the file, others denied reading, with a storing
+    // archive over it. Throws CFileException* and leaves nothing open then.
+    void OpenWrite(const char* path);
+    // Flushes, closes and deletes the archive and file of OpenWrite. A failing
+    // flush aborts the archive and passes the exception on.
+    void Close();
+
+    // 0 without an archive; else the file's length (pending writes included).
+    int GetLength();
+    // 0 without an archive; else the position of the next unread (or unwritten) byte.
+    int GetPosition();
+    // Reads len bytes (a byte read ahead first); TRUE when all of them were there.
+    BOOL Read(void* buffer, UINT len);
+    // Writes the characters of text, no terminator, no line end.
+    void WriteString(const char* text);
+
+    CArchive* GetArchive() const { return m_pArchive; }
+
+private:
+    // The byte after a carriage return when there is one, -1 at the end of the data.
+    int TakeCharOrEnd();
+    // After a carriage return: consumes a line feed, keeps any other byte for later.
+    void SkipLineFeedAfterReturn();
+
+    CArchive* m_pArchive = nullptr;
+    CFile* m_pOwnedFile = nullptr; // the file of OpenWrite
+    bool m_bOwnsArchive = false;
+    bool m_bLinePushed = false;
+    std::string m_pushedLine;
+    int m_nPushedChar = -1;
+};
