@@ -2,15 +2,19 @@
 // whole scans, faults on the line, stops and refusals.
 #include "ScanRecorder.h"
 
+#include "drivers/framework/ModuleFolder.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/VEKDrv.h"
+#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
@@ -229,6 +233,32 @@ TEST_F(SerialScan, MoveAndViewGoThroughTheSerialTransport) {
     std::vector<std::string> tail(commands.end() - 6, commands.end());
     EXPECT_EQ(tail,
               (std::vector<std::string>{"Z100;", "M5,6;", "V;", "Z50;", "H1,2;", "P1,2,3,4;"}));
+}
+
+// A machine whose library declares packets too small to hold a token: the
+// scan fails at once instead of answering every read with a NAK.
+TEST_F(SerialScan, TooSmallPacketSizeOfTheMachineFailsTheScan) {
+    const std::string model = "VEK-TINY";
+    const CResourceFile* plane = FindResourceFile("machines/VEK-0.lib");
+    ASSERT_NE(plane, nullptr);
+    std::string text(reinterpret_cast<const char*>(plane->begin), plane->GetSize());
+    size_t at = text.find("PacketSize=50");
+    ASSERT_NE(at, std::string::npos);
+    text.replace(at, 13, "PacketSize=1");
+    const std::string path = std::string(GetModuleFolder()) + "/" + model + ".lib";
+    {
+        std::ofstream file(path, std::ios::binary);
+        file << text;
+    }
+    VekSimConfig config;
+    config.firmware = "V1.00 " + model;
+    Connect(config);
+    std::remove(path.c_str());
+    ASSERT_TRUE(Scan(TwoAreas()));
+    ASSERT_TRUE(m_rec.WaitForEnd(10s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(m_sim->CountCommand("S;"), 0);
+    EXPECT_EQ(m_sim->CountCommand("N;"), 0);
 }
 
 // The driver on its own: transports by port name, the simulated rotary
