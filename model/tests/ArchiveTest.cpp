@@ -1,10 +1,8 @@
 // Archive forms of vertices, grids, facets and whole objects, and the refusal
 // of malformed archives.
-#include "platform/core/Archive.h"
+#include "ArchiveBytes.h"
 #include "TestObject.h"
 #include "model/ArchiveIO.h"
-#include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
 
 #include <gtest/gtest.h>
 
@@ -13,44 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<BYTE> Store(const std::function<void(CArchive&)>& write) {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        write(ar);
-        ar.Close();
-    }
-    const BYTE* data = file.GetData();
-    return std::vector<BYTE>(data, data + file.GetLength());
-}
-
-// Loads the bytes; returns the archive exception's cause, or -1 when none was raised.
-int Load(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read) {
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    try {
-        read(ar);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    } catch (CException* e) {
-        e->Delete();
-        return 1000;
-    }
-    return -1;
-}
-
-int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset) {
-    int32_t v;
-    std::memcpy(&v, bytes.data() + offset, 4);
-    return v;
-}
-
-void PutInt(std::vector<BYTE>& bytes, size_t offset, int32_t v) {
-    std::memcpy(bytes.data() + offset, &v, 4);
-}
 
 TEST(Archive, VertexIsEightInt32AndKeepsLinks) {
     CVertex v(-1, 2, 3, 7);

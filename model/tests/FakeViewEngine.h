@@ -38,6 +38,8 @@ public:
     BOOL visible = TRUE;
     BOOL active = FALSE;
     BOOL depthTest = TRUE;
+    COLORREF colour = 0;
+    float colourAlpha = 0.0f;
     int lineWidth = 1;
     int pointSize = 1;
     bool indicesBuilt = false;
@@ -115,7 +117,10 @@ public:
     }
     void SetMaterial(const tagGLVIEW_MATERIAL* m) override { materials.push_back(*m); }
     void GetColour(COLORREF*, float*) override {}
-    void SetColour(COLORREF, float) override {}
+    void SetColour(COLORREF c, float a) override {
+        colour = c;
+        colourAlpha = a;
+    }
     void GetLineWidthAndPointSize(int* w, int* p) override {
         *w = lineWidth;
         *p = pointSize;
@@ -216,4 +221,3 @@ public:
     void SelectInPolygon(IGLViewScreen*, const POINT*, int, BOOL, BOOL, BOOL) override {}
     IGLViewVertexBuffer** GetBuffers() override { return Begin(); }
 };
-

@@ -1,0 +1,127 @@
+// Boundary edges of mesh objects and their hand-over to the view.
+#include "FakeViewEngine.h"
+#include "TestMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Ends = std::vector<int>;
+
+TEST(Ridges, OneQuadGivesFourInCornerOrder) {
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    EXPECT_TRUE(mesh.BuildRidges());
+    ASSERT_EQ(mesh.m_ridges.GetSize(), 4);
+    const Ends expected[4] = {{0, 1}, {1, 2}, {2, 3}, {3, 0}};
+    for (int r = 0; r < 4; ++r) {
+        EXPECT_EQ(mesh.RidgeEnds(r), expected[r]) << r;
+    }
+    // The last ridge found at a vertex is its ridge index.
+    EXPECT_EQ(mesh.m_vertices[0].m_nRidge, 3);
+    EXPECT_EQ(mesh.m_vertices[1].m_nRidge, 1);
+}
+
+TEST(Ridges, SharedEdgeIsNoRidge) {
+    CTestMesh mesh;
+    mesh.MakeQuads(2);
+    mesh.BuildRidges();
+    ASSERT_EQ(mesh.m_ridges.GetSize(), 6);
+    const Ends expected[6] = {{0, 1}, {2, 3}, {3, 0}, {1, 4}, {4, 5}, {5, 2}};
+    for (int r = 0; r < 6; ++r) {
+        EXPECT_EQ(mesh.RidgeEnds(r), expected[r]) << r;
+    }
+}
+
+TEST(Ridges, InvalidEndsAndStaleIndexes) {
+    CTestMesh mesh;
+    mesh.MakeQuads(2);
+    mesh.BuildRidges();
+    ASSERT_EQ(mesh.m_vertices[4].m_nRidge, 4);
+    // Vertex 4 loses its validity: the edges 1-4 and 4-5 are no ridges any more,
+    // and its old ridge index does not survive the rebuild.
+    mesh.m_vertices[4].SetFlag(VERTEX_VALID, FALSE);
+    mesh.BuildRidges();
+    ASSERT_EQ(mesh.m_ridges.GetSize(), 4);
+    EXPECT_EQ(mesh.RidgeEnds(3), (Ends{5, 2}));
+    EXPECT_EQ(mesh.m_vertices[4].m_nRidge, -1);
+    // Without facets nothing is a ridge and no vertex keeps an index.
+    mesh.m_facets.RemoveAllAndUnlink();
+    mesh.BuildRidges();
+    EXPECT_EQ(mesh.m_ridges.GetSize(), 0);
+    for (int i = 0; i < 6; ++i) {
+        EXPECT_EQ(mesh.m_vertices[i].m_nRidge, -1) << i;
+    }
+}
+
+TEST(Ridges, FacetNumbersOutsideTheListAreIgnored) {
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    mesh.m_vertices[0].AddFacet(99);
+    mesh.BuildRidges();
+    EXPECT_EQ(mesh.m_ridges.GetSize(), 4);
+}
+
+TEST(Ridges, ShownAsSegmentBufferAndReplacedWhenShownAgain) {
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    mesh.BuildRidges();
+    mesh.m_matrix[12] = 3.0f;
+    mesh.m_bVisible = 0;
+    CRecordingVertexBufferCtrl ctrl;
+    mesh.ShowRidges(&ctrl, RGB(1, 2, 3), 2);
+    ASSERT_EQ(ctrl.list.size(), 1u);
+    CRecordingVertexBuffer* buffer = ctrl.At(0);
+    EXPECT_EQ(mesh.m_pRidgeBuffer, buffer);
+    EXPECT_EQ(buffer->type, 1);
+    ASSERT_EQ(buffer->vertices.size(), 8u);
+    EXPECT_TRUE(buffer->indices.empty());
+    for (int k = 0; k < 4; ++k) {
+        EXPECT_EQ(buffer->vertexUsers[2 * k], mesh.m_ridges[k].m_pStart);
+        EXPECT_EQ(buffer->vertexUsers[2 * k + 1], mesh.m_ridges[k].m_pEnd);
+    }
+    ASSERT_EQ(buffer->matrices.size(), 1u);
+    EXPECT_EQ(buffer->matrices[0][12], 3.0f);
+    EXPECT_EQ(buffer->colour, RGB(1, 2, 3));
+    EXPECT_EQ(buffer->colourAlpha, 1.0f);
+    EXPECT_TRUE(buffer->active);
+    EXPECT_EQ(buffer->lineWidth, 2);
+    EXPECT_EQ(buffer->pointSize, 2);
+    EXPECT_TRUE(buffer->depthTest);
+    EXPECT_FALSE(buffer->visible);
+
+    mesh.ShowRidges(&ctrl, RGB(1, 2, 3), 2);
+    EXPECT_EQ(ctrl.list.size(), 1u) << "the old buffer is replaced";
+    EXPECT_EQ(ctrl.removed, 1);
+    EXPECT_EQ(mesh.m_pRidgeBuffer, ctrl.list.at(0));
+
+    mesh.HideRidges(&ctrl);
+    EXPECT_TRUE(ctrl.list.empty());
+    EXPECT_EQ(mesh.m_pRidgeBuffer, nullptr);
+    mesh.HideRidges(&ctrl);
+    EXPECT_EQ(ctrl.removed, 2) << "hiding without a buffer removes nothing";
+
+    ctrl.failCreate = true;
+    mesh.ShowRidges(&ctrl, RGB(1, 2, 3), 2);
+    EXPECT_EQ(mesh.m_pRidgeBuffer, nullptr);
+}
+
+TEST(Ridges, BufferFollowsVisibilityAndIsForgotten) {
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    mesh.BuildRidges();
+    CRecordingVertexBufferCtrl ctrl;
+    mesh.ShowRidges(&ctrl, RGB(0, 0, 0), 2);
+    mesh.m_bVisible = 0;
+    mesh.UpdateViewMaterial();
+    EXPECT_FALSE(ctrl.At(0)->visible);
+    mesh.ForgetDisplay();
+    EXPECT_EQ(mesh.m_pRidgeBuffer, nullptr);
+    EXPECT_EQ(mesh.m_bRebuild, 1);
+    mesh.HideRidges(&ctrl);
+    EXPECT_EQ(ctrl.list.size(), 1u) << "a forgotten buffer belongs to the view";
+}
+
+} // namespace
