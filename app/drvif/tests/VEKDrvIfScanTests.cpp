@@ -43,7 +43,7 @@ protected:
         ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
         tagIOPORT_SETTINGS settings;
         ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
-        settings.nReadTimeout = 300;
+        settings.nReadTimeout = 1000;
         ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
         m_drv->SetMeasureSI(1);
         ASSERT_TRUE(m_drv->Open());

@@ -34,7 +34,9 @@ protected:
         ASSERT_TRUE(m_drv.SelectIOPort(m_sim->SlavePath().c_str()));
         tagIOPORT_SETTINGS settings;
         ASSERT_TRUE(m_drv.GetIOPortState(&settings));
-        settings.nReadTimeout = 300;
+        // Long enough that a busy test machine does not pass for a silent
+        // one, short enough for the silence cases.
+        settings.nReadTimeout = 1000;
         ASSERT_TRUE(m_drv.SetIOPortState(&settings));
         m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
             return m_drv.GetRawScanData(buffer, n);
@@ -147,8 +149,7 @@ TEST_F(SerialScan, MachineFallingSilentMidScanIsStoppedByTheUser) {
     Connect(config);
     ASSERT_TRUE(Scan(TwoAreas()));
     ASSERT_TRUE(m_rec.WaitForLines(1, 10s));
-    std::this_thread::sleep_for(700ms); // the driver keeps asking with NAKs
-    EXPECT_GT(m_sim->CountCommand("N;"), 0);
+    EXPECT_TRUE(m_sim->WaitForCommand("N;", 2, 5000)) << "the driver keeps asking";
     EXPECT_FALSE(Scan(TwoAreas())) << "a second scan is refused while one runs";
     EXPECT_TRUE(m_drv.StopScanning());
     EXPECT_FALSE(IsScanRunning());
