@@ -1,0 +1,30 @@
+#include "Kb90HeadFixture.h"
+
+#include "platform/core/Tick.h"
+
+void Kb90HeadTest::SetUp() {
+    auto fake = std::make_unique<CFakeKb90Head>();
+    m_fake = fake.get();
+    m_fake->SetTravel(kMin, kMax, kResolution);
+    m_fake->SetPosition({kMin.x, kMin.y, kMax.z});
+    m_head = std::make_unique<CKb90VekUsb>(std::move(fake));
+    m_head->SetWaitLimits(300, 3000);
+    ASSERT_TRUE(m_head->Open(CFakeKb90Head::kName));
+    ASSERT_TRUE(m_head->GetDeviceInfo(nullptr, nullptr, nullptr));
+}
+
+bool Kb90HeadTest::WaitForWorker() {
+    const DWORD start = GetTickCount();
+    while (m_head->IsWorkerRunning()) {
+        if (GetTickCount() - start > 5000)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+void Kb90HeadTest::UseZeroOrigin() {
+    m_fake->SetTravel({0, 0, 0}, kMax, kResolution);
+    m_fake->SetPosition({0, 0, kMax.z});
+    ASSERT_TRUE(m_head->GetDeviceInfo(nullptr, nullptr, nullptr));
+}
