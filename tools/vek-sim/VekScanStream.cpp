@@ -6,7 +6,8 @@ int VekSimSurfaceHeight(int x, int y) {
     return (x * 3 + y * 7) % 251;
 }
 
-std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine) {
+std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine,
+                                          const VekSimSurface& surface) {
     const int pitchX = std::max(area.pitchX, 1);
     const int pitchY = std::max(area.pitchY, 1);
     std::vector<int> xs;
@@ -19,7 +20,7 @@ std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentin
         for (size_t i = 0; i < xs.size(); ++i) {
             int x = backwards ? xs[xs.size() - 1 - i] : xs[i];
             tokens.push_back("D " + std::to_string(x) + "," + std::to_string(y) + "," +
-                             std::to_string(VekSimSurfaceHeight(x, y)));
+                             std::to_string(surface(x, y)));
         }
     }
     tokens.push_back("E");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,14 +14,18 @@ struct VekSimArea {
     int pitchX = 1, pitchY = 1;         // "X", "Y"
 };
 
-// Height of the simulated surface at a point, in steps above the area's Z.
+// Height of a simulated surface at a point, in steps above the area's Z.
+using VekSimSurface = std::function<int(int x, int y)>;
+
+// The default surface: a slope with ridges.
 int VekSimSurfaceHeight(int x, int y);
 
 // The tokens of a scan of the area: "L", a number, one "D x,y,z" per point
 // with lines along x at every pitch in y (every second line runs from x2 to
 // x1 when serpentine), and "E". Coordinates run from the first corner to the
 // second in pitch steps; a pitch below 1 counts as 1.
-std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine);
+std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine,
+                                          const VekSimSurface& surface);
 
 // One packet of size bytes: 0x01, the token, at least one NUL and a last byte
 // that makes the byte sum 0xFF. Empty when the token does not fit.

@@ -1,7 +1,7 @@
 // vek-sim: a family-VEK machine on a pseudo-terminal. Prints the path of the
 // port to open, then runs until its standard input ends (or "quit").
 //
-//   vek-sim [--firmware TEXT] [--packet-size N] [--straight]
+//   vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]
 //           [--bad-sum-every N] [--garbage-every N] [--silent-every N]
 //           [--stop-after N] [--close-after N]
 #include "tools/vek-sim/VekSimulator.h"
@@ -33,6 +33,8 @@ bool ParseArguments(int argc, char** argv, VekSimConfig& config) {
         int n = static_cast<int>(number);
         if (name == "--packet-size")
             config.packetSize = n;
+        else if (name == "--flat")
+            config.surface = [n](int, int) { return n; };
         else if (name == "--bad-sum-every")
             config.badSumEvery = n;
         else if (name == "--garbage-every")
@@ -54,9 +56,10 @@ bool ParseArguments(int argc, char** argv, VekSimConfig& config) {
 int main(int argc, char** argv) {
     VekSimConfig config;
     if (!ParseArguments(argc, argv, config)) {
-        std::cerr << "usage: vek-sim [--firmware TEXT] [--packet-size N] [--straight]\n"
-                     "               [--bad-sum-every N] [--garbage-every N] [--silent-every N]\n"
-                     "               [--stop-after N] [--close-after N]\n";
+        std::cerr
+            << "usage: vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]\n"
+               "               [--bad-sum-every N] [--garbage-every N] [--silent-every N]\n"
+               "               [--stop-after N] [--close-after N]\n";
         return 2;
     }
     CVekSimulator machine(config);

@@ -20,6 +20,7 @@ struct VekSimConfig {
     std::string firmware = "V1.00 VEK-0"; // answer to "F;" (";" is added)
     int packetSize = 50;
     bool serpentine = true; // every second line runs backwards
+    VekSimSurface surface = &VekSimSurfaceHeight;
     // Faults, counted over the packets of the whole run (0 or -1: off).
     int badSumEvery = 0;  // every n-th packet goes out first with a wrong byte sum
     int garbageEvery = 0; // every n-th packet has garbage bytes in front

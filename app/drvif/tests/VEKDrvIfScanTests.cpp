@@ -103,6 +103,25 @@ TEST_F(VEKDrvIfScan, TwoAreaScanThroughTheExportsGivesTheSurface) {
     EXPECT_EQ(m_drv->GetRawScanData(nullptr, 0), 0) << "every line was taken";
 }
 
+TEST_F(VEKDrvIfScan, FaultsOnTheLineLoseAndRepeatNoLine) {
+    VekSimConfig config;
+    config.badSumEvery = 4;
+    config.garbageEvery = 3;
+    config.silentEvery = 11;
+    config.surface = [](int x, int y) { return 1000 - x + 2 * y; };
+    Connect(config);
+    ScanAreas(TwoAreas());
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{1});
+    std::vector<std::vector<tagPOINT3D>> expected;
+    for (const tagSCAN_AREA& area : TwoAreas()) {
+        auto lines = ExpectedSurfaceLines(area, config.surface);
+        expected.insert(expected.end(), lines.begin(), lines.end());
+    }
+    ExpectSameLines(m_rec.Lines(), expected);
+    EXPECT_GT(m_sim->CountCommand("N;"), 0);
+}
+
 TEST_F(VEKDrvIfScan, ShortBufferTakesTheWholeLineAndTheNextCallSeesTheNext) {
     Connect();
     std::vector<int> sizes;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "drivers/framework/DrvRecords.h"
+#include "tools/vek-sim/VekScanStream.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -45,7 +46,8 @@ private:
 
 // The lines a scan of the simulated machine's surface over the area gives:
 // one per pitch in y, each from x1 to x2, z above the area's z1.
-std::vector<std::vector<tagPOINT3D>> ExpectedSurfaceLines(const tagSCAN_AREA& area);
+std::vector<std::vector<tagPOINT3D>>
+ExpectedSurfaceLines(const tagSCAN_AREA& area, const VekSimSurface& surface = &VekSimSurfaceHeight);
 
 // A block of the given areas (each a full 56-byte box) with the header's other
 // words zero.
