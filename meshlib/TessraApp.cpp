@@ -1,16 +1,8 @@
 #include "meshlib/TessraApp.h"
 
-#include "meshlib/HeadlessProgress.h"
 #include "meshlib/MeshStageSet.h"
+#include "meshlib/ProgressFactory.h"
 #include "platform/core/MessageBox.h"
-
-namespace {
-
-std::unique_ptr<IMeshProgressDialog> MakeProgress() {
-    return std::make_unique<CHeadlessProgress>();
-}
-
-} // namespace
 
 CTessraApp::CTessraApp() {
     AfxSetAppName(TESSRA_MODULE_NAME);
@@ -22,7 +14,7 @@ CTessraApp::~CTessraApp() {
 }
 
 BOOL CTessraApp::InitInstance() {
-    m_pEngine = std::make_unique<CMeshEngine>(CreateMeshStages(), &MakeProgress);
+    m_pEngine = std::make_unique<CMeshEngine>(CreateMeshStages(), &MakeMeshProgress);
     return TRUE;
 }
 
@@ -32,6 +24,9 @@ int CTessraApp::ExitInstance() {
 }
 
 CMeshEngine& CTessraApp::Engine() {
+    // The program may start its GUI after loading the library: its message
+    // boxes and dialogs follow the GUI from the first call that finds it.
+    ConnectToGui();
     if (m_pEngine == nullptr)
         InitInstance();
     return *m_pEngine;

@@ -1,0 +1,30 @@
+#include "meshlib/ProgressFactory.h"
+
+#include "meshlib/DialogProgress.h"
+#include "meshlib/HeadlessProgress.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/GuiMessageBox.h"
+#include "platform/ui/GuiMessagePump.h"
+
+bool ConnectToGui() {
+    // The GUI pump serves this thread only when the process has a GUI
+    // application and this is its thread.
+    ui::InstallGuiMessagePump();
+    IMessagePump* pPump = GetMessagePump();
+    if (pPump == nullptr || !pPump->IsPumpThread())
+        return false;
+    // Message boxes go to the GUI unless someone already chose where they go.
+    IMessageBoxService* pChosen = IMessageBoxService::Install(nullptr);
+    if (pChosen != nullptr)
+        IMessageBoxService::Install(pChosen);
+    else
+        ui::InstallGuiMessageBox();
+    return true;
+}
+
+std::unique_ptr<IMeshProgressDialog> MakeMeshProgress() {
+    if (ConnectToGui())
+        return std::make_unique<CDialogProgress>();
+    return std::make_unique<CHeadlessProgress>();
+}

@@ -1,0 +1,210 @@
+// Detail adaptation: when passes run, which edges may be flipped or split,
+// and which flips are refused.
+#include "meshlib/DetailAdapter.h"
+#include "meshlib/MeshRefiner.h"
+#include "meshlib/PolyMesh.h"
+#include "meshlib/VoxelGrid.h"
+#include "meshlib/tests/PolyMeshTestUtil.h"
+#include "meshlib/tests/ScriptedProgress.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <deque>
+#include <vector>
+
+namespace {
+
+constexpr float CX = 50.0f, CY = 50.0f, CZ = 50.0f;
+constexpr double PI = 3.14159265358979;
+
+// One mesh with its grid, points and progress, built per test case.
+class CAdaptScene {
+public:
+    // A grid over the box C +- 30 holding the points added so far.
+    void BuildGrid() {
+        const float boxMin[3] = {CX - 30, CY - 30, CZ - 30};
+        const float boxMax[3] = {CX + 30, CY + 30, CZ + 30};
+        m_grid.Build(boxMin, boxMax, 4.0f);
+        m_aGridPoints.assign(m_aPoints.begin(), m_aPoints.end());
+        m_grid.AssignPoints(m_aGridPoints.data(), static_cast<int>(m_aGridPoints.size()));
+    }
+
+    void AddPoint(double x, double y, double z) {
+        tagMESH_POINT& p = m_aPoints.emplace_back();
+        p.nBlock = 0;
+        p.x = static_cast<float>(x);
+        p.y = static_cast<float>(y);
+        p.z = static_cast<float>(z);
+    }
+
+    // A hexagonal fan of radius 10 around vertex 0 in the plane z = CZ, with
+    // points on a square lattice inside it, at z = CZ +- fNoise alternately.
+    void BuildFanWithPoints(float fNoise) {
+        AddTestVertex(m_mesh, CX, CY, CZ);
+        for (int i = 0; i < 6; ++i) {
+            const double a = i * PI / 3.0;
+            AddTestVertex(m_mesh, CX + 10.0f * static_cast<float>(std::cos(a)),
+                          CY + 10.0f * static_cast<float>(std::sin(a)), CZ);
+        }
+        for (int i = 0; i < 6; ++i)
+            AddTestFace(m_mesh, {0, 1 + i, 1 + (i + 1) % 6});
+        for (int j = -8; j <= 8; ++j)
+            for (int i = -8; i <= 8; ++i) {
+                if (std::abs(i) + std::abs(j) > 10)
+                    continue;
+                const double dz = ((i + j) % 2 == 0) ? fNoise : -fNoise;
+                AddPoint(CX + 0.8 * i, CY + 0.8 * j, CZ + dz);
+            }
+        BuildGrid();
+    }
+
+    // A closed double pyramid over a ring of nRing vertices of radius 10:
+    // apexes at C +- fHeight along z. With points, they are sampled on the
+    // ellipsoid through its vertices, far from the flat faces.
+    void BuildBipyramid(int nRing, float fHeight, bool bWithPoints) {
+        for (int i = 0; i < nRing; ++i) {
+            const double a = 2.0 * PI * i / nRing;
+            AddTestVertex(m_mesh, CX + 10.0f * static_cast<float>(std::cos(a)),
+                          CY + 10.0f * static_cast<float>(std::sin(a)), CZ);
+        }
+        const int nTop = AddTestVertex(m_mesh, CX, CY, CZ + fHeight);
+        const int nBottom = AddTestVertex(m_mesh, CX, CY, CZ - fHeight);
+        for (int i = 0; i < nRing; ++i) {
+            const int nNext = (i + 1) % nRing;
+            AddTestFace(m_mesh, {nTop, i, nNext});
+            AddTestFace(m_mesh, {nBottom, nNext, i});
+        }
+        if (!bWithPoints)
+            return;
+        const int nBands = 16, nAround = 48;
+        for (int b = 1; b < nBands; ++b) {
+            const double polar = PI * b / nBands;
+            for (int n = 0; n < nAround; ++n) {
+                const double a = 2.0 * PI * (n + 0.5 * b) / nAround;
+                AddPoint(CX + 10.0 * std::sin(polar) * std::cos(a),
+                         CY + 10.0 * std::sin(polar) * std::sin(a), CZ + fHeight * std::cos(polar));
+            }
+        }
+        BuildGrid();
+    }
+
+    // Every linked face's vertices, by slot.
+    std::vector<std::vector<int>> FaceLists() const {
+        std::vector<std::vector<int>> aLists;
+        for (int f = 0; f < m_mesh.m_nFaces; ++f)
+            aLists.push_back(m_mesh.Face(f).IsLinked() ? m_mesh.Face(f).aVertices
+                                                       : std::vector<int>());
+        return aLists;
+    }
+
+    CPolyMesh m_mesh;
+    CVoxelGrid m_grid;
+    std::deque<tagMESH_POINT> m_aPoints;
+    std::vector<tagMESH_POINT> m_aGridPoints;
+    tagPROGRESS_LOG m_log;
+    CScriptedProgress m_progress{m_log, 50};
+};
+
+} // namespace
+
+TEST(DetailAdapterTest, ToleranceAboveTheMeanErrorMakesNoPassAndEndsTheBar) {
+    struct tagCASE {
+        float fNoise;
+        float fTolerance;
+        bool bPass;
+    };
+    // nDetail 1000 on points in the fan's plane; then noisy points and a
+    // tolerance far below their error.
+    for (const tagCASE& c : {tagCASE{0.0f, 1000 * 0.001f, false}, tagCASE{0.4f, 0.001f, true}}) {
+        SCOPED_TRACE(c.fNoise);
+        CAdaptScene scene;
+        scene.BuildFanWithPoints(c.fNoise);
+
+        CMeshRefiner refiner(scene.m_mesh, scene.m_grid, &scene.m_progress);
+        refiner.ComputeFaceWeights();
+        refiner.ReassignPoints();
+        CDetailAdapter adapter(refiner);
+        adapter.AdaptToTolerance(c.fTolerance);
+
+        // Without a pass the only cancel checks are the clean-up's (one per
+        // vertex, one for the closed fan at the centre) and the mean's (one
+        // per face).
+        const std::size_t nCleanUpAndMean = 7 + 1 + 6;
+        if (c.bPass) {
+            EXPECT_GT(scene.m_log.aPosAtCheck.size(), nCleanUpAndMean);
+        } else {
+            EXPECT_EQ(scene.m_log.aPosAtCheck.size(), nCleanUpAndMean);
+            EXPECT_LT(adapter.MeanFitError(), 1.0);
+        }
+        EXPECT_EQ(scene.m_log.aPositions, std::vector<int>{100});
+    }
+}
+
+TEST(DetailAdapterTest, EdgesWhoseFacesMeetAbove90DegreesAreNeverFlippedOrSplit) {
+    struct tagCASE {
+        float fHeight;
+        bool bSharp; // the ring edges' faces meet at more than 90 degrees
+    };
+    for (const tagCASE& c : {tagCASE{3.0f, true}, tagCASE{20.0f, false}}) {
+        SCOPED_TRACE(c.fHeight);
+        CAdaptScene scene;
+        scene.BuildBipyramid(6, c.fHeight, true);
+        const CMeshEdge* pRingEdge = scene.m_mesh.FindEdge(0, 1);
+        ASSERT_NE(pRingEdge, nullptr);
+
+        CMeshRefiner refiner(scene.m_mesh, scene.m_grid, &scene.m_progress);
+        refiner.ComputeFaceWeights();
+        refiner.ReassignPoints();
+        CDetailAdapter adapter(refiner);
+        EXPECT_EQ(adapter.DihedralAbove(pRingEdge, 90.0f), c.bSharp);
+        const std::vector<std::vector<int>> aBefore = scene.FaceLists();
+        adapter.AdaptToTolerance(1e-6f);
+
+        // Every face of the sharp lens has a ring edge, so no edge of it
+        // qualifies; the tall one is refined where the ellipsoid bulges.
+        if (c.bSharp) {
+            EXPECT_EQ(scene.FaceLists(), aBefore);
+            EXPECT_EQ(scene.m_mesh.TotalVertexCount(), 8);
+        } else {
+            EXPECT_NE(scene.FaceLists(), aBefore);
+        }
+        ExpectConsistentLinks(scene.m_mesh);
+    }
+}
+
+TEST(DetailAdapterTest, FlipOntoAnExistingEdgeIsRefusedEvenWhenForced) {
+    struct tagCASE {
+        int nRing;
+        bool bEdgeExists; // the flipped edge would join two vertices already joined
+    };
+    // A ring of 3: the far vertices of the faces beside any edge are joined
+    // by a ring edge. A ring of 4: the far vertices are opposite ring corners.
+    for (const tagCASE& c : {tagCASE{3, true}, tagCASE{4, false}}) {
+        SCOPED_TRACE(c.nRing);
+        CAdaptScene scene;
+        scene.BuildBipyramid(c.nRing, 10.0f, false);
+        const int nTop = c.nRing;
+        CMeshRefiner refiner(scene.m_mesh, scene.m_grid);
+        refiner.ComputeFaceWeights();
+        CDetailAdapter adapter(refiner);
+        // The edge top-1 lies between the faces (top, 0, 1) and (top, 1, 2).
+        CMeshEdge* pEdge = scene.m_mesh.FindEdge(nTop, 1);
+        ASSERT_NE(pEdge, nullptr);
+        ASSERT_EQ(scene.m_mesh.FindEdge(0, 2) != nullptr, c.bEdgeExists);
+        const std::vector<std::vector<int>> aBefore = scene.FaceLists();
+
+        const int nKept = adapter.FlipEdge(pEdge, true, false);
+
+        EXPECT_EQ(nKept, c.bEdgeExists ? 0 : 1);
+        if (c.bEdgeExists) {
+            EXPECT_EQ(scene.FaceLists(), aBefore);
+            ASSERT_NE(scene.m_mesh.FindEdge(0, 2), nullptr);
+            EXPECT_EQ(scene.m_mesh.FindEdge(0, 2)->aFaces.size(), 2u);
+        } else {
+            EXPECT_EQ(scene.m_mesh.FindEdge(nTop, 1), nullptr);
+            EXPECT_NE(scene.m_mesh.FindEdge(0, 2), nullptr);
+        }
+        ExpectConsistentLinks(scene.m_mesh);
+    }
+}
