@@ -1,0 +1,189 @@
+// A plane (raster) scan: its measured points are the grid rows of the base
+// object, one row per scan line, meshed into the facet list it shares with the
+// polygon mesh. A surface can own sub-scans (rescans of part of its area) and
+// be one: a sub-scan keeps copies of its parent's points around its area
+// (border rows) and the pointers to its own outermost points (boundary lists),
+// so that a band of facets can join both.
+#pragma once
+
+#include "model/PolyMeshObject.h"
+
+#include <optional>
+#include <vector>
+
+class CProgress;
+
+// Indexes of the border rows and boundary lists: the area's edges.
+enum BorderEdge : int {
+    BORDER_Y2 = 0, // along y2; boundary: the last grid row reversed
+    BORDER_Y1 = 1, // along y1; boundary: the first grid row
+    BORDER_X1 = 2, // along x1; boundary: every row's first vertex, last row first
+    BORDER_X2 = 3, // along x2; boundary: every row's last vertex, first row first
+    BORDER_COUNT = 4
+};
+
+class C3DRectObject : public C3DPolyMeshObject {
+public:
+    C3DRectObject() = default;
+    // Unlinks the facets, leaves the parent's sub-scan list, deletes every
+    // sub-scan, then the borders and the base parts.
+    ~C3DRectObject() override;
+
+    // The base object's archive form, the border rows, then the facets by the
+    // positions of their corners in the CollectVertices order; loading rebuilds
+    // the boundary edges. Sub-scans and parent are not stored.
+    void Serialize(CArchive& ar) override;
+    const char* GetTypeName() const override { return "RECT"; }
+    // Forgets the display vertices of the grid, the border rows and the
+    // vertex list, and those of every sub-scan.
+    void ClearVertexViews() override;
+    int GetKind() const override { return C3DObject::GetKind(); }
+    // The base behaviour, then every sub-scan (recursively) when bRecursive.
+    void SetActive(BOOL bActive, BOOL bRecursive) override;
+    // The grid, then the four border rows, under the same filters.
+    int CollectVertices(CVertexPtrArray* pList, BOOL bValidOnly, BOOL bSkipMasked) override;
+    BOOL GetBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) override;
+    BOOL GetViewBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) override;
+    // The grid's raw bounds, extended by the border rows and the sub-scans.
+    BOOL GetRawBounds(tagPOINT3D* pMin, tagPOINT3D* pMax, BOOL bInit) override;
+    // Turns one block of driver points into one grid row (AddScanLine) and
+    // logs the processed line; returns 1.
+    BOOL AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL bDropOff,
+                     IScanLog* pLog) override;
+    void SetDefaultHeader() override;
+    void SetDefaultAreaParam() override;
+    // World positions of the grid, the border rows and every sub-scan.
+    void UpdateWorldCoords(const float rot[3]) override;
+    void RawToWorld(const tagPOINT3D* pRaw, VECTORF* pOut, const float rot[3]) const override;
+    // The open strip between two rows (bWrap is not used); facets lying flat
+    // on the area's z1 are rejected.
+    void TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& rowB, CFacetArray& facets,
+                          int* pCounter, BOOL bWrap, BOOL bTriangles) override;
+    // Masks the grid vertices inside the rectangle of raw x and y (edges included).
+    void MaskArea(const CLRect& rect) override;
+    void ForgetDisplay() override;
+    // (x1, x2, y1, y2) of the area.
+    CLRect GetAreaRect() const override;
+    // Sorts, de-duplicates and gap-fills the line along its scan axis, drops
+    // off-pitch points on request and appends copies as a new grid row. The
+    // list keeps pointing at the processed line.
+    void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
+    BOOL HasSelection() const override { return C3DObject::HasSelection(); }
+    void UpdateViewMatrix() override;
+    void UpdateViewMaterial() override;
+    // Numbers the grid; the count includes the border-row vertices (all, or
+    // the selected ones), which keep their numbers.
+    int NumberVertices(BOOL bSelectedOnly) override;
+    // Empties the facet lists of the grid and the border rows.
+    void ClearFacetLinks() override;
+    // Own ridges, then every sub-scan's.
+    void ShowRidges(IGLViewVertexBufferCtrl* pCtrl, COLORREF colour, int size) override;
+    void HideRidges(IGLViewVertexBufferCtrl* pCtrl) override;
+
+    // True when the facet's normal lies along the sensor's axis of this scan.
+    virtual BOOL CheckFacetDirection(const CFacet* pFacet) const;
+    // The sensor direction of this surface in its own frame.
+    virtual void GetScanDirection(double out[3]) const;
+
+    // Rebuilds the grid vertices' facet lists from the facets, here and in
+    // every sub-scan; border-row vertices keep theirs.
+    void LinkFacetsToVertices();
+
+    // --- Grid meshing ---
+    // Rebuilds the facets of this object and of its sub-scans from the grid;
+    // with a progress, its position *pPos advances by one per strip. The
+    // progress stays the caller's, also when an exception passes. Returns 1.
+    int CreatePolyMesh(BOOL bTriangles, CProgress* pProgress, int* pPos);
+    // Appends the strip between the last two rows at *pCounter (during a scan);
+    // facet numbers are not linked to the vertices here.
+    void UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pCounter);
+    // Deletes the first and last row (with more than 2 rows) and the first and
+    // last point of every row of more than 2 points.
+    void TrimGridEdges();
+    // Clears the valid flag of every grid vertex that no facet uses.
+    void DropUnusedVertices();
+    // True when the rows are closed rings: a rotary axis A over a full turn.
+    BOOL IsFullTurn();
+
+    // --- Sub-scans ---
+    // At least 4 rows of at least 4 points each.
+    BOOL HasMinimumGrid() const;
+    // Copies the parent's points around the area into empty border rows and
+    // points empty boundary lists at the grid's edges; existing ones are kept.
+    // Without a parent only the boundary lists are built.
+    void BuildStitchBorders(C3DRectObject* pParent);
+    // The band of facets joining the border rows to the boundary lists.
+    void StitchBorders(BOOL bTriangles);
+    // Removes every facet whose corners all lie in the rectangle (raw x, y,
+    // edges included) and relinks the rest.
+    void CutChildArea(const CLRect& rect);
+    // Writes the tree path into the group name of every sub-scan below this
+    // surface, which stands at the index in the container.
+    void SetChildPaths(int index);
+    // Adds one for this object (for a visible one with bVisibleOnly) and for
+    // every sub-scan below it.
+    void CountWithChildren(int* pCounter, BOOL bVisibleOnly) const;
+
+    // The parent's edge copies for a sub-scan with the area (left x1, right x2,
+    // top y1, bottom y2); each fills the row with copies of this object's grid
+    // vertices (empty facet lists, no display vertex).
+    void CopyAreaEdgeY2(CVertexArray& row, const CLRect& area) const;
+    void CopyAreaEdgeY1(CVertexArray& row, const CLRect& area) const;
+    void CopyAreaEdgeX1(CVertexArray& row, const CLRect& area) const;
+    void CopyAreaEdgeX2(CVertexArray& row, const CLRect& area) const;
+
+    CVertexArray m_borderRows[BORDER_COUNT];
+    CVertexPtrArray m_boundaries[BORDER_COUNT];
+    std::vector<C3DRectObject*> m_subScans; // owned, in creation order
+    C3DRectObject* m_pParent = nullptr;     // not owned
+
+protected:
+    // What line intake does along the raster axis of a line: the coordinate,
+    // the list operations on it, and the area's and clip range's ends.
+    struct LineAxis {
+        int32_t tagPOINT3D::*key;
+        void (CVertexPtrArray::*sort)(BOOL);
+        void (CVertexPtrArray::*removeDuplicates)();
+        void (CVertexPtrArray::*gapFill)(int32_t, int32_t*);
+        int32_t tagSCAN_AREA::*start; // x1 or y1
+        int32_t tagSCAN_AREA::*end;   // x2 or y2
+        int32_t tagSCAN_AREA::*pitch;
+        int clipLow, clipHigh; // HardClip indexes of the axis
+    };
+
+    void ClearRidgeIndexes() override;
+    // The raster axis of the area's line mode: x for modes 0 to 3, y for 16,
+    // 32 and 48; null for other modes or without an area.
+    const LineAxis* ScanLineAxis() const;
+    // Appends copies of the listed vertices as a new grid row.
+    void AppendRowCopies(const CVertexPtrArray& list);
+
+private:
+    // Visits every vertex of the four border rows.
+    template <typename F> void ForEachBorderVertex(F&& visit) {
+        for (CVertexArray& row : m_borderRows) {
+            for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+                visit(row.ElementAt(i));
+            }
+        }
+    }
+    // The border rows, then the facets by their corners' CollectVertices positions.
+    void SerializeBordersAndFacets(CArchive& ar);
+    // Links every facet index into its corners' facet lists.
+    void LinkAllFacets();
+    // The z the open strips reject flat facets at: the area's z1.
+    std::optional<int32_t> BaseZ() const;
+};
+
+// The target when root is it; else the first match of a depth-first search
+// through root's sub-scans; null when not found.
+C3DObject* FindInHierarchy(C3DObject* pRoot, C3DObject* pTarget);
+
+// Puts a rescanned surface under its source surface when its grid is large
+// enough (then trims it and builds its stitching borders) and returns TRUE;
+// otherwise destroys it and returns FALSE. The caller rewrites the tree paths.
+BOOL AdmitSubScan(C3DRectObject* pParent, C3DRectObject* pSubScan);
+
+// Destroys a sub-scan (with its own sub-scans) and rebuilds its parent's mesh
+// with the Triangle preference; a top-level surface is just destroyed.
+void DeleteSubScan(C3DRectObject* pSubScan);
