@@ -118,6 +118,25 @@ TEST(GridMesh, AFailureLeavesTheCallersProgressAlone) {
     progress.End(); // still the caller's, still alive
 }
 
+TEST(GridMesh, LinkFacetsToVerticesRebuildsGridListsHereAndBelow) {
+    auto parent = GridSurface(0, 0, 10, 10, 10);
+    auto* child = GridSurface(30, 30, 7, 7, 5, 6).release();
+    ASSERT_TRUE(AdmitSubScan(parent.get(), child));
+    parent->CreatePolyMesh(FALSE, nullptr, nullptr);
+    for (C3DRectObject* s : {parent.get(), child}) {
+        s->m_grid.ClearFacetLinks();
+        s->m_grid[1]->ElementAt(1).AddFacet(999);
+    }
+    parent->LinkFacetsToVertices();
+    for (C3DRectObject* s : {parent.get(), child}) {
+        EXPECT_TRUE(FacetsLinked(s->m_facets));
+        const CVertex& v = s->m_grid[1]->GetAt(1);
+        for (INT_PTR i = 0; i < v.m_arFacets.GetSize(); ++i) {
+            EXPECT_NE(v.m_arFacets[i], 999u);
+        }
+    }
+}
+
 TEST(GridMesh, TrimGridEdges) {
     auto plane = GridSurface(0, 0, 5, 4, 10);
     plane->TrimGridEdges();
