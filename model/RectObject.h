@@ -42,6 +42,7 @@ public:
     void SetActive(BOOL bActive, BOOL bRecursive) override;
     // The grid, then the four border rows, under the same filters.
     int CollectVertices(CVertexPtrArray* pList, BOOL bValidOnly, BOOL bSkipMasked) override;
+    // Bounds and selection of the grid (the mesh vertex list is unused here).
     BOOL GetBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) override;
     BOOL GetViewBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) override;
     // The grid's raw bounds, extended by the border rows and the sub-scans.
