@@ -2,7 +2,7 @@
 // line by line through AddScanData, each new row converted to world positions
 // and meshed against the one before it, as while a scan runs.
 //
-// Reports the lines per second and the milliseconds per line (target: under
+// Reports the lines per second and the time per line (target: under
 // 1 ms for a line of 1000 points), and the resident memory the surface takes
 // per vertex next to the bound of twice the 64-byte vertex plus its share of
 // the facets.
@@ -80,8 +80,8 @@ void BM_PlaneScanIntake(benchmark::State& state) {
     }
     const double lines = static_cast<double>(state.iterations()) * n;
     state.counters["lines_per_s"] = benchmark::Counter(lines, benchmark::Counter::kIsRate);
-    state.counters["ms_per_line"] = benchmark::Counter(
-        lines / 1000.0, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_line"] =
+        benchmark::Counter(lines, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["bytes_per_vertex"] = bytesPerVertex;
     state.counters["bound_bytes_per_vertex"] = boundPerVertex;
 }
