@@ -79,11 +79,15 @@ private:
 
 } // namespace
 
-QWidget* CGLWnd::CreateWidget(QWidget* parent) {
-    return new GLSurfaceWidget(parent, m_glFormat);
+QWidget* CreateGLSurfaceWidget(QWidget* parent, const GLPixelFormat& format) {
+    return new GLSurfaceWidget(parent, format);
 }
 
-std::unique_ptr<CGLContext> CreateWindowGLContext(CGLWnd* wnd) {
+QWidget* CGLWnd::CreateWidget(QWidget* parent) {
+    return CreateGLSurfaceWidget(parent, m_glFormat);
+}
+
+std::unique_ptr<CGLContext> CreateWindowGLContext(CWnd* wnd) {
     auto* widget = wnd != nullptr ? dynamic_cast<GLSurfaceWidget*>(wnd->GetWidget()) : nullptr;
     if (widget == nullptr) {
         return nullptr;

@@ -15,6 +15,11 @@ protected:
     QWidget* CreateWidget(QWidget* parent) override;
 };
 
-// The GL context of a CGLWnd (nullptr for other windows). It lives no longer
-// than the window.
-std::unique_ptr<CGLContext> CreateWindowGLContext(CGLWnd* wnd);
+// The widget of a GL window, for windows of other classes that draw with
+// OpenGL (CreateWidget overrides).
+QWidget* CreateGLSurfaceWidget(QWidget* parent, const GLPixelFormat& format);
+
+// The GL context of a window whose widget is a GL surface (a CGLWnd, or a
+// window made with CreateGLSurfaceWidget); nullptr for other windows. It lives
+// no longer than the window.
+std::unique_ptr<CGLContext> CreateWindowGLContext(CWnd* wnd);
