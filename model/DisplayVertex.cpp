@@ -16,3 +16,7 @@ SKAVO_NO_TYPE_CHECK VECTORF DisplayVertexTransformed(const CGLViewVertex* pView)
     const float* t = pView->GetTransformed();
     return VECTORF(t[0], t[1], t[2]);
 }
+
+SKAVO_NO_TYPE_CHECK void DisplayVertexSetUserData(CGLViewVertex* pView, void* pUserData) {
+    pView->SetUserData(pUserData);
+}

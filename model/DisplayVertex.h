@@ -17,3 +17,5 @@ POINT DisplayVertexPixel(CGLViewVertex* pView, int screen);
 void DisplayVertexSetSelected(CGLViewVertex* pView, BOOL bSelected);
 // Position after the buffer's model matrix.
 VECTORF DisplayVertexTransformed(const CGLViewVertex* pView);
+// Points the display vertex's user data at the vertex that now stands for it.
+void DisplayVertexSetUserData(CGLViewVertex* pView, void* pUserData);
