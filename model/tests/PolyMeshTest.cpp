@@ -65,6 +65,25 @@ TEST(PolyMesh, BoundsOverValidVertexList) {
     EXPECT_TRUE(mesh.GetBounds(&min, &max, FALSE)) << "extending nothing still succeeds";
 }
 
+TEST(PolyMesh, ViewAndFacetLinksAreClearedWhereTheyLive) {
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    auto* row = new CVertexArray;
+    row->SetSize(2);
+    mesh.m_grid.Add(row);
+    auto* shown = reinterpret_cast<CGLViewVertex*>(&mesh);
+    (*row)[1].m_pViewVertex = shown;
+    (*row)[1].AddFacet(0);
+    mesh.m_vertices[3].m_pViewVertex = shown;
+
+    mesh.ClearFacetLinks();
+    EXPECT_EQ((*row)[1].m_arFacets.GetSize(), 0);
+    EXPECT_EQ(mesh.m_vertices[3].m_arFacets.GetSize(), 1) << "the vertex list keeps its links";
+    mesh.ClearVertexViews();
+    EXPECT_EQ((*row)[1].m_pViewVertex, nullptr);
+    EXPECT_EQ(mesh.m_vertices[3].m_pViewVertex, nullptr);
+}
+
 TEST(PolyMesh, SectionWritesQuadAsTwoCountedTriangles) {
     CTestMesh mesh;
     mesh.Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0.5f}, {0, 1, 0}, {2, 0, 0}},
