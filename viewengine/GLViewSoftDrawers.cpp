@@ -1,0 +1,229 @@
+#include "viewengine/GLViewSoftDrawers.h"
+
+#include "platform/ui/Dc.h"
+#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewSoftDrawing.h"
+#include "viewengine/GLViewVertex.h"
+#include "viewengine/GLViewVertexBufferPtrArray.h"
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewVertexArray.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+
+#include <algorithm>
+
+namespace {
+
+struct BufferStyle {
+    int lineWidth = 0;
+    int pointSize = 0;
+    COLORREF colour = 0;
+};
+
+BufferStyle StyleOf(IGLViewVertexBuffer* buffer, COLORREF background) {
+    BufferStyle s;
+    buffer->GetLineWidthAndPointSize(&s.lineWidth, &s.pointSize);
+    s.colour = BlendColour(buffer->GetMaterialPtr(), background);
+    return s;
+}
+
+} // namespace
+
+BOOL CGLViewBaseSoftDrawer::Draw(CDC* dc, CGLViewVertexBufferPtrArray* list, IGLViewScreen* screen,
+                                 COLORREF background) {
+    for (const bool activePass : {false, true}) {
+        for (int i = 0; i < list->GetSize(); ++i) {
+            IGLViewVertexBuffer* buffer = list->GetAt(i);
+            if ((buffer->IsActive() != 0) != activePass) {
+                continue;
+            }
+            if (!DrawBuffer(dc, buffer, screen, background)) {
+                return FALSE;
+            }
+        }
+    }
+    return TRUE;
+}
+
+BOOL CGLViewBaseSoftDrawer::IsQuick() const {
+    return m_pCtrl->GetRequest()->quick;
+}
+
+BOOL CGLViewBaseSoftDrawer::IsAborted() const {
+    return m_pCtrl->IsAborted();
+}
+
+int CGLViewBaseSoftDrawer::Step(int count) const {
+    return IsQuick() ? std::max(1, count / 100) : 1;
+}
+
+void CGLViewBaseSoftDrawer::ProjectVertex(CGLViewVertex* vertex, C3DTransform* transform,
+                                          int screenIndex) {
+    if (IGLViewVertexBuffer* owner = vertex->GetOwner()) {
+        vertex->Transform(owner->GetModelMatrixPtr());
+    }
+    vertex->ToNDC(transform, screenIndex);
+    vertex->ToPixel(transform, screenIndex);
+}
+
+void CGLViewBaseSoftDrawer::ProjectPolygon(CGLViewIndex* polygon, C3DTransform* transform,
+                                           int screenIndex) {
+    for (int i = 0; i < polygon->GetCount(); ++i) {
+        ProjectVertex(polygon->GetVertex(i), transform, screenIndex);
+    }
+}
+
+bool CGLViewBaseSoftDrawer::IsFrontFacing(const CGLViewIndex* polygon, int screenIndex) {
+    float normal[3];
+    return polygon->ComputeNDCNormal(normal, screenIndex) && normal[2] > 0.0f;
+}
+
+BOOL CGLViewSoftPGDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
+                                     COLORREF background) {
+    const BufferStyle style = StyleOf(buffer, background);
+    IGLViewVertexArray* vertices = buffer->GetVertexArray();
+    const int count = vertices->GetCount();
+    const int step = Step(count);
+    const int index = screen->GetIndex();
+    for (int i = 0; i < count; i += step) {
+        if (IsAborted()) {
+            return FALSE;
+        }
+        CGLViewVertex* vertex = vertices->GetAt(i);
+        if (IsQuick()) {
+            ProjectVertex(vertex, screen->GetTransform(), index);
+        }
+        DrawPoint(dc, vertex->GetPixel(index), style.pointSize, style.colour);
+    }
+    return TRUE;
+}
+
+BOOL CGLViewSoftLinesDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
+                                        COLORREF background) {
+    const BufferStyle style = StyleOf(buffer, background);
+    CSoftPenScope pen(dc, PS_SOLID, style.lineWidth, style.colour);
+    IGLViewVertexArray* vertices = buffer->GetVertexArray();
+    const int pairs = vertices->GetCount() / 2;
+    const int step = Step(pairs);
+    C3DTransform* transform = IsQuick() ? screen->GetTransform() : nullptr;
+    for (int pair = 0; pair < pairs; pair += step) {
+        if (IsAborted()) {
+            return FALSE;
+        }
+        DrawSegment(dc, vertices->GetAt(2 * pair), vertices->GetAt(2 * pair + 1),
+                    screen->GetIndex(), style.colour, transform);
+    }
+    return TRUE;
+}
+
+void CGLViewSoftLinesDrawer::DrawSegment(CDC* dc, CGLViewVertex* a, CGLViewVertex* b,
+                                         int screenIndex, COLORREF colour,
+                                         C3DTransform* transform) {
+    if (transform != nullptr) {
+        ProjectVertex(a, transform, screenIndex);
+        ProjectVertex(b, transform, screenIndex);
+    }
+    const POINT* p = a->GetPixel(screenIndex);
+    const POINT* q = b->GetPixel(screenIndex);
+    if (p->x == q->x && p->y == q->y) {
+        dc->SetPixel(p->x, p->y, colour);
+        return;
+    }
+    dc->MoveTo(p->x, p->y);
+    dc->LineTo(q->x, q->y);
+}
+
+BOOL CGLViewSoftPolylinesDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer,
+                                            IGLViewScreen* screen, COLORREF background) {
+    const BufferStyle style = StyleOf(buffer, background);
+    CSoftPenScope pen(dc, PS_SOLID, style.lineWidth, style.colour);
+    CGLViewIndexArray* indices = buffer->GetIndexArray();
+    if (indices == nullptr || indices->GetCount() == 0) {
+        return DrawVertices(dc, buffer, screen);
+    }
+    for (int i = 0; i < indices->GetCount(); ++i) {
+        if (!DrawIndex(dc, indices->GetAt(i), screen)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CGLViewSoftPolylinesDrawer::DrawVertices(CDC* dc, IGLViewVertexBuffer* buffer,
+                                              IGLViewScreen* screen) {
+    IGLViewVertexArray* vertices = buffer->GetVertexArray();
+    const int count = vertices->GetCount();
+    const int step = Step(count);
+    const int index = screen->GetIndex();
+    for (int i = 0; i < count; i += step) {
+        if (IsAborted()) {
+            return FALSE;
+        }
+        CGLViewVertex* vertex = vertices->GetAt(i);
+        if (IsQuick()) {
+            ProjectVertex(vertex, screen->GetTransform(), index);
+        }
+        const POINT* p = vertex->GetPixel(index);
+        if (i == 0) {
+            dc->MoveTo(p->x, p->y);
+        } else {
+            dc->LineTo(p->x, p->y);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CGLViewSoftPolylinesDrawer::DrawIndex(CDC* dc, CGLViewIndex* polyline, IGLViewScreen* screen) {
+    const int count = polyline->GetCount();
+    const int step = Step(count);
+    const int index = screen->GetIndex();
+    for (int i = 0; i < count; i += step) {
+        if (IsAborted()) {
+            return FALSE;
+        }
+        CGLViewVertex* vertex = polyline->GetVertex(i);
+        if (IsQuick()) {
+            ProjectVertex(vertex, screen->GetTransform(), index);
+        }
+        const POINT* p = vertex->GetPixel(index);
+        if (i == 0) {
+            dc->MoveTo(p->x, p->y);
+        } else {
+            dc->LineTo(p->x, p->y);
+        }
+    }
+    if (count > 1 && polyline->IsClosed() && !IsQuick()) {
+        const POINT* first = polyline->GetVertex(0)->GetPixel(index);
+        dc->LineTo(first->x, first->y);
+    }
+    return TRUE;
+}
+
+BOOL CGLViewSoftWirePolygonsDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer,
+                                               IGLViewScreen* screen, COLORREF background) {
+    CGLViewIndexArray* polygons = buffer->GetIndexArray();
+    if (polygons == nullptr) {
+        return TRUE;
+    }
+    const BufferStyle style = StyleOf(buffer, background);
+    CSoftPenScope pen(dc, PS_SOLID, style.lineWidth, style.colour);
+    CSoftNullBrushScope brush(dc);
+    const int count = polygons->GetCount();
+    const int step = Step(count);
+    const int index = screen->GetIndex();
+    for (int i = 0; i < count; i += step) {
+        if (IsAborted()) {
+            return FALSE;
+        }
+        CGLViewIndex* polygon = polygons->GetAt(i);
+        if (IsQuick()) {
+            ProjectPolygon(polygon, screen->GetTransform(), index);
+        }
+        // Quick mode drops back faces in both drawers.
+        if ((m_bHideLines || IsQuick()) && !IsFrontFacing(polygon, index)) {
+            continue;
+        }
+        polygon->DrawGDI(dc, index);
+    }
+    return TRUE;
+}

@@ -1,0 +1,419 @@
+// The software engine on a 100 x 100 orthographic scene in which world
+// (x, y) lands on pixel (x + 50, 50 - y): background, points, segments,
+// polylines, wire and hidden-line polygons, the scan-line renderer (coverage,
+// depth order, transparency, culling), aborts, presenting and snapshots.
+#include "platform/ui/Dc.h"
+#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewDevice.h"
+#include "viewengine/GLViewEngineFactory.h"
+#include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewSoftDrawEngine.h"
+#include "viewengine/GLViewVertex.h"
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewVertexArray.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/virtualdc/VirtualDC.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <climits>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+constexpr COLORREF kGreen = RGB(0, 255, 0);
+
+using Corner = std::array<float, 3>;
+
+// The world point at the centre of pixel (x, y): lines and points drawn
+// through it land on that pixel whatever the rounding.
+Corner At(int x, int y, float z = 0.0f) {
+    return Corner{static_cast<float>(x) - 49.5f, 49.5f - static_cast<float>(y), z};
+}
+
+class SoftEngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        GLViewRegisterSoftEngine();
+        ASSERT_TRUE(device.Initialize(nullptr, &reference));
+        const RECT viewport{0, 0, 99, 99};
+        device.Resize(&viewport);
+        screen = device.GetScreenCtrl()->GetScreen(0);
+        tagGLVIEW_CAMERA camera{};
+        camera.eye[2] = 100.0f;
+        camera.up[1] = 1.0f;
+        camera.zNear = 1.0f;
+        camera.zFar = 200.0f;
+        camera.viewport = viewport;
+        camera.projection = GLVIEW_PROJECTION_ORTHOGRAPHIC;
+        camera.fovy = 0.5f;
+        camera.aspect = 1.0f;
+        camera.orthoLeft = -50.0f;
+        camera.orthoRight = 50.0f;
+        camera.orthoTop = 50.0f;
+        camera.orthoBottom = -50.0f;
+        screen->SetCamera(&camera, 0.0f, 0.0f, 0.0f);
+        screen->SetProjectionType(GLVIEW_PROJECTION_ORTHOGRAPHIC);
+        // One white light shining into the screen: a polygon facing the
+        // viewer shows 255 x its diffuse colour.
+        lights.size = GLVIEW_LIGHT_BLOCK_HEADER + GLVIEW_LIGHT_SIZE;
+        tagGLVIEW_LIGHT& light = lights.lights[0];
+        light.enabled = 1;
+        light.kind = 2;
+        for (int c = 0; c < 3; ++c) {
+            light.diffuse[c] = 1.0f;
+        }
+        light.direction[2] = -1.0f;
+    }
+    void TearDown() override { GLViewRegisterEngine(GLVIEW_ENGINE_SOFT, nullptr); }
+
+    CGLViewSoftDrawEngine* Engine() {
+        return static_cast<CGLViewSoftDrawEngine*>(device.GetEngine());
+    }
+    IGLViewVertexBufferCtrl* Buffers() { return device.GetVertexBufferCtrl(); }
+
+    IGLViewVertexBuffer* AddBuffer(int type, const std::vector<Corner>& points, COLORREF colour,
+                                   const std::vector<std::vector<int>>& indices = {},
+                                   BOOL closed = TRUE) {
+        IGLViewVertexBuffer* b = Buffers()->CreateBuffer(type, static_cast<int>(points.size()),
+                                                         static_cast<int>(indices.size()));
+        for (size_t i = 0; i < points.size(); ++i) {
+            b->SetVertex(static_cast<int>(i), points[i].data(), nullptr);
+        }
+        for (size_t i = 0; i < indices.size(); ++i) {
+            b->SetIndex(static_cast<int>(i), indices[i].data(), static_cast<int>(indices[i].size()),
+                        closed, nullptr);
+        }
+        b->SetColour(colour, 1.0f);
+        tagGLVIEW_MATERIAL* m = b->GetMaterialPtr();
+        m->diffuse[0] = GetRValue(colour) / 255.0f;
+        m->diffuse[1] = GetGValue(colour) / 255.0f;
+        m->diffuse[2] = GetBValue(colour) / 255.0f;
+        m->diffuse[3] = 1.0f;
+        b->SetVisible(TRUE);
+        Buffers()->Insert(b, nullptr);
+        return b;
+    }
+    // A square polygon of the given half size around (cx, cy) at depth z,
+    // counter-clockwise on the screen (facing the viewer) unless flipped.
+    IGLViewVertexBuffer* AddSquare(float cx, float cy, float half, float z, COLORREF colour,
+                                   bool facingAway = false) {
+        std::vector<Corner> corners{{cx - half, cy - half, z},
+                                    {cx + half, cy - half, z},
+                                    {cx + half, cy + half, z},
+                                    {cx - half, cy + half, z}};
+        std::vector<int> order{0, 1, 2, 3};
+        if (facingAway) {
+            order = {3, 2, 1, 0};
+        }
+        return AddBuffer(GLVIEW_PRIM_POLYGONS, corners, colour, {order});
+    }
+
+    int Render(int renderMode, BOOL transparency = FALSE, BOOL quick = FALSE, COLORREF top = kWhite,
+               COLORREF bottom = kWhite) {
+        screen->SetRenderMode(renderMode);
+        Buffers()->ApplyModelMatrices();
+        device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
+        tagGLVIEW_DRAW_REQUEST request{};
+        request.dc = &reference;
+        request.quick = quick;
+        request.transparency = transparency;
+        request.buffers = Buffers();
+        request.screens = device.GetScreenCtrl();
+        request.lights = &lights;
+        request.backgroundTop = top;
+        request.backgroundBottom = bottom;
+        ctrl.SetRequest(&request);
+        Engine()->ResizeBuffers(&reference);
+        return Engine()->Draw3D(&ctrl);
+    }
+
+    COLORREF Pixel(int x, int y) { return Engine()->GetScene()->GetPixel(x, y); }
+    int Count(COLORREF colour, RECT* box = nullptr) {
+        int n = 0;
+        RECT b{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+        for (int y = 0; y < 100; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (Pixel(x, y) == colour) {
+                    ++n;
+                    b.left = std::min<LONG>(b.left, x);
+                    b.top = std::min<LONG>(b.top, y);
+                    b.right = std::max<LONG>(b.right, x);
+                    b.bottom = std::max<LONG>(b.bottom, y);
+                }
+            }
+        }
+        if (box != nullptr) {
+            *box = b;
+        }
+        return n;
+    }
+
+    CDC reference;
+    CGLViewDevice device;
+    IGLViewScreen* screen = nullptr;
+    tagGLVIEW_LIGHTS lights{};
+    CDrawThreadCtrl ctrl;
+};
+
+TEST_F(SoftEngineTest, GradientBackgroundStartsWithTheTopColourAndFillsEveryRow) {
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, RGB(0, 0, 0), RGB(200, 100, 50)), 0);
+    EXPECT_EQ(Pixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(Pixel(99, 0), RGB(0, 0, 0));
+    // n = 100 rows: row i = bottom x i / n.
+    EXPECT_EQ(Pixel(50, 50), RGB(100, 50, 25));
+    EXPECT_EQ(Pixel(50, 99), RGB(198, 99, 49));
+    EXPECT_EQ(Pixel(99, 99), RGB(198, 99, 49));
+
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, kGreen, kGreen), 0);
+    EXPECT_EQ(Count(kGreen), 100 * 100);
+}
+
+TEST_F(SoftEngineTest, PointSizesAndHalfTransparentColour) {
+    IGLViewVertexBuffer* points =
+        AddBuffer(GLVIEW_PRIM_POINTS, {At(20, 20), At(50, 50), At(80, 80)}, kBlue);
+    points->GetMaterialPtr()->colour[3] = 0.5f;
+    points->SetLineWidthAndPointSize(1, 1);
+    ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME), 0);
+    const COLORREF mixed = RGB(127, 127, 255);
+    EXPECT_EQ(Count(mixed), 3);
+    EXPECT_EQ(Pixel(20, 20), mixed);
+    EXPECT_EQ(Pixel(50, 50), mixed);
+    EXPECT_EQ(Pixel(80, 80), mixed);
+
+    struct Case {
+        int size;
+        int extent;
+    };
+    for (const Case& c : {Case{4, 4}, Case{5, 5}}) {
+        points->SetLineWidthAndPointSize(1, c.size);
+        ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME), 0);
+        RECT box{};
+        ASSERT_GT(Count(mixed, &box), 0);
+        EXPECT_EQ(box.right - box.left + 1, 60 + c.extent) << c.size; // three dots, 60 apart
+        EXPECT_EQ(box.left, 20 - c.size / 2) << c.size;
+    }
+}
+
+TEST_F(SoftEngineTest, SegmentsDrawWholePairsOnly) {
+    AddBuffer(GLVIEW_PRIM_SEGMENTS, {At(10, 10), At(30, 10), At(10, 20), At(30, 20), At(10, 30)},
+              kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME), 0);
+    EXPECT_EQ(Count(kRed),
+              2 * 20); // two lines of 20 pixels, the end pixel left out
+    EXPECT_EQ(Pixel(10, 10), kRed);
+    EXPECT_EQ(Pixel(30, 10), kWhite);
+    EXPECT_EQ(Pixel(10, 30), kWhite); // the odd fifth vertex
+}
+
+TEST_F(SoftEngineTest, ClosedPolylineDrawsItsClosingLineExceptInQuickMode) {
+    // A polygon buffer in render mode 3 stays polygons; a polyline stays a
+    // polyline.
+    AddBuffer(GLVIEW_PRIM_POLYLINES, {At(30, 30), At(70, 30), At(70, 70), At(30, 70)}, kRed,
+              {{0, 1, 2, 3}}, TRUE);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    EXPECT_EQ(Count(kRed), 4 * 40);
+    EXPECT_EQ(Pixel(30, 50), kRed); // the closing edge on the left
+
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, TRUE), 0);
+    EXPECT_EQ(Count(kRed), 3 * 40);
+    EXPECT_EQ(Pixel(30, 50), kWhite);
+}
+
+TEST_F(SoftEngineTest, WireFrameShowsBackFacesHiddenLineDoesNot) {
+    AddSquare(-24.5f, 0.5f, 10, 0, kRed); // corners on pixel centres
+    AddSquare(25.5f, 0.5f, 10, 0, kBlue, true);
+    ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME), 0);
+    EXPECT_EQ(Count(kRed), 4 * 20);
+    EXPECT_EQ(Count(kBlue), 4 * 20);
+    EXPECT_EQ(Pixel(25, 50), kWhite); // outlines only
+
+    ASSERT_EQ(Render(GLVIEW_RENDER_HIDDENLINE), 0);
+    EXPECT_EQ(Count(kRed), 4 * 20);
+    EXPECT_EQ(Count(kBlue), 0);
+}
+
+TEST_F(SoftEngineTest, PointModeDrawsPolygonCornersAsPoints) {
+    AddSquare(0.5f, 0.5f, 10, 0, kRed)->SetLineWidthAndPointSize(1, 1);
+    ASSERT_EQ(Render(GLVIEW_RENDER_POINTS), 0);
+    EXPECT_EQ(Count(kRed), 4);
+    EXPECT_EQ(Pixel(40, 59), kRed);
+}
+
+TEST_F(SoftEngineTest, RenderedSquareCoversExactlyItsPixels) {
+    AddSquare(0, 0, 10, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    RECT box{};
+    const int n = Count(kRed, &box);
+    EXPECT_EQ(box.left, 40);
+    EXPECT_EQ(box.right, 59);
+    EXPECT_EQ(box.top, 40);
+    EXPECT_EQ(box.bottom, 59);
+    EXPECT_EQ(n, 20 * 20);
+}
+
+TEST_F(SoftEngineTest, RenderedTriangleCoversItsInterior) {
+    AddBuffer(GLVIEW_PRIM_POLYGONS, {{-40, -40, 0}, {40, -40, 0}, {-40, 40, 0}}, kRed, {{0, 1, 2}});
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    // Right-angled at the lower left: row r holds about r - 10 pixels.
+    const int n = Count(kRed);
+    EXPECT_NEAR(n, 80 * 80 / 2, 80);
+    EXPECT_EQ(Pixel(15, 85), kRed);
+    EXPECT_EQ(Pixel(85, 15), kWhite);
+    EXPECT_EQ(Pixel(40, 60), kRed);
+    EXPECT_EQ(Pixel(60, 40), kWhite);
+}
+
+TEST_F(SoftEngineTest, NearerOpaquePolygonWinsWhateverTheOrder) {
+    AddSquare(10, 0, 20, 50, kBlue); // nearer (the eye is at z = 100)
+    AddSquare(-10, 0, 20, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    EXPECT_EQ(Pixel(45, 50), kBlue);
+    EXPECT_EQ(Pixel(35, 50), kRed);
+    EXPECT_EQ(Pixel(75, 50), kBlue);
+    EXPECT_EQ(Count(kRed), 20 * 40);
+}
+
+TEST_F(SoftEngineTest, TransparentNearerPolygonMixesOverTheFartherAndTheBackground) {
+    IGLViewVertexBuffer* blue = AddSquare(10, 0, 20, 50, kBlue);
+    blue->GetMaterialPtr()->diffuse[3] = 0.5f;
+    AddSquare(-10, 0, 20, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, TRUE), 0);
+    EXPECT_EQ(Pixel(45, 50), RGB(127, 0, 127));   // half blue over red
+    EXPECT_EQ(Pixel(75, 50), RGB(127, 127, 255)); // half blue over the white background
+    EXPECT_EQ(Pixel(35, 50), kRed);
+    // Every row of the mix is the same: no row reads the previous row's run as
+    // its colour under.
+    for (int y = 31; y < 70; ++y) {
+        ASSERT_EQ(Pixel(75, y), RGB(127, 127, 255)) << y;
+    }
+}
+
+TEST_F(SoftEngineTest, CulledPolygonDoesNotHideThePolygonBehindIt) {
+    AddSquare(0, 0, 20, 50, kBlue, true); // nearer but facing away
+    AddSquare(0, 0, 10, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED_CULL), 0);
+    EXPECT_EQ(Count(kRed), 20 * 20);
+    EXPECT_EQ(Count(kBlue), 0);
+}
+
+TEST_F(SoftEngineTest, RightmostViewportColumnIsNeverFilled) {
+    AddSquare(0, 0, 60, 0, kRed); // larger than the screen
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, kGreen, kGreen), 0);
+    // The screen's clip leaves out the last row too, as the window copy does.
+    for (int y = 0; y < 99; ++y) {
+        EXPECT_EQ(Pixel(98, y), kRed) << y;
+        EXPECT_EQ(Pixel(99, y), kGreen) << y;
+    }
+    EXPECT_EQ(Count(kRed), 99 * 99);
+}
+
+TEST_F(SoftEngineTest, EmptyRenderListSucceeds) {
+    AddBuffer(GLVIEW_PRIM_POLYGONS, {{0, 0, 0}}, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, kGreen, kGreen), 0);
+    EXPECT_EQ(Count(kGreen), 100 * 100);
+}
+
+TEST_F(SoftEngineTest, UnknownBufferTypeIsNotDrawnButItsMarkersAre) {
+    IGLViewVertexBuffer* b = AddBuffer(7, {{0, 0, 0}}, kRed);
+    tagGLVIEW_MARKER marker{};
+    marker.kind = GLVIEW_MARKER_SQUARE;
+    marker.size = 6;
+    marker.style.textColour = kBlue;
+    b->SetVertexMarker(0, &marker);
+    b->SetMarkers(TRUE);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    EXPECT_EQ(Count(kRed), 0);
+    EXPECT_GT(Count(kBlue), 0);
+}
+
+TEST_F(SoftEngineTest, UnchangedViewportKeepsTheImages) {
+    AddSquare(0, 0, 10, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED), 0);
+    CVirtualDC* scene = Engine()->GetScene();
+    CVirtualDC* composite = Engine()->GetComposite();
+    Engine()->ResizeBuffers(&reference);
+    EXPECT_EQ(Engine()->GetScene(), scene);
+    EXPECT_EQ(Engine()->GetComposite(), composite);
+    EXPECT_EQ(Pixel(50, 50), kRed);
+
+    // A printer needs a DIB scene and no composite, even at the same size.
+    CDC printer;
+    printer.SetPrinting(TRUE);
+    Engine()->ResizeBuffers(&printer);
+    EXPECT_EQ(Engine()->GetComposite(), nullptr);
+    Engine()->ResizeBuffers(&reference);
+    EXPECT_NE(Engine()->GetComposite(), nullptr);
+}
+
+TEST_F(SoftEngineTest, SnapshotIsABottomUp24BitBitmap) {
+    const RECT viewport{0, 0, 200, 100};
+    device.Resize(&viewport);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, kGreen, kGreen), 0);
+    CVirtualDC window;
+    ASSERT_TRUE(window.Create(&reference, &viewport));
+    ASSERT_TRUE(Engine()->Present(&window, nullptr, nullptr, nullptr, nullptr, nullptr));
+    Engine()->GetComposite()->SetPixel(0, 0, RGB(1, 2, 3));
+    void* image = nullptr;
+    const int size = Engine()->Snapshot(&reference, &image);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(size, 54 + 600 * 100);
+    const BYTE* b = static_cast<const BYTE*>(image);
+    EXPECT_EQ(b[0], 'B');
+    EXPECT_EQ(b[1], 'M');
+    EXPECT_EQ(b[10], 54);
+    EXPECT_EQ(b[14], 40);
+    EXPECT_EQ(b[18], 200);
+    EXPECT_EQ(b[22], 100);
+    EXPECT_EQ(b[28], 24);
+    const BYTE* topRow = b + 54 + 600 * 99;
+    EXPECT_EQ(topRow[0], 3);
+    EXPECT_EQ(topRow[1], 2);
+    EXPECT_EQ(topRow[2], 1);
+    EXPECT_EQ(b[54 + 1], 255); // a green pixel of the bottom row
+    delete[] static_cast<BYTE*>(image);
+}
+
+TEST_F(SoftEngineTest, PresentDrawsTheSelectionOnTheCompositeOnly) {
+    IGLViewVertexBuffer* b = AddBuffer(GLVIEW_PRIM_POLYLINES, {At(30, 50), At(70, 50)}, kGreen);
+    b->GetVertexArray()->GetAt(0)->SetSelected(TRUE);
+    b->GetVertexArray()->GetAt(1)->SetSelected(TRUE);
+    ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME), 0);
+    CVirtualDC window;
+    const RECT rect{0, 0, 99, 99};
+    ASSERT_TRUE(window.Create(&reference, &rect));
+    ASSERT_TRUE(
+        Engine()->Present(&window, nullptr, Buffers(), device.GetScreenCtrl(), nullptr, nullptr));
+    const COLORREF selection = RGB(255, 0, 0);
+    EXPECT_EQ(window.GetPixel(30, 50), selection); // dot at the first vertex
+    EXPECT_EQ(window.GetPixel(50, 50), selection); // the selected edge
+    EXPECT_EQ(Pixel(50, 50), kGreen);              // the kept scene is untouched
+    EXPECT_EQ(Engine()->GetDC(), Engine()->GetScene());
+}
+
+TEST_F(SoftEngineTest, FontsDefaultToTenPointSystem) {
+    tagGLVIEW_FONT_INFO font{};
+    ASSERT_TRUE(Engine()->CreateFont(&reference, nullptr, &font));
+    EXPECT_EQ(font.size, 100);
+    EXPECT_STREQ(font.faceName, "System");
+    ASSERT_NE(font.font, nullptr);
+    tagGLVIEW_FONT_INFO bold{};
+    bold.size = 120;
+    bold.bold = 1;
+    std::strcpy(bold.faceName, "Sans");
+    ASSERT_TRUE(Engine()->CreateFont(&reference, &bold, &bold));
+    LOGFONT lf{};
+    bold.font->GetLogFont(&lf);
+    EXPECT_EQ(lf.lfWeight, 700);
+    Engine()->DeleteFont(&font);
+    Engine()->DeleteFont(&bold);
+    EXPECT_EQ(bold.font, nullptr);
+}
+
+} // namespace
