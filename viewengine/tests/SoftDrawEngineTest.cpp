@@ -302,4 +302,66 @@ TEST_F(SoftEngineTest, AbortDuringTheRendererReturnsOneAndLeavesTheNextDrawingWh
     EXPECT_EQ(Count(kRed), 20 * 20);
 }
 
+TEST_F(SoftEngineTest, ShadedColourFollowsTheAngleToTheLight) {
+    // Turned 60 degrees about the y axis: the light falls in at cos 60 = 0.5.
+    const float c = 10.0f, s = 17.320508f; // half width 20 along the turned x axis
+    AddBuffer(GLVIEW_PRIM_POLYGONS, {{-c, -20, s}, {c, -20, -s}, {c, 20, -s}, {-c, 20, s}},
+              RGB(255, 255, 255), {{0, 1, 2, 3}});
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, FALSE, kGreen, kGreen), 0);
+    EXPECT_EQ(Pixel(50, 50), RGB(128, 128, 128));
+    EXPECT_EQ(Count(RGB(128, 128, 128)), 20 * 40);
+}
+
+TEST_F(SoftEngineTest, QuickModeDrawsRenderedPolygonsAsOutlines) {
+    AddSquare(0, 0, 10, 0, kRed);
+    ASSERT_EQ(Render(GLVIEW_RENDER_SHADED, FALSE, TRUE), 0);
+    EXPECT_EQ(Pixel(50, 50), kWhite);
+    EXPECT_GT(Count(kRed), 0);
+    EXPECT_LE(Count(kRed), 4 * 21);
+}
+
+TEST_F(SoftEngineTest, SelectionInPointModeShowsDotsOnly) {
+    IGLViewVertexBuffer* b = AddBuffer(GLVIEW_PRIM_POLYLINES, {At(30, 50), At(70, 50)}, kGreen);
+    b->GetVertexArray()->GetAt(0)->SetSelected(TRUE);
+    b->GetVertexArray()->GetAt(1)->SetSelected(TRUE);
+    ASSERT_EQ(Render(GLVIEW_RENDER_POINTS), 0);
+    CVirtualDC window;
+    const RECT rect{0, 0, 99, 99};
+    ASSERT_TRUE(window.Create(&reference, &rect));
+    ASSERT_TRUE(
+        Engine()->Present(&window, nullptr, Buffers(), device.GetScreenCtrl(), nullptr, nullptr));
+    EXPECT_EQ(window.GetPixel(30, 50), kRed);
+    EXPECT_EQ(window.GetPixel(70, 50), kRed);
+    EXPECT_EQ(window.GetPixel(50, 50), kWhite); // no edge between them
+}
+
+TEST_F(SoftEngineTest, PrintingRendersIntoADibAndSendsItToThePrinter) {
+    AddSquare(0, 0, 10, 0, kRed);
+    CVirtualDC printer;
+    const RECT page{0, 0, 149, 149};
+    ASSERT_TRUE(printer.Create(&reference, &page));
+    printer.FillSolidRect(0, 0, 150, 150, kBlue);
+    printer.SetPrinting(TRUE);
+    screen->SetRenderMode(GLVIEW_RENDER_SHADED);
+    Buffers()->ApplyModelMatrices();
+    device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
+    tagGLVIEW_DRAW_REQUEST request{};
+    request.dc = &printer;
+    request.printing = TRUE;
+    request.buffers = Buffers();
+    request.screens = device.GetScreenCtrl();
+    request.lights = &lights;
+    request.backgroundTop = request.backgroundBottom = kWhite;
+    ctrl.SetRequest(&request);
+    Engine()->ResizeBuffers(&printer);
+    ASSERT_EQ(Engine()->GetComposite(), nullptr);
+    ASSERT_EQ(Engine()->Draw3D(&ctrl), 0);
+    const RECT at{20, 30, 21, 31}; // only the corner counts: the whole DIB is sent
+    ASSERT_TRUE(Engine()->Present(&printer, nullptr, nullptr, nullptr, nullptr, &at));
+    EXPECT_EQ(printer.GetPixel(20 + 50, 30 + 50), kRed);
+    EXPECT_EQ(printer.GetPixel(20 + 5, 30 + 5), kWhite);
+    EXPECT_EQ(printer.GetPixel(20 + 99, 30 + 99), kWhite); // the DIB's last row and column too
+    EXPECT_EQ(printer.GetPixel(19, 29), kBlue);
+}
+
 } // namespace
