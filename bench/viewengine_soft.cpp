@@ -1,0 +1,132 @@
+// Frames of the software engine at 1280 x 1024 on plane scans of 500 x 500
+// and 1000 x 1000 vertices, in each render mode and in quick mode, and the
+// time from Stop to the end of an aborted drawing. Targets: a rendered frame
+// of 1M quads under 1 s, a quick frame under 100 ms, an abort under 20 ms.
+#include "platform/ui/Dc.h"
+#include "platform/ui/QtApplication.h"
+#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewDevice.h"
+#include "viewengine/GLViewSoftDrawEngine.h"
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/IGLViewVertexBufferCtrl.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+namespace {
+
+std::atomic<bool> g_started{false};
+
+UINT DrawBody(LPVOID param) {
+    auto* ctrl = static_cast<CDrawThreadCtrl*>(param);
+    g_started = true;
+    const int result = ctrl->GetEngine()->Draw3D(ctrl);
+    ctrl->Done(result == 0 ? TRUE : FALSE);
+    return 0;
+}
+
+void NoCompletion(BOOL, const tagGLVIEW_DRAW_REQUEST*) {}
+
+struct SoftScene {
+    CDC reference;
+    CGLViewDevice device;
+    CDrawThreadCtrl ctrl;
+    tagGLVIEW_DRAW_REQUEST request{};
+
+    explicit SoftScene(int side) {
+        ui::EnsureQtApplication(); // aborted drawings post their completion to it
+        GLViewRegisterSoftEngine();
+        device.Initialize(nullptr, &reference);
+        IGLViewVertexBufferCtrl* buffers = device.GetVertexBufferCtrl();
+        IGLViewVertexBuffer* plane =
+            buffers->CreateBuffer(GLVIEW_PRIM_SURFACE, side * side, (side - 1) * (side - 1));
+        for (int j = 0; j < side; ++j) {
+            for (int i = 0; i < side; ++i) {
+                const float p[3] = {i * 0.1f, j * 0.1f,
+                                    2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
+                plane->SetVertex(j * side + i, p, nullptr);
+            }
+        }
+        int k = 0;
+        for (int j = 0; j + 1 < side; ++j) {
+            for (int i = 0; i + 1 < side; ++i) {
+                const int a = j * side + i;
+                const int quad[4] = {a, a + 1, a + side + 1, a + side};
+                plane->SetIndex(k++, quad, 4, TRUE, nullptr);
+            }
+        }
+        buffers->Insert(plane, nullptr);
+        const RECT rect{0, 0, 1279, 1023};
+        device.FitView(&rect);
+        device.Resize(&rect);
+        buffers->ApplyModelMatrices();
+        device.GetScreenCtrl()->ProjectBuffers(buffers, TRUE);
+        request.dc = &reference;
+        request.buffers = buffers;
+        request.screens = device.GetScreenCtrl();
+        request.lights = device.GetLights();
+        request.backgroundTop = 0xA0A0A0;
+        request.backgroundBottom = 0xF0F0F0;
+    }
+
+    CGLViewSoftDrawEngine* Engine() {
+        return static_cast<CGLViewSoftDrawEngine*>(device.GetEngine());
+    }
+    void Start(int mode, BOOL quick, BOOL threaded) {
+        device.GetScreenCtrl()->GetScreen(0)->SetRenderMode(mode);
+        request.quick = quick;
+        request.threaded = threaded;
+        ctrl.SetRequest(&request);
+        Engine()->ResizeBuffers(&reference);
+        ctrl.SetEngine(Engine());
+        ctrl.Start(DrawBody, NoCompletion);
+    }
+};
+
+SoftScene& Scene(int side) {
+    static std::unique_ptr<SoftScene> scenes[2];
+    std::unique_ptr<SoftScene>& scene = scenes[side >= 1000 ? 1 : 0];
+    if (!scene) {
+        scene = std::make_unique<SoftScene>(side);
+    }
+    return *scene;
+}
+
+// Arguments: side of the plane, render mode, quick flag.
+void BM_SoftFrame(benchmark::State& state) {
+    SoftScene& s = Scene(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        s.Start(static_cast<int>(state.range(1)), static_cast<BOOL>(state.range(2)), FALSE);
+    }
+}
+BENCHMARK(BM_SoftFrame)
+    ->ArgsProduct({{500, 1000}, {0, 1, 2, 3, 4}, {0}})
+    ->ArgsProduct({{500, 1000}, {3}, {1}})
+    ->Unit(benchmark::kMillisecond);
+
+// Time from Stop to the end of the worker, while a rendered frame is running.
+void BM_SoftAbortLatency(benchmark::State& state) {
+    SoftScene& s = Scene(1000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        g_started = false;
+        s.Start(GLVIEW_RENDER_SHADED, FALSE, TRUE);
+        while (!g_started) {
+            std::this_thread::yield();
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        state.ResumeTiming();
+        s.ctrl.Stop();
+    }
+}
+BENCHMARK(BM_SoftAbortLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+} // namespace
