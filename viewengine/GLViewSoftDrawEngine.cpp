@@ -117,8 +117,8 @@ void CGLViewSoftDrawEngine::ResizeBuffers(CDC* dc) {
     // A scene of the right size is kept only for the same kind of DC: a
     // printer needs a DIB, the screen a compatible bitmap and a composite.
     const bool sceneIsDib = dynamic_cast<CVirtualDibDC*>(m_pScene.get()) != nullptr;
-    if (m_pScene && SameRect(m_pScene->GetRect(), &m_viewport) && sceneIsDib == (printing != 0) &&
-        (printing || m_pComposite)) {
+    if (m_pScene && m_pScene->HasBitmap() && SameRect(m_pScene->GetRect(), &m_viewport) &&
+        sceneIsDib == (printing != 0) && (printing || m_pComposite)) {
         m_pTarget = m_pScene.get();
         return;
     }

@@ -364,4 +364,13 @@ TEST_F(SoftEngineTest, PrintingRendersIntoADibAndSendsItToThePrinter) {
     EXPECT_EQ(printer.GetPixel(19, 29), kBlue);
 }
 
+TEST_F(SoftEngineTest, ImagesMissedForLackOfADcAreMadeAtTheNextPaint) {
+    Engine()->ResizeBuffers(nullptr);
+    ASSERT_NE(Engine()->GetScene(), nullptr);
+    EXPECT_FALSE(Engine()->GetScene()->HasBitmap());
+    Engine()->ResizeBuffers(&reference);
+    EXPECT_TRUE(Engine()->GetScene()->HasBitmap());
+    EXPECT_TRUE(Engine()->GetComposite()->HasBitmap());
+}
+
 } // namespace
