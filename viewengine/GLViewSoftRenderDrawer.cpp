@@ -70,61 +70,62 @@ BOOL CGLViewSoftRenderPolygonsDrawer::Draw(CDC* dc, CGLViewVertexBufferPtrArray*
     }
     try {
         Frame frame;
-        frame.transform = screen->GetTransform();
-        frame.index = screen->GetIndex();
-        frame.transparency = m_pCtrl->GetRequest()->transparency;
-        frame.viewport = *frame.transform->GetViewport();
-        const tagGLVIEW_CAMERA* camera = frame.transform->GetCamera();
-
-        float target[3];
-        frame.transform->WorldToNDC(camera->target, target, nullptr);
-        float corner[3];
-        const POINT topLeft{frame.viewport.left, frame.viewport.top};
-        frame.transform->PixelToNDC(&topLeft, target[2], corner);
-        frame.left = corner[0];
-        const POINT bottomRight{frame.viewport.right, frame.viewport.bottom};
-        frame.transform->PixelToNDC(&bottomRight, target[2], corner);
-        frame.right = corner[0];
-
         if (!CollectPolygons(list, &frame.polygons)) {
             return FALSE;
         }
-        if (frame.polygons.empty()) {
+        if (frame.polygons.empty() || !PrepareFrame(list, screen, frame)) {
             return TRUE;
-        }
-        for (CGLViewIndex* polygon : frame.polygons) {
-            polygon->PrepareScan(frame.index);
-        }
-        // Polygons without corners have no bounds and are never drawn.
-        std::erase_if(frame.polygons, [](CGLViewIndex* p) {
-            return p->GetBounds() == nullptr || p->GetBounds()->valid == 0;
-        });
-        SortPtrArrayByKey(frame.polygons, FALSE, 0, static_cast<int>(frame.polygons.size()) - 1,
-                          BoundsMaxY);
-
-        float viewDir[3];
-        for (int i = 0; i < 3; ++i) {
-            viewDir[i] = camera->target[i] - camera->eye[i];
-        }
-        Normalize3(viewDir);
-        list->ApplyShading(TRUE, viewDir, m_pCtrl->GetRequest()->lights, screen->GetRenderMode());
-
-        const POINT onePixel{1, 1};
-        frame.transform->PixelDeltaToNDC(&onePixel, &frame.dx, &frame.dy);
-        frame.dy = std::fabs(frame.dy);
-        if (!(frame.dx > 0.0f) || !(frame.dy > 0.0f)) {
-            return TRUE;
-        }
-        const int width = std::max(0, static_cast<int>(frame.viewport.right - frame.viewport.left));
-        frame.columns.resize(static_cast<size_t>(width));
-        for (int i = 0; i < width; ++i) {
-            frame.columns[static_cast<size_t>(i)].m_x = frame.viewport.left + i;
         }
         CSoftNullBrushScope brush(dc);
         return RenderRows(dc, frame) ? TRUE : FALSE;
     } catch (const std::bad_alloc&) {
         return FALSE;
     }
+}
+
+bool CGLViewSoftRenderPolygonsDrawer::PrepareFrame(CGLViewVertexBufferPtrArray* list,
+                                                   IGLViewScreen* screen, Frame& frame) {
+    frame.transform = screen->GetTransform();
+    frame.index = screen->GetIndex();
+    frame.transparency = m_pCtrl->GetRequest()->transparency;
+    frame.viewport = *frame.transform->GetViewport();
+    const tagGLVIEW_CAMERA* camera = frame.transform->GetCamera();
+    float target[3];
+    frame.transform->WorldToNDC(camera->target, target, nullptr);
+    float corner[3];
+    const POINT topLeft{frame.viewport.left, frame.viewport.top};
+    frame.transform->PixelToNDC(&topLeft, target[2], corner);
+    frame.left = corner[0];
+    const POINT bottomRight{frame.viewport.right, frame.viewport.bottom};
+    frame.transform->PixelToNDC(&bottomRight, target[2], corner);
+    frame.right = corner[0];
+
+    for (CGLViewIndex* polygon : frame.polygons) {
+        polygon->PrepareScan(frame.index);
+    }
+    // Polygons without corners have no bounds and are never drawn.
+    std::erase_if(frame.polygons, [](CGLViewIndex* p) {
+        return p->GetBounds() == nullptr || p->GetBounds()->valid == 0;
+    });
+    SortPtrArrayByKey(frame.polygons, FALSE, 0, static_cast<int>(frame.polygons.size()) - 1,
+                      BoundsMaxY);
+
+    float viewDir[3];
+    for (int i = 0; i < 3; ++i) {
+        viewDir[i] = camera->target[i] - camera->eye[i];
+    }
+    Normalize3(viewDir);
+    list->ApplyShading(TRUE, viewDir, m_pCtrl->GetRequest()->lights, screen->GetRenderMode());
+
+    const POINT onePixel{1, 1};
+    frame.transform->PixelDeltaToNDC(&onePixel, &frame.dx, &frame.dy);
+    frame.dy = std::fabs(frame.dy);
+    const int width = std::max(0, static_cast<int>(frame.viewport.right - frame.viewport.left));
+    frame.columns.resize(static_cast<size_t>(width));
+    for (int i = 0; i < width; ++i) {
+        frame.columns[static_cast<size_t>(i)].m_x = frame.viewport.left + i;
+    }
+    return !frame.polygons.empty() && frame.dx > 0.0f && frame.dy > 0.0f;
 }
 
 bool CGLViewSoftRenderPolygonsDrawer::CollectPolygons(CGLViewVertexBufferPtrArray* list,

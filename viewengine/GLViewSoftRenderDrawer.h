@@ -26,6 +26,9 @@ public:
 private:
     // Every polygon of the list's buffers; false when aborted.
     bool CollectPolygons(CGLViewVertexBufferPtrArray* list, std::vector<CGLViewIndex*>* out);
+    // Bounds, edge lists, order and shading of the polygons, the pixel steps
+    // and the columns; false when nothing can be drawn.
+    bool PrepareFrame(CGLViewVertexBufferPtrArray* list, IGLViewScreen* screen, Frame& frame);
     bool RenderRows(CDC* dc, Frame& frame);
     void ActivatePolygons(Frame& frame, float y);
     void PushSpans(Frame& frame, float y);
