@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class C3DGLView;
 class CVirtualDC;
 class IGLViewVertexBuffer;
 
@@ -52,7 +53,9 @@ public:
     CVirtualDC* GetComposite() const { return m_pComposite.get(); }
 
 private:
-    void DrawSelectionOverlay(CView* view, IGLViewVertexBufferCtrl* buffers,
+    // The selection of every visible buffer in the view's overlay style,
+    // unless the view declines it.
+    void DrawSelectionOverlay(C3DGLView* view, IGLViewVertexBufferCtrl* buffers,
                               IGLViewScreenCtrl* screens);
     void DrawMarkers(IGLViewVertexBuffer* buffer, IGLViewScreen* screen);
 

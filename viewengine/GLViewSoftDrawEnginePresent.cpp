@@ -3,6 +3,7 @@
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "viewengine/3DGLView.h"
 #include "viewengine/GLViewSoftDrawEngine.h"
 #include "viewengine/GLViewSoftDrawEngine2D.h"
 #include "viewengine/IGLViewScreen.h"
@@ -42,11 +43,17 @@ BOOL CGLViewSoftDrawEngine::Present(CDC* dc, CView* view, IGLViewVertexBufferCtr
         m_pScene->BlitAll(m_pComposite.get());
         m_pTarget = m_pComposite.get();
     }
-    DrawSelectionOverlay(view, buffers, screens);
+    auto* glView = dynamic_cast<C3DGLView*>(view);
+    if (glView == nullptr || !glView->IsQuick()) {
+        DrawSelectionOverlay(glView, buffers, screens);
+    }
     CGLViewSoftDrawEngine2D drawer(this);
     drawer.SetTextStyle(&kOverlayTextStyle, nullptr);
     if (screens != nullptr) {
         screens->DrawOverlays(&drawer, dc);
+    }
+    if (glView != nullptr) {
+        glView->Draw2DOverlay(&drawer);
     }
     if (printing || !m_pComposite) {
         return m_pScene->BlitTo(dc, rect, SRCCOPY);
@@ -55,12 +62,13 @@ BOOL CGLViewSoftDrawEngine::Present(CDC* dc, CView* view, IGLViewVertexBufferCtr
     return m_pComposite->BlitTo(dc, rect, SRCCOPY);
 }
 
-void CGLViewSoftDrawEngine::DrawSelectionOverlay(CView* /*view*/, IGLViewVertexBufferCtrl* buffers,
+void CGLViewSoftDrawEngine::DrawSelectionOverlay(C3DGLView* view, IGLViewVertexBufferCtrl* buffers,
                                                  IGLViewScreenCtrl* screens) {
     if (buffers == nullptr || screens == nullptr) {
         return;
     }
-    const tagGLVIEW_OVERLAY_STYLE style = kDefaultOverlayStyle;
+    tagGLVIEW_OVERLAY_STYLE style = kDefaultOverlayStyle;
+    const int draw = view != nullptr ? view->GetOverlayStyle(&style) : 1;
     CGLViewScreenIterator it(screens);
     while (it.HasNext()) {
         IGLViewScreen* screen = it.Next();
@@ -68,7 +76,7 @@ void CGLViewSoftDrawEngine::DrawSelectionOverlay(CView* /*view*/, IGLViewVertexB
             continue;
         }
         SetClip(screen->GetTransform()->GetViewport());
-        for (IGLViewVertexBuffer** b = buffers->Begin(); b != buffers->End(); ++b) {
+        for (IGLViewVertexBuffer** b = buffers->Begin(); draw != 0 && b != buffers->End(); ++b) {
             if ((*b)->IsVisible()) {
                 DrawSelection(*b, screen, &style);
             }

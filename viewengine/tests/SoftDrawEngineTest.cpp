@@ -6,6 +6,8 @@
 
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
+#include "viewengine/3DGLView.h"
+#include "viewengine/IGLViewDrawEngine2D.h"
 
 #include <chrono>
 #include <thread>
@@ -371,6 +373,45 @@ TEST_F(SoftEngineTest, ImagesMissedForLackOfADcAreMadeAtTheNextPaint) {
     Engine()->ResizeBuffers(&reference);
     EXPECT_TRUE(Engine()->GetScene()->HasBitmap());
     EXPECT_TRUE(Engine()->GetComposite()->HasBitmap());
+}
+
+// A view that chooses the selection style and draws its own overlay.
+class CHookView : public C3DGLView {
+public:
+    int drawSelection = 1;
+    int overlays = 0;
+    int GetOverlayStyle(tagGLVIEW_OVERLAY_STYLE* style) override {
+        style->colour = kBlue;
+        style->dotSize = 1;
+        return drawSelection;
+    }
+    void Draw2DOverlay(IGLViewDrawEngine2D* drawer) override {
+        drawer->Dot(5, 5, kGreen, 1);
+        ++overlays;
+    }
+};
+
+TEST_F(SoftEngineTest, PresentAsksTheViewForTheSelectionStyleAndItsOverlay) {
+    IGLViewVertexBuffer* b = AddBuffer(GLVIEW_PRIM_POINTS, {At(30, 50)}, kRed);
+    b->SetLineWidthAndPointSize(1, 3);
+    b->GetVertexArray()->GetAt(0)->SetSelected(TRUE);
+    ASSERT_EQ(Render(GLVIEW_RENDER_WIREFRAME, FALSE, FALSE, kWhite, kWhite), 0);
+    CHookView view;
+    CVirtualDC window;
+    const RECT rect{0, 0, 99, 99};
+    ASSERT_TRUE(window.Create(&reference, &rect));
+    ASSERT_TRUE(
+        Engine()->Present(&window, &view, Buffers(), device.GetScreenCtrl(), nullptr, nullptr));
+    EXPECT_EQ(window.GetPixel(30, 50), kBlue);
+    EXPECT_EQ(window.GetPixel(31, 50), kRed); // the view's dot size 1 over the 3-pixel point
+    EXPECT_EQ(window.GetPixel(5, 5), kGreen);
+    EXPECT_EQ(view.overlays, 1);
+
+    view.drawSelection = 0;
+    ASSERT_TRUE(
+        Engine()->Present(&window, &view, Buffers(), device.GetScreenCtrl(), nullptr, nullptr));
+    EXPECT_EQ(window.GetPixel(30, 50), kRed);
+    EXPECT_EQ(view.overlays, 2);
 }
 
 } // namespace
