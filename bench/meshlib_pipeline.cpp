@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -129,6 +130,13 @@ void BM_MeshPipeline(benchmark::State& state) {
         state.counters["peak_MB"] = dPeak;
         state.counters["result"] = nResult;
         state.counters["faces_k"] = engine.m_mesh.m_nFaces / 1e3;
+        // SKAVO_BENCH_MESH_DIR keeps the mesh files, to compare the results
+        // of two builds.
+        if (const char* pszKeep = std::getenv("SKAVO_BENCH_MESH_DIR"))
+            std::filesystem::copy_file(meshPath,
+                                       std::filesystem::path(pszKeep) /
+                                           ("mesh_" + std::to_string(nPoints) + ".bin"),
+                                       std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(meshPath);
         state.ResumeTiming();
     }

@@ -4,6 +4,7 @@
 #include "model/vector/Tolerance.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -21,6 +22,31 @@ std::vector<EdgeEnds> EdgeEndsOf(const std::vector<CMeshEdge*>& aEdges) {
         aEnds.emplace_back(pEdge->nEnd0, pEdge->nEnd1);
     return aEnds;
 }
+
+// Normals of the few faces around an edge, each computed once.
+class CFaceNormalCache {
+public:
+    explicit CFaceNormalCache(const CPolyMesh& mesh) : m_mesh(mesh) {}
+    VECTORF Of(int nFace) {
+        for (std::size_t i = 0; i < m_nCount; ++i) {
+            if (m_aFaces[i] == nFace)
+                return m_aNormals[i];
+        }
+        const VECTORF normal = m_mesh.FaceNormal(m_mesh.Face(nFace));
+        if (m_nCount < CAPACITY) {
+            m_aFaces[m_nCount] = nFace;
+            m_aNormals[m_nCount++] = normal;
+        }
+        return normal;
+    }
+
+private:
+    static constexpr std::size_t CAPACITY = 16;
+    const CPolyMesh& m_mesh;
+    std::array<int, CAPACITY> m_aFaces{};
+    std::array<VECTORF, CAPACITY> m_aNormals{};
+    std::size_t m_nCount = 0;
+};
 
 int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
@@ -107,11 +133,10 @@ void CDetailAdapter::CollapsePointlessFaces() {
 }
 
 int CDetailAdapter::CollapseInnerEdge(CMeshEdge* pEdge) {
-    if (!IsFlatInnerEdge(pEdge, 10.0f, false))
-        return 0;
+    // The conditions are all tested; the cheap ones go first.
     const int a = pEdge->nEnd0;
     const int b = pEdge->nEnd1;
-    if (!IsInnerVertex(a) || !IsInnerVertex(b))
+    if (pEdge->aFaces.size() < 2 || !IsInnerVertex(a) || !IsInnerVertex(b))
         return 0;
     for (int v : {a, b}) {
         for (int f : m_mesh.Vertex(v).aFaces) {
@@ -119,7 +144,8 @@ int CDetailAdapter::CollapseInnerEdge(CMeshEdge* pEdge) {
                 return 0;
         }
     }
-    if (EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b) >= 13 || !m_mesh.IsEnableUniteVertex(a, b))
+    if (EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b) >= 13 ||
+        !IsFlatInnerEdge(pEdge, 10.0f, false) || !m_mesh.IsEnableUniteVertex(a, b))
         return 0;
     m_mesh.UniteVertex(a, b);
     m_mesh.RepairAround(b);
@@ -219,9 +245,20 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
     const std::size_t nFaces = pEdge->aFaces.size();
     if (bExactlyTwo ? nFaces != 2 : nFaces < 2)
         return false;
-    for (std::size_t i = 0; i < 2; ++i) {
-        for (const CMeshEdge* pSide : m_mesh.Face(pEdge->aFaces[i]).aEdges) {
-            if (pSide->aFaces.size() < 2 || DihedralAbove(pSide, fLimit))
+    const CMeshFace* apFaces[2] = {&m_mesh.Face(pEdge->aFaces[0]), &m_mesh.Face(pEdge->aFaces[1])};
+    for (const CMeshFace* pFace : apFaces) {
+        for (const CMeshEdge* pSide : pFace->aEdges) {
+            if (pSide->aFaces.size() < 2)
+                return false;
+        }
+    }
+    // The sides share their faces: each face normal is computed once.
+    CFaceNormalCache normals(m_mesh);
+    for (const CMeshFace* pFace : apFaces) {
+        for (const CMeshEdge* pSide : pFace->aEdges) {
+            const VECTORF n0 = normals.Of(pSide->aFaces[0]);
+            const VECTORF n1 = normals.Of(pSide->aFaces[1]);
+            if (n0.AngleTo(n1) > fLimit)
                 return false;
         }
     }

@@ -105,11 +105,14 @@ const VECTORF& CMeshRefiner::FaceWeight(int nFace) {
 void CMeshRefiner::ReassignPoints() {
     CPolyMesh& mesh = *m_pMesh;
     CCellFaceIndex index;
+    // Every centre is needed by the points of up to 27 cells: computed once.
+    std::vector<VECTORF> aFaceCentres(static_cast<std::size_t>(mesh.m_nFaces));
     for (int f = 0; f < mesh.m_nFaces; ++f) {
         CMeshFace& face = mesh.Face(f);
         if (face.IsDeleted())
             continue;
         const VECTORF c = mesh.FaceCentre(face);
+        aFaceCentres[static_cast<std::size_t>(f)] = c;
         const float p[3] = {c.x, c.y, c.z};
         const int nCell = m_pGrid->PointToCell(p);
         if (nCell >= 0)
@@ -136,7 +139,7 @@ void CMeshRefiner::ReassignPoints() {
             continue;
         aCentres.clear();
         for (int f : aCandidates)
-            aCentres.push_back(mesh.FaceCentre(mesh.Face(f)));
+            aCentres.push_back(aFaceCentres[static_cast<std::size_t>(f)]);
         const std::int32_t* pIndices = points.GetIndices(nSlot);
         for (int i = 0; i < nCount; ++i) {
             tagMESH_POINT& point = points.GetPoint(pIndices[i]);
@@ -150,7 +153,8 @@ void CMeshRefiner::ReassignPoints() {
 void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
                                        const std::vector<int>& aFaces) {
     CPolyMesh& mesh = *m_pMesh;
-    std::vector<VECTORF> aCentres;
+    std::vector<VECTORF>& aCentres = m_aScratchCentres;
+    aCentres.clear();
     for (int f : aFaces) {
         mesh.Face(f).aPoints.clear();
         aCentres.push_back(mesh.FaceCentre(mesh.Face(f)));

@@ -79,4 +79,9 @@ private:
     bool FaceCorners(int nFace, int v, int& a, int& b) const;
     // The neighbours N_i of v, one per face of v (the first unused of A_i, B_i).
     void CollectNeighbours(int v, std::vector<int>& aNeighbours) const;
+
+    // Work lists of the vertex moves and priorities, kept to save allocations.
+    std::vector<int> m_aScratchVertices;
+    std::vector<VECTORF> m_aScratchPositions;
+    std::vector<VECTORF> m_aScratchCentres;
 };

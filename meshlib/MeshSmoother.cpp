@@ -41,11 +41,11 @@ void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const
 
 void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     CPolyMesh& mesh = *m_pMesh;
-    // The face list is copied: the weight table may grow while it is read.
-    const std::vector<int> aFaces = mesh.Vertex(v).aFaces;
+    // Nothing below changes the vertex's face list.
+    const std::vector<int>& aFaces = mesh.Vertex(v).aFaces;
     if (aFaces.empty())
         return;
-    std::vector<int> aNeighbours;
+    std::vector<int>& aNeighbours = m_aScratchVertices;
     CollectNeighbours(v, aNeighbours);
     std::size_t nPoints = 0;
     for (int f : aFaces)
@@ -95,7 +95,8 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     const VECTORF posV = vertex.Position();
     double aResidual[3] = {0, 0, 0};
     double aSpread[3] = {0, 0, 0};
-    std::vector<VECTORF> aUsed;
+    std::vector<VECTORF>& aUsed = m_aScratchPositions;
+    aUsed.clear();
     int nFaces = 0;
     for (int f : vertex.aFaces) {
         int a = -1, b = -1;

@@ -1,7 +1,27 @@
 // Face geometry and vertex neighbourhood queries of CPolyMesh.
 #include "meshlib/PolyMesh.h"
 
+#include "model/vector/Tolerance.h"
+
+#include <array>
 #include <vector>
+
+namespace {
+
+// Whether the angle between two directions counts as 0 or 180 degrees, by
+// the same rounding and tolerances as VECTORF::AngleTo but without its arc
+// cosine (an angle that is neither never comes out as exactly 0 or 180).
+bool IsStraightAngle(const VECTORF& e, const VECTORF& d) {
+    const double p = e.LengthExact() * d.LengthExact();
+    const float c = TolIsZero(p) ? 1.0f : static_cast<float>(e.DotExact(d) / p);
+    if (TolGreater(c, 1.0) || TolEqual(c, 1.0))
+        return true;
+    if (TolIsZero(c))
+        return false;
+    return TolGreater(-1.0, c) || TolIsZero(c + 1.0);
+}
+
+} // namespace
 
 VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
     const VECTORF zero;
@@ -20,8 +40,7 @@ VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
         const VECTORF c = e * d;
         if (c.IsZero())
             return zero;
-        const float fAngle = e.AngleTo(d);
-        if (fAngle == 0.0f || fAngle == 180.0f)
+        if (IsStraightAngle(e, d))
             return zero;
         sum += c.Normalized();
         e = d;
@@ -30,11 +49,19 @@ VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
 }
 
 VECTORF CPolyMesh::FaceNormal(const CMeshFace& face) const {
-    std::vector<VECTORF> aCorners;
-    aCorners.reserve(face.aVertices.size());
-    for (int v : face.aVertices)
-        aCorners.push_back(VertexPosition(v));
-    return PolygonNormal(aCorners.data(), static_cast<int>(aCorners.size()));
+    // Faces are mostly triangles: their corners stay on the stack.
+    constexpr std::size_t SMALL_FACE = 16;
+    const std::size_t n = face.aVertices.size();
+    std::array<VECTORF, SMALL_FACE> aSmall;
+    std::vector<VECTORF> aLarge;
+    VECTORF* pCorners = aSmall.data();
+    if (n > SMALL_FACE) {
+        aLarge.resize(n);
+        pCorners = aLarge.data();
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        pCorners[i] = VertexPosition(face.aVertices[i]);
+    return PolygonNormal(pCorners, static_cast<int>(n));
 }
 
 VECTORF CPolyMesh::FaceCentre(const CMeshFace& face) const {

@@ -159,6 +159,9 @@ void CPolyMesh::RepairFlatTriangle(int nFace, float fMinAngle, float fMaxAngle) 
 }
 
 int CPolyMesh::RepairAround(int v) {
+    // Most vertices have no flat face: nothing to copy or repair then.
+    if (!VertexHasFlatFace(v))
+        return 0;
     do {
         const unsigned nMark = m_nChangeCount;
         const std::vector<int> aFaces = Vertex(v).aFaces;
