@@ -119,7 +119,9 @@ void C3DRectObject::UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pC
         return;
     }
     try {
-        facets.SetSize(*pCounter + 2 * m);
+        // Grown by at least its own size, so that a running scan appends in
+        // amortised constant time per facet.
+        facets.SetSize(*pCounter + 2 * m, std::max<INT_PTR>(*pCounter, 1024));
         CVertexPtrArray rowA, rowB;
         rowA.SetFromArray(previous);
         rowB.SetFromArray(last);
