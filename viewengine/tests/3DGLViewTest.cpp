@@ -1,0 +1,273 @@
+// The view base: update hints, engine errors, paints through the drawing
+// thread (abort, busy state, presenting on the GUI thread) and the mouse
+// routed to the screen control. The engine is a recording one that draws on
+// the worker thread like the software engine.
+#include "FakeEngine.h"
+
+#include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/Thread.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/Styles.h"
+#include "viewengine/3DGLView.h"
+#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewDevice.h"
+#include "viewengine/GLViewOpenGLDC.h"
+#include "viewengine/GLViewScreenCtrl.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Draws on whatever thread the control runs it on; blocks while `hold` is set
+// until it is aborted; records presents and their threads.
+class CThreadedEngine : public CFakeEngine {
+public:
+    std::atomic<bool> hold{false};
+    std::atomic<int> drawings{0};
+    std::atomic<int> aborted{0};
+    std::vector<DWORD> presentThreads;
+    std::vector<BOOL> presentQuick;
+    CDrawThreadCtrl* ctrl = nullptr;
+
+    int StartDraw(CDrawThreadCtrl* c) override {
+        ctrl = c;
+        c->SetEngine(this);
+        return c->Start(DrawThreadProc, DrawThreadDone);
+    }
+    int Draw3D(CDrawThreadCtrl* c) override {
+        ++drawings;
+        while (hold && !c->IsAborted()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        if (c->IsAborted()) {
+            ++aborted;
+            return 1;
+        }
+        return 0;
+    }
+    BOOL Present(CDC*, CView*, IGLViewVertexBufferCtrl*, IGLViewScreenCtrl*, tagGLVIEW_LIGHTS*,
+                 const RECT*) override {
+        presentThreads.push_back(GetCurrentThreadId());
+        presentQuick.push_back(ctrl != nullptr ? ctrl->GetRequest()->quick : FALSE);
+        return TRUE;
+    }
+};
+
+// A screen control that records the mouse it is given.
+class CRecordingScreenCtrl : public CGLViewScreenCtrl {
+public:
+    std::vector<POINT> downs, ups, moves;
+    CView* lastView = nullptr;
+    BOOL upResult = TRUE;
+    void OnLButtonDown(int x, int y, CView* view) override {
+        downs.push_back({x, y});
+        lastView = view;
+    }
+    BOOL OnLButtonUp(int x, int y, CView* view) override {
+        ups.push_back({x, y});
+        lastView = view;
+        return upResult;
+    }
+    BOOL OnMouseMove(int x, int y, CView* view) override {
+        moves.push_back({x, y});
+        lastView = view;
+        return TRUE;
+    }
+};
+
+class CTestDevice : public CGLViewDevice {
+public:
+    CThreadedEngine* engine = nullptr;
+    CRecordingScreenCtrl* screens = nullptr;
+    IGLViewDrawEngine* CreateDrawEngine(int type, CDC* dc) override {
+        if (type != GLVIEW_ENGINE_SOFT) {
+            return CGLViewDevice::CreateDrawEngine(type, dc);
+        }
+        engine = new CThreadedEngine;
+        return engine;
+    }
+    IGLViewScreenCtrl* CreateScreenCtrl() override {
+        screens = new CRecordingScreenCtrl;
+        return screens;
+    }
+};
+
+class CTestView : public C3DGLView {
+public:
+    int engineType = GLVIEW_ENGINE_SOFT;
+    CTestDevice* device = nullptr;
+    int built = 0;
+    IGLViewDevice* CreateDevice() override {
+        device = new CTestDevice;
+        return device;
+    }
+    void GetEngineType(int* out) override { *out = engineType; }
+    void BuildBuffers(IGLViewVertexBufferCtrl*) override { ++built; }
+    using C3DGLView::OnLButtonDown;
+    using C3DGLView::OnLButtonUp;
+    using C3DGLView::OnMouseMove;
+};
+
+class GLViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::EnsureQtApplication();
+        ASSERT_TRUE(view.Create("view", 0, CRect(0, 0, 120, 90), nullptr));
+    }
+    void TearDown() override {
+        view.DestroyWindow();
+        PumpMessages();
+    }
+    CThreadedEngine* Engine() { return view.device->engine; }
+    // One paint: what the window's paint does, without showing it.
+    void Paint() { view.OnDraw(view.GetClientDC()); }
+    void WaitForDrawing(int n) {
+        for (int i = 0; i < 2000 && Engine()->drawings < n; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+
+    ScriptedMessageBox boxes;
+    CTestView view;
+};
+
+TEST_F(GLViewTest, InitialUpdateCreatesTheDeviceAndAsksForARedraw) {
+    view.OnInitialUpdate();
+    ASSERT_NE(view.GetDevice(), nullptr);
+    EXPECT_EQ(view.GetDevice()->GetEngineType(), GLVIEW_ENGINE_SOFT);
+    EXPECT_EQ(view.built, 1);
+    EXPECT_TRUE(view.IsReady());
+    EXPECT_TRUE(view.IsRedrawNeeded());
+    const RECT* viewport = view.GetDevice()->GetViewport();
+    EXPECT_EQ(viewport->right, 119);
+    EXPECT_EQ(viewport->bottom, 89);
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(GLViewTest, UnknownEngineTypeShowsTheErrorAndLeavesTheViewEmpty) {
+    view.engineType = GLVIEW_ENGINE_D3D;
+    view.OnInitialUpdate();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(std::string(boxes.Calls()[0].text), "Cannot select DrawEngine");
+    EXPECT_EQ(std::string(boxes.Calls()[0].caption), "3DGLView");
+    EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONHAND);
+    EXPECT_EQ(view.GetDevice(), nullptr);
+    Paint(); // nothing to draw with, nothing happens
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+}
+
+TEST_F(GLViewTest, QuickHintRedrawsInlineAndOrdinaryRedrawRunsOnTheWorker) {
+    view.OnInitialUpdate();
+    view.OnUpdate(nullptr, GLVIEW_HINT_QUICK | GLVIEW_UPDATE_REDRAW, nullptr);
+    EXPECT_TRUE(view.IsQuick());
+    EXPECT_TRUE(view.IsRedrawNeeded());
+    Paint();
+    EXPECT_FALSE(g_drawThreadCtrl.GetRequest()->threaded);
+    EXPECT_TRUE(g_drawThreadCtrl.GetRequest()->quick);
+    // An inline drawing is presented at once, on this thread.
+    ASSERT_EQ(Engine()->presentThreads.size(), 1u);
+    EXPECT_EQ(Engine()->presentThreads[0], GetCurrentThreadId());
+    EXPECT_FALSE(view.IsDrawing());
+
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
+    EXPECT_FALSE(view.IsQuick());
+    Paint();
+    EXPECT_TRUE(g_drawThreadCtrl.GetRequest()->threaded);
+    EXPECT_FALSE(g_drawThreadCtrl.GetRequest()->quick);
+    ASSERT_TRUE(PumpingWait([&] { return Engine()->presentThreads.size() == 2; }, 2000));
+    EXPECT_EQ(Engine()->presentThreads[1], GetCurrentThreadId()); // presented by the GUI thread
+    EXPECT_FALSE(view.IsDrawing());
+}
+
+TEST_F(GLViewTest, RepaintHintPresentsTheKeptImageWithoutDrawing) {
+    view.OnInitialUpdate();
+    view.OnUpdate(nullptr, GLVIEW_HINT_QUICK | GLVIEW_UPDATE_REDRAW, nullptr);
+    Paint();
+    ASSERT_EQ(Engine()->drawings, 1);
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_REPAINT, nullptr);
+    EXPECT_FALSE(view.IsRedrawNeeded());
+    Paint();
+    EXPECT_EQ(Engine()->drawings, 1);
+    EXPECT_EQ(Engine()->presentThreads.size(), 2u);
+}
+
+TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented) {
+    view.OnInitialUpdate();
+    Engine()->hold = true;
+    Paint();
+    WaitForDrawing(1);
+    ASSERT_EQ(Engine()->drawings, 1);
+    EXPECT_TRUE(view.IsDrawing());
+    // A repaint while drawing presents nothing (it would overlap the drawing).
+    Paint();
+    EXPECT_TRUE(Engine()->presentThreads.empty());
+
+    Engine()->hold = false;
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
+    Paint();
+    EXPECT_EQ(Engine()->aborted, 1);
+    ASSERT_TRUE(PumpingWait([&] { return !view.IsDrawing(); }, 2000));
+    PumpMessages();
+    EXPECT_EQ(Engine()->drawings, 2);
+    EXPECT_EQ(Engine()->presentThreads.size(), 1u);
+}
+
+TEST_F(GLViewTest, AnAbortedDrawingClearsTheBusyState) {
+    view.OnInitialUpdate();
+    Engine()->hold = true;
+    Paint();
+    WaitForDrawing(1);
+    EXPECT_TRUE(view.IsDrawing());
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_OBJECTS, nullptr); // stops the drawing first
+    EXPECT_EQ(Engine()->aborted, 1);
+    EXPECT_FALSE(view.IsDrawing());
+    EXPECT_TRUE(Engine()->presentThreads.empty());
+    EXPECT_EQ(view.built, 2);
+    EXPECT_TRUE(view.IsRedrawNeeded());
+}
+
+TEST_F(GLViewTest, MouseGoesToTheScreenControlAndARelevantReleaseRedraws) {
+    view.OnInitialUpdate();
+    view.OnUpdate(nullptr, GLVIEW_HINT_QUICK | GLVIEW_UPDATE_REDRAW, nullptr);
+    Paint();
+    ASSERT_FALSE(view.IsRedrawNeeded());
+    CRecordingScreenCtrl* screens = view.device->screens;
+    view.OnLButtonDown(0, CPoint(10, 20));
+    view.OnMouseMove(0, CPoint(30, 25));
+    screens->upResult = FALSE;
+    view.OnLButtonUp(0, CPoint(31, 26));
+    EXPECT_FALSE(view.IsRedrawNeeded()); // the control did not ask for it
+    screens->upResult = TRUE;
+    view.OnLButtonUp(0, CPoint(40, 30));
+    EXPECT_TRUE(view.IsRedrawNeeded());
+    ASSERT_EQ(screens->downs.size(), 1u);
+    EXPECT_EQ(screens->downs[0].x, 10);
+    EXPECT_EQ(screens->downs[0].y, 20);
+    ASSERT_EQ(screens->moves.size(), 1u);
+    EXPECT_EQ(screens->moves[0].x, 30);
+    ASSERT_EQ(screens->ups.size(), 2u);
+    EXPECT_EQ(screens->lastView, &view);
+}
+
+TEST_F(GLViewTest, EngineChangeOnMethodHintSelectsTheNewEngine) {
+    view.OnInitialUpdate();
+    view.engineType = GLVIEW_ENGINE_D3D;
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_METHOD, nullptr);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(std::string(boxes.Calls()[0].text), "Cannot select DrawEngine");
+    EXPECT_EQ(view.GetDevice(), nullptr);
+    // The next initial update starts again with a new device.
+    view.engineType = GLVIEW_ENGINE_SOFT;
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_INITIAL, nullptr);
+    EXPECT_NE(view.GetDevice(), nullptr);
+}
+
+} // namespace
