@@ -17,6 +17,12 @@ public:
 
     const tagSCANMODEINFO& GetRead() const { return m_Read; }
     const tagSCANMODEINFO& GetConverted() const { return m_Converted; }
+    // Replaces one limit of the converted record only (a machine whose usable
+    // range is narrower than its travel).
+    void SetConvertedHardClip(int index, int32_t value) {
+        if (index >= 0 && index < 6)
+            m_Converted.HardClip[index] = value;
+    }
 
     // Degrees to radians as the machine data were made with (slightly below pi/180).
     static constexpr double DEG_TO_RAD = 0.017453292519444445;

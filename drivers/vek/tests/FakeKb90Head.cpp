@@ -44,6 +44,8 @@ void CFakeKb90Head::Echo(BYTE request, WORD value, DWORD length) {
 
 BOOL CFakeKb90Head::VendorSet(BYTE request, WORD value, const BYTE* data, DWORD length) {
     std::lock_guard<std::mutex> lock(m_mutex);
+    if (request == KB90_SWEEP && m_sweepsLeft >= 0 && m_sweepsLeft-- == 0)
+        m_bSilent = true;
     if (!m_bOpen || m_bSilent)
         return FALSE;
     m_requests.push_back({true, request, value, std::vector<BYTE>(data, data + length)});
@@ -180,6 +182,11 @@ void CFakeKb90Head::SetStuckMoving(bool stuck) {
 void CFakeKb90Head::SetStateOverride(int state) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_stateOverride = state;
+}
+
+void CFakeKb90Head::SetSilentAfterSweeps(int sweeps) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_sweepsLeft = sweeps;
 }
 
 void CFakeKb90Head::SetShortReply(BYTE request) {

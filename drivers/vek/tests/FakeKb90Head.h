@@ -49,12 +49,13 @@ public:
     void SetSweepModel(SweepModel model);
 
     // Faults.
-    void SetSilent(bool silent);        // every request fails
-    void SetCommandBusy(bool busy);     // the command status stays busy
-    void SetStuckMoving(bool stuck);    // motions never finish
-    void SetStateOverride(int state);   // the state request answers this (-1: off)
-    void SetShortReply(BYTE request);   // this get request answers one byte short
-    void SetEchoValueWrong(bool wrong); // the command status echoes a wrong value
+    void SetSilent(bool silent);           // every request fails
+    void SetCommandBusy(bool busy);        // the command status stays busy
+    void SetStuckMoving(bool stuck);       // motions never finish
+    void SetStateOverride(int state);      // the state request answers this (-1: off)
+    void SetShortReply(BYTE request);      // this get request answers one byte short
+    void SetEchoValueWrong(bool wrong);    // the command status echoes a wrong value
+    void SetSilentAfterSweeps(int sweeps); // silent from the sweep after these on
 
     // Requests seen so far, the command-status polls left out.
     std::vector<Request> Requests();
@@ -83,4 +84,5 @@ private:
     int m_stateOverride = -1;
     int m_shortReply = -1;
     bool m_bEchoWrong = false;
+    int m_sweepsLeft = -1;
 };
