@@ -1,11 +1,15 @@
 #include "drivers/vek/VEKDrv.h"
 
+#include "drivers/framework/ModuleFolder.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/vek/IOPortVEK.h"
 #include "drivers/vek/MachineInfoVEK.h"
+#include "drivers/vek/UsbHeadIdentity.h"
 #include "drivers/vek/VEKDrvSubCom.h"
+#include "drivers/vek/VEKDrvSubUsb.h"
 #include "platform/core/KeyState.h"
+#include "platform/usb/UsbPrinterDevice.h"
 
 #include <algorithm>
 #include <cctype>
@@ -28,6 +32,35 @@ bool CVEKDrv::IsUsbPortName(LPCTSTR name) {
         return text;
     };
     return upper(name).find(upper(USB_PORT_MARK)) != std::string::npos;
+}
+
+CVEKDrvSub* CVEKDrv::CreateUsbTransport() {
+    return new CVEKDrvSubUsb(this);
+}
+
+std::vector<std::string> CVEKDrv::ListUsbHeads() {
+    return SelectUsbHeadNames(ListUsbPrinterNames(), GetModuleFolder());
+}
+
+int CVEKDrv::GetIOPortName(char* buffer, int len, int* count) {
+    const std::vector<std::string> heads = ListUsbHeads();
+    if (buffer == nullptr) {
+        int size = CSkavoBaseDrv::GetIOPortName(nullptr, 0, count);
+        for (const std::string& head : heads)
+            size += static_cast<int>(head.size()) + 1;
+        return size;
+    }
+    int written = CSkavoBaseDrv::GetIOPortName(buffer, len, count);
+    for (const std::string& head : heads) {
+        const int size = static_cast<int>(head.size()) + 1;
+        if (written + size > len)
+            break;
+        std::memcpy(buffer + written, head.c_str(), static_cast<size_t>(size));
+        written += size;
+        if (count != nullptr)
+            ++*count;
+    }
+    return written;
 }
 
 BOOL CVEKDrv::SelectIOPort(LPCTSTR name) {

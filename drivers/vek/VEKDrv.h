@@ -8,6 +8,8 @@
 #include "drivers/vek/VEKDrvSub.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CVEKDrv : public CSkavoBaseDrv {
 public:
@@ -23,6 +25,10 @@ public:
 
     // Replaces the transport by the one the name calls for, then stores the
     // name in the port settings. FALSE when that transport is not available.
+    // The serial ports, then the maker's USB scanning heads attached now
+    // that have a machine library. With a buffer, never more than len bytes
+    // are written and the result counts every byte written.
+    int GetIOPortName(char* buffer, int len, int* count) override;
     BOOL SelectIOPort(LPCTSTR name) override;
     BOOL Open() override;
     BOOL Close() override;
@@ -62,6 +68,8 @@ public:
     }
     BOOL FrameworkEndGetFirmVersion() { return CSkavoBaseDrv::EndGetFirmVersion(); }
     BOOL FrameworkStopScanning() { return CSkavoBaseDrv::StopScanning(); }
+    // The USB transport's firmware record, read from the head itself.
+    void SetFirmVersionFromTransport(const CFirmVersion& record) { SetFirmVersionRecord(record); }
 
     // The command object of the last initialisation; null before.
     CFirmCmdVEK* GetFirmCmd() { return static_cast<CFirmCmdVEK*>(m_pFirmCmd); }
@@ -76,8 +84,10 @@ public:
 protected:
     // TRUE while Shift, Ctrl and F3 or R are held.
     virtual BOOL IsSimulatedRotaryKeyHeld();
-    // The USB scanning-head transport; not available in this library yet.
-    virtual CVEKDrvSub* CreateUsbTransport() { return nullptr; }
+    // The USB scanning-head transport.
+    virtual CVEKDrvSub* CreateUsbTransport();
+    // The names of the usable USB scanning heads attached now.
+    virtual std::vector<std::string> ListUsbHeads();
 
 private:
     std::unique_ptr<CVEKDrvSub> m_pSub;

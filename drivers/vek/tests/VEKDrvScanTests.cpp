@@ -6,6 +6,7 @@
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/VEKDrv.h"
+#include "drivers/vek/VEKDrvSubUsb.h"
 #include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "tools/vek-sim/VekSimulator.h"
@@ -281,9 +282,10 @@ TEST(VEKDrv, PortNameChoosesTheTransport) {
     CVEKDrv drv;
     EXPECT_TRUE(drv.SelectIOPort("COM3"));
     EXPECT_NE(drv.GetTransport(), nullptr);
-    // The USB transport is not part of this library yet: refused, no transport.
-    EXPECT_FALSE(drv.SelectIOPort("Mestiv KB-90"));
-    EXPECT_EQ(drv.GetTransport(), nullptr);
+    // A head's printer name selects the USB transport; without such a head
+    // attached it reports no device.
+    EXPECT_TRUE(drv.SelectIOPort("Mestiv KB-90"));
+    EXPECT_NE(dynamic_cast<CVEKDrvSubUsb*>(drv.GetTransport()), nullptr);
     EXPECT_FALSE(drv.Open());
     EXPECT_EQ(drv.GetFirmVersion(nullptr, 0, 100), 0);
 }
