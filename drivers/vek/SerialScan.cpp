@@ -1,6 +1,7 @@
 #include "drivers/vek/SerialScan.h"
 
 #include "drivers/vek/DataPacket.h"
+#include "drivers/vek/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/Event.h"
@@ -127,26 +128,11 @@ void SerialScanThreadProc(CSerialScanContext* raw) {
     } else {
         ClearZUpper(*context->pParam);
     }
-    HANDLE cancel = context->m_hCancel;
-    SetScanContext(nullptr);
-    CloseHandle(cancel);
+    EndScanThread(*context);
 }
 
 } // namespace
 
 BOOL StartSerialScan(std::unique_ptr<CSerialScanContext> context, std::thread& thread) {
-    if (!context || IsScanRunning())
-        return FALSE;
-    context->m_hCancel = CreateEvent(nullptr, TRUE, FALSE, nullptr);
-    ScanAbortFlag() = FALSE;
-    SetScanContext(context.get());
-    try {
-        thread = std::thread(&SerialScanThreadProc, context.get());
-    } catch (const std::system_error&) {
-        SetScanContext(nullptr);
-        CloseHandle(context->m_hCancel);
-        return FALSE;
-    }
-    context.release();
-    return TRUE;
+    return StartScanThread(std::move(context), thread, &SerialScanThreadProc);
 }
