@@ -5,6 +5,8 @@
 #include "model/ScanDefaults.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 
+#include <optional>
+
 namespace {
 
 // Extends one component's range by v (the base class's bounds rule).
@@ -16,7 +18,7 @@ void ExtendRange(float& min, float& max, float v) {
     }
 }
 
-// Bounds of positionOf(v) over the valid vertices of the list.
+// Bounds of positionOf(v) over the valid vertices of the list that have a position.
 template <typename PositionOf>
 BOOL ValidVertexBounds(const CVertexArray& vertices, VECTORF* pMin, VECTORF* pMax, BOOL bInit,
                        PositionOf positionOf) {
@@ -27,7 +29,11 @@ BOOL ValidVertexBounds(const CVertexArray& vertices, VECTORF* pMin, VECTORF* pMa
         if (!v.IsValid()) {
             continue;
         }
-        const VECTORF p = positionOf(v);
+        const std::optional<VECTORF> position = positionOf(v);
+        if (!position) {
+            continue;
+        }
+        const VECTORF& p = *position;
         if (!started) {
             min = max = p;
             started = true;
@@ -84,13 +90,17 @@ void C3DPolyMeshObject::ClearVertexViews() {
 
 BOOL C3DPolyMeshObject::GetBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) {
     return ValidVertexBounds(m_vertices, pMin, pMax, bInit,
-                             [](const CVertex& v) { return v.m_vWorld; });
+                             [](const CVertex& v) { return std::optional<VECTORF>(v.m_vWorld); });
 }
 
 BOOL C3DPolyMeshObject::GetViewBounds(VECTORF* pMin, VECTORF* pMax, BOOL bInit) {
-    return ValidVertexBounds(m_vertices, pMin, pMax, bInit, [](const CVertex& v) {
-        return DisplayVertexTransformed(v.m_pViewVertex);
-    });
+    return ValidVertexBounds(m_vertices, pMin, pMax, bInit,
+                             [](const CVertex& v) -> std::optional<VECTORF> {
+                                 if (v.m_pViewVertex == nullptr) {
+                                     return std::nullopt;
+                                 }
+                                 return DisplayVertexTransformed(v.m_pViewVertex);
+                             });
 }
 
 BOOL C3DPolyMeshObject::AddScanData(const tagSCAN_POINT* /*pPoints*/, int /*nBytes*/,

@@ -63,6 +63,10 @@ TEST(PolyMesh, BoundsOverValidVertexList) {
     EXPECT_FALSE(mesh.GetBounds(&min, &max, TRUE));
     EXPECT_EQ(min, VECTORF(7, 7, 7)) << "untouched without a valid vertex";
     EXPECT_TRUE(mesh.GetBounds(&min, &max, FALSE)) << "extending nothing still succeeds";
+
+    // Display bounds take only the vertices that are shown.
+    mesh.m_vertices[0].SetFlag(VERTEX_VALID, TRUE);
+    EXPECT_FALSE(mesh.GetViewBounds(&min, &max, TRUE));
 }
 
 TEST(PolyMesh, ViewAndFacetLinksAreClearedWhereTheyLive) {
