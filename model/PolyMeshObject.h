@@ -34,6 +34,10 @@ public:
     void TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& rowB, CFacetArray& facets,
                           int* pCounter, BOOL bWrap, BOOL bTriangles) override;
     void MaskArea(const CLRect& rect) override;
+    // One polygon buffer of the whole vertex list and facet list (vertex
+    // numbers stay as they are); nothing unless the rebuild flag is set.
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
+                      BOOL bKeepBottomFacets) override;
     // The base behaviour, and the ridge buffer is forgotten.
     void ForgetDisplay() override;
     // The empty rectangle.

@@ -63,6 +63,13 @@ public:
     // Masks the grid vertices inside the rectangle of raw x and y (edges included).
     void MaskArea(const CLRect& rect) override;
     void ForgetDisplay() override;
+    // Shows the grid rows as lines, or the facets (without those lying flat on
+    // the area's z1 unless kept) as one polygon buffer; then every sub-scan.
+    // Nothing happens unless the rebuild flag is set.
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
+                      BOOL bKeepBottomFacets) override;
+    // Shows the newest row as lines and asks for a rebuild.
+    BOOL AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) override;
     // (x1, x2, y1, y2) of the area.
     CLRect GetAreaRect() const override;
     // Sorts, de-duplicates and gap-fills the line along its scan axis, drops
@@ -160,6 +167,8 @@ protected:
     void AppendRowCopies(const CVertexPtrArray& list);
 
 private:
+    // The facet form of BuildDisplay; FALSE when no buffer can be made.
+    BOOL BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     // Visits every vertex of the four border rows.
     template <typename F> void ForEachBorderVertex(F&& visit) {
         for (CVertexArray& row : m_borderRows) {

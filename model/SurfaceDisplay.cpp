@@ -1,0 +1,78 @@
+// How plane and rotary scans show themselves: as lines (each grid row's runs
+// of valid points) or as one polygon buffer of their facets; while scanning,
+// only the newest row is added, as lines.
+#include "model/DisplayHandOver.h"
+#include "model/RectObject.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/IGLViewVertexBufferCtrl.h"
+
+namespace {
+
+// A facet left out of the display: all corners at the area's z1.
+bool IsBottomFacet(const CFacet& facet, const tagSCAN_AREA* pArea, BOOL bKeepBottomFacets) {
+    return !bKeepBottomFacets && pArea != nullptr && facet.AllCornersAtZ(pArea->z1);
+}
+
+} // namespace
+
+BOOL C3DRectObject::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
+                                 BOOL bKeepBottomFacets) {
+    if (!BeginDisplayRebuild(*this) || m_grid.GetSize() == 0) {
+        return TRUE;
+    }
+    if (bAsLines) {
+        for (INT_PTR r = 0; r < m_grid.GetSize(); ++r) {
+            ShowValidRuns(pCtrl, *m_grid.GetAt(r), *this, TRUE);
+        }
+    } else if (!BuildFacetDisplay(pCtrl, bKeepBottomFacets)) {
+        return FALSE;
+    }
+    for (C3DRectObject* child : m_subScans) {
+        child->BuildDisplay(pCtrl, bAsLines, bKeepBottomFacets);
+    }
+    return TRUE;
+}
+
+BOOL C3DRectObject::BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
+    const tagSCAN_AREA* pArea = GetAreaParam();
+    int kept = 0;
+    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
+        if (!IsBottomFacet(m_facets.ElementAt(i), pArea, bKeepBottomFacets)) {
+            ++kept;
+        }
+    }
+    CVertexPtrArray list;
+    CollectVertices(&list, TRUE, FALSE);
+    if (list.GetSize() == 0 || m_facets.GetSize() == 0) {
+        return TRUE;
+    }
+    IGLViewVertexBuffer* pBuffer =
+        pCtrl->CreateBuffer(DISPLAY_POLYGONS, static_cast<int>(list.GetSize()), kept);
+    if (pBuffer == nullptr) {
+        return FALSE;
+    }
+    if (m_pBuffer != nullptr) {
+        pCtrl->Remove(m_pBuffer);
+    }
+    m_pBuffer = pBuffer;
+    HandOverVertices(pBuffer, list);
+    int index = 0;
+    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
+        CFacet& facet = m_facets.ElementAt(i);
+        if (IsBottomFacet(facet, pArea, bKeepBottomFacets)) {
+            continue;
+        }
+        SetFacetIndex(pBuffer, index, facet);
+        facet.m_nNumber = index++;
+    }
+    InsertObjectBuffer(pCtrl, pBuffer, *this, m_bActive, TRUE);
+    return TRUE;
+}
+
+BOOL C3DRectObject::AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) {
+    if (CVertexArray* pRow = m_grid.GetLastRow()) {
+        ShowValidRuns(pCtrl, *pRow, *this, FALSE);
+        m_bRebuild = 1;
+    }
+    return TRUE;
+}

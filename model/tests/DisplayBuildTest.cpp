@@ -1,0 +1,167 @@
+// Scan objects handing themselves to the view engine: which buffers they make,
+// what each buffer receives and how the vertices and facets are linked back.
+#include "model/RectObject.h"
+#include "model/tests/FakeViewEngine.h"
+#include "model/tests/SurfaceFixtures.h"
+#include "model/tests/TestMesh.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+std::unique_ptr<C3DRectObject> SurfaceWithRow(const std::vector<tagSCAN_POINT>& row) {
+    auto surface = NewSurface<C3DRectObject>();
+    SetArea(*surface, 0, 0, 40, 0, 10);
+    AddRow(*surface, row);
+    surface->UpdateWorldCoords(NO_ROTATION);
+    return surface;
+}
+
+// Rows 0 and 1 lie on z 400, row 2 on z 410; meshed while z1 is 0, then z1
+// becomes 400 so that the strip between rows 0 and 1 lies flat on it.
+std::unique_ptr<C3DRectObject> SurfaceWithBottomStrip() {
+    auto surface = NewSurface<C3DRectObject>();
+    SetArea(*surface, 0, 0, 20, 20, 10);
+    FillGrid(*surface, 0, 0, 3, 3, 10, [](int, int y) { return y < 20 ? 400 : 410; });
+    int pos = 0;
+    surface->CreatePolyMesh(FALSE, nullptr, &pos);
+    surface->GetAreaParam()->z1 = 400;
+    return surface;
+}
+
+} // namespace
+
+TEST(DisplayBuildTest, RowsAsLinesShowRunsOfAtLeastTwoValidPoints) {
+    auto surface =
+        SurfaceWithRow({Pt(0, 0, 5), Pt(10, 0, 5), Pt(20, 0, 5, 0), Pt(30, 0, 5), Pt(40, 0, 5)});
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(surface->BuildDisplay(&ctrl, TRUE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 2);
+    const CVertexArray& row = *surface->m_grid.GetAt(0);
+    for (int b = 0; b < 2; ++b) {
+        CRecordingVertexBuffer* buffer = ctrl.At(b);
+        EXPECT_EQ(buffer->type, 2);
+        ASSERT_EQ(buffer->vertices.size(), 2u);
+        EXPECT_EQ(buffer->vertexUsers[0], &row.GetAt(b * 3));
+        EXPECT_EQ(buffer->vertexUsers[1], &row.GetAt(b * 3 + 1));
+        EXPECT_EQ(buffer->visibleCalls.size(), 1u);
+    }
+    EXPECT_EQ(row.GetAt(3).m_pViewVertex, ctrl.At(1)->vertices[0].get());
+    EXPECT_EQ(row.GetAt(4).m_nNumber, 1);
+    EXPECT_EQ(surface->m_pBuffer, nullptr); // lines are not the object's display buffer
+
+    auto lone = SurfaceWithRow({Pt(0, 0, 5, 0), Pt(10, 0, 5), Pt(20, 0, 5, 0)});
+    CRecordingVertexBufferCtrl ctrl2;
+    EXPECT_TRUE(lone->BuildDisplay(&ctrl2, TRUE, FALSE));
+    EXPECT_EQ(ctrl2.GetCount(), 0);
+}
+
+TEST(DisplayBuildTest, FacetsBecomeOnePolygonBufferLinkedBothWays) {
+    auto surface = GridSurface<C3DRectObject>(0, 0, 3, 3, 10);
+    int pos = 0;
+    surface->CreatePolyMesh(FALSE, nullptr, &pos);
+    surface->SetActive(FALSE, FALSE);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(surface->BuildDisplay(&ctrl, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    CRecordingVertexBuffer* buffer = ctrl.At(0);
+    EXPECT_EQ(surface->m_pBuffer, buffer);
+    EXPECT_EQ(buffer->type, 3);
+    EXPECT_EQ(buffer->vertices.size(), 9u);
+    ASSERT_EQ(buffer->indices.size(), static_cast<size_t>(surface->m_facets.GetSize()));
+    for (size_t i = 0; i < buffer->indices.size(); ++i) {
+        const CFacet& facet = surface->m_facets[static_cast<INT_PTR>(i)];
+        EXPECT_EQ(buffer->indices[i].user, &facet);
+        EXPECT_TRUE(buffer->indices[i].closed);
+        ASSERT_EQ(buffer->indices[i].vertices.size(), static_cast<size_t>(facet.GetCornerCount()));
+        for (int k = 0; k < facet.GetCornerCount(); ++k) {
+            const int j = buffer->indices[i].vertices[k];
+            EXPECT_EQ(buffer->vertexUsers[j], facet.m_pVertex[k]);
+            EXPECT_EQ(facet.m_pVertex[k]->m_pViewVertex, buffer->vertices[j].get());
+        }
+    }
+    EXPECT_EQ(buffer->activeCalls, std::vector<BOOL>{FALSE});
+    EXPECT_EQ(buffer->matrices.size(), 1u);
+    EXPECT_EQ(buffer->materials.size(), 1u);
+}
+
+TEST(DisplayBuildTest, BottomFacetsAreLeftOutUnlessKept) {
+    auto surface = SurfaceWithBottomStrip();
+    const INT_PTR total = surface->m_facets.GetSize();
+    ASSERT_GT(total, 0);
+    std::vector<int> bottom;
+    for (INT_PTR i = 0; i < total; ++i) {
+        if (surface->m_facets[i].AllCornersAtZ(400)) {
+            bottom.push_back(static_cast<int>(i));
+        }
+    }
+    ASSERT_FALSE(bottom.empty());
+
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(surface->BuildDisplay(&ctrl, FALSE, FALSE));
+    EXPECT_EQ(ctrl.At(0)->indices.size(), static_cast<size_t>(total) - bottom.size());
+    for (int i : bottom) {
+        EXPECT_EQ(surface->m_facets[i].m_nNumber, i); // keeps its old number
+    }
+
+    surface->ForgetDisplay();
+    CRecordingVertexBufferCtrl kept;
+    ASSERT_TRUE(surface->BuildDisplay(&kept, FALSE, TRUE));
+    EXPECT_EQ(kept.At(0)->indices.size(), static_cast<size_t>(total));
+}
+
+TEST(DisplayBuildTest, SecondBuildWithoutForgetDoesNothing) {
+    auto surface = GridSurface<C3DRectObject>(0, 0, 3, 3, 10);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(surface->BuildDisplay(&ctrl, TRUE, FALSE));
+    const int count = ctrl.GetCount();
+    EXPECT_TRUE(surface->BuildDisplay(&ctrl, TRUE, FALSE));
+    EXPECT_EQ(ctrl.GetCount(), count);
+    surface->ForgetDisplay();
+    EXPECT_TRUE(surface->BuildDisplay(&ctrl, TRUE, FALSE));
+    EXPECT_EQ(ctrl.GetCount(), 2 * count);
+}
+
+TEST(DisplayBuildTest, NewestRowIsAddedAsLinesAndAsksForRebuild) {
+    auto surface = GridSurface<C3DRectObject>(0, 0, 3, 2, 10);
+    CRecordingVertexBufferCtrl ctrl;
+    surface->BuildDisplay(&ctrl, TRUE, FALSE);
+    ASSERT_EQ(surface->m_bRebuild, 0);
+    const int before = ctrl.GetCount();
+    EXPECT_TRUE(surface->AddLastRowToDisplay(&ctrl));
+    ASSERT_EQ(ctrl.GetCount(), before + 1);
+    CRecordingVertexBuffer* added = ctrl.At(before);
+    EXPECT_TRUE(added->visibleCalls.empty());
+    EXPECT_EQ(added->vertexUsers[0], &surface->m_grid.GetLastRow()->GetAt(0));
+    EXPECT_EQ(surface->m_bRebuild, 1);
+}
+
+TEST(DisplayBuildTest, FailedBufferCreationIsReported) {
+    auto surface = GridSurface<C3DRectObject>(0, 0, 3, 3, 10);
+    int pos = 0;
+    surface->CreatePolyMesh(FALSE, nullptr, &pos);
+    CRecordingVertexBufferCtrl ctrl;
+    ctrl.failCreate = true;
+    EXPECT_FALSE(surface->BuildDisplay(&ctrl, FALSE, FALSE));
+
+    C3DPolyMeshObject mesh;
+    EXPECT_FALSE(mesh.BuildDisplay(&ctrl, FALSE, FALSE));
+}
+
+TEST(DisplayBuildTest, PolygonMeshShowsAllVerticesAndFacetsActive) {
+    CTestMesh mesh;
+    mesh.MakeQuads(2);
+    mesh.SetActive(FALSE, FALSE);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(mesh.C3DPolyMeshObject::BuildDisplay(&ctrl, TRUE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    CRecordingVertexBuffer* buffer = ctrl.At(0);
+    EXPECT_EQ(buffer->type, 3);
+    EXPECT_EQ(buffer->vertices.size(), 6u);
+    ASSERT_EQ(buffer->indices.size(), 2u);
+    EXPECT_EQ(buffer->indices[1].vertices, (std::vector<int>{1, 4, 5, 2}));
+    EXPECT_EQ(buffer->indices[1].user, &mesh.m_facets[1]);
+    EXPECT_EQ(buffer->activeCalls, std::vector<BOOL>{TRUE});
+    EXPECT_TRUE(buffer->visibleCalls.empty());
+    EXPECT_EQ(mesh.m_vertices[4].m_pViewVertex, buffer->vertices[4].get());
+}
