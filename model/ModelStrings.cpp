@@ -8,6 +8,8 @@ const char* EnglishText(UINT nID) {
         return "Scanning Time";
     case IDS_WORKING:
         return "Working...";
+    case IDS_LOW_ON_MEMORY:
+        return "Low on memory!";
     case IDS_LINE_SEGMENT_SCAN:
         return "Line-segment Scan";
     case IDS_POINT_SCAN:
