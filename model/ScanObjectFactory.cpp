@@ -1,5 +1,7 @@
 #include "model/ScanObjectFactory.h"
 
+#include "model/LineObject.h"
+#include "model/PointObject.h"
 #include "model/RotaryObject.h"
 
 #include <cstring>
@@ -28,11 +30,14 @@ C3DObject* NewScanObject(ScanObjectClass cls) {
         return MakeIfConcrete<C3DRectObject>();
     case ScanObjectClass::Rotary:
         return MakeIfConcrete<C3DRotaryObject>();
+    case ScanObjectClass::Line:
+        return MakeIfConcrete<C3DLineObject>();
+    case ScanObjectClass::Point:
+        return MakeIfConcrete<C3DPointObject>();
     case ScanObjectClass::PolyMesh:
         return MakeIfConcrete<C3DPolyMeshObject>();
-    default:
-        return nullptr;
     }
+    return nullptr;
 }
 
 ScanObjectMaker SetScanObjectMaker(ScanObjectMaker maker) {

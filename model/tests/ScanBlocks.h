@@ -4,7 +4,8 @@
 #pragma once
 
 #include "SurfaceFixtures.h"
-#include "TestObject.h"
+#include "model/LineObject.h"
+#include "model/PointObject.h"
 #include "model/ScanDriverIf.h"
 #include "model/ScanObjectFactory.h"
 
@@ -119,24 +120,6 @@ public:
     BOOL IsFamilyQRN() const override { return FALSE; }
 };
 
-// Line and point objects as the container tests need them: one row per
-// block; a point object refuses a block without a valid point.
-class CTestSingleRow : public CTestObject {
-public:
-    explicit CTestSingleRow(const char* type) { typeName = type; }
-    BOOL AddScanData(const tagSCAN_POINT* pts, int nBytes, BOOL bDropOff, IScanLog* log) override {
-        bool anyValid = false;
-        for (int i = 0; i < nBytes / 16; ++i) {
-            anyValid = anyValid || pts[i].bValid;
-        }
-        if (typeName == "POINT" && !anyValid) {
-            return FALSE;
-        }
-        return CTestObject::AddScanData(pts, nBytes, bDropOff, log);
-    }
-    void SetDefaultHeader() override {}
-};
-
 class CTestMesh : public C3DPolyMeshObject {
 public:
     BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
@@ -149,9 +132,9 @@ inline C3DObject* MakeTestScanObject(ScanObjectClass cls) {
     case ScanObjectClass::Rotary:
         return new CTestRotary;
     case ScanObjectClass::Line:
-        return new CTestSingleRow("LINE");
+        return new CDisplaylessSurface<C3DLineObject>;
     case ScanObjectClass::Point:
-        return new CTestSingleRow("POINT");
+        return new CDisplaylessSurface<C3DPointObject>;
     case ScanObjectClass::PolyMesh:
         return new CTestMesh;
     }
