@@ -33,11 +33,7 @@ long ResidentKilobytes() {
     return 0;
 }
 
-// A plane surface without a display.
-class CBenchSurface : public C3DRectObject {
-public:
-    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
-};
+using CBenchSurface = C3DRectObject;
 
 constexpr int PITCH = 40;
 const float NO_ROTATION[3] = {0.0f, 0.0f, 0.0f};

@@ -13,4 +13,10 @@ public:
     // by raw x and rotated to start at the first point on x1; then the points
     // off the pitch are dropped (with bDropOff) and copies appended to the row.
     void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
+    // One polyline of every valid point (bridging invalid ones) when there are
+    // at least two.
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
+                      BOOL bKeepBottomFacets) override;
+    // The row's runs of valid points as polylines.
+    BOOL AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) override;
 };

@@ -11,4 +11,7 @@ public:
     const char* GetTypeName() const override { return "POINT"; }
     // Drops the points off the pitch (with bDropOff) and appends copies to the row.
     void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
+    // One point buffer of every valid point, when there is one.
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
+                      BOOL bKeepBottomFacets) override;
 };

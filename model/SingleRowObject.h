@@ -33,6 +33,10 @@ protected:
     // row's storage moves, the display vertices of the vertices already shown
     // are pointed at the vertices' new places.
     void AppendToRow(CVertexPtrArray& list, BOOL bDropOff);
+    // Shows the row's valid points as one buffer of the type when there are at
+    // least nMinVertices of them; nothing unless the rebuild flag is set.
+    // FALSE when the buffer cannot be made.
+    BOOL BuildRowBuffer(IGLViewVertexBufferCtrl* pCtrl, int type, int nMinVertices);
 
 private:
     const bool m_bPointScan;

@@ -1,5 +1,7 @@
 // Scan objects handing themselves to the view engine: which buffers they make,
 // what each buffer receives and how the vertices and facets are linked back.
+#include "model/LineObject.h"
+#include "model/PointObject.h"
 #include "model/RectObject.h"
 #include "model/tests/FakeViewEngine.h"
 #include "model/tests/SurfaceFixtures.h"
@@ -164,4 +166,44 @@ TEST(DisplayBuildTest, PolygonMeshShowsAllVerticesAndFacetsActive) {
     EXPECT_EQ(buffer->activeCalls, std::vector<BOOL>{TRUE});
     EXPECT_TRUE(buffer->visibleCalls.empty());
     EXPECT_EQ(mesh.m_vertices[4].m_pViewVertex, buffer->vertices[4].get());
+}
+
+TEST(DisplayBuildTest, LineBridgesInvalidPointsButItsNewestRowDoesNot) {
+    C3DLineObject line;
+    line.Reset();
+    AddRow(line, {Pt(0, 0, 5), Pt(10, 0, 5), Pt(20, 0, 5, 0), Pt(30, 0, 5), Pt(40, 0, 5)});
+    line.UpdateWorldCoords(NO_ROTATION);
+
+    CRecordingVertexBufferCtrl built;
+    ASSERT_TRUE(line.BuildDisplay(&built, FALSE, FALSE));
+    ASSERT_EQ(built.GetCount(), 1);
+    EXPECT_EQ(built.At(0)->type, 2);
+    EXPECT_EQ(built.At(0)->vertices.size(), 4u);
+    EXPECT_EQ(line.m_pBuffer, built.At(0));
+    EXPECT_TRUE(built.At(0)->visibleCalls.empty());
+
+    CRecordingVertexBufferCtrl added;
+    EXPECT_TRUE(line.AddLastRowToDisplay(&added));
+    ASSERT_EQ(added.GetCount(), 2);
+    EXPECT_EQ(added.At(0)->vertices.size(), 2u);
+    EXPECT_EQ(added.At(1)->vertices.size(), 2u);
+}
+
+TEST(DisplayBuildTest, PointScanShowsItsValidPointsAsPoints) {
+    C3DPointObject points;
+    points.Reset();
+    AddRow(points, {Pt(0, 0, 5), Pt(10, 0, 5, 0), Pt(20, 0, 5)});
+    points.UpdateWorldCoords(NO_ROTATION);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(points.BuildDisplay(&ctrl, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    EXPECT_EQ(ctrl.At(0)->type, 0);
+    ASSERT_EQ(ctrl.At(0)->vertices.size(), 2u);
+    EXPECT_EQ(ctrl.At(0)->vertexUsers[1], &points.m_grid.GetAt(0)->GetAt(2));
+
+    C3DPointObject empty;
+    empty.Reset();
+    CRecordingVertexBufferCtrl none;
+    EXPECT_TRUE(empty.BuildDisplay(&none, FALSE, FALSE));
+    EXPECT_EQ(none.GetCount(), 0);
 }

@@ -11,15 +11,8 @@
 
 namespace {
 
-// Display building belongs to the view and is not exercised here.
-class CTestLine : public C3DLineObject {
-public:
-    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
-};
-class CTestPoint : public C3DPointObject {
-public:
-    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
-};
+using CTestLine = C3DLineObject;
+using CTestPoint = C3DPointObject;
 
 BOOL Feed(C3DObject& obj, const std::vector<tagSCAN_POINT>& points, IScanLog* log = nullptr,
           BOOL dropOff = FALSE) {

@@ -11,13 +11,8 @@
 
 inline const float NO_ROTATION[3] = {0.0f, 0.0f, 0.0f};
 
-// A surface class made concrete without a display: these tests build none.
-template <typename Surface> class CDisplaylessSurface : public Surface {
-public:
-    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
-};
-using CTestRect = CDisplaylessSurface<C3DRectObject>;
-using CTestRotary = CDisplaylessSurface<C3DRotaryObject>;
+using CTestRect = C3DRectObject;
+using CTestRotary = C3DRotaryObject;
 
 inline tagSCAN_POINT Pt(int x, int y, int z, int valid = 1) {
     return tagSCAN_POINT{x, y, z, valid};

@@ -1,6 +1,5 @@
 // A polygon-mesh object for tests, built from corner positions and facets of
-// vertex-list positions. Display building belongs to the view and is not
-// exercised here.
+// vertex-list positions.
 #pragma once
 
 #include "model/PolyMeshObject.h"
@@ -10,8 +9,6 @@
 
 class CTestMesh : public C3DPolyMeshObject {
 public:
-    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
-
     // Replaces the mesh: vertex i at positions[i], numbered i; each facet lists
     // 3 or 4 vertex positions and is linked into its corners' facet lists.
     void Make(std::initializer_list<VECTORF> positions,
