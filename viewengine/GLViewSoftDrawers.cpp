@@ -20,6 +20,22 @@ struct BufferStyle {
     COLORREF colour = 0;
 };
 
+// A thin outline drawn edge by edge has the pixels of the GDI polygon outline
+// without the fill mask a polygon call builds even for a hollow brush.
+void DrawOutline(CDC* dc, const CGLViewIndex* polygon, int screenIndex, int lineWidth) {
+    const int n = polygon->GetCount();
+    if (lineWidth > 1 || n < 2) {
+        polygon->DrawGDI(dc, screenIndex);
+        return;
+    }
+    const POINT* first = polygon->GetVertex(0)->GetPixel(screenIndex);
+    dc->MoveTo(first->x, first->y);
+    for (int i = 1; i <= n; ++i) {
+        const POINT* p = polygon->GetVertex(i % n)->GetPixel(screenIndex);
+        dc->LineTo(p->x, p->y);
+    }
+}
+
 BufferStyle StyleOf(IGLViewVertexBuffer* buffer, COLORREF background) {
     BufferStyle s;
     buffer->GetLineWidthAndPointSize(&s.lineWidth, &s.pointSize);
@@ -223,7 +239,7 @@ BOOL CGLViewSoftWirePolygonsDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buf
         if ((m_bHideLines || IsQuick()) && !IsFrontFacing(polygon, index)) {
             continue;
         }
-        polygon->DrawGDI(dc, index);
+        DrawOutline(dc, polygon, index, style.lineWidth);
     }
     return TRUE;
 }
