@@ -207,4 +207,26 @@ TEST_F(SoftDrawEngine2DTest, ClipGoesThroughTheEngine) {
     EXPECT_EQ(image.GetPixel(30, 5), kRed);
 }
 
+TEST_F(SoftDrawEngine2DTest, StampedDotsHaveTheEllipsesPixels) {
+    CGLViewSoftDrawEngine2D drawer(&engine);
+    for (int size = 2; size <= 9; ++size) {
+        image.FillSolidRect(0, 0, 64, 64, kWhite);
+        drawer.Dot(20, 20, kRed, size);
+        CPen pen(PS_SOLID, 0, kBlue);
+        CBrush brush(kBlue);
+        CPen* oldPen = image.SelectObject(&pen);
+        CBrush* oldBrush = image.SelectObject(&brush);
+        image.Ellipse(40 - size / 2, 20 - size / 2, 40 + size / 2 + size % 2,
+                      20 + size / 2 + size % 2);
+        image.SelectObject(oldBrush);
+        image.SelectObject(oldPen);
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 20; ++x) {
+                ASSERT_EQ(image.GetPixel(x + 10, y) == kRed, image.GetPixel(x + 30, y) == kBlue)
+                    << size << " at " << x << "," << y;
+            }
+        }
+    }
+}
+
 } // namespace
