@@ -63,8 +63,15 @@ BOOL CFakeKb90Head::VendorSet(BYTE request, WORD value, const BYTE* data, DWORD 
             m_segments.insert(m_segments.end(), found.begin(), found.end());
         }
         m_position = target;
+        if (request == KB90_MOVE && m_contactZ >= 0 && target.z < m_contactZ) {
+            m_position.z = m_contactZ;
+            m_contactZ = -1;
+        }
         m_state = m_bStuck ? KB90_STATE_MOVING : KB90_STATE_FINISHED;
     }
+    // The second half of the control pulse stops any motion.
+    if (request == KB90_CONTROL && value == 0)
+        m_state = KB90_STATE_FINISHED;
     return TRUE;
 }
 
@@ -187,6 +194,11 @@ void CFakeKb90Head::SetStateOverride(int state) {
 void CFakeKb90Head::SetSilentAfterSweeps(int sweeps) {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_sweepsLeft = sweeps;
+}
+
+void CFakeKb90Head::SetContactOnce(int z) {
+    std::lock_guard<std::mutex> lock(m_mutex);
+    m_contactZ = z;
 }
 
 void CFakeKb90Head::SetShortReply(BYTE request) {

@@ -56,6 +56,8 @@ public:
     void SetShortReply(BYTE request);      // this get request answers one byte short
     void SetEchoValueWrong(bool wrong);    // the command status echoes a wrong value
     void SetSilentAfterSweeps(int sweeps); // silent from the sweep after these on
+    // The next move down below z stops at z (a contact); once.
+    void SetContactOnce(int z);
 
     // Requests seen so far, the command-status polls left out.
     std::vector<Request> Requests();
@@ -85,4 +87,5 @@ private:
     int m_shortReply = -1;
     bool m_bEchoWrong = false;
     int m_sweepsLeft = -1;
+    int m_contactZ = -1;
 };

@@ -17,6 +17,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,6 +29,8 @@ using namespace std::chrono_literals;
 struct HeadSetup {
     _tagKB90POINT max{800, 600, 1700};
     int silentAfterSweeps = -1;
+    int contactZ = -1;  // the first move down below this stops there
+    bool stuck = false; // motions never finish on their own
 };
 
 // Surface of the fake: every sweep touches at a height that grows with y.
@@ -61,6 +64,8 @@ protected:
         m_fake->SetTravel({0, 0, 0}, m_setup.max, {2000, 2000, 1000});
         m_fake->SetPosition({0, 0, m_setup.max.z});
         m_fake->SetSilentAfterSweeps(m_setup.silentAfterSweeps);
+        m_fake->SetContactOnce(m_setup.contactZ);
+        m_fake->SetStuckMoving(m_setup.stuck);
         m_fake->SetSweepModel([](const _tagKB90POINT& from, const _tagKB90POINT& to) {
             return std::vector<_tagKB90LINE>{
                 {from.x, from.y, kSurfaceZ + from.y, to.x, to.y, to.z}};
@@ -96,9 +101,13 @@ protected:
         ScanAbortFlag() = FALSE;
         GetScanDataQueue().Clear();
     }
-    bool Scan(const std::vector<tagSCAN_AREA>& areas) {
+    bool Scan(const std::vector<tagSCAN_AREA>& areas, int bZUpper = 0) {
         std::vector<int32_t> block = MakeScanBlock(areas);
-        return m_drv->DoScanning(0, nullptr, reinterpret_cast<tagSCAN_PARAM*>(block.data()));
+        auto* header = reinterpret_cast<tagSCAN_PARAM*>(block.data());
+        header->bZUpper = bZUpper;
+        header->ptZUpperX = 20;
+        header->ptZUpperY = 5;
+        return m_drv->DoScanning(0, nullptr, header);
     }
     // The lines the fake's surface gives over the area.
     static std::vector<std::vector<tagPOINT3D>> SurfaceLines(const tagSCAN_AREA& area,
@@ -214,6 +223,44 @@ TEST_F(UsbScan, ZUpperLimitSevenMillimetresAboveTheReachedHeight) {
     EXPECT_EQ(moves[0].z, 4000) << "across at the top";
     EXPECT_EQ(moves[1].z, 3000) << "down to the height asked";
     EXPECT_EQ(moves[2].z, 4000) << "back up";
+}
+
+TEST_F(UsbScan, AZUpperLimitMeasuredDuringTheScanIsUsedAndKept) {
+    HeadSetup setup;
+    setup.max = {800, 600, 4000};
+    setup.contactZ = 2100; // the measurement touches the work at 2100
+    Connect(setup);
+    const tagSCAN_AREA area = MakeBoxArea(10, 0, 30, 8, 1400, 2, 4);
+    ASSERT_TRUE(Scan({area}, 1));
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{1});
+    EXPECT_EQ(m_rec.Lines().size(), 3u);
+    std::vector<int32_t> block(static_cast<size_t>(m_drv->GetScanParam(0, nullptr, 0) / 4));
+    m_drv->GetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data()),
+                        static_cast<unsigned>(block.size() * 4));
+    auto* header = reinterpret_cast<tagSCAN_PARAM*>(block.data());
+    EXPECT_EQ(header->bZUpper, 0);
+    EXPECT_EQ(GetScanAreaAt(header, 0)->z2, 2100 - 275);
+    // Every line was approached at the limit, not at the top of the travel.
+    int atLimit = 0;
+    for (const _tagKB90POINT& move : m_drv->m_fake->MoveTargets())
+        atLimit += move.z == 2100 - 275 ? 1 : 0;
+    EXPECT_GE(atLimit, 3);
+}
+
+TEST_F(UsbScan, StopScanningEndsTheScanWithZeroAndLiftsTheHead) {
+    HeadSetup setup;
+    setup.stuck = true;
+    Connect(setup);
+    ASSERT_TRUE(Scan({MakeBoxArea(10, 0, 30, 8, 1300, 2, 4)}));
+    for (int i = 0; i < 300 && m_drv->m_fake->MoveTargets().empty(); ++i)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_FALSE(m_drv->m_fake->MoveTargets().empty()) << "the scan moves the head";
+    m_drv->m_fake->SetStuckMoving(false);
+    EXPECT_TRUE(m_drv->StopScanning());
+    EXPECT_FALSE(IsScanRunning());
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(m_drv->m_fake->GetPosition().z, 1700);
 }
 
 } // namespace
