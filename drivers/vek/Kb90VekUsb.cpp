@@ -224,6 +224,8 @@ BOOL CKb90VekUsb::GetPosition(_tagKB90POINT* point) {
 BOOL CKb90VekUsb::SetPitch(int pitch, int zStep, BOOL draft) {
     const int64_t devicePitch = static_cast<int64_t>(pitch) * m_nScaleXY;
     const int64_t deviceStep = static_cast<int64_t>(zStep) * m_nScaleZ;
+    if (m_bWorkerRunning)
+        return FALSE;
     // The values travel as int16: a pitch that does not fit would wrap, and a
     // pitch of 0 would leave the grid without steps.
     if (devicePitch <= 0 || devicePitch > INT16_MAX || deviceStep < INT16_MIN ||
@@ -256,7 +258,7 @@ BOOL CKb90VekUsb::GetState(int* state, int* state2) {
         *state2 = m_nState2;
         return TRUE;
     }
-    if (m_bWorkerFailed) {
+    if (m_bWorkerFailed.exchange(false)) {
         *state = KB90_STATE_FAILED;
         *state2 = 0;
         return TRUE;

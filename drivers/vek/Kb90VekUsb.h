@@ -48,15 +48,15 @@ public:
     BOOL GetDeviceInfo(_tagKB90POINT* origin, _tagKB90POINT* range, _tagKB90POINT* resolution);
     BOOL ReadPosition(_tagKB90POINT* point); // device units
     BOOL GetPosition(_tagKB90POINT* point);  // logical units
-    // Grid pitch (logical) and z step of the sweeps; refused when the pitch
-    // is not positive or too large for the head, or the z step exceeds
-    // MAX_DROP.
+    // Grid pitch (logical) and z step of the sweeps; refused while a worker
+    // runs, when the pitch is not positive or too large for the head, or the
+    // z step exceeds MAX_DROP.
     BOOL SetPitch(int pitch, int zStep, BOOL draft);
     BOOL ReadState(int* state, int* state2);
     // While a worker runs: its last state, with "finished" reported as
     // "moving" until the worker has ended. After a worker that failed (the
     // head stopped answering, refused or was cancelled part way): "failed",
-    // until the next Open or worker. Otherwise the head's state.
+    // once. Otherwise the head's state.
     BOOL GetState(int* state, int* state2);
     // Starts a move to the logical point; TRUE without a worker when the head
     // is there already.
@@ -67,6 +67,7 @@ public:
     BOOL ScanToAsync(int x, int y, int z);
     // The grid points of the last sweep (logical units); points at one grid
     // x and y reported by several segments are listed once with the largest z.
+    // FALSE while the sweep runs.
     BOOL CollectPoints(std::vector<_tagKB90POINT>& points);
     // Asks a running worker to give up; TRUE.
     BOOL Cancel();

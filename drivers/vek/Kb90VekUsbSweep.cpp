@@ -173,7 +173,7 @@ BOOL CKb90VekUsb::GetLinePoints(const _tagKB90LINE& segment,
 }
 
 BOOL CKb90VekUsb::CollectPoints(std::vector<_tagKB90POINT>& points) {
-    if (m_nPitch <= 0)
+    if (m_nPitch <= 0 || m_bWorkerRunning)
         return FALSE;
     points.clear();
     // Grid x and y of the points listed so far, to their places in the list.

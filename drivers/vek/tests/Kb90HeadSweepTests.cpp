@@ -171,6 +171,9 @@ TEST_F(Kb90HeadTest, AMotionThatNeverEndsFailsWithinTheLimit) {
     ASSERT_TRUE(WaitForWorker());
     ASSERT_TRUE(m_head->GetState(&state, &state2));
     EXPECT_EQ(state, KB90_STATE_FAILED);
+    // The failure is told once; then the head's own state.
+    ASSERT_TRUE(m_head->GetState(&state, &state2));
+    EXPECT_EQ(state, KB90_STATE_MOVING);
 }
 
 TEST_F(Kb90HeadTest, AHeadThatStopsAnsweringEndsTheSweepAsFailed) {
