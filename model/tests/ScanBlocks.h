@@ -132,9 +132,9 @@ inline C3DObject* MakeTestScanObject(ScanObjectClass cls) {
     case ScanObjectClass::Rotary:
         return new CTestRotary;
     case ScanObjectClass::Line:
-        return new CDisplaylessSurface<C3DLineObject>;
+        return new C3DLineObject;
     case ScanObjectClass::Point:
-        return new CDisplaylessSurface<C3DPointObject>;
+        return new C3DPointObject;
     case ScanObjectClass::PolyMesh:
         return new CTestMesh;
     }
