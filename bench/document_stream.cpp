@@ -1,0 +1,144 @@
+// Load and save speed of the scan-data stream in both variants, on a plane
+// scan of 1000 x 1000 vertices meshed into quadrilaterals: bytes per second,
+// and for loads the peak resident memory during the load relative to the
+// memory the loaded model keeps.
+#include "document/FileIO.h"
+#include "document/StreamObjects.h"
+#include "document/VekFileIO.h"
+#include "model/RectObject.h"
+#include "platform/core/Archive.h"
+#include "platform/core/MemFile.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int SIDE = 1000;
+
+// The plane class without a display (the benchmark builds none).
+class CPlane : public C3DRectObject {
+public:
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
+};
+
+class CPlaneFactory : public IScanObjectFactory {
+public:
+    std::unique_ptr<C3DObject> NewObject(StreamObjectClass) override {
+        return std::make_unique<CPlane>();
+    }
+};
+
+// Resident-set figures of this process in kB ("VmRSS:" or "VmHWM:").
+long StatusKb(const char* key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::stol(line.substr(std::string(key).size()));
+    }
+    return 0;
+}
+
+// Starts a new peak at the current resident size.
+void ResetPeak() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+std::unique_ptr<C3DRectObject> MakePlane() {
+    auto plane = std::make_unique<CPlane>();
+    plane->Reset();
+    int32_t number = 0;
+    for (int r = 0; r < SIDE; ++r) {
+        auto* row = new CVertexArray;
+        row->SetSize(SIDE);
+        for (int i = 0; i < SIDE; ++i)
+            row->ElementAt(i) = CVertex(i * 10, r * 10, (i * 7 + r * 13) % 997, TRUE, number++);
+        plane->m_grid.Add(row);
+    }
+    CFacetArray& facets = plane->m_facets;
+    facets.SetSize(static_cast<INT_PTR>(SIDE - 1) * (SIDE - 1));
+    INT_PTR f = 0;
+    for (int r = 0; r + 1 < SIDE; ++r) {
+        for (int i = 0; i + 1 < SIDE; ++i, ++f) {
+            CFacet& facet = facets.ElementAt(f);
+            facet.m_nNumber = static_cast<int32_t>(f);
+            facet.m_nCount = 4;
+            facet.m_pVertex[0] = &plane->m_grid[r]->ElementAt(i);
+            facet.m_pVertex[1] = &plane->m_grid[r]->ElementAt(i + 1);
+            facet.m_pVertex[2] = &plane->m_grid[r + 1]->ElementAt(i + 1);
+            facet.m_pVertex[3] = &plane->m_grid[r + 1]->ElementAt(i);
+        }
+    }
+    plane->SetName("Surface-1");
+    return plane;
+}
+
+C3DRectObject& Plane() {
+    static std::unique_ptr<C3DRectObject> plane = MakePlane();
+    return *plane;
+}
+
+std::string Save(BOOL binary) {
+    CMemFile file(64 << 20);
+    CArchive archive(&file, CArchive::store);
+    CFileIO io(&archive);
+    ScanStreamSettings settings;
+    CVekFileIO stream(&io, &settings, nullptr);
+    stream.Save({&Plane()}, binary, TRUE, FALSE, FALSE, STREAM_CURRENT_VERSION);
+    archive.Flush();
+    return std::string(reinterpret_cast<const char*>(file.GetData()),
+                       static_cast<size_t>(file.GetLength()));
+}
+
+const std::string& Saved(BOOL binary) {
+    static const std::string text = Save(FALSE);
+    static const std::string bin = Save(TRUE);
+    return binary ? bin : text;
+}
+
+void BM_StreamSave(benchmark::State& state) {
+    const BOOL binary = static_cast<BOOL>(state.range(0));
+    Plane();
+    size_t bytes = 0;
+    for (auto _ : state)
+        bytes = Save(binary).size();
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+    state.SetLabel(binary ? "binary" : "text");
+}
+
+void BM_StreamLoad(benchmark::State& state) {
+    const BOOL binary = static_cast<BOOL>(state.range(0));
+    const std::string& bytes = Saved(binary);
+    double peakRatio = 0;
+    for (auto _ : state) {
+        ResetPeak();
+        const long before = StatusKb("VmRSS:");
+        CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+        CArchive archive(&file, CArchive::load);
+        CFileIO io(&archive);
+        ScanStreamSettings settings;
+        CPlaneFactory factory;
+        CVekFileIO stream(&io, &settings, &factory);
+        ScanObjectList objects;
+        if (!stream.Load(objects))
+            state.SkipWithError("load failed");
+        const long model = StatusKb("VmRSS:") - before;
+        const long peak = StatusKb("VmHWM:") - before;
+        peakRatio = model > 0 ? static_cast<double>(peak) / static_cast<double>(model) : 0;
+        state.PauseTiming();
+        objects.clear();
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["peak_per_model"] = peakRatio;
+    state.SetLabel(binary ? "binary" : "text");
+}
+
+} // namespace
+
+BENCHMARK(BM_StreamSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -1,0 +1,53 @@
+#include "document/StreamFacetReader.h"
+
+#include "document/StreamObjects.h"
+#include "model/Facet.h"
+#include "platform/core/Exceptions.h"
+
+#include <algorithm>
+
+void ThrowMalformedStream() {
+    AfxThrowArchiveException(CArchiveException::badIndex);
+}
+
+CStreamFacetReader::CStreamFacetReader(C3DRectObject& surface, int32_t announced)
+    : m_facets(SurfaceFacets(surface)), m_nAnnounced(announced) {
+    if (announced < 0)
+        ThrowMalformedStream();
+    CollectSurfaceVertices(surface, m_vertices);
+    // The announced count is only trusted as far as the vertices read could
+    // use it; more room comes as facets arrive. Facets not filled are cut off
+    // at the end.
+    const INT_PTR reserve = std::min<INT_PTR>(announced, 2 * m_vertices.GetSize() + 16);
+    m_facets.RemoveAllAndUnlink();
+    m_facets.SetSize(reserve, 0);
+}
+
+void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
+    if (count != 3 && count != 4)
+        ThrowMalformedStream();
+    if (m_nRead >= m_nAnnounced)
+        ThrowMalformedStream();
+    for (int i = 0; i < count; ++i) {
+        if (corners[i] < 0 || corners[i] >= m_vertices.GetSize())
+            ThrowMalformedStream();
+    }
+    const INT_PTR index = m_nRead;
+    if (index >= m_facets.GetSize())
+        m_facets.SetSize(index + 1);
+    CFacet& facet = m_facets.ElementAt(index);
+    facet.m_nNumber = static_cast<int32_t>(index);
+    facet.m_nColor = m_nColor;
+    facet.m_nCount = count;
+    for (int i = 0; i < count; ++i) {
+        CVertex* vertex = m_vertices[corners[i]];
+        facet.m_pVertex[i] = vertex;
+        vertex->AddFacet(static_cast<DWORD>(index));
+    }
+    ++m_nRead;
+}
+
+void CStreamFacetReader::Finish() {
+    m_facets.SetSize(m_nRead);
+    m_facets.FreeExtra();
+}

@@ -1,0 +1,13 @@
+// Messages of the scan-data stream readers, with the English text used when
+// the program's string tables are not available (tests, tools).
+#pragma once
+
+#include "platform/core/String.h"
+
+enum : UINT {
+    IDS_OLD_VERSION_FILE = 165, // an old-format file loses its colours
+    IDS_NO_SCAN_DATA = 180,     // a polygon-mesh stream cannot be imported
+};
+
+// The text of a stream message id: the resource when there is one, else English.
+CString LoadStreamString(UINT nID);

@@ -1,0 +1,143 @@
+#include "document/VekFileIO.h"
+
+#include "document/FileIO.h"
+#include "document/StreamObjects.h"
+#include "model/3DObject.h"
+#include "model/Progress.h"
+#include "platform/core/Archive.h"
+#include "platform/core/CLocale.h"
+#include "platform/core/Exceptions.h"
+
+#include <cstring>
+
+namespace {
+
+constexpr int IDENTIFICATION_LINE_SIZE = 41;
+constexpr int VARIANT_LINE_SIZE = 9;
+
+} // namespace
+
+CVekFileIO::CVekFileIO(CFileIO* file, ScanStreamSettings* settings, IScanObjectFactory* factory,
+                       CProgress* progress, const tagPROGRESS_TEXT* progressText)
+    : m_pFile(file), m_pSettings(settings), m_pFactory(factory), m_settings(*settings),
+      m_pProgress(progress), m_pProgressText(progressText) {
+    m_line[0] = '\0';
+}
+
+CVekFileIO::~CVekFileIO() = default;
+
+void CVekFileIO::BeginProgress(int total) {
+    m_nProgressCount = 0;
+    if (!m_pProgress)
+        return;
+    const char* text = m_pProgressText ? static_cast<const char*>(m_pProgressText->text) : "";
+    const BOOL cancelable = m_pProgressText ? m_pProgressText->cancelable : FALSE;
+    m_pProgress->Begin(text, 0, 100, 1, total, cancelable);
+    m_bProgressBegun = TRUE;
+}
+
+BOOL CVekFileIO::AdvanceReadProgress() {
+    if (!m_pProgress)
+        return TRUE;
+    return m_pProgress->SetPos(m_pFile->GetPosition());
+}
+
+BOOL CVekFileIO::AdvanceWriteProgress() {
+    ++m_nProgressCount;
+    if (!m_pProgress)
+        return TRUE;
+    return m_pProgress->SetPos(m_nProgressCount);
+}
+
+const char* CVekFileIO::NextLine() {
+    m_pFile->ReadLine(m_line, LINE_BUFFER_SIZE);
+    return m_line;
+}
+
+void CVekFileIO::AddLoaded(std::unique_ptr<C3DObject> object) {
+    m_loaded.push_back(std::move(object));
+}
+
+void CVekFileIO::NameLoaded(size_t index, const char* name, const char* group) {
+    if (index >= m_loaded.size())
+        return;
+    m_loaded[index]->SetName(name);
+    m_loaded[index]->SetGroupName(group);
+}
+
+BOOL CVekFileIO::Load(ScanObjectList& objects) {
+    m_loaded.clear();
+    m_settings = *m_pSettings;
+    m_bOldFormat = FALSE;
+    CLocaleScope cLocale;
+    const int length = m_pFile->GetLength();
+    if (length == 0)
+        return FALSE;
+    BeginProgress(length);
+    BOOL ok = FALSE;
+    try {
+        ok = LoadBody();
+        if (ok && m_pProgress && !m_pProgress->SetPos(length))
+            ok = FALSE;
+    } catch (...) {
+        m_loaded.clear();
+        if (m_bProgressBegun)
+            m_pProgress->End();
+        throw;
+    }
+    if (m_bProgressBegun)
+        m_pProgress->End();
+    if (!ok) {
+        m_loaded.clear();
+        return FALSE;
+    }
+    for (auto& object : m_loaded)
+        objects.push_back(std::move(object));
+    m_loaded.clear();
+    *m_pSettings = m_settings;
+    return TRUE;
+}
+
+BOOL CVekFileIO::LoadBody() {
+    char first[IDENTIFICATION_LINE_SIZE];
+    m_pFile->ReadLine(first, IDENTIFICATION_LINE_SIZE);
+    if (std::strcmp(first, STREAM_IDENTIFICATION) != 0)
+        return ReadOld(first);
+    char variant[VARIANT_LINE_SIZE];
+    m_pFile->ReadLine(variant, VARIANT_LINE_SIZE);
+    return std::strcmp(variant, "ASCII") == 0 ? ReadAscii() : ReadBinary();
+}
+
+bool CVekFileIO::PassesFilter(const C3DObject* object, BOOL selectedOnly, BOOL visibleOnly) {
+    return !(selectedOnly && !object->m_bActive) && !(visibleOnly && !object->m_bVisible);
+}
+
+BOOL CVekFileIO::Save(const std::vector<C3DObject*>& objects, BOOL binary, BOOL writeFaces,
+                      BOOL selectedOnly, BOOL visibleOnly, int version) {
+    m_nVersion = version;
+    m_bWriteFaces = writeFaces;
+    m_settings = *m_pSettings;
+    m_topLevel = objects;
+    m_written.clear();
+    CLocaleScope cLocale;
+    if (m_pProgress) {
+        int total = 0;
+        for (C3DObject* object : objects)
+            total += CountStreamVertices(object);
+        if (total == 0)
+            return TRUE;
+        BeginProgress(2 * total);
+    }
+    BOOL ok = FALSE;
+    try {
+        ok =
+            binary ? WriteBinary(selectedOnly, visibleOnly) : WriteAscii(selectedOnly, visibleOnly);
+    } catch (...) {
+        if (m_bProgressBegun)
+            m_pProgress->End();
+        throw;
+    }
+    if (m_bProgressBegun)
+        m_pProgress->End();
+    return ok;
+}

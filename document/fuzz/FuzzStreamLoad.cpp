@@ -1,0 +1,39 @@
+#include "document/fuzz/FuzzStreamLoad.h"
+
+#include "document/FileIO.h"
+#include "document/VekFileIO.h"
+#include "document/tests/TestObjectFactory.h"
+#include "model/3DObject.h"
+#include "platform/core/Archive.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/MemFile.h"
+#include "platform/core/MessageBox.h"
+
+namespace {
+
+// Message boxes answer at once and show nothing.
+class SilentMessageBox : public IMessageBoxService {
+public:
+    int Show(HWND, const CString&, const CString&, UINT, UINT) override { return IDOK; }
+};
+
+} // namespace
+
+void FuzzStreamLoad(const std::string& prefix, const uint8_t* data, size_t size) {
+    static SilentMessageBox silent;
+    static IMessageBoxService* const installed = IMessageBoxService::Install(&silent);
+    (void)installed;
+    std::string bytes = prefix;
+    bytes.append(reinterpret_cast<const char*>(data), size);
+    CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive archive(&file, CArchive::load);
+    CFileIO io(&archive);
+    ScanStreamSettings settings;
+    CVekFileIO stream(&io, &settings, &TestFactory());
+    ScanObjectList objects;
+    try {
+        stream.Load(objects);
+    } catch (CArchiveException* e) {
+        e->Delete();
+    }
+}

@@ -1,0 +1,269 @@
+// Malformed and hostile streams: each is refused cleanly (the archive
+// exception of a malformed stream, or FALSE with the system's message), the
+// caller's objects and settings stay as they were, and nothing reads out of
+// bounds (the tests run under the sanitizers).
+#include "document/tests/BinaryBuilder.h"
+#include "document/tests/StreamTestSupport.h"
+#include "platform/core/Exceptions.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+// Loads bytes into a target that already holds an object and settings, and
+// checks that a refused load leaves both unchanged.
+LoadOutcome LoadIntoExisting(const std::string& bytes) {
+    ScanObjectList objects;
+    objects.push_back(SamplePlane());
+    ScanStreamSettings settings = SampleSettings();
+    settings.machineName = "before";
+    const LoadOutcome outcome = LoadStream(bytes, objects, settings);
+    if (!outcome.result) {
+        EXPECT_EQ(objects.size(), 1u);
+        EXPECT_EQ(settings.machineName, "before");
+        EXPECT_EQ(settings.faceColor, SampleSettings().faceColor);
+    }
+    return outcome;
+}
+
+TEST(MalformedStream, EveryTruncationOfTheTextSampleIsRefused) {
+    const std::string golden = ReadTestData("plane_310.txt");
+    ASSERT_GT(golden.size(), 100u);
+    // The last byte is the LF of the final CR LF: without it the stream still ends
+    // on a line end.
+    for (size_t length = 1; length + 1 < golden.size(); ++length) {
+        const LoadOutcome outcome = LoadIntoExisting(golden.substr(0, length));
+        EXPECT_FALSE(outcome.result) << "length " << length;
+        EXPECT_TRUE(outcome.threw) << "length " << length;
+    }
+    EXPECT_TRUE(LoadIntoExisting(golden.substr(0, golden.size() - 1)).result);
+}
+
+TEST(MalformedStream, EveryTruncationOfTheBinarySampleIsRefused) {
+    const std::string golden = ReadTestData("plane_310.bin");
+    const size_t afterVariant = golden.find("BINARY\r\n") + 8;
+    for (size_t length = 1; length < golden.size(); ++length) {
+        const LoadOutcome outcome = LoadIntoExisting(golden.substr(0, length));
+        EXPECT_FALSE(outcome.result) << "length " << length;
+        // Only a stream cut before its mark gives FALSE without the exception.
+        if (length > afterVariant + 4) {
+            EXPECT_TRUE(outcome.threw) << "length " << length;
+        }
+    }
+}
+
+TEST(MalformedStream, TrailingBytesAfterTheLastWordAreRefused) {
+    const std::string golden = ReadTestData("plane_310.bin");
+    for (int extra = 1; extra <= 3; ++extra) {
+        const LoadOutcome outcome = LoadIntoExisting(golden + std::string(extra, 'x'));
+        EXPECT_TRUE(outcome.threw) << extra;
+        EXPECT_EQ(outcome.cause, CArchiveException::endOfFile);
+    }
+}
+
+TEST(MalformedStream, TextWithoutItsLastLineEndIsRefusedButALoneReturnEndsIt) {
+    std::string golden = ReadTestData("plane_310.txt");
+    golden.resize(golden.size() - 2); // "}" without its CR LF
+    EXPECT_TRUE(LoadIntoExisting(golden).threw);
+    EXPECT_TRUE(LoadIntoExisting(golden + "\r").result);
+    EXPECT_TRUE(LoadIntoExisting(golden + "\n").result);
+}
+
+struct HostileCase {
+    const char* name;
+    std::string bytes;
+    int cause;           // expected archive-exception cause, or -1
+    const char* message; // expected message when not thrown, or null
+};
+
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+const char* const TEXT_HEAD = "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=310\r\n"
+                              "Header{\r\n}\r\n";
+const char* const NAMES = "Name{\r\n\tNum=0\r\n}\r\n";
+
+std::string TextWith(const std::string& body) {
+    return TEXT_HEAD + body + NAMES;
+}
+
+std::string PlaneWith(const std::string& inside, const char* head = "RectScan{") {
+    return TextWith(std::string(head) +
+                    "\r\n\tCoordSys=0,0\r\n\tVertices{\r\n\t\t3\r\nS\r\n"
+                    "1,1,1\r\n2,2,2\r\n3,3,3\r\n\t}\r\n" +
+                    inside + "}\r\n");
+}
+
+std::string FacesWith(const std::string& lines, const char* count = "1") {
+    return PlaneWith(std::string("\tFaces{\r\n\t\t") + count + "\r\n" + lines + "\t}\r\n");
+}
+
+// A binary stream up to the coordinate systems of a surface block.
+BinaryBuilder BinarySurface(int32_t a, int32_t b) {
+    BinaryBuilder builder = BinaryBuilder::WithPrefix();
+    builder.StartOfVersion(310).Tag("HDR{").Tag("}HDR").Tag("RSC{").Tag("CDSS").Words({a, b});
+    return builder;
+}
+
+BinaryBuilder BinaryPlane() {
+    BinaryBuilder b = BinarySurface(0, 0);
+    b.Tag("VRT{").Words({3, 83, 86, 1, 1, 1, 86, 2, 2, 2, 86, 3, 3, 3}).Tag("}VRT");
+    return b;
+}
+
+std::string BinaryFaces(std::initializer_list<int32_t> words) {
+    BinaryBuilder b = BinaryPlane();
+    b.Tag("FCE{").Words(words).Tag("}FCE").Tag("}RSC").Tag("NAME").Words({0});
+    return b.Get();
+}
+
+constexpr int BAD = CArchiveException::badIndex;
+constexpr int END = CArchiveException::endOfFile;
+const char* const UNEXPECTED = "Unexpected file format.";
+
+const HostileCase HOSTILE_CASES[] = {
+    {"UnknownHeaderKey",
+     std::string("Mestiv VZ Corporation Skavo Document\r\nASCII\r\n"
+                 "Version=310\r\nHeader{\r\n\tFoo=1\r\n}\r\n") +
+         NAMES,
+     BAD, nullptr},
+    {"HugeHeaderKey",
+     std::string("Mestiv VZ Corporation Skavo Document\r\nASCII\r\n"
+                 "Version=310\r\nHeader{\r\n") +
+         std::string(100000, 'K') + "=1\r\n}\r\n" + NAMES,
+     BAD, nullptr},
+    {"NoHeader",
+     "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=310\r\n" + std::string(NAMES), BAD,
+     nullptr},
+    {"NoVersion", "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nHeader{\r\n}\r\n", BAD,
+     nullptr},
+    {"UnknownTopLevelLine", TextWith("Garbage\r\n"), BAD, nullptr},
+    {"VertexBeforeRowMarker",
+     TextWith("RectScan{\r\n\tCoordSys=0,0\r\n\tVertices{\r\n\t\t1\r\n1,1,1\r\n\t}\r\n}\r\n"), BAD,
+     nullptr},
+    {"VertexCountMissing", TextWith("RectScan{\r\n\tCoordSys=0,0\r\n\tVertices{\r\nS\r\n}\r\n"),
+     BAD, nullptr},
+    {"UnreadableVertexLine",
+     TextWith("RectScan{\r\n\tCoordSys=0,0\r\n\tVertices{\r\n\t\t1\r\nS\r\n1;2;3\r\n\t}\r\n}\r\n"),
+     -1, UNEXPECTED},
+    {"SecondVertexBlock", PlaneWith("\tVertices{\r\n\t\t0\r\n\t}\r\n"), BAD, nullptr},
+    {"FacesInALineBlock", PlaneWith("\tFaces{\r\n\t\t0\r\n\t}\r\n", "LineScan{"), BAD, nullptr},
+    {"FacesInAPointBlock", PlaneWith("\tFaces{\r\n\t\t0\r\n\t}\r\n", "PointScan{"), BAD, nullptr},
+    {"FacetCountMissing", FacesWith("", "x"), BAD, nullptr},
+    {"NegativeFacetCount", FacesWith("", "-1"), BAD, nullptr},
+    {"NegativeCorner", FacesWith("3,0,-1,2\r\n"), BAD, nullptr},
+    {"CornerPastTheVertices", FacesWith("3,0,1,3\r\n"), BAD, nullptr},
+    {"HugeCorner", FacesWith("3,0,1,2147483647\r\n"), BAD, nullptr},
+    {"CornerCountFive", FacesWith("5,0,1,2,0\r\n"), BAD, nullptr},
+    {"CornerCountTwo", FacesWith("2,0,1,2\r\n"), BAD, nullptr},
+    {"FourCornersWithThreeNumbers", FacesWith("4,0,1,2\r\n"), BAD, nullptr},
+    {"MoreFacetLinesThanAnnounced", FacesWith("3,0,1,2\r\n3,0,1,2\r\n"), BAD, nullptr},
+    {"HugeNameCount", TEXT_HEAD + std::string("Name{\r\n\tNum=2147483647\r\n"), END, nullptr},
+    {"NameLineMissing", TEXT_HEAD + std::string("Name{\r\n\tNum=1\r\n\tGroupName=x\r\n}\r\n"), BAD,
+     nullptr},
+    {"NameSectionNotClosed", TEXT_HEAD + std::string("Name{\r\n\tNum=0\r\n\tObjName=x\r\n}\r\n"),
+     BAD, nullptr},
+    {"MissingNameSection", TEXT_HEAD, BAD, nullptr},
+    {"BlockNotClosed",
+     TEXT_HEAD + std::string("RectScan{\r\n\tCoordSys=0,0\r\n\tVertices{\r\n\t\t0\r\n\t}\r\n"), END,
+     nullptr},
+    {"BinaryPlaneKindTwoZero", BinarySurface(2, 0).Tag("}RSC").Get(), BAD, nullptr},
+    {"BinaryBlockWithoutCoordSys",
+     BinaryBuilder::WithPrefix()
+         .StartOfVersion(310)
+         .Tag("HDR{")
+         .Tag("}HDR")
+         .Tag("RSC{")
+         .Tag("}RSC")
+         .Get(),
+     BAD, nullptr},
+    {"BinaryUnknownTopLevelTag",
+     BinaryBuilder::WithPrefix().StartOfVersion(310).Tag("HDR{").Tag("}HDR").Tag("WHAT").Get(), BAD,
+     nullptr},
+    {"BinaryNoVersion", BinaryBuilder::WithPrefix().Bytes("IIII").Tag("HDR{").Get(), BAD, nullptr},
+    {"BinaryOnlyMarkAndVersion", BinaryBuilder::WithPrefix().StartOfVersion(310).Get(), BAD,
+     nullptr},
+    {"BinaryVertexBeforeRowMarker",
+     BinarySurface(0, 0).Tag("VRT{").Words({1, 86, 1, 1, 1}).Tag("}VRT").Get(), BAD, nullptr},
+    {"BinaryNegativeFacetCount", BinaryFaces({-5}), BAD, nullptr},
+    {"BinaryCornerCountFive", BinaryFaces({1, 5, 0, 1, 2, 0, 1}), BAD, nullptr},
+    {"BinaryHugeCornerCount", BinaryFaces({1, 0x7fffffff}), BAD, nullptr},
+    {"BinaryCornerOutOfRange", BinaryFaces({1, 3, 0, 1, 3}), BAD, nullptr},
+    {"BinaryNegativeCorner", BinaryFaces({1, 3, 0, -1, 2}), BAD, nullptr},
+    {"BinaryMoreFacetsThanAnnounced", BinaryFaces({1, 3, 0, 1, 2, 3, 0, 1, 2}), BAD, nullptr},
+    {"BinaryNameLongerThanTheData",
+     [] {
+         BinaryBuilder b = BinaryPlane();
+         b.Tag("}RSC").Tag("NAME").Words({1}).Bytes("\xC8"
+                                                    "short");
+         return b.Get();
+     }(),
+     END, nullptr},
+    {"BinaryVertexBlockNotClosed", BinarySurface(0, 0).Tag("VRT{").Words({1, 83, 86, 1, 1}).Get(),
+     END, nullptr},
+    {"OldRowFilledBeyondAnyMachine",
+     "VERSION=2\r\nX\r\n1\r\nY\r\n1\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n2\r\n"
+     "0,0,1\r\n1333333333,0,2\r\nE\r\n",
+     BAD, nullptr},
+    {"OldUnknownLetter", "VERSION=3\r\nQ\r\n", BAD, nullptr},
+    {"OldPointsNotEnded", "VERSION=3\r\nT\r\n1\r\n-\r\nL\r\n1\r\n1,2,3\r\n", END, nullptr},
+};
+
+class HostileStreams : public testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileStreams, AreRefusedCleanly) {
+    const HostileCase& c = GetParam();
+    const LoadOutcome outcome = LoadIntoExisting(c.bytes);
+    EXPECT_FALSE(outcome.result);
+    if (c.cause >= 0) {
+        EXPECT_TRUE(outcome.threw);
+        EXPECT_EQ(outcome.cause, c.cause);
+    } else {
+        EXPECT_FALSE(outcome.threw);
+        ASSERT_FALSE(outcome.messages.empty());
+        EXPECT_EQ(outcome.messages.back(), c.message);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileStreams, testing::ValuesIn(HOSTILE_CASES),
+                         [](const testing::TestParamInfo<HostileCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+TEST(MalformedStream, OldPointDepthAtTheEndOfTheIntegerRangeWraps) {
+    const std::string text = "VERSION=2\r\nZ\r\n400\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n"
+                             "1\r\n0,0,2147483647\r\nE\r\n";
+    ScanObjectList objects;
+    ScanStreamSettings settings;
+    ASSERT_TRUE(LoadStream(text, objects, settings).result);
+    EXPECT_EQ(objects[0]->m_grid[0]->GetAt(0).m_ptRaw.z, -2147483647 - 1 + 399);
+}
+
+TEST(MalformedStream, HugeAnnouncedCountsAndAreasReserveNothingLarge) {
+    // Announced facet counts and area sizes far beyond the data are only hints.
+    const std::string text =
+        TextWith("RectScan{\r\n\tCoordSys=0,0\r\n\tPitch=1,1\r\n\tArea=-2147483648,0,0,"
+                 "2147483647,0,0\r\n\tVertices{\r\n\t\t2147483647\r\nS\r\n1,1,1\r\n2,2,2\r\n"
+                 "3,3,3\r\n\t}\r\n\tFaces{\r\n\t\t2147483647\r\n\t\tColor=1\r\n\t\t3,0,1,2\r\n"
+                 "\t}\r\n}\r\n");
+    ScanObjectList objects;
+    ScanStreamSettings settings;
+    ASSERT_TRUE(LoadStream(text, objects, settings).result);
+    const C3DRectObject* surface = dynamic_cast<C3DRectObject*>(objects[0].get());
+    EXPECT_EQ(surface->m_facets.GetSize(), 1);
+}
+
+TEST(MalformedStream, FewerFacetLinesThanAnnouncedKeepsThoseRead) {
+    ScanObjectList objects;
+    ScanStreamSettings settings;
+    ASSERT_TRUE(LoadStream(FacesWith("3,0,1,2\r\n", "5"), objects, settings).result);
+    EXPECT_EQ(dynamic_cast<C3DRectObject*>(objects[0].get())->m_facets.GetSize(), 1);
+    ScanObjectList fromBinary;
+    ASSERT_TRUE(LoadStream(BinaryFaces({5, 3, 0, 1, 2}), fromBinary, settings).result);
+    EXPECT_EQ(Describe(*fromBinary[0]), Describe(*objects[0]));
+}
+
+} // namespace
