@@ -166,7 +166,10 @@ BOOL CVekFileIO::WriteBinaryVertices(C3DObject* object, BOOL selectedOnly) {
 }
 
 BOOL CVekFileIO::WriteBinaryFaces(C3DRectObject* surface, BOOL selectedOnly) {
-    const CFacetArray& facets = surface->m_facets;
+    return WriteBinaryFacetBlock(surface->m_facets, selectedOnly);
+}
+
+BOOL CVekFileIO::WriteBinaryFacetBlock(const CFacetArray& facets, BOOL selectedOnly) {
     WriteWord(stream_tag::FCE_OPEN);
     WriteWord(CountWrittenFacets(facets, selectedOnly));
     WriteWord(stream_tag::COLR);

@@ -116,17 +116,24 @@ BOOL CVekFileIO::Save(const std::vector<C3DObject*>& objects, BOOL binary, BOOL 
                       BOOL selectedOnly, BOOL visibleOnly, int version) {
     m_nVersion = version;
     m_bWriteFaces = writeFaces;
-    m_settings = *m_pSettings;
     m_topLevel = objects;
+    int total = 0;
+    if (m_pProgress) {
+        for (C3DObject* object : objects)
+            total += CountStreamVertices(object);
+    }
+    return RunWriter(binary, selectedOnly, visibleOnly, 2 * total);
+}
+
+BOOL CVekFileIO::RunWriter(BOOL binary, BOOL selectedOnly, BOOL visibleOnly, int progressTotal) {
+    m_settings = *m_pSettings;
     m_written.clear();
     CLocaleScope cLocale;
     if (m_pProgress) {
-        int total = 0;
-        for (C3DObject* object : objects)
-            total += CountStreamVertices(object);
-        if (total == 0)
+        // Nothing to count: nothing at all is written.
+        if (progressTotal == 0)
             return TRUE;
-        BeginProgress(2 * total);
+        BeginProgress(progressTotal);
     }
     BOOL ok = FALSE;
     try {

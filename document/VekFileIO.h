@@ -19,6 +19,7 @@
 
 class C3DObject;
 class C3DRectObject;
+class CFacetArray;
 class CFileIO;
 class CProgress;
 class CStreamRowReader;
@@ -85,6 +86,8 @@ protected:
     virtual BOOL WriteAsciiObject(C3DObject* object, BOOL selectedOnly);
     virtual BOOL WriteAsciiVertices(C3DObject* object, BOOL selectedOnly);
     BOOL WriteAsciiFaces(C3DRectObject* surface, BOOL selectedOnly);
+    // The facet block of any facet array (a surface's or the polygon mesh's).
+    BOOL WriteAsciiFacetBlock(const CFacetArray& facets, BOOL selectedOnly);
     void WriteAsciiNames();
     BOOL ReadAscii();
     BOOL ReadAsciiHeader();
@@ -104,6 +107,7 @@ protected:
     BOOL WriteBinaryScanParams(C3DObject* object);
     virtual BOOL WriteBinaryVertices(C3DObject* object, BOOL selectedOnly);
     BOOL WriteBinaryFaces(C3DRectObject* surface, BOOL selectedOnly);
+    BOOL WriteBinaryFacetBlock(const CFacetArray& facets, BOOL selectedOnly);
     void WriteBinaryHeader();
     void WriteBinaryNames();
     BOOL ReadBinary();
@@ -123,6 +127,9 @@ protected:
     // or records. FALSE when the user cancelled.
     BOOL AdvanceReadProgress();
     BOOL AdvanceWriteProgress();
+    // Runs the text or binary writer in the C locale, with the progress over
+    // progressTotal units; with a progress and a total of 0 nothing is written.
+    BOOL RunWriter(BOOL binary, BOOL selectedOnly, BOOL visibleOnly, int progressTotal);
     // Starts the progress display over total units (no display without a
     // progress object).
     void BeginProgress(int total);

@@ -139,7 +139,10 @@ BOOL CVekFileIO::WriteAsciiVertices(C3DObject* object, BOOL selectedOnly) {
 }
 
 BOOL CVekFileIO::WriteAsciiFaces(C3DRectObject* surface, BOOL selectedOnly) {
-    const CFacetArray& facets = surface->m_facets;
+    return WriteAsciiFacetBlock(surface->m_facets, selectedOnly);
+}
+
+BOOL CVekFileIO::WriteAsciiFacetBlock(const CFacetArray& facets, BOOL selectedOnly) {
     WriteText("\tFaces{\r\n\t\t%d\r\n\t\tColor=%x\r\n", CountWrittenFacets(facets, selectedOnly),
               FirstFacetColor(facets));
     const BOOL ok = ForEachWrittenFacet(
