@@ -219,6 +219,19 @@ TEST_F(ObjComplexScan, EndScanKeepsPartialObjectsAndDropsThoseWithoutData) {
     EXPECT_EQ(complex.GetPendingCount(), 0);
 }
 
+TEST_F(ObjComplexScan, EndScanDeletesACurrentObjectThatKeptNoRow) {
+    // Empty lines leave a rotary scan without rows.
+    const tagSCANMODEINFO mode = ModeRecord(ROTARY, RECTANGULAR);
+    ScanBlock block(0, {BoxArea(0, 0, 900, 20, 10, 3)});
+    ASSERT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
+    EXPECT_NE(Feed({}), nullptr);
+    EXPECT_EQ(complex.GetSize(), 1);
+    EXPECT_TRUE(complex.RebuildMeshes(FALSE, FALSE, FALSE, FALSE));
+    complex.EndScan(nullptr);
+    EXPECT_EQ(complex.GetSize(), 0);
+    EXPECT_FALSE(complex.RebuildMeshes(TRUE, FALSE, FALSE, FALSE)); // no current object
+}
+
 TEST(ObjComplexEstimate, ObjectBytesFollowTheRasterIn64Bits) {
     EXPECT_EQ(C3DObjComplex::EstimateObjectBytes(10, 10, FALSE), 42928);
     EXPECT_EQ(C3DObjComplex::EstimateObjectBytes(10, 10, TRUE), 59776);
