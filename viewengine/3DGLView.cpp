@@ -12,6 +12,7 @@
 #include "viewengine/GLViewDevice.h"
 #include "viewengine/GLViewOpenGLDC.h"
 #include "viewengine/GLViewOpenGLDrawEngine.h"
+#include "viewengine/GLViewSoftDrawEngine.h"
 #include "viewengine/IGLViewScreenCtrl.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
@@ -38,6 +39,7 @@ void DrawThreadDone(BOOL complete, const tagGLVIEW_DRAW_REQUEST* request) {
 }
 
 C3DGLView::C3DGLView() {
+    GLViewRegisterSoftEngine();
     GLViewRegisterOpenGLEngine();
 }
 
@@ -465,6 +467,12 @@ void C3DGLView::FitSurface() {
     m_pClientDC->SelectObject(surface.get());
     m_pSurface = std::move(surface);
     m_pSurfaceBits = bits;
+    // The software engine's image leaves the last row and column (the viewport is
+    // inclusive of neither); they show the background's bottom colour, not black.
+    COLORREF top = 0xA0A0A0;
+    COLORREF bottom = 0xF0F0F0;
+    GetBackgroundColours(&top, &bottom);
+    m_pClientDC->FillSolidRect(0, 0, width, height, bottom);
 }
 
 void C3DGLView::ShowSurface() {

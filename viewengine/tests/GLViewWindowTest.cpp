@@ -11,7 +11,6 @@
 #include "viewengine/3DGLView.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
 #include "viewengine/GLViewEngineFactory.h"
 #include "viewengine/GLViewOpenGLDC.h"
 #include "viewengine/IGLViewDevice.h"
@@ -44,13 +43,6 @@ public:
     int engineType = GLVIEW_ENGINE_OPENGL;
     int paints = 0;
     void GetEngineType(int* out) override { *out = engineType; }
-    // The device starts with the view's engine type, so that this test needs
-    // no other engine than the one it shows.
-    IGLViewDevice* CreateDevice() override {
-        auto* device = new CGLViewDevice;
-        device->SelectDrawEngine(engineType, nullptr);
-        return device;
-    }
     void BuildBuffers(IGLViewVertexBufferCtrl* buffers) override {
         const int n = kGrid + 1;
         IGLViewVertexBuffer* b = buffers->CreateBuffer(GLVIEW_PRIM_SURFACE, n * n, kGrid * kGrid);
