@@ -281,6 +281,7 @@ void C3DGLView::OnDraw(CDC* dc) {
     const RECT* viewport = m_pDevice->GetViewport();
     if (area.left != viewport->left || area.top != viewport->top || area.right != viewport->right ||
         area.bottom != viewport->bottom) {
+        g_drawThreadCtrl.Stop(); // the drawing reads what the resize changes
         m_pDevice->Resize(&area);
         m_bRedraw = TRUE;
     }

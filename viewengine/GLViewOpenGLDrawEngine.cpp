@@ -281,15 +281,17 @@ BOOL CGLViewOpenGLDrawEngine::PrintImage(CDC* printer) {
         return FALSE;
     }
     const auto* block = static_cast<const BYTE*>(image);
-    const auto* info = reinterpret_cast<const BITMAPINFO*>(block + sizeof(BITMAPFILEHEADER));
+    // The header sits at offset 14 of the block: copied out to be read aligned.
+    BITMAPINFO info{};
+    std::memcpy(&info.bmiHeader, block + sizeof(BITMAPFILEHEADER), sizeof(BITMAPINFOHEADER));
     const BYTE* bits = block + sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER);
-    const int width = info->bmiHeader.biWidth;
-    const int height = info->bmiHeader.biHeight;
+    const int width = info.bmiHeader.biWidth;
+    const int height = info.bmiHeader.biHeight;
     int result = printer->StretchDIBits(m_viewport.left, m_viewport.top, width, height, 0, 0, width,
-                                        height, bits, info, DIB_RGB_COLORS, SRCCOPY);
+                                        height, bits, &info, DIB_RGB_COLORS, SRCCOPY);
     if (result == 0) {
         result = printer->SetDIBitsToDevice(m_viewport.left, m_viewport.top, width, height, 0, 0, 0,
-                                            height, bits, info, DIB_RGB_COLORS);
+                                            height, bits, &info, DIB_RGB_COLORS);
     }
     std::free(image);
     return result != 0 ? TRUE : FALSE;

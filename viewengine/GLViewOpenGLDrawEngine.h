@@ -28,7 +28,7 @@ public:
     void DeleteFont(tagGLVIEW_FONT_INFO* font) override;
     // The last presented scene drawn again and read back as a 24-bit BMP.
     int Snapshot(CDC* dc, void** image) override;
-    int Draw3D(CDrawThreadCtrl* ctrl) override { return 0; }
+    int Draw3D(CDrawThreadCtrl*) override { return 0; }
     virtual void DrawBackground(const RECT* rect, COLORREF top, COLORREF bottom);
     virtual void DrawSelection(IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
                                const tagGLVIEW_OVERLAY_STYLE* style);

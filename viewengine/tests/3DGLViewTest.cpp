@@ -25,11 +25,13 @@
 
 namespace {
 
-// Draws on whatever thread the control runs it on; blocks while `hold` is set
-// until it is aborted; records presents and their threads.
+// Draws on whatever thread the control runs it on; with `holdFirst` set, its
+// first drawing runs until it is aborted; records presents and their threads.
 class CThreadedEngine : public CFakeEngine {
 public:
-    std::atomic<bool> hold{false};
+    std::atomic<bool> holdFirst{false};
+    std::atomic<bool> inDraw{false};
+    std::atomic<bool> resizedWhileDrawing{false};
     std::atomic<int> drawings{0};
     std::atomic<int> aborted{0};
     std::vector<DWORD> presentThreads;
@@ -41,11 +43,17 @@ public:
         c->SetEngine(this);
         return c->Start(DrawThreadProc, DrawThreadDone);
     }
+    void SetViewport(const RECT* r) override {
+        resizedWhileDrawing = resizedWhileDrawing || inDraw;
+        CFakeEngine::SetViewport(r);
+    }
     int Draw3D(CDrawThreadCtrl* c) override {
-        ++drawings;
-        while (hold && !c->IsAborted()) {
+        inDraw = true;
+        const int drawing = ++drawings;
+        while (holdFirst && drawing == 1 && !c->IsAborted()) {
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
+        inDraw = false;
         if (c->IsAborted()) {
             ++aborted;
             return 1;
@@ -201,7 +209,7 @@ TEST_F(GLViewTest, RepaintHintPresentsTheKeptImageWithoutDrawing) {
 
 TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented) {
     view.OnInitialUpdate();
-    Engine()->hold = true;
+    Engine()->holdFirst = true;
     Paint();
     WaitForDrawing(1);
     ASSERT_EQ(Engine()->drawings, 1);
@@ -210,7 +218,6 @@ TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented)
     Paint();
     EXPECT_TRUE(Engine()->presentThreads.empty());
 
-    Engine()->hold = false;
     view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
     Paint();
     EXPECT_EQ(Engine()->aborted, 1);
@@ -222,7 +229,7 @@ TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented)
 
 TEST_F(GLViewTest, AnAbortedDrawingClearsTheBusyState) {
     view.OnInitialUpdate();
-    Engine()->hold = true;
+    Engine()->holdFirst = true;
     Paint();
     WaitForDrawing(1);
     EXPECT_TRUE(view.IsDrawing());
@@ -232,6 +239,20 @@ TEST_F(GLViewTest, AnAbortedDrawingClearsTheBusyState) {
     EXPECT_TRUE(Engine()->presentThreads.empty());
     EXPECT_EQ(view.built, 2);
     EXPECT_TRUE(view.IsRedrawNeeded());
+}
+
+TEST_F(GLViewTest, AResizeStopsTheRunningDrawingBeforeTheDeviceChanges) {
+    view.OnInitialUpdate();
+    Engine()->holdFirst = true;
+    Paint();
+    WaitForDrawing(1);
+    view.MoveWindow(0, 0, 150, 100);
+    Paint();
+    EXPECT_EQ(Engine()->aborted, 1);
+    EXPECT_FALSE(Engine()->resizedWhileDrawing);
+    EXPECT_EQ(view.GetDevice()->GetViewport()->right, 149);
+    EXPECT_EQ(view.GetDevice()->GetViewport()->bottom, 99);
+    ASSERT_TRUE(PumpingWait([&] { return !view.IsDrawing(); }, 2000));
 }
 
 TEST_F(GLViewTest, MouseGoesToTheScreenControlAndARelevantReleaseRedraws) {

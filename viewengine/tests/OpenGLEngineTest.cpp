@@ -4,6 +4,8 @@
 #include "OpenGLEngineSupport.h"
 
 #include "platform/ui/BitmapInfo.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -218,6 +220,36 @@ TEST_F(OpenGLEngineTest, SnapshotIsA24BitBitmapOfTheScene) {
         EXPECT_EQ(p[2], 10);
     }
     std::free(image);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OpenGLEngineTest, APrinterDcReceivesTheSceneAsAnImage) {
+    SetRenderMode(GLVIEW_RENDER_SHADED);
+    IGLViewVertexBuffer* b = AddBuffer(GLVIEW_PRIM_POLYGONS, Square(0, 0, 0.5f, 0), {4}, 0);
+    Emissive(b, 1, 0, 0);
+    CDC printer;
+    ASSERT_TRUE(printer.CreateCompatibleDC(nullptr));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = W;
+    info.bmiHeader.biHeight = H;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 24;
+    CBitmap page;
+    void* bits = nullptr;
+    ASSERT_TRUE(page.CreateDIBSection(&info, &bits));
+    printer.SelectObject(&page);
+    printer.FillSolidRect(0, 0, W, H, RGB(255, 255, 255));
+    printer.SetPrinting(TRUE);
+    view.top = view.bottom = RGB(10, 20, 30);
+    device->PrepareBuffers();
+    EXPECT_TRUE(device->Present(&printer, &view, nullptr));
+    EXPECT_EQ(printer.GetPixel(2, 2), RGB(10, 20, 30));
+    EXPECT_EQ(printer.GetPixel(W / 2, H / 2), RGB(255, 0, 0));
+    EXPECT_EQ(printer.GetPixel(W - 1, H - 1), RGB(255, 255, 255)); // the image is (W-1) x (H-1)
 }
 
 } // namespace
