@@ -1,6 +1,8 @@
 // Frames of the OpenGL engine (Mesa, off screen) at 1280 x 1024 on plane scans
 // of 500 x 500 and 1000 x 1000 vertices in each render mode, and the
 // compilation of the display lists when the buffers are prepared.
+#include "PlaneScanScene.h"
+
 #include "platform/ui/GlContext.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/GLViewConst.h"
@@ -9,13 +11,10 @@
 #include "viewengine/GLViewOpenGLDrawEngine.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <memory>
 
 namespace {
@@ -38,25 +37,7 @@ struct GLScene {
         GLViewRegisterOpenGLEngine();
         device.SelectDrawEngine(GLVIEW_ENGINE_OPENGL, dc.get());
         device.Initialize(nullptr, dc.get());
-        IGLViewVertexBufferCtrl* buffers = device.GetVertexBufferCtrl();
-        IGLViewVertexBuffer* plane =
-            buffers->CreateBuffer(GLVIEW_PRIM_SURFACE, side * side, (side - 1) * (side - 1));
-        for (int j = 0; j < side; ++j) {
-            for (int i = 0; i < side; ++i) {
-                const float p[3] = {i * 0.1f, j * 0.1f,
-                                    2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
-                plane->SetVertex(j * side + i, p, nullptr);
-            }
-        }
-        int k = 0;
-        for (int j = 0; j + 1 < side; ++j) {
-            for (int i = 0; i + 1 < side; ++i) {
-                const int a = j * side + i;
-                const int quad[4] = {a, a + 1, a + side + 1, a + side};
-                plane->SetIndex(k++, quad, 4, TRUE, nullptr);
-            }
-        }
-        buffers->Insert(plane, nullptr);
+        AddPlaneScan(device.GetVertexBufferCtrl(), side);
         const RECT rect{0, 0, WIDTH - 1, HEIGHT - 1};
         device.FitView(&rect);
         device.Resize(&rect);

@@ -2,6 +2,8 @@
 // 998,001 quads): applying the model matrix and projecting into the screen, and
 // the picking queries of the mouse tools. Targets: transform and project under
 // 50 ms; each picking query under 20 ms.
+#include "PlaneScanScene.h"
+
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewScreenCtrl.h"
 #include "viewengine/GLViewVertexBufferCtrl.h"
@@ -26,23 +28,7 @@ struct PlaneScene {
     IGLViewScreen* screen = nullptr;
 
     PlaneScene() {
-        plane = buffers.CreateBuffer(GLVIEW_PRIM_POLYGONS, SIDE * SIDE, (SIDE - 1) * (SIDE - 1));
-        for (int j = 0; j < SIDE; ++j) {
-            for (int i = 0; i < SIDE; ++i) {
-                const float p[3] = {i * 0.1f, j * 0.1f,
-                                    2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
-                plane->SetVertex(j * SIDE + i, p, nullptr);
-            }
-        }
-        int k = 0;
-        for (int j = 0; j + 1 < SIDE; ++j) {
-            for (int i = 0; i + 1 < SIDE; ++i) {
-                const int a = j * SIDE + i;
-                const int quad[4] = {a, a + 1, a + SIDE + 1, a + SIDE};
-                plane->SetIndex(k++, quad, 4, TRUE, nullptr);
-            }
-        }
-        buffers.Insert(plane, nullptr);
+        plane = AddPlaneScan(&buffers, SIDE, GLVIEW_PRIM_POLYGONS);
         screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
         const RECT rect{0, 0, 1279, 959};
         screens.SetViewport(&rect);
