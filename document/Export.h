@@ -1,0 +1,77 @@
+// The base of the export writers: a writer puts the scan objects, or in
+// polygon-mesh mode the one polygon mesh, into a file of another format as
+// header, body and footer, through the archive of the opened file.
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <vector>
+
+class CArchive;
+class CFacet;
+class CProgress;
+class CSkavoDoc;
+class CVertex;
+class C3DObject;
+class C3DPolyMeshObject;
+struct tagPROGRESS_TEXT;
+
+// What the writers export: the top-level objects in container order (plane
+// and rotary surfaces carry their sub-scans) and the polygon mesh of
+// polygon-mesh mode. Nothing is owned.
+struct CExportObjects {
+    std::vector<C3DObject*> objects;
+    C3DPolyMeshObject* pMesh = nullptr;
+};
+
+class CExport {
+public:
+    CExport(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszTitle, CExportObjects* pObjects,
+            CProgress* pProgress, tagPROGRESS_TEXT* pProgressText);
+    virtual ~CExport() = default;
+    CExport(const CExport&) = delete;
+    CExport& operator=(const CExport&) = delete;
+
+    virtual BOOL WriteHeader() = 0;
+    virtual BOOL WriteBody(BOOL selectedOnly, int option) = 0;
+    virtual BOOL WriteFooter() = 0;
+
+    // Header, body and footer; 0 when the body gives 0 (nothing to write or
+    // cancelled), and then no footer is written.
+    BOOL Export(BOOL selectedOnly, int option);
+
+    // The surface data of the scan surfaces in tree order: the vertices that
+    // belong to a facet, and the facets without those lying flat on the
+    // bottom of the scan area; with selectedOnly only selected vertices and
+    // facets whose corners are all selected; with visibleOnly only visible
+    // surfaces.
+    void GatherSurface(std::vector<CVertex*>& vertices, std::vector<CFacet*>& facets,
+                       BOOL selectedOnly, BOOL visibleOnly) const;
+
+    // The facets of the polygon mesh in mesh order; with selectedOnly only
+    // those whose corners are all selected.
+    void GatherMeshFacets(std::vector<CFacet*>& facets, BOOL selectedOnly) const;
+
+protected:
+    // Starts the progress over total items and resets the count.
+    void BeginProgress(int total);
+    // Counts one more item and shows it; FALSE when the user cancelled.
+    BOOL StepProgress();
+    // Tells the user that there is no surface to write.
+    static void ReportNothingToSave();
+
+    CArchive* m_pArchive;
+    CSkavoDoc* m_pDoc;
+    CExportObjects* m_pObjects;
+    const char* m_pszTitle;
+    CProgress* m_pProgress;
+    tagPROGRESS_TEXT* m_pProgressText;
+    int m_nCount = 0;
+};
+
+// The title of an output path: its file name without folder and extension.
+CString ExportTitle(LPCTSTR path);
+
+// True when any object, or in mesh mode the mesh, has a selected vertex.
+BOOL ExportHasSelection(const CExportObjects& objects, BOOL meshMode);

@@ -1,0 +1,144 @@
+#include "document/ExportStl.h"
+
+#include "model/Facet.h"
+#include "model/Vertex.h"
+#include "platform/core/Archive.h"
+#include "platform/core/CLocale.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* PROGRAM_TITLE = "Skavo3";
+
+// Corner orders of the triangles of a facet: a quad (a, b, c, d) gives
+// (a, b, c) and (c, d, a).
+constexpr int TRIANGLE_CORNERS[2][3] = {{0, 1, 2}, {2, 3, 0}};
+
+// Triangles a facet is written as: 1 for a triangle, 2 for a quad, 0 for a
+// facet without three usable corners.
+int TriangleCount(const CFacet& facet) {
+    const int corners = facet.GetCornerCount();
+    for (int i = 0; i < corners; ++i) {
+        if (facet.m_pVertex[i] == nullptr)
+            return 0;
+    }
+    return corners < 3 ? 0 : corners - 2;
+}
+
+// The facet's unit normal; zero instead of anything not finite, so that a
+// facet without area never writes NaN.
+VECTORF FiniteNormal(const CFacet& facet) {
+    const VECTORF normal = facet.GetNormal();
+    if (std::isfinite(normal.x) && std::isfinite(normal.y) && std::isfinite(normal.z))
+        return normal;
+    return VECTORF(0.0f, 0.0f, 0.0f);
+}
+
+BYTE* PutFloat(BYTE* out, float value) {
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        out[i] = static_cast<BYTE>(bits >> (8 * i));
+    return out + 4;
+}
+
+BYTE* PutVector(BYTE* out, const VECTORF& v) {
+    return PutFloat(PutFloat(PutFloat(out, v.x), v.y), v.z);
+}
+
+} // namespace
+
+BOOL CExportStlBase::WriteHeader() {
+    if (binary) {
+        char header[HEADER_SIZE + 1] = {};
+        std::snprintf(header, sizeof header, "solid created by %s (%s)", PROGRAM_TITLE, m_pszTitle);
+        m_pArchive->Write(header, HEADER_SIZE);
+    } else {
+        CString line;
+        line.Format("solid %s\r\n", m_pszTitle);
+        m_pArchive->WriteString(line);
+    }
+    return 1;
+}
+
+BOOL CExportStlBase::WriteFooter() {
+    if (!binary)
+        m_pArchive->WriteString("endsolid");
+    return 1;
+}
+
+BOOL CExportStlBase::WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record) {
+    const int triangles = TriangleCount(facet);
+    PutVector(record.normal, FiniteNormal(facet));
+    for (int t = 0; t < triangles; ++t) {
+        BYTE* out = record.vertices;
+        for (int corner : TRIANGLE_CORNERS[t])
+            out = PutVector(out, facet.m_pVertex[corner]->m_vWorld);
+        m_pArchive->Write(record.normal, CBinFacetSaveBuf::NORMAL_SIZE);
+        m_pArchive->Write(record.vertices, CBinFacetSaveBuf::VERTICES_SIZE);
+        m_pArchive->Write(record.attribute, CBinFacetSaveBuf::ATTRIBUTE_SIZE);
+    }
+    return 1;
+}
+
+BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, char* buffer) {
+    const int triangles = TriangleCount(facet);
+    const VECTORF normal = FiniteNormal(facet);
+    for (int t = 0; t < triangles; ++t) {
+        std::snprintf(buffer, TEXT_BUFFER_SIZE, "   facet normal %e %e %e\r\n      outer loop\r\n",
+                      double(normal.x), double(normal.y), double(normal.z));
+        m_pArchive->WriteString(buffer);
+        for (int corner : TRIANGLE_CORNERS[t]) {
+            const VECTORF& p = facet.m_pVertex[corner]->m_vWorld;
+            std::snprintf(buffer, TEXT_BUFFER_SIZE, "         vertex %e %e %e\r\n", double(p.x),
+                          double(p.y), double(p.z));
+            m_pArchive->WriteString(buffer);
+        }
+        m_pArchive->WriteString("      endloop\r\n   endfacet\r\n");
+    }
+    return 1;
+}
+
+BOOL CExportStlBase::WriteFacets(const std::vector<CFacet*>& facets) {
+    if (facets.empty()) {
+        ReportNothingToSave();
+        return 0;
+    }
+    BeginProgress(static_cast<int>(facets.size()));
+    if (binary) {
+        std::uint32_t triangles = 0;
+        for (const CFacet* pFacet : facets)
+            triangles += static_cast<std::uint32_t>(TriangleCount(*pFacet));
+        *m_pArchive << static_cast<DWORD>(triangles);
+    }
+    // Numbers are written the C way whatever locale the toolkit set.
+    CLocaleScope cLocale;
+    CBinFacetSaveBuf record;
+    char text[TEXT_BUFFER_SIZE];
+    for (const CFacet* pFacet : facets) {
+        if (!StepProgress())
+            return 0;
+        if (binary)
+            WriteBinaryFacet(*pFacet, record);
+        else
+            WriteAsciiFacet(*pFacet, text);
+    }
+    return 1;
+}
+
+BOOL CExportStl::WriteBody(BOOL selectedOnly, int) {
+    std::vector<CVertex*> vertices;
+    std::vector<CFacet*> facets;
+    GatherSurface(vertices, facets, selectedOnly, TRUE);
+    return WriteFacets(facets);
+}
+
+BOOL CExportStlPM::WriteBody(BOOL selectedOnly, int) {
+    std::vector<CFacet*> facets;
+    GatherMeshFacets(facets, selectedOnly);
+    return WriteFacets(facets);
+}

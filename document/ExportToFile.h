@@ -1,0 +1,18 @@
+// The common frame of the file exports: create the output file, let the
+// format's writer write it, keep the file only when the writer finished.
+#pragma once
+
+#include "document/Export.h"
+
+#include <functional>
+#include <memory>
+
+// Makes the writer of one export over the opened archive and the output title.
+using ExportWriterFactory =
+    std::function<std::unique_ptr<CExport>(CArchive* pArchive, const char* pszTitle)>;
+
+// Writes the file at path with the writer the factory makes. 1 when the
+// file is complete; 0 when the writer had nothing to write or was cancelled
+// (no file is left behind) or when creating or writing the file failed
+// (reported to the user, no file left behind).
+BOOL ExportToFile(LPCTSTR path, BOOL selectedOnly, const ExportWriterFactory& makeWriter);

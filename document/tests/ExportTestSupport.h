@@ -1,0 +1,91 @@
+// Shared pieces of the export writer tests: a private output folder, whole
+// file reading, a progress whose user cancels, and running an independent
+// reader program on a written file.
+#pragma once
+
+#include "model/Progress.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace exporttest {
+
+// A fresh folder per test, removed afterwards.
+class OutputFolder {
+public:
+    OutputFolder() {
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        m_path = std::filesystem::temp_directory_path() /
+                 ("skavo-export-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                  "-" + std::to_string(std::rand()));
+        std::filesystem::create_directories(m_path);
+    }
+    ~OutputFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return (m_path / name).string(); }
+    const std::filesystem::path& path() const { return m_path; }
+
+private:
+    std::filesystem::path m_path;
+};
+
+inline std::string ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A display whose user asks to cancel at the given cancel check.
+class CancellingDisplay : public IProgressDisplay {
+public:
+    explicit CancellingDisplay(int cancelAtCheck) : m_cancelAt(cancelAtCheck) {}
+    BOOL Begin(const char*, int, int, int, BOOL) override { return TRUE; }
+    void SetPos(int) override {}
+    BOOL CheckCancel() override { return ++m_checks >= m_cancelAt; }
+    void End() override {}
+
+private:
+    int m_cancelAt;
+    int m_checks = 0;
+};
+
+inline tagPROGRESS_TEXT CancelableText() {
+    return tagPROGRESS_TEXT{CString("Saving file..."), TRUE};
+}
+
+// Runs a shell command line with its output captured; the exit status and
+// the output.
+struct ReaderRun {
+    int status = -1;
+    std::string output;
+};
+inline ReaderRun RunReader(const std::string& commandLine, const OutputFolder& folder) {
+    const std::string outputPath = folder / "reader-output.txt";
+    ReaderRun run;
+    run.status = std::system((commandLine + " >'" + outputPath + "' 2>&1").c_str());
+    run.output = ReadBytes(outputPath);
+    return run;
+}
+
+inline bool ProgramExists(const std::string& path) {
+    return std::filesystem::exists(path);
+}
+
+// Debian's Python, which has the Debian reader modules.
+constexpr const char* DEBIAN_PYTHON = "/usr/bin/python3";
+
+// True when Debian's Python can import the module.
+inline bool PythonModuleExists(const std::string& module, const OutputFolder& folder) {
+    if (!ProgramExists(DEBIAN_PYTHON))
+        return false;
+    return RunReader(std::string(DEBIAN_PYTHON) + " -c 'import " + module + "'", folder).status ==
+           0;
+}
+
+} // namespace exporttest
