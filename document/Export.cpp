@@ -118,6 +118,15 @@ CString ExportTitle(LPCTSTR path) {
     return CString(title);
 }
 
+int ExportCornerCount(const CFacet& facet) {
+    const int corners = facet.GetCornerCount();
+    for (int i = 0; i < corners; ++i) {
+        if (facet.m_pVertex[i] == nullptr)
+            return 0;
+    }
+    return corners < 3 ? 0 : corners;
+}
+
 BOOL ExportHasSelection(const CExportObjects& objects, BOOL meshMode) {
     if (meshMode)
         return objects.pMesh != nullptr && objects.pMesh->HasSelection();

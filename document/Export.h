@@ -73,5 +73,9 @@ protected:
 // The title of an output path: its file name without folder and extension.
 CString ExportTitle(LPCTSTR path);
 
+// The corners a writer takes from the facet: 3 or 4, or 0 when the facet
+// has fewer than three corners or a missing one.
+int ExportCornerCount(const CFacet& facet);
+
 // True when any object, or in mesh mode the mesh, has a selected vertex.
 BOOL ExportHasSelection(const CExportObjects& objects, BOOL meshMode);

@@ -22,12 +22,8 @@ constexpr int TRIANGLE_CORNERS[2][3] = {{0, 1, 2}, {2, 3, 0}};
 // Triangles a facet is written as: 1 for a triangle, 2 for a quad, 0 for a
 // facet without three usable corners.
 int TriangleCount(const CFacet& facet) {
-    const int corners = facet.GetCornerCount();
-    for (int i = 0; i < corners; ++i) {
-        if (facet.m_pVertex[i] == nullptr)
-            return 0;
-    }
-    return corners < 3 ? 0 : corners - 2;
+    const int corners = ExportCornerCount(facet);
+    return corners == 0 ? 0 : corners - 2;
 }
 
 // The facet's unit normal; zero instead of anything not finite, so that a

@@ -3,13 +3,17 @@
 // reader program on a written file.
 #pragma once
 
+#include "model/LineObject.h"
+#include "model/PointObject.h"
 #include "model/Progress.h"
+#include "model/tests/SurfaceFixtures.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 
@@ -39,6 +43,27 @@ private:
 inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+using CScanLine = C3DLineObject;
+using CScanPoints = C3DPointObject;
+
+// Appends a grid row of vertices at the world positions, all valid.
+inline CVertexArray& AddWorldRow(C3DObject& object, std::initializer_list<VECTORF> positions) {
+    auto* row = new CVertexArray;
+    for (const VECTORF& p : positions) {
+        CVertex vertex;
+        vertex.m_vWorld = p;
+        row->Add(vertex);
+    }
+    object.m_grid.Add(row);
+    return *row;
+}
+
+// The folder of the test data files.
+inline std::string TestDataPath(const std::string& name) {
+    const char* folder = std::getenv("SKAVO_TEST_DATA_DIR");
+    return std::string(folder != nullptr ? folder : "") + "/" + name;
 }
 
 // A display whose user asks to cancel at the given cancel check.

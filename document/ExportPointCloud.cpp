@@ -1,0 +1,103 @@
+#include "document/ExportPointCloud.h"
+
+#include "model/PolyMeshObject.h"
+#include "model/RectObject.h"
+#include "model/Vertex.h"
+#include "platform/core/Archive.h"
+
+namespace {
+
+const char* LineFormat(int delimiter) {
+    switch (delimiter) {
+    case CExportPointCloudBase::DELIMITER_SPACE:
+        return "%.6f %.6f %.6f\r\n";
+    case CExportPointCloudBase::DELIMITER_TAB:
+        return "%.6f\t%.6f\t%.6f\r\n";
+    default:
+        return "%.6f,%.6f,%.6f\r\n";
+    }
+}
+
+// The valid grid vertices of the object and of the sub-scans below it.
+int CountValidVertices(C3DObject& object) {
+    int count = 0;
+    if (auto* pSurface = dynamic_cast<C3DRectObject*>(&object)) {
+        for (C3DRectObject* pSubScan : pSurface->m_subScans)
+            count += CountValidVertices(*pSubScan);
+    }
+    for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
+        const CVertexArray& row = *object.m_grid[r];
+        for (INT_PTR i = 0; i < row.GetSize(); ++i)
+            count += row.GetAt(i).IsValid() ? 1 : 0;
+    }
+    return count;
+}
+
+} // namespace
+
+void CExportPointCloudBase::WritePoint(const CVertex& vertex) {
+    CString line;
+    line.Format(LineFormat(delimiter), double(vertex.m_vWorld.x), double(vertex.m_vWorld.y),
+                double(vertex.m_vWorld.z));
+    m_pArchive->WriteString(line);
+}
+
+BOOL CExportPointCloud::WriteObjectTree(C3DObject& object, BOOL selectedOnly) {
+    if (!object.m_bVisible || (selectedOnly && !object.m_bActive))
+        return 1;
+    for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
+        const CVertexArray& row = *object.m_grid[r];
+        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+            const CVertex& vertex = row.GetAt(i);
+            if (!vertex.IsValid())
+                continue;
+            if (!StepProgress())
+                return 0;
+            if (!selectedOnly || vertex.IsSelected())
+                WritePoint(vertex);
+        }
+    }
+    if (auto* pSurface = dynamic_cast<C3DRectObject*>(&object)) {
+        for (C3DRectObject* pSubScan : pSurface->m_subScans) {
+            if (!WriteObjectTree(*pSubScan, selectedOnly))
+                return 0;
+        }
+    }
+    return 1;
+}
+
+BOOL CExportPointCloud::WriteBody(BOOL selectedOnly, int) {
+    if (m_pObjects == nullptr || m_pObjects->objects.empty())
+        return 0;
+    int total = 0;
+    for (C3DObject* pObject : m_pObjects->objects)
+        total += CountValidVertices(*pObject);
+    if (total == 0) {
+        ReportNothingToSave();
+        return 0;
+    }
+    BeginProgress(total);
+    for (C3DObject* pObject : m_pObjects->objects) {
+        if (!WriteObjectTree(*pObject, selectedOnly))
+            return 0;
+    }
+    return 1;
+}
+
+BOOL CExportPointCloudPM::WriteBody(BOOL selectedOnly, int) {
+    C3DPolyMeshObject* pMesh = m_pObjects != nullptr ? m_pObjects->pMesh : nullptr;
+    const INT_PTR total = pMesh != nullptr ? pMesh->m_vertices.GetSize() : 0;
+    if (total == 0) {
+        ReportNothingToSave();
+        return 0;
+    }
+    BeginProgress(static_cast<int>(total));
+    for (INT_PTR i = 0; i < total; ++i) {
+        if (!StepProgress())
+            return 0;
+        const CVertex& vertex = pMesh->m_vertices.GetAt(i);
+        if (!selectedOnly || vertex.IsSelected())
+            WritePoint(vertex);
+    }
+    return 1;
+}
