@@ -115,6 +115,17 @@ public:
     // The rotation kind of the last base scan; *pOut untouched without one.
     void GetRotationKind(int* pOut) const;
 
+    // --- Display ---
+    // Drops every buffer of the control and shows the objects again: in
+    // polygon-mesh mode only the mesh; while scanning (bCurrentOnly) every
+    // object but the current one as lines; FALSE when a buffer cannot be made.
+    BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
+                      BOOL bKeepBottomFacets);
+    // Every object, then the mesh, forgets its display buffers.
+    void ForgetDisplay();
+    // Every object hands its material and visible flag to its buffers.
+    void UpdateMaterials();
+
     // --- Archive forms ---
     // The object list; loading empties the container (not the mesh) first.
     void Serialize(CArchive& ar) override;

@@ -1,6 +1,7 @@
 // Scan objects handing themselves to the view engine: which buffers they make,
 // what each buffer receives and how the vertices and facets are linked back.
 #include "model/LineObject.h"
+#include "model/ObjComplex.h"
 #include "model/PointObject.h"
 #include "model/RectObject.h"
 #include "model/tests/FakeViewEngine.h"
@@ -206,4 +207,66 @@ TEST(DisplayBuildTest, PointScanShowsItsValidPointsAsPoints) {
     CRecordingVertexBufferCtrl none;
     EXPECT_TRUE(empty.BuildDisplay(&none, FALSE, FALSE));
     EXPECT_EQ(none.GetCount(), 0);
+}
+
+namespace {
+
+// Two meshed 3 x 3 plane scans in a container.
+void AddMeshedSurfaces(C3DObjComplex& objects) {
+    for (int k = 0; k < 2; ++k) {
+        auto surface = GridSurface<C3DRectObject>(0, 100 * k, 3, 3, 10);
+        int pos = 0;
+        surface->CreatePolyMesh(FALSE, nullptr, &pos);
+        objects.Add(surface.release());
+    }
+}
+
+} // namespace
+
+TEST(DisplayBuildTest, ContainerRebuildShowsEveryObjectAgainWithoutStalePointers) {
+    C3DObjComplex objects;
+    AddMeshedSurfaces(objects);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(objects.BuildDisplay(&ctrl, FALSE, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 2);
+    // A second build without forgetting first: the control drops every buffer,
+    // and each object is shown again by a buffer the control holds.
+    ASSERT_TRUE(objects.BuildDisplay(&ctrl, FALSE, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 2);
+    EXPECT_EQ(objects[0]->m_pBuffer, ctrl.At(0));
+    EXPECT_EQ(objects[1]->m_pBuffer, ctrl.At(1));
+}
+
+TEST(DisplayBuildTest, WhileScanningOnlyTheCurrentObjectShowsFacets) {
+    C3DObjComplex objects;
+    AddMeshedSurfaces(objects);
+    objects.SetCurrentObject(objects[1]);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(objects.BuildDisplay(&ctrl, FALSE, TRUE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 4); // three rows of the first as lines, then the facets
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(ctrl.At(i)->type, 2);
+    }
+    EXPECT_EQ(ctrl.At(3)->type, 3);
+    EXPECT_EQ(objects[1]->m_pBuffer, ctrl.At(3));
+}
+
+TEST(DisplayBuildTest, MeshModeShowsOnlyTheMeshAndScanVerticesForgetTheirViews) {
+    C3DObjComplex objects;
+    AddMeshedSurfaces(objects);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(objects.BuildDisplay(&ctrl, FALSE, FALSE, FALSE));
+    ASSERT_NE(objects[0]->m_grid.GetAt(0)->GetAt(0).m_pViewVertex, nullptr);
+
+    objects.m_bPolyMeshMode = TRUE;
+    EXPECT_TRUE(objects.BuildDisplay(&ctrl, FALSE, FALSE, FALSE));
+    EXPECT_EQ(ctrl.GetCount(), 0); // no mesh yet
+    EXPECT_EQ(objects[0]->m_grid.GetAt(0)->GetAt(0).m_pViewVertex, nullptr);
+    EXPECT_EQ(objects[0]->m_pBuffer, nullptr);
+
+    auto* mesh = new C3DPolyMeshObject;
+    objects.m_pPolyMesh = mesh;
+    EXPECT_TRUE(objects.BuildDisplay(&ctrl, FALSE, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    EXPECT_EQ(mesh->m_pBuffer, ctrl.At(0));
 }

@@ -1,0 +1,49 @@
+// The container's display: every object's buffers made, forgotten or given
+// new materials at once. Before the buffer control drops all buffers, every
+// object forgets its own, so that no object keeps a pointer to a deleted
+// buffer and every object is shown again by the rebuild that follows.
+#include "model/ObjComplex.h"
+#include "model/PolyMeshObject.h"
+#include "viewengine/IGLViewVertexBufferCtrl.h"
+
+BOOL C3DObjComplex::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
+                                 BOOL bKeepBottomFacets) {
+    ForgetDisplay();
+    pCtrl->Remove(nullptr);
+    if (m_bPolyMeshMode) {
+        // The scan objects are not shown: their vertices lose their display vertices.
+        for (INT_PTR i = 0; i < GetSize(); ++i) {
+            GetAt(i)->ClearVertexViews();
+        }
+        return m_pPolyMesh == nullptr ? TRUE : m_pPolyMesh->BuildDisplay(pCtrl, FALSE, FALSE);
+    }
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        C3DObject* pObject = GetAt(i);
+        if (bCurrentOnly && pObject == m_pCurrent) {
+            continue;
+        }
+        const BOOL bLines = bCurrentOnly ? TRUE : bAsLines;
+        if (!pObject->BuildDisplay(pCtrl, bLines, bKeepBottomFacets)) {
+            return FALSE;
+        }
+    }
+    if (bCurrentOnly && m_pCurrent != nullptr) {
+        return m_pCurrent->BuildDisplay(pCtrl, bAsLines, bKeepBottomFacets);
+    }
+    return TRUE;
+}
+
+void C3DObjComplex::ForgetDisplay() {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        GetAt(i)->ForgetDisplay();
+    }
+    if (m_pPolyMesh != nullptr) {
+        m_pPolyMesh->ForgetDisplay();
+    }
+}
+
+void C3DObjComplex::UpdateMaterials() {
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        GetAt(i)->UpdateViewMaterial();
+    }
+}
