@@ -18,6 +18,8 @@ const char* EnglishText(UINT nID) {
         return "Rotary Scan";
     case IDS_PLANE_SCAN:
         return "Plane Scan";
+    case IDS_FILE_REQUIRED_NOT_FOUND:
+        return "File required by %1 not found. Please Reinstall.";
     case IDS_UNIT_MM:
         return "mm";
     case IDS_UNIT_INCH:

@@ -153,3 +153,17 @@ void C3DPolyMeshObject::UpdateViewMaterial() {
 void C3DPolyMeshObject::ClearFacetLinks() {
     m_grid.ClearFacetLinks();
 }
+
+void C3DPolyMeshObject::ReplaceVertices(const std::vector<VECTORF>& positions) {
+    m_ridges.RemoveAll();
+    m_facets.RemoveAllAndUnlink();
+    m_vertices.RemoveAll();
+    m_vertices.SetSize(static_cast<INT_PTR>(positions.size()));
+    for (INT_PTR i = 0; i < m_vertices.GetSize(); ++i) {
+        CVertex& v = m_vertices[i];
+        v.m_nNumber = static_cast<int32_t>(i);
+        v.m_ptRaw = tagPOINT3D{0, 0, 0};
+        v.m_dwFlags = VERTEX_VALID;
+        v.m_vWorld = positions[static_cast<size_t>(i)];
+    }
+}

@@ -8,6 +8,8 @@
 #include "model/3DObject.h"
 #include "model/Ridge.h"
 
+#include <vector>
+
 class C3DPolyMeshObject : public C3DObject {
 public:
     C3DPolyMeshObject() = default;
@@ -68,6 +70,14 @@ public:
     void ReadPolyMeshSection(CArchive& ar);
     void WritePolyMeshSection(CArchive& ar);
 
+    // Replaces both lists with the mesh exchange file the meshing library
+    // wrote: int32 vertex count, the vertices as three float64 each, int32 face
+    // count, each face an int32 corner count (3 or 4) and its 0-based vertex
+    // indices. The whole file is read and checked first; anything else raises
+    // the bad-index archive error and leaves the object as it was. Returns
+    // the result of BuildRidges.
+    BOOL ReadMeshExchangeFile(CArchive& ar);
+
     CVertexArray m_vertices;                       // vertex numbers equal their positions
     CFacetArray m_facets;                          // corners point into the vertices
     CRidgeArray m_ridges;                          // boundary edges in the order found
@@ -76,4 +86,7 @@ public:
 protected:
     // Sets the ridge index of every vertex of the object to -1.
     virtual void ClearRidgeIndexes();
+    // Drops ridges, facets (unlinked) and vertices, then makes one valid
+    // vertex per position, numbered by its position, with raw coordinates 0.
+    void ReplaceVertices(const std::vector<VECTORF>& positions);
 };

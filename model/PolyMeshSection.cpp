@@ -90,17 +90,7 @@ void C3DPolyMeshObject::ReadPolyMeshSection(CArchive& ar) {
         triangles.push_back(t);
     }
 
-    m_ridges.RemoveAll();
-    m_facets.RemoveAllAndUnlink();
-    m_vertices.RemoveAll();
-    m_vertices.SetSize(nVertices);
-    for (int32_t i = 0; i < nVertices; ++i) {
-        CVertex& v = m_vertices[i];
-        v.m_nNumber = i;
-        v.m_ptRaw = tagPOINT3D{0, 0, 0};
-        v.m_dwFlags = VERTEX_VALID;
-        v.m_vWorld = positions[static_cast<size_t>(i)];
-    }
+    ReplaceVertices(positions);
     m_facets.SetSize(nFacets);
     for (int32_t i = 0; i < nFacets; ++i) {
         CFacet& f = m_facets[i];

@@ -1,0 +1,62 @@
+// Building one polygon mesh from the surface scans with the meshing library:
+// the points go to the library in a point exchange file, the library builds
+// the mesh and writes a mesh exchange file, which is read into a new polygon
+// mesh object. The library is loaded for one hand-over and freed at its end.
+#pragma once
+
+#include "model/PolyMeshObject.h"
+#include "platform/core/Module.h"
+#include "platform/core/String.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class C3DRectObject;
+
+// Meshing options passed through to the library unchanged (16 bytes).
+struct tagPT2MESH_PARAM {
+    int32_t nOpenSides; // one bit per open side of the point box
+    int32_t bMakeSolid; // non-zero: close the surface
+    int32_t nGapSize;   // gap size
+    int32_t nDetail;    // level of detail
+};
+static_assert(sizeof(tagPT2MESH_PARAM) == 16);
+static_assert(offsetof(tagPT2MESH_PARAM, nOpenSides) == 0);
+static_assert(offsetof(tagPT2MESH_PARAM, bMakeSolid) == 4);
+static_assert(offsetof(tagPT2MESH_PARAM, nGapSize) == 8);
+static_assert(offsetof(tagPT2MESH_PARAM, nDetail) == 12);
+
+constexpr tagPT2MESH_PARAM DEFAULT_PT2MESH_PARAM = {48, 0, 8, 5};
+
+// The library's entry points, all required.
+struct tagMESHLIB_ENTRIES {
+    int (*pfnGetDLLVersion)() = nullptr;
+    int (*pfnLoad)(const char* pszPath) = nullptr;
+    int (*pfnGetPolyMesh)(const char* pszPath, const tagPT2MESH_PARAM* pParam) = nullptr;
+    int (*pfnTest)(int nFlag, const char* pszPath) = nullptr;
+};
+
+// File name of the meshing library, installed in the program's folder.
+constexpr const char* MESH_LIBRARY_FILE = "libTessra.so";
+// The program's folder, where the meshing library is looked for.
+CString GetMeshLibraryFolder();
+
+// Loads folder/libTessra.so and binds "GetDLLVersion" (called once at once),
+// "Load", "GetPolyMesh" and "Test" in that order. Null, with the library freed
+// and the entries cleared, when the library or any entry point is missing.
+HMODULE LoadMeshLibrary(tagMESHLIB_ENTRIES* pEntries, const CString& folder);
+
+// The whole hand-over of the surfaces (in list order) to the library in the
+// folder. Returns the new mesh, reset and filled, or null: no temporary file
+// (the system's error is shown), a missing library or entry point (message
+// 170 naming the application), a write or read error of an exchange file (its
+// own message), or the library reporting no points, an error or a cancel (no
+// message of its own). Both exchange files are made exclusively in the
+// private temporary folder and are gone when this returns; a malformed mesh
+// file gives no mesh at all, so a caller's old mesh stays.
+std::unique_ptr<C3DPolyMeshObject>
+CreatePolyMeshFromSurfaces(const std::vector<const C3DRectObject*>& surfaces,
+                           const tagPT2MESH_PARAM* pParam,
+                           const CString& libraryFolder = GetMeshLibraryFolder());
