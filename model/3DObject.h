@@ -86,8 +86,15 @@ public:
     virtual void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) = 0;
     // True when some grid vertex is selected.
     virtual BOOL HasSelection() const;
-    virtual void Invert() {}
-    virtual void Mirror() {}
+    // Mirrors the raw heights of every grid row about the centre (raw steps)
+    // as the scan's axes allow (on a rotary axis the circumferential side is
+    // mirrored instead, about a table axis about X nothing) and asks for a
+    // rebuild; the rotation is not used. Returns 1.
+    virtual int Invert(const tagPOINT3D& centre, const float rot[3]);
+    // Reflects the raw x of every grid row left to right about cx (raw steps)
+    // as the scan's axes allow and turns the surface index to the mirrored
+    // table position; asks for a rebuild. Returns 1.
+    virtual int Mirror(int32_t cx, const float rot[3]);
     // Hands the model matrix to the display buffer.
     virtual void UpdateViewMatrix();
     // Hands the material and the visible flag to the display buffer.

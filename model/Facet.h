@@ -59,6 +59,7 @@ VECTORF PolygonNormal(const VECTORF* positions, int n);
 class CVertexArray;
 class CVertexPtrArray;
 class CArchive;
+class CProgress;
 
 class CFacetArray : public CArray<CFacet, const CFacet&> {
 public:
@@ -71,6 +72,14 @@ public:
     void RemoveAtAndUnlink(INT_PTR index);
     // Removes every facet after unlinking each from its corners.
     void RemoveAllAndUnlink();
+
+    // Noise removal on the raw heights of the facets' corners: each corner
+    // (each selected one with bSelectedOnly) takes the median, or the mean, of
+    // its own and its facet neighbours' heights, facet by facet in place.
+    // The median advances *pPos by one per facet and shows it on the progress;
+    // the mean runs a progress of its own. 0 when cancelled, else 1.
+    int RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int* pPos);
+    int RemoveNoiseMean(BOOL bSelectedOnly);
 
     // int32 facet count; per facet an int32 corner count (3 or 4) and the
     // corners' vertex numbers. Loading finds corner vertices by number in the

@@ -50,6 +50,12 @@ public:
     // The base behaviour, and the ridge buffer takes the visible flag.
     void UpdateViewMaterial() override;
 
+    // Mirror the world z (x) of the vertex list about zc (xc) in millimetres
+    // and flip every facet; the rotation is not used. Ask for a rebuild and
+    // return 1.
+    virtual int InvertWorld(float zc, const float rot[3]);
+    virtual int MirrorWorld(float xc, const float rot[3]);
+
     // Rebuilds the ridge list from the facets (which must be linked into their
     // corners' facet lists) and the vertices' ridge indexes; returns TRUE.
     virtual BOOL BuildRidges();

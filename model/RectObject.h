@@ -12,6 +12,7 @@
 #include <vector>
 
 class CProgress;
+struct tagDEL_ABNORMAL_OPT;
 
 // Indexes of the border rows and boundary lists: the area's edges.
 enum BorderEdge : int {
@@ -77,6 +78,12 @@ public:
     // list keeps pointing at the processed line.
     void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
     BOOL HasSelection() const override { return C3DObject::HasSelection(); }
+    // The base behaviour on the grid and the border rows; the facets are
+    // flipped when the circumferential side was mirrored; then every sub-scan.
+    int Invert(const tagPOINT3D& centre, const float rot[3]) override;
+    // The base behaviour on the grid and the border rows, every facet flipped,
+    // then every sub-scan.
+    int Mirror(int32_t cx, const float rot[3]) override;
     void UpdateViewMatrix() override;
     void UpdateViewMaterial() override;
     // Numbers the grid; the count includes the border-row vertices (all, or
@@ -132,6 +139,15 @@ public:
     // every sub-scan below it.
     void CountWithChildren(int* pCounter, BOOL bVisibleOnly) const;
 
+    // --- Facet clean-up ---
+    // Deletes the facets that face away from the scanning direction by more
+    // than the angle limit or have an edge longer than the pitch multiple (and
+    // on a plain plane, on request, those lying on the area's z1), then the
+    // facets left with every corner on the boundary; then every sub-scan. A
+    // hidden object is skipped with its sub-scans. With a progress it steps
+    // once per object and 0 is returned when it was cancelled; else 1.
+    int DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions, CProgress* pProgress);
+
     // The parent's edge copies for a sub-scan with the area (left x1, right x2,
     // top y1, bottom y2); each fills the row with copies of this object's grid
     // vertices (empty facet lists, no display vertex).
@@ -181,6 +197,10 @@ private:
     void SerializeBordersAndFacets(CArchive& ar);
     // Links every facet index into its corners' facet lists.
     void LinkAllFacets();
+    // Removes the facets marked in drop (one flag per facet), renumbers and
+    // relinks the rest, clears the valid flag of every corner of a removed
+    // facet that is left without facets and rebuilds the ridges.
+    void DropFacets(const std::vector<char>& drop);
     // The z the open strips reject flat facets at: the area's z1.
     std::optional<int32_t> BaseZ() const;
 };

@@ -1,0 +1,169 @@
+// Deletion of facets facing away from the sensor, of overlong facets and of
+// the boundary bands left behind.
+#include "model/AbnormalFaces.h"
+#include "model/tests/CancellingProgress.h"
+#include "model/tests/SurfaceFixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+
+// A plain plane surface of nx by ny grid points meshed into quadrilaterals,
+// with 1 mm pitch in x and y (10 steps at 254 steps per inch). World
+// positions are then set to (i * dx, r * dy, z(i, r)) for column i of row r.
+std::unique_ptr<CTestRect> MeshedPlane(int nx, int ny, double dx, double dy,
+                                       const std::function<double(int, int)>& z) {
+    auto plane = NewSurface();
+    plane->m_header.nCoordSys[0] = plane->m_header.nCoordSys[1] = COORDSYS_RECTANGULAR;
+    plane->m_header.nRotateAxis = 0;
+    plane->m_header.nAxisRotReso = 0;
+    plane->m_header.Resolution[0] = plane->m_header.Resolution[1] = 254;
+    SetArea(*plane, 0, 0, (nx - 1) * 10, (ny - 1) * 10, 10, 3, -1000);
+    FillGrid(*plane, 0, 0, nx, ny, 10, [](int, int) { return 5; });
+    plane->CreatePolyMesh(FALSE, nullptr, nullptr);
+    for (int r = 0; r < ny; ++r) {
+        for (int i = 0; i < nx; ++i) {
+            plane->m_grid[r]->ElementAt(i).m_vWorld =
+                VECTORF(static_cast<float>(i * dx), static_cast<float>(r * dy),
+                        static_cast<float>(z(i, r)));
+        }
+    }
+    return plane;
+}
+
+tagDEL_ABNORMAL_OPT AngleOptions(int nAngle) {
+    return tagDEL_ABNORMAL_OPT{1, nAngle, 0, 0, 0};
+}
+tagDEL_ABNORMAL_OPT EdgeOptions(int nEdgeFactor) {
+    return tagDEL_ABNORMAL_OPT{0, 0, 1, nEdgeFactor, 0};
+}
+
+// The surface rises along y by the angle from the horizontal, so its normal
+// is tilted by the angle from +Z.
+std::function<double(int, int)> TiltedBy(double degrees) {
+    return [degrees](int, int r) { return r * std::tan(degrees * PI / 180.0); };
+}
+
+TEST(DeleteAbnormalFaces, AFacetTiltedBeyondTheLimitIsDeleted) {
+    struct Case {
+        double tilt;
+        int nAngle;
+        INT_PTR kept;
+    };
+    const Case cases[] = {
+        {0.0, 45, 4}, {50.0, 45, 0}, {50.0, 50, 4}, {30.0, 40, 4}, {80.0, 75, 0},
+    };
+    for (const Case& c : cases) {
+        auto plane = MeshedPlane(3, 3, 1.0, 1.0, TiltedBy(c.tilt));
+        const tagDEL_ABNORMAL_OPT options = AngleOptions(c.nAngle);
+        EXPECT_EQ(plane->DeleteAbnormalFaces(&options, nullptr), 1);
+        EXPECT_EQ(plane->m_facets.GetSize(), c.kept) << c.tilt << " at " << c.nAngle;
+        EXPECT_TRUE(FacetsLinked(plane->m_facets));
+        EXPECT_EQ(plane->m_bRebuild, 1);
+    }
+}
+
+TEST(DeleteAbnormalFaces, AFoldedQuadrilateralIsDeletedWhenEitherHalfFacesAway) {
+    auto plane = MeshedPlane(4, 4, 1.0, 1.0, [](int, int) { return 0.0; });
+    // Lift a grid corner that only one half of its facet uses (corner 1 is
+    // only in (0, 1, 2), corner 3 only in (2, 3, 0)) out of the other half's plane.
+    CVertex* lifted = nullptr;
+    std::string folded;
+    for (INT_PTR i = 0; i < plane->m_facets.GetSize() && lifted == nullptr; ++i) {
+        for (int k : {1, 3}) {
+            CVertex* v = plane->m_facets[i].m_pVertex[k];
+            if (lifted == nullptr && v->m_arFacets.GetSize() == 1) {
+                lifted = v;
+                folded = FacetText(plane->m_facets[i]);
+            }
+        }
+    }
+    ASSERT_NE(lifted, nullptr);
+    lifted->m_vWorld.z = 3.0f;
+    const tagDEL_ABNORMAL_OPT options = AngleOptions(45);
+    plane->DeleteAbnormalFaces(&options, nullptr);
+    ASSERT_EQ(plane->m_facets.GetSize(), 8) << "the inner corners keep the rest";
+    for (const std::string& text : FacetTexts(plane->m_facets)) {
+        EXPECT_NE(text, folded);
+    }
+    EXPECT_FALSE(lifted->IsValid()) << "a corner left without facets is no longer valid";
+}
+
+TEST(DeleteAbnormalFaces, EdgesLongerThanTheFactorTimesThePitchFail) {
+    struct Case {
+        double dx;
+        int factor;
+        INT_PTR kept;
+    };
+    // 1 mm pitch in x and y: the limit is factor * sqrt(2) mm.
+    const Case cases[] = {{1.4, 1, 4}, {1.5, 1, 0}, {1.5, 2, 4}, {2.9, 2, 0}};
+    for (const Case& c : cases) {
+        auto plane = MeshedPlane(3, 3, c.dx, 1.0, [](int, int) { return 0.0; });
+        const tagDEL_ABNORMAL_OPT options = EdgeOptions(c.factor);
+        plane->DeleteAbnormalFaces(&options, nullptr);
+        EXPECT_EQ(plane->m_facets.GetSize(), c.kept) << c.dx << " x" << c.factor;
+    }
+}
+
+TEST(DeleteAbnormalFaces, WithoutDisplayVerticesTheModelMatrixScalesTheEdges) {
+    auto plane = MeshedPlane(3, 3, 0.75, 1.0, [](int, int) { return 0.0; });
+    const tagDEL_ABNORMAL_OPT options = EdgeOptions(1);
+    plane->m_matrix[0] = 2.0f; // 0.75 mm becomes 1.5 mm after the model matrix
+    plane->DeleteAbnormalFaces(&options, nullptr);
+    EXPECT_EQ(plane->m_facets.GetSize(), 0);
+}
+
+TEST(DeleteAbnormalFaces, TheBoundaryPassRemovesStripsButKeepsCornerFacets) {
+    const tagDEL_ABNORMAL_OPT options = AngleOptions(45);
+    auto strip = MeshedPlane(4, 2, 1.0, 1.0, [](int, int) { return 0.0; });
+    ASSERT_EQ(strip->m_facets.GetSize(), 3);
+    strip->DeleteAbnormalFaces(&options, nullptr);
+    EXPECT_EQ(strip->m_facets.GetSize(), 0);
+    EXPECT_EQ(strip->m_ridges.GetSize(), 0);
+    EXPECT_FALSE(strip->m_grid[0]->GetAt(1).IsValid());
+
+    auto block = MeshedPlane(3, 3, 1.0, 1.0, [](int, int) { return 0.0; });
+    block->DeleteAbnormalFaces(&options, nullptr);
+    EXPECT_EQ(block->m_facets.GetSize(), 4);
+    EXPECT_TRUE(block->m_grid[1]->GetAt(1).IsValid());
+
+    const tagDEL_ABNORMAL_OPT neither{0, 45, 0, 1, 0};
+    auto untested = MeshedPlane(4, 2, 1.0, 1.0, [](int, int) { return 0.0; });
+    untested->DeleteAbnormalFaces(&neither, nullptr);
+    EXPECT_EQ(untested->m_facets.GetSize(), 3) << "no boundary pass without a test";
+}
+
+TEST(DeleteAbnormalFaces, FacetsOnTheAreaBottomGoOnlyOnRequest) {
+    for (int bExclude : {0, 1}) {
+        auto plane = MeshedPlane(3, 3, 1.0, 1.0, [](int, int) { return 0.0; });
+        // The first facet's corners drop onto z1.
+        for (CVertex* v : plane->m_facets[0].m_pVertex) {
+            v->m_ptRaw.z = -1000;
+        }
+        const tagDEL_ABNORMAL_OPT options{0, 0, 0, 0, bExclude};
+        plane->DeleteAbnormalFaces(&options, nullptr);
+        EXPECT_EQ(plane->m_facets.GetSize(), bExclude ? 3 : 4);
+    }
+}
+
+TEST(DeleteAbnormalFaces, HiddenSurfacesAndCancelledRunsKeepTheirFacets) {
+    const tagDEL_ABNORMAL_OPT options = AngleOptions(45);
+    auto hidden = MeshedPlane(3, 3, 1.0, 1.0, TiltedBy(70.0));
+    hidden->m_bVisible = 0;
+    EXPECT_EQ(hidden->DeleteAbnormalFaces(&options, nullptr), 1);
+    EXPECT_EQ(hidden->m_facets.GetSize(), 4);
+
+    auto cancelled = MeshedPlane(3, 3, 1.0, 1.0, TiltedBy(70.0));
+    int checks = 0;
+    auto progress = CancellingProgress(0, &checks, 1);
+    EXPECT_EQ(cancelled->DeleteAbnormalFaces(&options, progress.get()), 0);
+    EXPECT_EQ(checks, 1);
+    EXPECT_EQ(cancelled->m_facets.GetSize(), 4);
+}
+
+} // namespace
