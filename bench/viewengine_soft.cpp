@@ -2,6 +2,7 @@
 // and 1000 x 1000 vertices, in each render mode and in quick mode, and the
 // time from Stop to the end of an aborted drawing. Targets: a rendered frame
 // of 1M quads under 1 s, a quick frame under 100 ms, an abort under 20 ms.
+#include "PlaneScanScene.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/DrawThreadCtrl.h"
@@ -46,24 +47,7 @@ struct SoftScene {
         GLViewRegisterSoftEngine();
         device.Initialize(nullptr, &reference);
         IGLViewVertexBufferCtrl* buffers = device.GetVertexBufferCtrl();
-        IGLViewVertexBuffer* plane =
-            buffers->CreateBuffer(GLVIEW_PRIM_SURFACE, side * side, (side - 1) * (side - 1));
-        for (int j = 0; j < side; ++j) {
-            for (int i = 0; i < side; ++i) {
-                const float p[3] = {i * 0.1f, j * 0.1f,
-                                    2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
-                plane->SetVertex(j * side + i, p, nullptr);
-            }
-        }
-        int k = 0;
-        for (int j = 0; j + 1 < side; ++j) {
-            for (int i = 0; i + 1 < side; ++i) {
-                const int a = j * side + i;
-                const int quad[4] = {a, a + 1, a + side + 1, a + side};
-                plane->SetIndex(k++, quad, 4, TRUE, nullptr);
-            }
-        }
-        buffers->Insert(plane, nullptr);
+        AddPlaneScan(buffers, side);
         const RECT rect{0, 0, 1279, 1023};
         device.FitView(&rect);
         device.Resize(&rect);
