@@ -211,3 +211,16 @@ BOOL CScanParamPlanarH::Clip() {
 int CScanParamPlanarH::CountLines(const tagSCAN_AREA* area) {
     return area->nAreaForm == SCAN_AREA_POINT ? 1 : PlaneLines(area);
 }
+
+CScanParam* CreateScanParamForMode(CScanModeInfo* mode) {
+    if (mode == nullptr)
+        return nullptr;
+    const tagSCANMODEINFO& r = mode->GetRead();
+    if (r.CoordSys[1] == ROTARY)
+        return new CScanParamRotaryH(mode);
+    if (r.CoordSys[1] == RECTANGULAR && r.RotateAxis == 1)
+        return new CScanParamPlanarH(mode);
+    if (r.CoordSys[0] == RECTANGULAR && r.CoordSys[1] == RECTANGULAR)
+        return new CScanParamRect(mode);
+    return nullptr;
+}

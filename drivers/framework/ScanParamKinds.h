@@ -32,3 +32,8 @@ public:
     BOOL Clip() override;
     int CountLines(const tagSCAN_AREA* area) override;
 };
+
+// The scan-parameter object of a mode by its coordinate systems: rotary about
+// y, planar surfaces on a turntable, or a plain rectangle; null for a mode of
+// no known kind (or no mode).
+CScanParam* CreateScanParamForMode(CScanModeInfo* mode);

@@ -162,16 +162,7 @@ CFirmCmdBase* CVEKDrv::CreateFirmCmd(IIOPort* port) {
 }
 
 CScanParam* CVEKDrv::CreateScanParam(CScanModeInfo* mode) {
-    if (mode == nullptr)
-        return nullptr;
-    const tagSCANMODEINFO& r = mode->GetRead();
-    if (r.CoordSys[1] == ROTARY)
-        return new CScanParamRotaryH(mode);
-    if (r.CoordSys[1] == RECTANGULAR && r.RotateAxis == 1)
-        return new CScanParamPlanarH(mode);
-    if (r.CoordSys[0] == RECTANGULAR && r.CoordSys[1] == RECTANGULAR)
-        return new CScanParamRect(mode);
-    return nullptr;
+    return CreateScanParamForMode(mode);
 }
 
 BOOL CVEKDrv::StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScanParam* param) {

@@ -106,14 +106,7 @@ public:
     CMachineInfoBase* CreateMachineInfo() override { return new LibraryMachine; }
     CFirmCmdBase* CreateFirmCmd(IIOPort* port) override { return new RecordingCmd(port); }
     CScanParam* CreateScanParam(CScanModeInfo* mode) override {
-        const tagSCANMODEINFO& r = mode->GetRead();
-        if (r.CoordSys[1] == ROTARY)
-            return new CScanParamRotaryH(mode);
-        if (r.CoordSys[1] == RECTANGULAR && r.RotateAxis == 1)
-            return new CScanParamPlanarH(mode);
-        if (r.CoordSys[0] == RECTANGULAR && r.CoordSys[1] == RECTANGULAR)
-            return new CScanParamRect(mode);
-        return nullptr;
+        return CreateScanParamForMode(mode);
     }
     BOOL StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScanParam* param) override {
         m_nStartedMode = mode;
