@@ -1,0 +1,40 @@
+#include "document/DocumentHost.h"
+
+#include "document/Preference.h"
+#include "model/ModelPreferences.h"
+
+namespace {
+
+// Default preferences, never scanning, no scanner.
+class CDefaultDocumentHost : public IDocumentHost {
+public:
+    CPreference& GetPreference() override { return m_preference; }
+    BOOL IsScanning() const override { return FALSE; }
+    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
+    void RecheckScanner() override {}
+    BOOL GetAskDispData() const override { return m_bAskDispData; }
+    void SetAskDispData(BOOL bAsk) override { m_bAskDispData = bAsk; }
+    void SetScanListDocument(CSkavoDoc*) override {}
+
+private:
+    CPreference m_preference;
+    BOOL m_bAskDispData = TRUE;
+};
+
+CDefaultDocumentHost& DefaultHost() {
+    static CDefaultDocumentHost host;
+    return host;
+}
+
+IDocumentHost* g_pHost = nullptr;
+
+} // namespace
+
+IDocumentHost& GetDocumentHost() {
+    return g_pHost != nullptr ? *g_pHost : DefaultHost();
+}
+
+void SetDocumentHost(IDocumentHost* pHost) {
+    g_pHost = pHost;
+    SetModelPreferences(pHost != nullptr ? &pHost->GetPreference() : nullptr);
+}

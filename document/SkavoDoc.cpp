@@ -1,0 +1,260 @@
+#include "document/SkavoDoc.h"
+
+#include "document/DocumentHost.h"
+#include "document/Preference.h"
+#include "model/ObjComplex.h"
+#include "model/PolyMeshObject.h"
+#include "platform/core/PathSplit.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// "You cannot quit the program while scanning is in progress. ..."
+constexpr UINT IDS_CANNOT_QUIT_WHILE_SCANNING = 152;
+
+CString LoadDocString(UINT nID, const char* english) {
+    CString text;
+    if (!text.LoadString(nID))
+        text = english;
+    return text;
+}
+
+CPreference& Preferences() {
+    return GetDocumentHost().GetPreference();
+}
+
+// Calls setColour on every top-level object, or only on the polygon mesh.
+template <typename SetColour>
+void ApplyColour(C3DObjComplex* pObjects, BOOL bMeshOnly, SetColour setColour) {
+    if (pObjects == nullptr)
+        return;
+    if (bMeshOnly) {
+        if (pObjects->m_pPolyMesh != nullptr)
+            setColour(*pObjects->m_pPolyMesh);
+        return;
+    }
+    for (INT_PTR i = 0; i < pObjects->GetSize(); ++i)
+        setColour(*pObjects->GetAt(i));
+}
+
+} // namespace
+
+CSkavoDoc::CSkavoDoc() : CDocument(PROJECT_EXTENSION) {}
+
+CSkavoDoc::~CSkavoDoc() {
+    delete m_pObjects;
+    m_pObjects = nullptr;
+}
+
+void CSkavoDoc::ReportAndDelete(CException* e) {
+    e->ReportError();
+    e->Delete();
+}
+
+// --- Framework ---
+
+void CSkavoDoc::SetPathName(LPCTSTR path, BOOL bAddToMRU) {
+    char ext[_MAX_EXT];
+    _splitpath(path, nullptr, nullptr, nullptr, ext);
+    if (strcasecmp(ext, ".VEK") == 0 || strcasecmp(ext, ".VKL") == 0) {
+        // The opened file goes to the recent file list as it is; the document
+        // is then named and saved as a project of the same name. Only the
+        // suffix is replaced: a folder may carry the same text.
+        CDocument::SetPathName(path, bAddToMRU);
+        const CString opened(path);
+        const CString project =
+            opened.Left(opened.GetLength() - static_cast<int>(std::strlen(ext))) +
+            GetDefaultExtension();
+        CDocument::SetPathName(project, FALSE);
+    } else {
+        CDocument::SetPathName(path, bAddToMRU);
+    }
+    GetDocumentHost().SetScanListDocument(this);
+}
+
+BOOL CSkavoDoc::IsModified() {
+    return CDocument::IsModified();
+}
+
+void CSkavoDoc::SetModifiedFlag(BOOL bModified) {
+    CDocument::SetModifiedFlag(bModified);
+}
+
+void CSkavoDoc::DeleteContents() {
+    // 1. and 2.: a new empty container.
+    m_nScanFirst = 0;
+    delete m_pObjects;
+    m_pObjects = nullptr;
+    m_pObjects = new C3DObjComplex;
+    // 3. The undo manager is bound to the new container (undo steps).
+    // 4. An open scan log is closed and deleted (scanning code).
+    // 5.
+    UpdateAllViews(nullptr, HINT_RECREATE_ALL);
+}
+
+BOOL CSkavoDoc::OnNewDocument() {
+    if (!CDocument::OnNewDocument())
+        return FALSE;
+    GetDocumentHost().RecheckScanner();
+    return TRUE;
+}
+
+BOOL CSkavoDoc::SaveModified() {
+    if (GetDocumentHost().IsScanning()) {
+        AfxMessageBox(LoadDocString(IDS_CANNOT_QUIT_WHILE_SCANNING,
+                                    "You cannot quit the program while scanning is in "
+                                    "progress. Before quitting, stop scanning."),
+                      MB_OK);
+        return FALSE;
+    }
+    return CDocument::SaveModified();
+}
+
+// --- Display and state ---
+
+IDocumentView* CSkavoDoc::GetFirstView() const {
+    return dynamic_cast<IDocumentView*>(GetView(0));
+}
+
+void CSkavoDoc::EnableViewDrawing(BOOL bEnable) {
+    for (int i = 0; i < GetViewCount(); ++i) {
+        if (auto* view = dynamic_cast<IDocumentView*>(GetView(i)))
+            view->SetReady(bEnable);
+    }
+}
+
+void CSkavoDoc::ApplyObjectRotation() {
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i)
+        m_pObjects->GetAt(i)->UpdateWorldCoords(m_pObjects->m_objRot);
+}
+
+BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
+    if (m_pObjects == nullptr)
+        return TRUE;
+    IDocumentView* view = GetFirstView();
+    if (view != nullptr)
+        view->SetBusy(TRUE);
+    BOOL result = TRUE;
+    try {
+        const CPreference& pref = Preferences();
+        ApplyObjectRotation();
+        result = m_pObjects->RebuildMeshes(GetDocumentHost().IsScanning(), !pref.m_bUseNotOnPitch,
+                                           pref.m_bTriangle, bAll);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        result = FALSE;
+    }
+    if (view != nullptr)
+        view->SetBusy(FALSE);
+    return result;
+}
+
+BOOL CSkavoDoc::DrawObjects(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
+                            BOOL bKeepBottomFacets) {
+    if (m_pObjects == nullptr)
+        return TRUE;
+    try {
+        return m_pObjects->BuildDisplay(pCtrl, bAsLines, bCurrentOnly, bKeepBottomFacets);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return FALSE;
+    }
+}
+
+BOOL CSkavoDoc::HasPolyMesh() const {
+    return m_pObjects != nullptr && m_pObjects->m_pPolyMesh != nullptr;
+}
+
+BOOL CSkavoDoc::IsPolyMeshMode() const {
+    return m_pObjects != nullptr && m_pObjects->m_bPolyMeshMode;
+}
+
+void CSkavoDoc::SetPolyMeshMode(BOOL bMode) {
+    if (m_pObjects != nullptr)
+        m_pObjects->m_bPolyMeshMode = bMode;
+}
+
+BOOL CSkavoDoc::HasData() const {
+    return GetObjectCount() > 0 || HasPolyMesh();
+}
+
+int CSkavoDoc::GetObjectCount() const {
+    return m_pObjects != nullptr ? static_cast<int>(m_pObjects->GetSize()) : 0;
+}
+
+BOOL CSkavoDoc::GetTriangleMesh() const {
+    return Preferences().m_bTriangle;
+}
+
+void CSkavoDoc::ClearSelection(int /*nUnused*/) {
+    if (m_pObjects == nullptr)
+        return;
+    if (m_pObjects->m_bPolyMeshMode) {
+        if (m_pObjects->m_pPolyMesh != nullptr)
+            m_pObjects->m_pPolyMesh->ClearSelection();
+        return;
+    }
+    C3DObjArray all;
+    m_pObjects->CollectAll(all);
+    for (INT_PTR i = 0; i < all.GetSize(); ++i)
+        all.GetAt(i)->ClearSelection();
+}
+
+BOOL CSkavoDoc::SendScanAreasToDriver(IScanDriverIf* pDriver) {
+    if (GetObjectCount() == 0)
+        return TRUE;
+    try {
+        return m_pObjects->RestoreScanParams(pDriver);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return FALSE;
+    }
+}
+
+// --- Colours ---
+
+COLORREF CSkavoDoc::GetForeColor() const {
+    return Preferences().m_crForeColor;
+}
+
+void CSkavoDoc::SetForeColor(COLORREF color, BOOL bMeshOnly) {
+    ApplyColour(m_pObjects, bMeshOnly, [color](C3DObject& o) { o.SetLineColor(color); });
+    Preferences().m_crForeColor = color;
+}
+
+COLORREF CSkavoDoc::GetFaceColor() const {
+    return Preferences().m_crFaceColor;
+}
+
+void CSkavoDoc::SetFaceColor(COLORREF color, BOOL bMeshOnly) {
+    ApplyColour(m_pObjects, bMeshOnly, [color](C3DObject& o) { o.SetFaceColor(color); });
+    Preferences().m_crFaceColor = color;
+}
+
+COLORREF CSkavoDoc::GetBackColor() const {
+    return Preferences().m_crBackColor;
+}
+
+void CSkavoDoc::SetBackColor(COLORREF color) {
+    Preferences().m_crBackColor = color;
+}
+
+COLORREF CSkavoDoc::GetBackColor1() const {
+    return Preferences().m_crBackColor1;
+}
+
+void CSkavoDoc::SetBackColor1(COLORREF color) {
+    Preferences().m_crBackColor1 = color;
+}
+
+void CSkavoDoc::GetCustomColors(COLORREF* pColors) const {
+    const CPreference& pref = Preferences();
+    std::copy(std::begin(pref.m_crCustomColors), std::end(pref.m_crCustomColors), pColors);
+}
+
+void CSkavoDoc::SetCustomColors(const COLORREF* pColors) {
+    CPreference& pref = Preferences();
+    std::copy(pColors, pColors + PREFERENCE_CUSTOM_COLORS, pref.m_crCustomColors);
+}

@@ -1,0 +1,135 @@
+// The program's one document: it owns the object container, the undo manager
+// and, while a scan runs, the scan-log writer. The main view and the
+// application call it for scanning into the document, the project file and
+// the scan-data stream (through the framework's open and save), edit
+// operations with their undo steps, and exports. The colour and meshing
+// preferences it hands out live in the application (IDocumentHost).
+// Everything runs on the GUI thread.
+#pragma once
+
+#include "document/DocumentView.h"
+#include "platform/core/Document.h"
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+class C3DObjComplex;
+class CArchive;
+class CFileIO;
+class CVekLogFileIO;
+class IGLViewVertexBufferCtrl;
+class IScanDriverIf;
+struct ScanStreamSettings;
+struct tagPROGRESS_TEXT;
+
+class CSkavoDoc : public CDocument {
+public:
+    // Thrown by value.
+    enum Exception { SCAN_START_FAILED = 0 };
+
+    // The document template's file extension: the project file.
+    static constexpr const char* PROJECT_EXTENSION = ".vkj";
+
+    CSkavoDoc();
+    ~CSkavoDoc() override;
+
+    // --- Framework ---
+    // The project file (SkavoDocProject.cpp); the views are busy meanwhile.
+    void Serialize(CArchive& ar) override;
+    // A scan-data file (".vek") or scan log (".vkl") goes to the recent file
+    // list as opened and then names the document as a project of the same
+    // name; any other path is taken as it is. The Scan List is bound again.
+    void SetPathName(LPCTSTR path, BOOL bAddToMRU = TRUE) override;
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    // A new empty container; the undo manager and scan log start afresh; the
+    // views recreate everything.
+    void DeleteContents() override;
+    // The framework's reset, then the connected scanner is checked again.
+    BOOL OnNewDocument() override;
+    // Refused while scanning; else the standard "Save changes" question.
+    BOOL SaveModified() override;
+
+    // --- Display and state ---
+    // The main 3D view, or null.
+    IDocumentView* GetFirstView() const;
+    // Every view's drawing switch.
+    void EnableViewDrawing(BOOL bEnable);
+    // Re-applies the object rotation and rebuilds every mesh (the first view
+    // busy meanwhile). 0 after a reported framework exception.
+    BOOL RebuildDisplayData(BOOL bAll);
+    // The container builds the display buffers; 0 after a reported exception.
+    BOOL DrawObjects(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
+                     BOOL bKeepBottomFacets);
+    BOOL HasPolyMesh() const;
+    BOOL IsPolyMeshMode() const;
+    void SetPolyMeshMode(BOOL bMode);
+    // Top-level objects or a polygon mesh are there.
+    BOOL HasData() const;
+    // Number of top-level objects, 0 without container.
+    int GetObjectCount() const;
+    // The "Triangle" preference.
+    BOOL GetTriangleMesh() const;
+    // Clears the vertex selection of every object, or of the mesh in
+    // polygon-mesh mode. The argument is not used.
+    void ClearSelection(int nUnused = 0);
+    // Gives the objects' stored scan areas back to the driver (before every
+    // scan); 1 without objects, 0 after a reported exception.
+    BOOL SendScanAreasToDriver(IScanDriverIf* pDriver);
+
+    // --- Colours (the application's preferences) ---
+    COLORREF GetForeColor() const;
+    // The objects (or only the mesh) take the line colour; it becomes "ForeColor".
+    void SetForeColor(COLORREF color, BOOL bMeshOnly);
+    COLORREF GetFaceColor() const;
+    void SetFaceColor(COLORREF color, BOOL bMeshOnly);
+    COLORREF GetBackColor() const;
+    void SetBackColor(COLORREF color);
+    COLORREF GetBackColor1() const;
+    void SetBackColor1(COLORREF color);
+    // Copies the 16 custom colours out or in.
+    void GetCustomColors(COLORREF* pColors) const;
+    void SetCustomColors(const COLORREF* pColors);
+
+    // --- Project file (SkavoDocProject.cpp) ---
+    void StoreProject(CArchive& ar);
+    void LoadProject(CArchive& ar);
+    // The binary or text scan-data stream of all objects at the current version.
+    void WriteScanData(CArchive& ar, BOOL bBinary, BOOL bFaces, const tagPROGRESS_TEXT& text);
+    // Reads a scan-data stream into the (empty) document; a stream the reader
+    // refuses empties the document and fails the open (already reported).
+    void ReadScanData(CFileIO& file);
+    void WritePolyMeshSection(CArchive& ar);
+    void ReadPolyMeshSection(CArchive& ar);
+
+    // --- Undo steps and edit operations (SkavoDocUndo.cpp, SkavoDocEdit.cpp) ---
+
+    // --- Scanning into the document (SkavoDocScan.cpp) ---
+
+    // --- Exports (SkavoDocExport.cpp) ---
+
+    // --- Members ---
+    C3DObjComplex* m_pObjects = nullptr; // owned; a new empty one at every DeleteContents
+    // m_undo, the embedded undo manager (CUndoMgr, UndoMgr.h, maximum count -1
+    // at construction), is declared here by the undo steps, which also wire
+    // its calls: DeleteContents step 3 (bind to this document and the new
+    // container, clear, "UndoMaxCount"), the destructor, Undo, Redo and
+    // SetUndoMaxCount.
+    BOOL m_bNewDocOnScan = TRUE; // the next scan starts a new document
+    // The scan-log writer, owned: open only between a successful scan start
+    // and the end of that scan. The scanning code closes and deletes it at
+    // the scan's end, in DeleteContents (step 4) and in the destructor.
+    CVekLogFileIO* m_pScanLog = nullptr;
+    CString m_strScanLogPath; // full path of the last scan's log
+    int m_nScanFirst = 0;     // container index of the running scan's first object
+    int m_nScanEnd = 0;       // one past its last object that received data
+
+private:
+    // The stream values of the preferences and the container, and back.
+    ScanStreamSettings GetStreamSettings() const;
+    void ApplyStreamSettings(const ScanStreamSettings& settings);
+    // Re-applies the container's object rotation to every object.
+    void ApplyObjectRotation();
+
+    // Reports a framework exception with its own message and deletes it.
+    static void ReportAndDelete(CException* e);
+};
