@@ -73,6 +73,11 @@ public:
     // machine named in it (the container's machine defaults).
     BOOL IsOldFormat() const { return m_bOldFormat; }
 
+    // Lets a text stream of the current version end without its name section,
+    // as the scan log does (its objects then stay unnamed). Off by default: a
+    // stream saved whole always ends with its names.
+    void SetNameSectionOptional(BOOL optional) { m_bNamesOptional = optional; }
+
     // Text pieces the scan log writes directly.
     void WriteAsciiHeader();
     BOOL WriteAsciiScanParams(C3DObject* object);
@@ -170,6 +175,7 @@ protected:
     BOOL m_bWriteFaces = FALSE;
     BOOL m_bProgressBegun = FALSE;
     BOOL m_bOldFormat = FALSE;
+    BOOL m_bNamesOptional = FALSE;
     int64_t m_nOldFilledBudget = 0; // vertices the old format's rows may still fill
 
     // True when a top-level object is written under the filter flags.

@@ -140,8 +140,9 @@ BOOL CVekFileIO::ReadAscii() {
         if (!FinishLoadedObject(std::move(object)))
             return FALSE;
     }
-    // A stream that carries names ends with them; one that ends before was cut short.
-    if (!headerSeen || (m_nVersion >= STREAM_NAMES_VERSION && !namesSeen))
+    // A stream that carries names ends with them; one that ends before was cut
+    // short, unless it is a scan log, which has none.
+    if (!headerSeen || (m_nVersion >= STREAM_NAMES_VERSION && !namesSeen && !m_bNamesOptional))
         ThrowMalformedStream();
     return TRUE;
 }

@@ -1,0 +1,70 @@
+// The scan log: a text scan-data stream written line by line while a scan
+// runs, into a file the user can open later like any stream (".vkl"). It has
+// the stream header, one block per scanned object and no name section.
+//
+// Per object: its block keyword, its parameter lines, the vertex block with
+// the expected row count, one "S" line per scan line, one line per point
+// ("E " before an invalid one), and the closing lines with the final scan
+// time, which replaces the time of the parameter lines when read back.
+//
+// Lines collect in the archive's buffer and reach the file when it fills, on
+// a flush and at Close. Write errors pass to the caller as framework
+// exceptions.
+#pragma once
+
+#include "document/FileIO.h"
+#include "document/ScanStreamSettings.h"
+#include "model/ScanLogIf.h"
+
+#include <memory>
+
+class C3DObject;
+class CVekFileIO;
+
+class CVekLogFileIO : public CFileIO, public IScanLog {
+public:
+    CVekLogFileIO();
+    // Deletes the stream writer; an unclosed file is released unflushed.
+    ~CVekLogFileIO() override;
+
+    // Creates the file (an existing log is replaced) and a stream writer
+    // whose header carries settings; a log still open is closed first. Throws CFileException* when
+    // the file cannot be created; nothing is open then.
+    void Open(const ScanStreamSettings& settings, const char* path);
+    // Flushes and closes the file and drops the stream writer; nothing
+    // happens when nothing is open. Write errors of the flush pass on.
+    void Close();
+    BOOL IsOpen() const { return GetArchive() != nullptr; }
+
+    // The stream writer of the open log (null when closed); it writes the
+    // stream header.
+    CVekFileIO* GetStreamWriter() const;
+
+    // A whole object the document already holds: block keyword, parameter
+    // lines, its vertex block as the stream writes it, and "}". An object of
+    // no scan kind gets only the "}" line and gives FALSE, as does a write
+    // the stream writer refuses.
+    BOOL WriteHeldObject(C3DObject* pObject);
+
+    // Scan intake's calls while lines arrive.
+    void BeginObject(C3DObject* pObject) override;
+    void BeginRow() override;
+    void WritePoint(int x, int y, int z, BOOL bValid) override;
+    void EndObject(C3DObject* pObject) override;
+
+    // The block keyword of a scan kind ("RectScan{", "LineScan{",
+    // "PointScan{"); null for any other kind.
+    static const char* BlockKeyword(int scanKind);
+    // TRUE for a path ending in ".vkl" in any case: a log, read as a stream
+    // that may lack its name section.
+    static BOOL IsScanLogPath(const char* path);
+    // The clock text "%H:%M:%S" of a duration in seconds (its time of day
+    // for a day or more); empty when the time cannot be converted.
+    static CString DurationText(long seconds);
+
+private:
+    class CLogStreamWriter;
+
+    ScanStreamSettings m_settings; // what the stream header writes
+    std::unique_ptr<CLogStreamWriter> m_pStream;
+};
