@@ -11,6 +11,8 @@ namespace {
 
 constexpr uint64_t KILOBYTE = 1024;
 
+MemoryStatusQuery g_query = nullptr;
+
 // The value of "key:" in kilobytes as bytes; false when the line is not there.
 bool FindKilobytes(const char* text, const char* key, uint64_t* pBytes) {
     const size_t keyLength = std::strlen(key);
@@ -42,7 +44,17 @@ BOOL ParseMemoryReport(const char* text, MemoryStatus* pStatus) {
     return phys ? TRUE : FALSE;
 }
 
+MemoryStatusQuery SetMemoryStatusQuery(MemoryStatusQuery query) {
+    const MemoryStatusQuery before = g_query;
+    g_query = query;
+    return before;
+}
+
 BOOL GetMemoryStatus(MemoryStatus* pStatus) {
+    if (g_query != nullptr) {
+        *pStatus = MemoryStatus{};
+        return g_query(pStatus);
+    }
     std::ifstream in("/proc/meminfo");
     std::ostringstream report;
     report << in.rdbuf();

@@ -12,9 +12,15 @@ struct MemoryStatus {
     uint64_t availPageFile = 0; // bytes of free swap space
 };
 
-// The figures of the running system; FALSE when they cannot be read (the
-// status is then all zero).
+// The figures of the running system (or of the installed query); FALSE when
+// they cannot be read (the status is then all zero).
 BOOL GetMemoryStatus(MemoryStatus* pStatus);
+
+// A source of the figures in place of the running system, for tests that
+// need a given amount of memory. Null puts the system back. Returns the
+// query installed before.
+using MemoryStatusQuery = BOOL (*)(MemoryStatus* pStatus);
+MemoryStatusQuery SetMemoryStatusQuery(MemoryStatusQuery query);
 // The figures of a memory report in the kernel's "Key:   value kB" form:
 // MemAvailable (MemFree when the kernel gives no estimate) and SwapFree.
 // FALSE when neither physical figure is there.

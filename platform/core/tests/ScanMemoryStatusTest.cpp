@@ -46,3 +46,18 @@ TEST(MemoryStatusSystem, RunningSystemReportsSomePhysicalMemory) {
     ASSERT_TRUE(GetMemoryStatus(&status));
     EXPECT_GT(status.availPhys, 0u);
 }
+
+TEST(MemoryStatusSystem, InstalledQueryStandsInForTheSystemUntilRemoved) {
+    const MemoryStatusQuery before = SetMemoryStatusQuery([](MemoryStatus* pStatus) -> BOOL {
+        pStatus->availPhys = 5;
+        pStatus->availPageFile = 6;
+        return TRUE;
+    });
+    MemoryStatus status;
+    EXPECT_TRUE(GetMemoryStatus(&status));
+    EXPECT_EQ(status.availPhys, 5u);
+    EXPECT_EQ(status.availPageFile, 6u);
+    SetMemoryStatusQuery(before);
+    ASSERT_TRUE(GetMemoryStatus(&status));
+    EXPECT_GT(status.availPhys, 4096u); // the running system again
+}
