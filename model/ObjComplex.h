@@ -15,8 +15,11 @@
 
 class CArchive;
 class C3DPolyMeshObject;
+class IGLViewDrawEngine2D;
 class IScanDriverIf;
 class IScanLog;
+struct tagDEL_ABNORMAL_OPT;
+struct tagPT2MESH_PARAM;
 
 // A list of scan objects; it does not delete its elements by itself.
 class C3DObjArray : public CTypedPtrArray<CPtrArray, C3DObject*> {
@@ -114,6 +117,70 @@ public:
     BOOL RebuildMeshes(BOOL bScanning, BOOL bDropOff, BOOL bTriangles, BOOL bAppend);
     // The rotation kind of the last base scan; *pOut untouched without one.
     void GetRotationKind(int* pOut) const;
+
+    // --- Vertex selection ---
+    // The shape selections go to the polygon-mesh object alone in mesh mode,
+    // else to every top-level object. With bReplace a tested vertex outside the
+    // shape loses its selection; otherwise the selection only grows.
+    void SelectInScreenRect(const CLRect& rect, BOOL bReplace, int screen);
+    // The ellipse inscribed in the rectangle (put in order first); nothing
+    // when its width or height is zero.
+    void SelectInEllipse(const CLRect& rect, BOOL bReplace, int screen);
+    void SelectInPolygon(const POINT* pPoints, int nPoints, BOOL bReplace, int screen);
+    void ClearSelection();
+    // Grid vertices of every top-level object whose raw x and y lie in the
+    // rectangle spanned by the two raw points (bounds included); nothing in
+    // mesh mode. Border rows and sub-scans are not visited.
+    void SelectByRawRect(const POINT& p1, const POINT& p2, BOOL bReplace);
+    // Adds the grid vertices shown inside the pixel rectangle spanned by the
+    // two points on the screen; nothing is unselected, nothing in mesh mode.
+    void AddSelectionInScreenRect(int screen, const POINT& p1, const POINT& p2);
+    // Grid vertices whose world position lies between the two picked points
+    // along the axis and within the angular sector from the first to the
+    // second about it (passing 360 when the second angle is smaller); about Z
+    // and about X. Nothing in mesh mode.
+    void SelectInZSector(const VECTORF& p1, const VECTORF& p2, BOOL bReplace);
+    void SelectInXSector(const VECTORF& p1, const VECTORF& p2, BOOL bReplace);
+    // Previews on the 2D overlay the facet corners and edges of the area the
+    // two picked vertices span: a raw rectangle, or for scans turning about Y
+    // an angular sector; nothing for scans turning about X.
+    void DrawAreaMarks(IGLViewDrawEngine2D* pEngine, const CVertex* pA, const CVertex* pB,
+                       int screen);
+
+    // --- Commands over all objects ---
+    // Smooths the raw heights of the active surfaces (type 1 median, type 2
+    // mean; only the selected vertices when some are selected), with a
+    // cancellable progress. 1 when done (or with bEnable 0), 0 when cancelled
+    // or a surface is not a plane or rotary scan. bSelection is not used.
+    int RemoveNoise(BOOL bEnable, BOOL bSelection, int type);
+    // Turns the data inside out about the centre of all raw data (in mesh mode
+    // the mesh about its middle z); 0 without bounds.
+    int Invert();
+    // Reflects the data left to right about the middle raw x (in mesh mode the
+    // mesh about its middle x); 0 without bounds.
+    int Mirror();
+    // Deletes abnormal facets of every visible surface and sub-scan with a
+    // cancellable progress; 0 when cancelled. Nothing in mesh mode.
+    int DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions);
+    // World positions of every top-level object from its raw steps and the
+    // object rotation; the polygon mesh is not touched.
+    void ApplyRotation();
+    // Line or face colour of the polygon-mesh object alone (bMeshOnly), else
+    // of every top-level object.
+    void SetLineColor(COLORREF colour, BOOL bMeshOnly);
+    void SetFaceColor(COLORREF colour, BOOL bMeshOnly);
+
+    // --- Polygon mesh ---
+    // Builds the polygon mesh of the top-level surfaces with the meshing
+    // library of the program folder (or the given one); the old mesh is
+    // replaced only when a new one was read. 1 then, else 0.
+    int CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam);
+    int CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam, const CString& libraryFolder);
+    // Mesh mode on: every top-level object forgets its display (buffer and
+    // display vertices) so that only the mesh is shown; off: the mesh does.
+    void SetPolyMeshMode(BOOL bOn);
+    // Mesh mode off and the polygon-mesh object deleted.
+    void DeletePolyMesh();
 
     // --- Display ---
     // Drops every buffer of the control and shows the objects again: in

@@ -1,12 +1,16 @@
-// The container's polygon-mesh object in the project file and the undo files.
+// The container's polygon-mesh object: its forms in the project file and the
+// undo files, building it with the meshing library, mesh mode and deletion.
 #include "model/ObjComplex.h"
 
 #include "model/ArchiveIO.h"
+#include "model/PolyMeshHandOver.h"
 #include "model/PolyMeshObject.h"
+#include "model/RectObject.h"
 #include "model/ScanObjectFactory.h"
 #include "platform/core/Exceptions.h"
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -49,4 +53,48 @@ void C3DObjComplex::SerializePolyMesh(CArchive& ar) {
     std::unique_ptr<C3DPolyMeshObject> mesh = NewMeshObject();
     mesh->Serialize(ar);
     m_pPolyMesh = mesh.release();
+}
+
+int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam) {
+    return CreatePolyMeshFromPoints(pParam, GetMeshLibraryFolder());
+}
+
+int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam,
+                                            const CString& libraryFolder) {
+    std::vector<const C3DRectObject*> surfaces;
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        if (const auto* surface = dynamic_cast<const C3DRectObject*>(GetAt(i))) {
+            surfaces.push_back(surface);
+        }
+    }
+    // The old mesh goes only once a new one was read completely.
+    std::unique_ptr<C3DPolyMeshObject> mesh =
+        CreatePolyMeshFromSurfaces(surfaces, pParam, libraryFolder);
+    if (mesh == nullptr) {
+        return 0;
+    }
+    delete m_pPolyMesh;
+    m_pPolyMesh = mesh.release();
+    return 1;
+}
+
+void C3DObjComplex::SetPolyMeshMode(BOOL bOn) {
+    m_bPolyMeshMode = bOn;
+    auto forget = [](C3DObject* object) {
+        object->ForgetDisplay();
+        object->ClearVertexViews();
+    };
+    if (bOn) {
+        for (INT_PTR i = 0; i < GetSize(); ++i) {
+            forget(GetAt(i));
+        }
+    } else if (m_pPolyMesh != nullptr) {
+        forget(m_pPolyMesh);
+    }
+}
+
+void C3DObjComplex::DeletePolyMesh() {
+    m_bPolyMeshMode = FALSE;
+    delete m_pPolyMesh;
+    m_pPolyMesh = nullptr;
 }

@@ -47,6 +47,11 @@ public:
     void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
     // True when some vertex of the vertex list is selected.
     BOOL HasSelection() const override;
+    // The selection shapes and clearing on the vertex list, every vertex.
+    void SelectInScreenRect(const CLRect& rect, BOOL bReplace, int screen) override;
+    void SelectInRegion(const IPixelRegion& region, BOOL bReplace, int screen) override;
+    void SelectInPolygon(const POINT* pPoints, int nPoints, BOOL bReplace, int screen) override;
+    void ClearSelection() override;
     // The base behaviour, and the ridge buffer takes the visible flag.
     void UpdateViewMaterial() override;
 

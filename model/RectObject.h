@@ -84,6 +84,12 @@ public:
     // The base behaviour on the grid and the border rows, every facet flipped,
     // then every sub-scan.
     int Mirror(int32_t cx, const float rot[3]) override;
+    // The selection shapes on the grid and border rows, only vertices that
+    // belong to a facet, then every sub-scan; clearing covers every vertex.
+    void SelectInScreenRect(const CLRect& rect, BOOL bReplace, int screen) override;
+    void SelectInRegion(const IPixelRegion& region, BOOL bReplace, int screen) override;
+    void SelectInPolygon(const POINT* pPoints, int nPoints, BOOL bReplace, int screen) override;
+    void ClearSelection() override;
     void UpdateViewMatrix() override;
     void UpdateViewMaterial() override;
     // Numbers the grid; the count includes the border-row vertices (all, or

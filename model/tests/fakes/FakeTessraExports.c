@@ -1,7 +1,8 @@
 /* A meshing library for the hand-over's tests. GetDLLVersion counts its calls
  * since the library was loaded, so a test sees whether the library was freed
  * in between. The build leaves GetPolyMesh out, or makes it write a mesh file
- * whose face points past the vertex list. */
+ * of one triangle whose last corner points past the vertex list or, with
+ * FAKE_VALID_MESH, at its last vertex. */
 #include <stdio.h>
 
 #define FAKE_EXPORT __attribute__((visibility("default")))
@@ -37,7 +38,11 @@ FAKE_EXPORT int GetPolyMesh(const char* pszPath, const void* pParam) {
     WriteInt32(file, 3);
     WriteInt32(file, 0);
     WriteInt32(file, 1);
+#ifdef FAKE_VALID_MESH
+    WriteInt32(file, 2);
+#else
     WriteInt32(file, 7);
+#endif
     fclose(file);
     return 1;
 }
