@@ -5,7 +5,8 @@
 //
 // Each run reports the time of every stage and the peak resident memory of
 // the process during it (the kernel's high-water mark, reset before every
-// stage).
+// stage); the stage times are given as wall-clock and as processor time, the
+// latter being the one to compare on a shared machine.
 
 #include "meshlib/HeadlessProgress.h"
 #include "meshlib/MeshEngine.h"
@@ -17,6 +18,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -47,6 +49,7 @@ public:
     struct tagSTAGE {
         const char* pszName;
         double dMillis;
+        double dCpuMillis;
         double dPeakMB;
     };
     std::vector<tagSTAGE> m_aStages;
@@ -71,16 +74,21 @@ private:
     template <typename Step> auto Measure(const char* pszName, Step step) -> decltype(step()) {
         ResetPeakResident();
         const auto start = std::chrono::steady_clock::now();
+        const std::clock_t cpuStart = std::clock();
         struct Recorder {
             CMeasuredStages& stages;
             const char* pszName;
             std::chrono::steady_clock::time_point start;
+            std::clock_t cpuStart;
             ~Recorder() {
                 const std::chrono::duration<double, std::milli> elapsed =
                     std::chrono::steady_clock::now() - start;
-                stages.m_aStages.push_back({pszName, elapsed.count(), PeakResidentMB()});
+                const double dCpuMillis =
+                    1000.0 * static_cast<double>(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+                stages.m_aStages.push_back(
+                    {pszName, elapsed.count(), dCpuMillis, PeakResidentMB()});
             }
-        } recorder{*this, pszName, start};
+        } recorder{*this, pszName, start, cpuStart};
         return step();
     }
 };
@@ -124,6 +132,7 @@ void BM_MeshPipeline(benchmark::State& state) {
         double dPeak = 0.0;
         for (const auto& stage : stages.m_aStages) {
             state.counters[std::string("t_") + stage.pszName + "_ms"] = stage.dMillis;
+            state.counters[std::string("cpu_") + stage.pszName + "_ms"] = stage.dCpuMillis;
             state.counters[std::string("peak_") + stage.pszName + "_MB"] = stage.dPeakMB;
             dPeak = std::max(dPeak, stage.dPeakMB);
         }

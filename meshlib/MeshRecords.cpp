@@ -30,8 +30,13 @@ bool CMeshFace::HasDirectedEdge(int a, int b) const {
 }
 
 bool CMeshFace::OtherVertices(int v, int& nFirst, int& nSecond) const {
+    return OtherVerticesOf(aVertices.data(), aVertices.size(), v, nFirst, nSecond);
+}
+
+bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirst, int& nSecond) {
     int nFound = 0;
-    for (int w : aVertices) {
+    for (std::size_t i = 0; i < nCount; ++i) {
+        const int w = pVertices[i];
         if (w == v)
             continue;
         if (nFound == 0)

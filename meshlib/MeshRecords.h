@@ -4,6 +4,7 @@
 #include "meshlib/MeshPoint.h"
 #include "model/vector/Vector.h"
 
+#include <cstddef>
 #include <vector>
 
 class CPolyMesh;
@@ -38,6 +39,10 @@ struct CMeshEdge {
     int OtherEnd(int v) const { return v == nEnd0 ? nEnd1 : nEnd0; }
     bool HasFace(int nFace) const;
 };
+
+// The entries of a vertex list other than v, in list order: the first two
+// go to nFirst and nSecond; true when there are at least two.
+bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirst, int& nSecond);
 
 struct CMeshFace {
     CPolyMesh* pOwner = nullptr;

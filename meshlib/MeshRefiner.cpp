@@ -1,5 +1,6 @@
 #include "meshlib/MeshRefiner.h"
 
+#include "meshlib/CellKeyMap.h"
 #include "meshlib/CellNeighbourhood.h"
 #include "meshlib/DetailAdapter.h"
 #include "meshlib/MeshProgress.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cstddef>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -18,21 +20,33 @@ namespace {
 class CCellFaceIndex {
 public:
     void Add(int nCell, int nFace) { m_aEntries.emplace_back(nCell, nFace); }
-    // Sorts by cell, keeping the faces of a cell in the order they were added.
+    // Sorts by cell, keeping the faces of a cell in the order they were
+    // added, and hashes where every cell's run of faces starts.
     void Finish() {
         std::stable_sort(m_aEntries.begin(), m_aEntries.end(),
                          [](const auto& l, const auto& r) { return l.first < r.first; });
+        m_runs.Reset(m_aEntries.size());
+        for (std::size_t i = 0; i < m_aEntries.size(); ++i) {
+            if (i == 0 || m_aEntries[i].first != m_aEntries[i - 1].first)
+                m_runs.Insert(static_cast<std::uint64_t>(m_aEntries[i].first),
+                              static_cast<std::int32_t>(i));
+        }
     }
     // Appends the faces centred in the cell.
     void AppendFaces(int nCell, std::vector<int>& aOut) const {
-        auto it = std::lower_bound(m_aEntries.begin(), m_aEntries.end(), nCell,
-                                   [](const auto& entry, int n) { return entry.first < n; });
-        for (; it != m_aEntries.end() && it->first == nCell; ++it)
+        if (nCell < 0)
+            return;
+        const std::int32_t nRun = m_runs.Find(static_cast<std::uint64_t>(nCell));
+        if (nRun == CCellKeyMap::NOT_FOUND)
+            return;
+        for (auto it = m_aEntries.begin() + nRun; it != m_aEntries.end() && it->first == nCell;
+             ++it)
             aOut.push_back(it->second);
     }
 
 private:
     std::vector<std::pair<int, int>> m_aEntries;
+    CCellKeyMap m_runs; // cell number -> first entry of the cell
 };
 
 double SquaredDistance(const VECTORF& a, const tagMESH_POINT& p) {
@@ -42,19 +56,29 @@ double SquaredDistance(const VECTORF& a, const tagMESH_POINT& p) {
     return dx * dx + dy * dy + dz * dz;
 }
 
-// Index into aCentres of the nearest centre; a later candidate wins only when
-// nearer by more than the tolerance. -1 for no candidates.
-int NearestCentre(const tagMESH_POINT& p, const std::vector<VECTORF>& aCentres) {
+// Index of the smallest of the squared distances; a later one wins only when
+// smaller by more than the tolerance. -1 for none.
+int NearestByTolerance(const double* pDistances, std::size_t nCount) {
     double dBest = FLT_MAX;
     int nBest = -1;
-    for (std::size_t i = 0; i < aCentres.size(); ++i) {
-        const double d = SquaredDistance(aCentres[i], p);
-        if (TolGreater(dBest, d)) {
-            dBest = d;
+    for (std::size_t i = 0; i < nCount; ++i) {
+        if (TolGreater(dBest, pDistances[i])) {
+            dBest = pDistances[i];
             nBest = static_cast<int>(i);
         }
     }
     return nBest;
+}
+
+// Index into aCentres of the nearest centre; a later candidate wins only when
+// nearer by more than the tolerance. -1 for no candidates. aDistances is work
+// space: the distances are all computed first, in a loop without branches.
+int NearestCentre(const tagMESH_POINT& p, const std::vector<VECTORF>& aCentres,
+                  std::vector<double>& aDistances) {
+    aDistances.resize(aCentres.size());
+    for (std::size_t i = 0; i < aCentres.size(); ++i)
+        aDistances[i] = SquaredDistance(aCentres[i], p);
+    return NearestByTolerance(aDistances.data(), aDistances.size());
 }
 
 } // namespace
@@ -124,6 +148,7 @@ void CMeshRefiner::ReassignPoints() {
     const CCellPoints& points = m_pGrid->Points();
     std::vector<int> aCandidates;
     std::vector<VECTORF> aCentres;
+    std::vector<double> aDistances;
     for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
         const int nCount = points.GetCount(nSlot);
         if (nCount == 0)
@@ -143,7 +168,7 @@ void CMeshRefiner::ReassignPoints() {
         const std::int32_t* pIndices = points.GetIndices(nSlot);
         for (int i = 0; i < nCount; ++i) {
             tagMESH_POINT& point = points.GetPoint(pIndices[i]);
-            const int nBest = NearestCentre(point, aCentres);
+            const int nBest = NearestCentre(point, aCentres, aDistances);
             if (nBest >= 0)
                 mesh.Face(aCandidates[static_cast<std::size_t>(nBest)]).aPoints.push_back(&point);
         }
@@ -161,8 +186,9 @@ void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoint
     }
     if (aFaces.empty())
         return;
+    std::vector<double> aDistances;
     for (tagMESH_POINT* pPoint : aPoints) {
-        const int nBest = NearestCentre(*pPoint, aCentres);
+        const int nBest = NearestCentre(*pPoint, aCentres, aDistances);
         if (nBest >= 0)
             mesh.Face(aFaces[static_cast<std::size_t>(nBest)]).aPoints.push_back(pPoint);
     }

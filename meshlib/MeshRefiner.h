@@ -14,8 +14,11 @@
 // accumulated in double and rounded to float only where it is stored.
 #pragma once
 
+#include "meshlib/FaceCornerCopy.h"
+#include "meshlib/FacePointCoords.h"
 #include "model/vector/Vector.h"
 
+#include <cstddef>
 #include <vector>
 
 class CPolyMesh;
@@ -79,6 +82,26 @@ private:
     bool FaceCorners(int nFace, int v, int& a, int& b) const;
     // The neighbours N_i of v, one per face of v (the first unused of A_i, B_i).
     void CollectNeighbours(int v, std::vector<int>& aNeighbours) const;
+    // Calls visit(x, y, z) for every point of the face, in list order, from
+    // the smoothing pass's copy when it covers the face.
+    template <typename Visit> void ForEachFacePoint(int nFace, Visit visit) const;
+    // Number of points of the face.
+    std::size_t FacePointCount(int nFace) const;
+    // Sorts the vertices by falling priority, keeping the order of equals.
+    void SortByPriority(std::vector<int>& aOrder) const;
+
+    // Brings the corner copy up to date with the faces relinked since.
+    void FollowFaceChanges();
+    // Empties the copies below and stops the mesh's face journal.
+    void DropSmoothingCopies();
+
+    // Copies of face data that Smooth reads many times over (empty outside
+    // Smooth, where the faces are read directly): the point coordinates of
+    // every face, its corners, and the faces relinked since the corners were
+    // last copied.
+    CFacePointCoords m_facePoints;
+    CFaceCornerCopy m_faceCorners;
+    std::vector<int> m_aFaceJournal;
 
     // Work lists of the vertex moves and priorities, kept to save allocations.
     std::vector<int> m_aScratchVertices;

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <numeric>
+#include <utility>
 
 namespace {
 
@@ -17,14 +18,44 @@ double Component(const VECTORF& v, int c) {
     return c == 0 ? v.x : (c == 1 ? v.y : v.z);
 }
 
-double PointComponent(const tagMESH_POINT& p, int c) {
-    return c == 0 ? p.x : (c == 1 ? p.y : p.z);
-}
-
 } // namespace
 
+template <typename Visit> void CMeshRefiner::ForEachFacePoint(int nFace, Visit visit) const {
+    if (m_facePoints.Covers(nFace)) {
+        const float* p = m_facePoints.Coords(nFace);
+        const float* pEnd = p + 3 * m_facePoints.Count(nFace);
+        for (; p != pEnd; p += 3)
+            visit(p[0], p[1], p[2]);
+        return;
+    }
+    for (const tagMESH_POINT* p : m_pMesh->Face(nFace).aPoints)
+        visit(p->x, p->y, p->z);
+}
+
+std::size_t CMeshRefiner::FacePointCount(int nFace) const {
+    if (m_facePoints.Covers(nFace))
+        return static_cast<std::size_t>(m_facePoints.Count(nFace));
+    return m_pMesh->Face(nFace).aPoints.size();
+}
+
 bool CMeshRefiner::FaceCorners(int nFace, int v, int& a, int& b) const {
+    if (m_faceCorners.Covers(nFace))
+        return m_faceCorners.OtherVertices(nFace, v, a, b);
     return m_pMesh->Face(nFace).OtherVertices(v, a, b);
+}
+
+void CMeshRefiner::FollowFaceChanges() {
+    if (m_aFaceJournal.empty())
+        return;
+    m_faceCorners.Refresh(*m_pMesh, m_aFaceJournal);
+    m_aFaceJournal.clear();
+}
+
+void CMeshRefiner::DropSmoothingCopies() {
+    m_pMesh->SetFaceJournal(nullptr);
+    m_aFaceJournal.clear();
+    m_faceCorners.Clear();
+    m_facePoints.Clear();
 }
 
 void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const {
@@ -49,7 +80,7 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     CollectNeighbours(v, aNeighbours);
     std::size_t nPoints = 0;
     for (int f : aFaces)
-        nPoints += mesh.Face(f).aPoints.size();
+        nPoints += FacePointCount(f);
     const double e = static_cast<double>(nPoints / 16 + 1) * fLambda;
 
     double aNumerator[3] = {0, 0, 0};
@@ -66,24 +97,27 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         const VECTORF w = FaceWeight(f);
         const VECTORF posA = mesh.VertexPosition(a);
         const VECTORF posB = mesh.VertexPosition(b);
-        const std::vector<tagMESH_POINT*>& aPoints = mesh.Face(f).aPoints;
-        for (const tagMESH_POINT* p : aPoints) {
+        std::size_t nFacePoints = 0;
+        ForEachFacePoint(f, [&](float px, float py, float pz) {
+            const float p[3] = {px, py, pz};
             for (int c = 0; c < 3; ++c) {
                 const double dRest = static_cast<double>(w.y) * Component(posA, c) +
-                                     static_cast<double>(w.z) * Component(posB, c) -
-                                     PointComponent(*p, c);
+                                     static_cast<double>(w.z) * Component(posB, c) - p[c];
                 aNumerator[c] -= static_cast<double>(w.x) * dRest;
             }
-        }
-        dDenominator += static_cast<double>(aPoints.size()) * w.x * w.x;
+            ++nFacePoints;
+        });
+        dDenominator += static_cast<double>(nFacePoints) * w.x * w.x;
     }
     if (TolIsZero(dDenominator))
         return;
     mesh.Vertex(v).SetPosition(VECTORF(static_cast<float>(aNumerator[0] / dDenominator),
                                        static_cast<float>(aNumerator[1] / dDenominator),
                                        static_cast<float>(aNumerator[2] / dDenominator)));
-    if (bRepair)
+    if (bRepair) {
         mesh.RepairAround(v);
+        FollowFaceChanges();
+    }
 }
 
 int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
@@ -106,15 +140,15 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
         const VECTORF w = FaceWeight(f);
         const VECTORF posA = mesh.VertexPosition(a);
         const VECTORF posB = mesh.VertexPosition(b);
-        for (const tagMESH_POINT* p : mesh.Face(f).aPoints) {
+        ForEachFacePoint(f, [&](float px, float py, float pz) {
+            const float p[3] = {px, py, pz};
             for (int c = 0; c < 3; ++c) {
                 const double d = static_cast<double>(w.x) * Component(posV, c) +
                                  static_cast<double>(w.y) * Component(posA, c) +
-                                 static_cast<double>(w.z) * Component(posB, c) -
-                                 PointComponent(*p, c);
+                                 static_cast<double>(w.z) * Component(posB, c) - p[c];
                 aResidual[c] += d * d;
             }
-        }
+        });
         const bool bUsed = std::any_of(aUsed.begin(), aUsed.end(),
                                        [&](const VECTORF& s) { return SamePosition(s, posA); });
         const VECTORF s = bUsed ? posB : posA;
@@ -135,15 +169,36 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     return 1;
 }
 
+void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) const {
+    // The keys are copied next to the vertex numbers: the sort then reads
+    // one array instead of the vertex records.
+    std::vector<std::pair<float, int>> aKeyed;
+    aKeyed.reserve(aOrder.size());
+    for (int v : aOrder)
+        aKeyed.emplace_back(m_pMesh->Vertex(v).fPriority, v);
+    std::stable_sort(aKeyed.begin(), aKeyed.end(),
+                     [](const auto& l, const auto& r) { return l.first > r.first; });
+    for (std::size_t i = 0; i < aOrder.size(); ++i)
+        aOrder[i] = aKeyed[i].second;
+}
+
 void CMeshRefiner::Smooth() {
     CPolyMesh& mesh = *m_pMesh;
+    // The copies go on every way out, a cancel included.
+    struct CCopiesScope {
+        CMeshRefiner& refiner;
+        ~CCopiesScope() { refiner.DropSmoothingCopies(); }
+    } copiesScope{*this};
     ReassignPoints();
+    m_facePoints.Build(mesh);
     std::vector<int> aOrder;
     aOrder.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
         mesh.RepairAround(v);
         aOrder.push_back(v);
     }
+    m_faceCorners.Build(mesh);
+    mesh.SetFaceJournal(&m_aFaceJournal);
     double dMisfit = 0.0;
     for (int v : aOrder) {
         double d = 0.0;
@@ -153,9 +208,7 @@ void CMeshRefiner::Smooth() {
     if (dMisfit > 0.0) {
         double dPrevious = 0.0;
         for (int nPass = 0;; ++nPass) {
-            std::stable_sort(aOrder.begin(), aOrder.end(), [&](int l, int r) {
-                return mesh.Vertex(l).fPriority > mesh.Vertex(r).fPriority;
-            });
+            SortByPriority(aOrder);
             double dMoved = 0.0;
             for (int v : aOrder) {
                 CheckCancel();
@@ -173,12 +226,15 @@ void CMeshRefiner::Smooth() {
                 break;
             dPrevious = dMoved;
             ReassignPoints();
+            m_facePoints.Build(mesh);
             for (int v : aOrder) {
                 double d = 0.0;
                 ComputePriority(v, d);
             }
         }
     }
+    // Compacting renumbers the faces: the copies would no longer match.
+    DropSmoothingCopies();
     mesh.Compact();
     ComputeFaceWeights();
 }

@@ -117,6 +117,8 @@ CMeshEdge* CPolyMesh::FindEdge(int a, int b) const {
 }
 
 void CPolyMesh::LinkFace(CMeshFace& face) {
+    if (m_pFaceJournal != nullptr)
+        m_pFaceJournal->push_back(face.nId);
     const size_t n = face.aVertices.size();
     for (int v : face.aVertices)
         AddOnce(Vertex(v).aFaces, face.nId);
@@ -138,6 +140,8 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
 
 void CPolyMesh::UnlinkFace(CMeshFace& face) {
     ++m_nChangeCount;
+    if (m_pFaceJournal != nullptr)
+        m_pFaceJournal->push_back(face.nId);
     for (int v : face.aVertices)
         RemoveValue(Vertex(v).aFaces, face.nId);
     for (CMeshEdge* pEdge : face.aEdges) {

@@ -99,6 +99,10 @@ public:
     // Counts every unlink; lets the repair loops tell whether a pass changed
     // anything.
     unsigned ChangeCount() const { return m_nChangeCount; }
+    // While a list is set, the number of every face linked or unlinked is
+    // appended to it, so that copies of face data can follow the changes.
+    // NULL stops the journal.
+    void SetFaceJournal(std::vector<int>* pJournal) { m_pFaceJournal = pJournal; }
 
     std::vector<CMeshVertex> m_aVertices;
     std::vector<CMeshVertex> m_aTempVertices; // a vertex on trial, numbered after the regular ones
@@ -117,4 +121,5 @@ private:
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
 
     unsigned m_nChangeCount = 0;
+    std::vector<int>* m_pFaceJournal = nullptr;
 };
