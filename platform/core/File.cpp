@@ -95,6 +95,8 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
     int flags = AccessFlags(openFlags) | O_CLOEXEC;
     if (openFlags & modeCreate)
         flags |= O_CREAT; // truncation waits until the share check has passed
+    if (openFlags & modeNoFollow)
+        flags |= O_NOFOLLOW;
     const int fd = ::open(path, flags, 0666);
     if (fd < 0)
         return fail(errno);

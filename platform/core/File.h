@@ -29,6 +29,7 @@ public:
         modeNoTruncate = 0x2000, // with modeCreate: keep an existing file's data
         typeText = 0x4000,       // files are always binary; accepted and ignored
         typeBinary = 0x8000,
+        modeNoFollow = 0x10000, // fail instead of following a symbolic link at the path
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 
