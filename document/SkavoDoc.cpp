@@ -46,6 +46,7 @@ CSkavoDoc::CSkavoDoc() : CDocument(PROJECT_EXTENSION) {}
 CSkavoDoc::~CSkavoDoc() {
     delete m_pObjects;
     m_pObjects = nullptr;
+    CloseScanLog();
 }
 
 void CSkavoDoc::ReportAndDelete(CException* e) {
@@ -89,7 +90,8 @@ void CSkavoDoc::DeleteContents() {
     m_pObjects = nullptr;
     m_pObjects = new C3DObjComplex;
     // 3. The undo manager is bound to the new container (undo steps).
-    // 4. An open scan log is closed and deleted (scanning code).
+    // 4.
+    CloseScanLog();
     // 5.
     UpdateAllViews(nullptr, HINT_RECREATE_ALL);
 }

@@ -12,14 +12,22 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <vector>
+
+class C3DObject;
 class C3DObjComplex;
 class CArchive;
 class CFileIO;
+class CScanAreaParamArray;
+class CSkavoBaseDrvIf;
 class CVekLogFileIO;
 class IGLViewVertexBufferCtrl;
 class IScanDriverIf;
 struct ScanStreamSettings;
 struct tagPROGRESS_TEXT;
+struct tagSCAN_PARAM;
+struct tagSCAN_POINT;
+struct tagSCANMODEINFO;
 
 class CSkavoDoc : public CDocument {
 public:
@@ -104,7 +112,42 @@ public:
     // --- Undo steps and edit operations (SkavoDocUndo.cpp, SkavoDocEdit.cpp) ---
 
     // --- Scanning into the document (SkavoDocScan.cpp) ---
+    // Scan start with the mode's record (its first 80 bytes) and parameters:
+    // the firmware text, a new document when m_bNewDocOnScan is set, the
+    // scan objects, the memory check, the scan log and the title
+    // "Scanning(<port>)". FALSE: the scan is to be skipped (already reported).
+    BOOL BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam);
+    // One scan line into the current object and the log; the object that
+    // took it, or null (the view then stops the scan).
+    C3DObject* AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                           BOOL bDropOffPitch);
+    // Scan end with the driver's result and the areas picked for the scanned
+    // mode (or null): the log is closed, a plane rescan with "RescanAlloc"
+    // on is merged under its source surfaces, the title restored and the
+    // scan areas given back to the driver. The result is the driver
+    // hand-over's.
+    BOOL EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas);
+    // Steps of BeginScan: FALSE refuses the scan.
+    BOOL CheckScanMemory(const tagSCANMODEINFO* pMode);
+    BOOL OpenScanLog();
+    // Closes and deletes an open scan log (a failing flush is reported).
+    void CloseScanLog();
 
+private:
+    // An object of the whole tree and its position in it (top-level objects
+    // each followed by their sub-scans).
+    struct FlatObject {
+        int nIndex;
+        C3DObject* pObject;
+    };
+    BOOL ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CString* pMachine);
+    // EndScan with an area list: a plane rescan is merged.
+    void RecordScanUndo(BOOL bSuccess, const CScanAreaParamArray& areas);
+    // Puts the new objects of a plane rescan under their source surfaces;
+    // the ones kept, with their positions in the tree.
+    std::vector<FlatObject> MergeRescan(BOOL bSuccess, const CScanAreaParamArray& areas);
+
+public:
     // --- Exports (SkavoDocExport.cpp) ---
 
     // --- Members ---

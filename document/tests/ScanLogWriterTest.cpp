@@ -3,6 +3,7 @@
 #include "document/VekFileIO.h"
 #include "document/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
+#include "document/tests/ScanRows.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
@@ -23,22 +24,6 @@ std::string ReadFile(const std::string& path) {
     std::ostringstream out;
     out << in.rdbuf();
     return out.str();
-}
-
-// Every row of the grid as raw points, "E" after an invalid one.
-std::vector<std::string> Rows(const C3DObject& object) {
-    std::vector<std::string> rows;
-    for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
-        std::string text;
-        const CVertexArray& row = *object.m_grid.GetAt(r);
-        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
-            const CVertex& v = row.GetAt(i);
-            text += std::to_string(v.m_ptRaw.x) + "," + std::to_string(v.m_ptRaw.y) + "," +
-                    std::to_string(v.m_ptRaw.z) + (v.IsValid() ? " " : "E ");
-        }
-        rows.push_back(text);
-    }
-    return rows;
 }
 
 size_t Count(const std::string& text, const std::string& piece) {
@@ -120,10 +105,10 @@ TEST_F(ScanLogWriter, TwoAreaPlaneScanReloadsToTheSameRows) {
     ASSERT_EQ(container.GetSize(), 2);
     ASSERT_EQ(objects.size(), 2u);
     for (int i = 0; i < 2; ++i) {
-        EXPECT_EQ(Rows(*objects[i]), Rows(*container[i])) << i;
+        EXPECT_EQ(ScanRows(*objects[i]), ScanRows(*container[i])) << i;
         EXPECT_EQ(objects[i]->m_header.nScanKind, 0);
     }
-    EXPECT_EQ(Rows(*objects[1]).size(), 2u);
+    EXPECT_EQ(ScanRows(*objects[1]).size(), 2u);
 }
 
 TEST_F(ScanLogWriter, CancelledScanKeepsItsTwoRowsAndClosingLines) {
@@ -140,8 +125,8 @@ TEST_F(ScanLogWriter, CancelledScanKeepsItsTwoRowsAndClosingLines) {
     EXPECT_EQ(text.substr(text.size() - 3), "}\r\n");
     ScanObjectList objects = Reload();
     ASSERT_EQ(objects.size(), 1u);
-    EXPECT_EQ(Rows(*objects[0]), Rows(*container[0]));
-    EXPECT_EQ(Rows(*objects[0]).size(), 2u);
+    EXPECT_EQ(ScanRows(*objects[0]), ScanRows(*container[0]));
+    EXPECT_EQ(ScanRows(*objects[0]).size(), 2u);
 }
 
 TEST_F(ScanLogWriter, InvalidPointIsLoggedWithEAndReadsBackInvalid) {
@@ -153,7 +138,7 @@ TEST_F(ScanLogWriter, InvalidPointIsLoggedWithEAndReadsBackInvalid) {
     EXPECT_NE(ReadFile(path).find("\t\tE 10,0,6\r\n"), std::string::npos);
     ScanObjectList objects = Reload();
     ASSERT_EQ(objects.size(), 1u);
-    EXPECT_EQ(Rows(*objects[0]), (std::vector<std::string>{"0,0,5 10,0,6E 20,0,7 "}));
+    EXPECT_EQ(ScanRows(*objects[0]), (std::vector<std::string>{"0,0,5 10,0,6E 20,0,7 "}));
 }
 
 TEST_F(ScanLogWriter, FinalTimeReplacesTheTimeOfTheParameterLines) {
@@ -176,7 +161,7 @@ TEST_F(ScanLogWriter, FinalTimeReplacesTheTimeOfTheParameterLines) {
     ScanObjectList objects = Reload();
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->m_nScanTime, 3725);
-    EXPECT_EQ(Rows(*objects[0]), (std::vector<std::string>{"0,0,1 10,0,2 "}));
+    EXPECT_EQ(ScanRows(*objects[0]), (std::vector<std::string>{"0,0,1 10,0,2 "}));
 }
 
 TEST(ScanLogTime, DurationIsShownAsItsTimeOfDay) {
@@ -226,8 +211,8 @@ TEST_F(ScanLogWriter, HeldObjectsAreWrittenWholeAndReadBack) {
     EXPECT_NE(text.find("LineScan{\r\n\tCoordSys="), std::string::npos);
     ScanObjectList objects = Reload();
     ASSERT_EQ(objects.size(), 2u);
-    EXPECT_EQ(Rows(*objects[0]), Rows(*plane));
-    EXPECT_EQ(Rows(*objects[1]), (std::vector<std::string>{"1,2,3 4,5,6E "}));
+    EXPECT_EQ(ScanRows(*objects[0]), ScanRows(*plane));
+    EXPECT_EQ(ScanRows(*objects[1]), (std::vector<std::string>{"1,2,3 4,5,6E "}));
 }
 
 TEST_F(ScanLogWriter, HeldObjectOfNoScanKindGetsOnlyItsClosingLine) {

@@ -1,0 +1,429 @@
+// Scanning into the document: the scan's start (firmware, new document, scan
+// objects, memory check, scan log, title), each scan line, and its end (log
+// closed, undo step or merge of a rescan under its source surfaces, scan
+// areas back to the driver).
+#include "document/SkavoDoc.h"
+
+#include "app/drvif/SkavoBaseDrvIf.h"
+#include "document/CheckedMessageBox.h"
+#include "document/DocumentHost.h"
+#include "document/DrvIfScanDriver.h"
+#include "document/Preference.h"
+#include "document/ScanAreaParamArray.h"
+#include "document/VekFileIO.h"
+#include "document/VekLogFileIO.h"
+#include "model/ModelStrings.h"
+#include "model/ObjComplex.h"
+#include "model/RectObject.h"
+#include "platform/core/CLocale.h"
+#include "platform/core/FrameworkStrings.h"
+#include "platform/core/MemoryStatus.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/TempFiles.h"
+#include "platform/core/Wait.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDS_DISPDATA_WARNING = 137;
+constexpr UINT IDS_MEMORY_TOO_LOW = 141;
+constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
+constexpr UINT IDS_TRY_AGAIN = 168;
+constexpr UINT IDS_PORT_NOT_READY = 204;
+
+// Longest firmware text read from a driver, terminator included.
+constexpr int FIRMWARE_TEXT_LIMIT = 1024;
+// Longest port name taken into the scan log's file name.
+constexpr int LOG_PORT_NAME_LIMIT = 64;
+constexpr int FIRMWARE_TIMEOUT_MS = 2000;
+
+// The English text of a scan message, for a program without its string tables.
+const char* EnglishScanText(UINT nID) {
+    switch (nID) {
+    case IDS_DISPDATA_WARNING:
+        return "It is likely that the scanning time will greatly exceed the estimate. To make the "
+               "actual time match the estimated time more closely, clear the selection for "
+               "showing data during scanning.\nDo you want to scan with [Preferences] - [Show "
+               "data during scanning] turned off?";
+    case IDS_MEMORY_TOO_LOW:
+        return "Memory will be too low for scanning with this setting.\nResize the scanning area "
+               "smaller or make the scanning pitch larger.";
+    case IDS_CANNOT_COMMUNICATE:
+        return "Cannot communicate with present scanner.";
+    case IDS_TRY_AGAIN:
+        return "Try again?";
+    case IDS_PORT_NOT_READY:
+        return "Port not ready.\nPlease verify that the port is valid or is not in use by "
+               "another application.";
+    case AFX_IDS_UNTITLED:
+        return "Untitled";
+    default:
+        return "";
+    }
+}
+
+// The text of a scan message: the resource when there is one, else English.
+CString ScanText(UINT nID) {
+    CString text;
+    return text.LoadString(nID) ? text : CString(EnglishScanText(nID));
+}
+
+// Shows the message of a failed driver connection, with a stop icon.
+void ReportDrvIfError(const CSkavoDrvIfException& e) {
+    CString text;
+    switch (e.m_nCode) {
+    case CSkavoDrvIfException::PORT_NOT_READY:
+        text = ScanText(IDS_PORT_NOT_READY);
+        break;
+    case CSkavoDrvIfException::NO_COMMUNICATION:
+        text = ScanText(IDS_CANNOT_COMMUNICATE);
+        break;
+    default:
+        text = LoadModelString(IDS_FILE_REQUIRED_NOT_FOUND);
+        text.Replace("%1", AfxGetAppName());
+        break;
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
+
+// The connected and initialised driver interface; null after a reported
+// connection failure or when the user cancelled.
+CSkavoBaseDrvIf* ObtainDrvIf() {
+    try {
+        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
+    } catch (CSkavoDrvIfException* e) {
+        ReportDrvIfError(*e);
+        delete e;
+        return nullptr;
+    }
+}
+
+// The firmware text "<version> <machine>": split at its first blank, a
+// leading "V" dropped from the version. Without a blank both are empty.
+void SplitFirmwareText(const char* text, CString* pVersion, CString* pMachine) {
+    const std::string firmware(text);
+    const size_t blank = firmware.find(' ');
+    if (blank == std::string::npos) {
+        *pVersion = "";
+        *pMachine = "";
+        return;
+    }
+    std::string version = firmware.substr(0, blank);
+    if (!version.empty() && version[0] == 'V')
+        version.erase(0, 1);
+    *pVersion = version.c_str();
+    *pMachine = firmware.substr(blank + 1).c_str();
+}
+
+// The version text as a number times 100, truncated ("1.15" gives 114: the
+// product lies just below 115 in double precision).
+int32_t FirmwareVersionNumber(const CString& version) {
+    CLocaleScope cLocale;
+    const double value = std::strtod(version, nullptr) * 100.0;
+    if (!(value > -2147483648.0 && value < 2147483648.0))
+        return 0;
+    return static_cast<int32_t>(value);
+}
+
+// The port name as a piece of a file name: path separators and every other
+// character that is not a letter, digit, '.', '-' or '_' become '_' (a port
+// such as "/dev/ttyUSB0" must not steer the log into another folder), and the
+// length is bounded.
+std::string SafeFileNamePart(const char* name) {
+    std::string safe;
+    for (const char* p = name; *p != '\0' && safe.size() < LOG_PORT_NAME_LIMIT; ++p) {
+        const char c = *p;
+        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                           (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        safe += plain ? c : '_';
+    }
+    return safe;
+}
+
+// Whether the object is anywhere in the container's tree.
+bool InTree(C3DObjComplex& objects, C3DObject* pObject) {
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (FindInHierarchy(objects[i], pObject) != nullptr)
+            return true;
+    }
+    return false;
+}
+
+// The title and path name the document had before the running scan.
+CString g_strTitleBeforeScan;
+CString g_strPathBeforeScan;
+
+} // namespace
+
+BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam) {
+    CSkavoBaseDrvIf* drvIf = ObtainDrvIf();
+    if (drvIf == nullptr)
+        return FALSE;
+    bool objectsMade = false;
+    try {
+        CString version, machine;
+        if (!ReadFirmwareText(drvIf, &version, &machine))
+            return FALSE;
+        if (m_bNewDocOnScan) {
+            if (!SaveModified())
+                return FALSE;
+            IDocumentView* view = GetFirstView();
+            if (view != nullptr)
+                view->SetReady(TRUE);
+            DeleteContents();
+            SetTitle(ScanText(AFX_IDS_UNTITLED));
+            UpdateAllViews(nullptr, HINT_RECREATE_ALL);
+            if (view != nullptr)
+                view->SetReady(FALSE);
+        }
+        if (m_pObjects == nullptr)
+            m_pObjects = new C3DObjComplex;
+        m_pObjects->m_strMachineName = machine;
+        m_pObjects->m_nFirmVersion = FirmwareVersionNumber(version);
+        if (!m_pObjects->CreateScanObjects(pMode, pParam))
+            throw SCAN_START_FAILED;
+        objectsMade = true;
+        m_pObjects->FlattenHierarchy();
+        m_nScanFirst = m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
+        if (!CheckScanMemory(pMode))
+            throw SCAN_START_FAILED;
+        if (!OpenScanLog())
+            throw SCAN_START_FAILED;
+        g_strTitleBeforeScan = GetTitle();
+        g_strPathBeforeScan = GetPathName();
+        CDocument::SetPathName("", FALSE);
+        SetTitle("Scanning(" + GetDocumentHost().GetPreference().GetPort() + ")");
+        return TRUE;
+    } catch (CException* e) {
+        ReportAndDelete(e);
+    } catch (Exception) {
+        m_bNewDocOnScan = TRUE;
+    }
+    // Nothing of a scan that does not start stays behind: no open log, and
+    // no objects left waiting for the next scan's lines.
+    CloseScanLog();
+    if (objectsMade)
+        m_pObjects->EndScan(nullptr);
+    return FALSE;
+}
+
+BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CString* pMachine) {
+    int length = pDrvIf->GetFirmVersion(nullptr, 0, FIRMWARE_TIMEOUT_MS);
+    while (length <= 0) {
+        const CString question =
+            ScanText(IDS_CANNOT_COMMUNICATE) + "\n\n" + ScanText(IDS_TRY_AGAIN);
+        if (AfxMessageBox(question, MB_YESNO) != IDYES)
+            return FALSE;
+        PumpPendingMessages();
+        length = pDrvIf->GetFirmVersion(nullptr, 0, FIRMWARE_TIMEOUT_MS);
+    }
+    // The driver's length is not trusted: the text is read into a bounded,
+    // always terminated buffer.
+    length = std::min(length, FIRMWARE_TEXT_LIMIT - 1);
+    std::vector<char> text(static_cast<size_t>(length) + 1, '\0');
+    pDrvIf->GetFirmVersion(text.data(), length, FIRMWARE_TIMEOUT_MS);
+    text[static_cast<size_t>(length)] = '\0';
+    SplitFirmwareText(text.data(), pVersion, pMachine);
+    return TRUE;
+}
+
+BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {
+    // Everything in 64 bits: the figures of a large machine exceed 32 bits.
+    const int64_t need = m_pObjects->EstimateScanMemory();
+    MemoryStatus status;
+    GetMemoryStatus(&status);
+    const uint64_t phys = status.availPhys / 1024 + (status.availPhys % 1024 != 0 ? 1 : 0);
+    const uint64_t page = status.availPageFile / 1024 + (status.availPageFile % 1024 != 0 ? 1 : 0);
+    const uint64_t needed = need > 0 ? static_cast<uint64_t>(need) : 0;
+    if (needed >= phys + page) {
+        const CString text = ScanText(IDS_MEMORY_TOO_LOW);
+        return AfxMessageBox(text, MB_OKCANCEL) == IDCANCEL ? FALSE : TRUE;
+    }
+    if (needed < phys)
+        return TRUE;
+    // The scan fits only with the swap space: a live display of a family-QRN
+    // scan then slows it down far beyond the estimate.
+    CPreference& pref = GetDocumentHost().GetPreference();
+    IDocumentHost& host = GetDocumentHost();
+    if (!pref.m_bDispData || !host.GetAskDispData())
+        return TRUE;
+    CSkavoBaseDrvIf* drvIf = ObtainDrvIf();
+    if (drvIf == nullptr || !CDrvIfScanDriver(drvIf).IsFamilyQRN())
+        return TRUE;
+    const CString text = ScanText(IDS_DISPDATA_WARNING);
+    BOOL checked = FALSE;
+    const int answer = ICheckedMessageBox::Current().Ask(text, &checked);
+    host.SetAskDispData(!checked);
+    if (answer == IDCANCEL)
+        return FALSE;
+    if (answer == IDYES)
+        pref.m_bDispData = FALSE;
+    return TRUE;
+}
+
+BOOL CSkavoDoc::OpenScanLog() {
+    const std::string folder = GetPrivateTempFolder();
+    if (folder.empty()) {
+        // Without the private folder the log would land in the working folder.
+        ReportAndDelete(new CFileException(CFileException::badPath));
+        return FALSE;
+    }
+    m_strScanLogPath = (folder + "/Skavo Latest Log." +
+                        SafeFileNamePart(GetDocumentHost().GetPreference().GetPort()) + ".vkl")
+                           .c_str();
+    CloseScanLog();
+    m_pScanLog = new CVekLogFileIO;
+    try {
+        m_pScanLog->Open(GetStreamSettings(), m_strScanLogPath);
+    } catch (CException* e) {
+        delete m_pScanLog;
+        m_pScanLog = nullptr;
+        ReportAndDelete(e);
+        return FALSE;
+    }
+    m_pScanLog->GetStreamWriter()->WriteAsciiHeader();
+    if (m_bNewDocOnScan)
+        return TRUE;
+    // A scan into the current document logs the objects already there first.
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+        if (!m_pScanLog->WriteHeldObject(m_pObjects->GetAt(i))) {
+            CloseScanLog();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CSkavoDoc::CloseScanLog() {
+    if (m_pScanLog == nullptr)
+        return;
+    CVekLogFileIO* log = m_pScanLog;
+    m_pScanLog = nullptr;
+    try {
+        log->Close();
+    } catch (CException* e) {
+        ReportAndDelete(e);
+    }
+    delete log;
+}
+
+C3DObject* CSkavoDoc::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                                  BOOL bDropOffPitch) {
+    if (m_pObjects == nullptr)
+        return nullptr;
+    C3DObject* object = nullptr;
+    try {
+        object = m_pObjects->AddScanData(pPoints, nBytes, pObjectDone, bDropOffPitch, m_pScanLog);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return nullptr;
+    }
+    if (object == nullptr)
+        return nullptr;
+    m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
+    const CPreference& pref = GetDocumentHost().GetPreference();
+    if (!pref.m_bDispData)
+        return object;
+    if (pref.m_bDispDataFast)
+        ApplyObjectRotation();
+    else
+        RebuildDisplayData(FALSE);
+    return object;
+}
+
+BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {
+    if (m_pObjects == nullptr)
+        m_pObjects = new C3DObjComplex;
+    try {
+        m_pObjects->EndScan(m_pScanLog);
+        // The container drops objects that received nothing: the scan's
+        // range cannot reach past its list.
+        m_nScanEnd = std::min(m_nScanEnd, static_cast<int>(m_pObjects->GetSize()));
+        m_nScanFirst = std::min(m_nScanFirst, m_nScanEnd);
+        if (pAreas != nullptr)
+            RecordScanUndo(bSuccess, *pAreas);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+    }
+    CloseScanLog();
+    if (m_bNewDocOnScan) {
+        SetTitle(ScanText(AFX_IDS_UNTITLED));
+    } else {
+        CDocument::SetPathName(g_strPathBeforeScan, FALSE);
+        SetTitle(g_strTitleBeforeScan);
+    }
+    RebuildDisplayData(TRUE);
+    SetModifiedFlag(TRUE);
+    BOOL result = FALSE;
+    if (CSkavoBaseDrvIf* drvIf = ObtainDrvIf()) {
+        try {
+            CDrvIfScanDriver driver(drvIf);
+            result = m_pObjects->RestoreScanParams(&driver);
+        } catch (CException* e) {
+            ReportAndDelete(e);
+            result = FALSE;
+        }
+    }
+    m_bNewDocOnScan = TRUE;
+    return result;
+}
+
+void CSkavoDoc::RecordScanUndo(BOOL bSuccess, const CScanAreaParamArray& areas) {
+    // The undo step of the scan is recorded once the document has its undo
+    // steps; until then only a plane rescan is merged.
+    const tagSCANMODEINFO& mode = areas.m_modeInfo;
+    if (mode.CoordSys[0] == 0 && mode.RotateAxis == 0 &&
+        GetDocumentHost().GetPreference().GetRescanAlloc() && m_nScanEnd > m_nScanFirst)
+        MergeRescan(bSuccess, areas);
+}
+
+std::vector<CSkavoDoc::FlatObject> CSkavoDoc::MergeRescan(BOOL bSuccess,
+                                                          const CScanAreaParamArray& areas) {
+    C3DObjComplex& objects = *m_pObjects;
+    if (!bSuccess) {
+        // The line that ended a failed rescan may be incomplete.
+        C3DObject* last = objects[m_nScanEnd - 1];
+        objects.RemoveAt(m_nScanEnd - 1);
+        delete last;
+        --m_nScanEnd;
+    }
+    std::vector<C3DObject*> added;
+    for (int i = m_nScanFirst; i < m_nScanEnd; ++i)
+        added.push_back(objects[i]);
+    objects.SetSize(m_nScanFirst);
+    objects.RebuildHierarchy();
+
+    std::vector<C3DObject*> kept;
+    for (size_t k = 0; k < added.size(); ++k) {
+        auto* surface = dynamic_cast<C3DRectObject*>(added[k]);
+        C3DObject* source = k < areas.size() ? areas[k].pSource : nullptr;
+        // The source must still be a surface of this document.
+        auto* parent = source != nullptr && InTree(objects, source)
+                           ? dynamic_cast<C3DRectObject*>(source)
+                           : nullptr;
+        if (surface == nullptr || parent == nullptr) {
+            // Nothing to refine: the new object stays as a scan of its own.
+            objects.Add(added[k]);
+            kept.push_back(added[k]);
+            continue;
+        }
+        if (AdmitSubScan(parent, surface))
+            kept.push_back(surface);
+    }
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (auto* surface = dynamic_cast<C3DRectObject*>(objects[i]))
+            surface->SetChildPaths(static_cast<int>(i));
+    }
+    std::vector<FlatObject> positions;
+    C3DObjArray tree;
+    objects.CollectAll(tree);
+    for (INT_PTR j = 0; j < tree.GetSize(); ++j) {
+        if (std::find(kept.begin(), kept.end(), tree[j]) != kept.end())
+            positions.push_back({static_cast<int>(j), tree[j]});
+    }
+    return positions;
+}

@@ -1,0 +1,502 @@
+// Scans fed into the document through a fake driver binding: the start with
+// its firmware, memory and log steps, scan lines, the end with the undo step
+// or the merge of a rescan, and the failures on the way.
+#include "document/CheckedMessageBox.h"
+#include "document/ScanAreaParamArray.h"
+#include "document/VekFileIO.h"
+#include "document/VekLogFileIO.h"
+#include "document/tests/MemoryStream.h"
+#include "document/tests/ScanFakeDrvIf.h"
+#include "document/tests/ScanRows.h"
+#include "document/tests/SkavoDocTestSupport.h"
+#include "document/tests/TestObjectFactory.h"
+#include "model/ObjComplex.h"
+#include "platform/core/MemoryStatus.h"
+#include "platform/core/TempFiles.h"
+#include "platform/core/tests/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <deque>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// What the memory check is told is free, in bytes.
+MemoryStatus g_memory;
+
+BOOL FakeMemory(MemoryStatus* pStatus) {
+    *pStatus = g_memory;
+    return TRUE;
+}
+
+constexpr uint64_t PLENTY = uint64_t(1) << 50;
+
+class CScriptedCheckedBox : public ICheckedMessageBox {
+public:
+    CScriptedCheckedBox() : m_before(Install(this)) {}
+    ~CScriptedCheckedBox() override { Install(m_before); }
+    int Ask(const CString& text, BOOL* pChecked) override {
+        texts.emplace_back(static_cast<const char*>(text));
+        *pChecked = tick;
+        return answer;
+    }
+    std::vector<std::string> texts;
+    int answer = IDNO;
+    BOOL tick = FALSE;
+
+private:
+    ICheckedMessageBox* m_before;
+};
+
+// The application host with a driver binding (or a connection error).
+class CScanTestHost : public CFakeDocumentHost {
+public:
+    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override {
+        ++drvIfRequests;
+        if (errorCode != 0)
+            throw new CSkavoDrvIfException(errorCode);
+        return drvIf;
+    }
+    CSkavoBaseDrvIf* drvIf = nullptr;
+    int errorCode = 0;
+    int drvIfRequests = 0;
+};
+
+class SkavoDocScan : public ::testing::Test {
+protected:
+    SkavoDocScan()
+        : env({{"TMPDIR", folder.Root().c_str()}}), memoryBefore(SetMemoryStatusQuery(FakeMemory)) {
+        g_memory = {PLENTY, 0};
+        host.drvIf = &vek;
+        host.preference.m_strPort = "COM1";
+        host.preference.m_bDispData = FALSE;
+        doc.AddView(&view);
+        doc.OnNewDocument();
+    }
+    ~SkavoDocScan() override {
+        doc.RemoveView(&view);
+        SetMemoryStatusQuery(memoryBefore);
+    }
+
+    // Mode 0 of the driver: a plane scan of the areas.
+    void PlaneMode(const std::vector<tagSCAN_AREA>& areas) {
+        mode = ModeRecord(RECTANGULAR, RECTANGULAR);
+        block = std::make_unique<ScanBlock>(0, areas);
+        ScanFakeDriver().AddMode(mode, *block);
+    }
+
+    C3DObject* Feed(const std::vector<tagSCAN_POINT>& line, BOOL* pDone = nullptr) {
+        BOOL done = FALSE;
+        return doc.AddScanData(line.data(), static_cast<int>(line.size() * sizeof(tagSCAN_POINT)),
+                               pDone != nullptr ? pDone : &done, FALSE);
+    }
+
+    // Rows of ny lines of nx points from (x0, y0) at the pitch.
+    void FeedGrid(int x0, int y0, int nx, int ny, int pitch, int z = 50) {
+        for (int r = 0; r < ny; ++r)
+            ASSERT_NE(Feed(LineAt(x0, x0 + (nx - 1) * pitch, pitch, y0 + r * pitch, z)), nullptr);
+    }
+
+    ScanObjectList ReloadLog() {
+        ScanObjectList objects;
+        ScanStreamSettings settings;
+        MemoryReader reader(ReadBytes(static_cast<const char*>(doc.m_strScanLogPath)));
+        CVekFileIO stream(&reader.io(), &settings, &TestFactory());
+        stream.SetNameSectionOptional(TRUE);
+        EXPECT_TRUE(stream.Load(objects));
+        return objects;
+    }
+
+    // The view's scan start: the application is scanning once the document
+    // has begun the scan.
+    BOOL Begin(ScanBlock* pBlock = nullptr) {
+        const BOOL begun =
+            doc.BeginScan(&mode, (pBlock != nullptr ? pBlock : block.get())->Param());
+        host.scanning = begun;
+        return begun;
+    }
+
+    // The view's scan end: scanning stops, then the document ends the scan.
+    BOOL End(BOOL bSuccess, CScanAreaParamArray* pAreas = nullptr) {
+        host.scanning = FALSE;
+        return doc.EndScan(bSuccess, pAreas);
+    }
+
+    // Ends the scan and clears the modified flag, so that the next scan's
+    // new document does not ask to save this one.
+    void Finish(BOOL bSuccess = TRUE) {
+        End(bSuccess);
+        doc.SetModifiedFlag(FALSE);
+    }
+
+    std::string LogPathFor(const char* name) const { return GetPrivateTempFolder() + "/" + name; }
+
+    CDocTestFolder folder;
+    ScopedEnv env;
+    MemoryStatusQuery memoryBefore;
+    ScriptedMessageBox boxes;
+    CScanTestHost host;
+    CScanFakeDrvIf vek;
+    CFakeDocumentView view;
+    CSkavoDoc doc;
+    tagSCANMODEINFO mode{};
+    std::unique_ptr<ScanBlock> block;
+};
+
+TEST_F(SkavoDocScan, FirmwareTextGivesVersionAndMachine) {
+    const struct {
+        const char* text;
+        int version;
+        const char* machine;
+    } cases[] = {{"V1.15 ABC-123", 114, "ABC-123"},
+                 {"2.5 VEK-7", 250, "VEK-7"},
+                 {"V3.00 TWM 55", 300, "TWM 55"},
+                 {"V1.15", 0, ""},
+                 {"ABC-123", 0, ""},
+                 {"Vx.y M", 0, "M"}};
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    for (const auto& c : cases) {
+        ScanFakeDriver().firmware = c.text;
+        ASSERT_TRUE(Begin()) << c.text;
+        EXPECT_EQ(doc.m_pObjects->m_nFirmVersion, c.version) << c.text;
+        EXPECT_EQ(doc.m_pObjects->m_strMachineName, c.machine) << c.text;
+        Finish(FALSE);
+    }
+}
+
+TEST_F(SkavoDocScan, ScanShowsThePortInTheTitleAndLogsUnderItsName) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    doc.SetPathName(folder.Path("before.vkj").c_str(), FALSE);
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(doc.GetTitle(), "Scanning(COM1)");
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.m_strScanLogPath, LogPathFor("Skavo Latest Log.COM1.vkl").c_str());
+    EXPECT_TRUE(std::filesystem::exists(static_cast<const char*>(doc.m_strScanLogPath)));
+    ASSERT_NE(doc.m_pScanLog, nullptr);
+    Finish();
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+    EXPECT_EQ(doc.GetTitle(), "Untitled"); // a scan that began a new document
+    EXPECT_TRUE(doc.m_bNewDocOnScan);
+}
+
+TEST_F(SkavoDocScan, PortNameIsMadeASafeFileName) {
+    const struct {
+        const char* port;
+        const char* file;
+    } cases[] = {{"/dev/ttyUSB0", "Skavo Latest Log._dev_ttyUSB0.vkl"},
+                 {"../../etc/x", "Skavo Latest Log..._.._etc_x.vkl"},
+                 {"COM 3\\x", "Skavo Latest Log.COM_3_x.vkl"},
+                 {"", "Skavo Latest Log..vkl"}};
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    for (const auto& c : cases) {
+        host.preference.m_strPort = c.port;
+        ASSERT_TRUE(Begin()) << c.port;
+        EXPECT_EQ(doc.m_strScanLogPath, LogPathFor(c.file).c_str()) << c.port;
+        EXPECT_EQ(doc.GetTitle(), (std::string("Scanning(") + c.port + ")").c_str());
+        EXPECT_TRUE(std::filesystem::exists(LogPathFor(c.file))) << c.port;
+        Finish();
+    }
+    const std::string longPort(300, 'P');
+    host.preference.m_strPort = longPort.c_str();
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(doc.m_strScanLogPath,
+              LogPathFor(("Skavo Latest Log." + std::string(64, 'P') + ".vkl").c_str()).c_str());
+    Finish();
+}
+
+TEST_F(SkavoDocScan, TwoAreaPlaneScanMakesTheObjectsAndTheLogReloadsToThem) {
+    PlaneMode({BoxArea(0, 0, 30, 20, 10, 3), BoxArea(100, 0, 120, 10, 10, 2)});
+    host.preference.m_bDispData = TRUE;
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(doc.m_nScanFirst, 0);
+    FeedGrid(0, 0, 4, 3, 10);
+    EXPECT_EQ(doc.m_nScanEnd, 1);
+    BOOL done = FALSE;
+    ASSERT_NE(Feed({Pt(100, 0, 7), Pt(110, 0, 8, 0), Pt(120, 0, 9)}, &done), nullptr);
+    EXPECT_FALSE(done);
+    ASSERT_NE(Feed(LineAt(100, 120, 10, 10, 7), &done), nullptr);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(doc.m_nScanEnd, 2);
+    End(TRUE, nullptr);
+
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(doc.m_bNewDocOnScan);
+    C3DObject* first = doc.m_pObjects->GetAt(0);
+    C3DObject* second = doc.m_pObjects->GetAt(1);
+    EXPECT_EQ(ScanRows(*first).size(), 3u);
+    EXPECT_EQ(ScanRows(*second)[0], "100,0,7 110,0,8E 120,0,9 ");
+    // The areas went back to the driver, and the log holds the same rows.
+    EXPECT_EQ(ScanFakeDriver().sent.count(0), 1u);
+    ScanObjectList logged = ReloadLog();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(ScanRows(*logged[0]), ScanRows(*first));
+    EXPECT_EQ(ScanRows(*logged[1]), ScanRows(*second));
+}
+
+TEST_F(SkavoDocScan, ScanCancelledAfterTwoLinesKeepsThemInDocumentAndLog) {
+    PlaneMode({BoxArea(0, 0, 30, 40, 10, 5)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 4, 2, 10);
+    End(FALSE, nullptr);
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    EXPECT_EQ(ScanRows(*doc.m_pObjects->GetAt(0)).size(), 2u);
+    const std::string log = ReadBytes(static_cast<const char*>(doc.m_strScanLogPath));
+    EXPECT_NE(log.find("\t}\r\n\tTime="), std::string::npos);
+    ScanObjectList logged = ReloadLog();
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_EQ(ScanRows(*logged[0]), ScanRows(*doc.m_pObjects->GetAt(0)));
+}
+
+TEST_F(SkavoDocScan, ScanIntoTheCurrentDocumentLogsTheObjectsAlreadyThere) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 4, 2, 10, 11);
+    Finish();
+    doc.m_bNewDocOnScan = FALSE;
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(doc.m_nScanFirst, 1);
+    FeedGrid(0, 0, 4, 2, 10, 22);
+    Finish();
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    ScanObjectList logged = ReloadLog();
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(ScanRows(*logged[0]), ScanRows(*doc.m_pObjects->GetAt(0)));
+    EXPECT_EQ(ScanRows(*logged[1]), ScanRows(*doc.m_pObjects->GetAt(1)));
+}
+
+TEST_F(SkavoDocScan, ConnectionErrorsAreReportedAndNothingStarts) {
+    const struct {
+        int code;
+        const char* text;
+    } cases[] = {{1, "Port not ready.\nPlease verify that the port is valid or is not in use by "
+                     "another application."},
+                 {2, "Cannot communicate with present scanner."},
+                 {3, "File required by Skavo3 not found. Please Reinstall."}};
+    AfxSetAppName("Skavo3");
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    for (const auto& c : cases) {
+        boxes.Clear();
+        host.errorCode = c.code;
+        EXPECT_FALSE(Begin()) << c.code;
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.code;
+        EXPECT_EQ(boxes.LastText(), c.text);
+        EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONSTOP);
+        EXPECT_EQ(doc.m_pScanLog, nullptr);
+        EXPECT_EQ(doc.m_pObjects->GetPendingCount(), 0);
+    }
+}
+
+TEST_F(SkavoDocScan, SilentScannerIsAskedAgainUntilTheUserGivesUp) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    ScanFakeDriver().silentLengthQueries = 1;
+    boxes.QueueAnswer(IDYES);
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(ScanFakeDriver().lengthQueries, 2);
+    EXPECT_EQ(boxes.LastText(), "Cannot communicate with present scanner.\n\nTry again?");
+    FeedGrid(0, 0, 4, 1, 10);
+    Finish();
+
+    ScanFakeDriver().silentLengthQueries = 5;
+    boxes.QueueAnswer(IDYES);
+    boxes.QueueAnswer(IDNO);
+    const CString title = doc.GetTitle();
+    EXPECT_FALSE(Begin());
+    EXPECT_EQ(doc.GetObjectCount(), 1); // the document was not touched
+    EXPECT_EQ(doc.GetTitle(), title);
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+}
+
+TEST_F(SkavoDocScan, MemoryTooLowAsksWhetherToScanAnyway) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    g_memory = {0, 0};
+    boxes.QueueAnswer(IDCANCEL);
+    doc.m_bNewDocOnScan = FALSE;
+    EXPECT_FALSE(Begin());
+    EXPECT_EQ(boxes.LastText(), "Memory will be too low for scanning with this setting.\nResize "
+                                "the scanning area smaller or make the scanning pitch larger.");
+    EXPECT_TRUE(doc.m_bNewDocOnScan);
+    EXPECT_EQ(doc.m_pObjects->GetPendingCount(), 0); // nothing waits for the next scan
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+
+    boxes.QueueAnswer(IDOK);
+    EXPECT_TRUE(Begin());
+    Finish();
+}
+
+TEST_F(SkavoDocScan, MemoryFiguresBeyondThirtyTwoBitsDoNotWrap) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    // 4 GiB - 1 byte each: rounded up in 32 bits this wrapped to zero.
+    g_memory = {0xFFFFFFFFull, 0xFFFFFFFFull};
+    EXPECT_TRUE(Begin());
+    EXPECT_TRUE(boxes.Calls().empty());
+    Finish();
+}
+
+class SkavoDocScanQRN : public SkavoDocScan {
+protected:
+    SkavoDocScanQRN() {
+        host.drvIf = &qrn;
+        host.preference.m_bDispData = TRUE;
+        PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+        g_memory = {0, PLENTY}; // fits only with the swap space
+    }
+    CScanFakeQRNDrvIf qrn;
+    CScriptedCheckedBox question;
+};
+
+TEST_F(SkavoDocScanQRN, LiveDisplayWarningAnswersAndItsCheckBox) {
+    question.answer = IDYES;
+    ASSERT_TRUE(Begin());
+    ASSERT_EQ(question.texts.size(), 1u);
+    EXPECT_EQ(question.texts[0].rfind("It is likely that the scanning time", 0), 0u);
+    EXPECT_FALSE(host.preference.m_bDispData);
+    EXPECT_TRUE(host.askDispData);
+    Finish();
+
+    host.preference.m_bDispData = TRUE;
+    question.answer = IDNO;
+    question.tick = TRUE;
+    ASSERT_TRUE(Begin());
+    EXPECT_TRUE(host.preference.m_bDispData);
+    EXPECT_FALSE(host.askDispData);
+    Finish();
+
+    // Not asked again once the box was ticked.
+    ASSERT_TRUE(Begin());
+    EXPECT_EQ(question.texts.size(), 2u);
+    Finish();
+}
+
+TEST_F(SkavoDocScanQRN, LiveDisplayWarningCancelRefusesTheScan) {
+    question.answer = IDCANCEL;
+    EXPECT_FALSE(Begin());
+    EXPECT_EQ(question.texts.size(), 1u);
+    EXPECT_TRUE(host.preference.m_bDispData);
+    EXPECT_TRUE(doc.m_bNewDocOnScan);
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+}
+
+TEST_F(SkavoDocScanQRN, LiveDisplayWarningOnlyForQRNWithDisplayOnAndAskFlagSet) {
+    question.answer = IDCANCEL; // a question would refuse the scan
+    host.drvIf = &vek;
+    EXPECT_TRUE(Begin());
+    Finish();
+    host.drvIf = &qrn;
+    host.preference.m_bDispData = FALSE;
+    EXPECT_TRUE(Begin());
+    Finish();
+    host.preference.m_bDispData = TRUE;
+    host.askDispData = FALSE;
+    EXPECT_TRUE(Begin());
+    Finish();
+    g_memory = {PLENTY, 0}; // fits in memory
+    host.askDispData = TRUE;
+    EXPECT_TRUE(Begin());
+    Finish();
+    EXPECT_TRUE(question.texts.empty());
+}
+
+TEST_F(SkavoDocScan, LogThatCannotBeCreatedStopsTheStart) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    std::filesystem::create_directories(LogPathFor("Skavo Latest Log.COM1.vkl"));
+    doc.m_bNewDocOnScan = FALSE;
+    EXPECT_FALSE(Begin());
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+    EXPECT_TRUE(doc.m_bNewDocOnScan);
+    EXPECT_EQ(doc.m_pObjects->GetPendingCount(), 0);
+    EXPECT_EQ(doc.GetObjectCount(), 0);
+}
+
+TEST_F(SkavoDocScan, DeletingTheContentsClosesAnOpenLog) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 4, 1, 10);
+    doc.DeleteContents();
+    EXPECT_EQ(doc.m_pScanLog, nullptr);
+    // Closed means flushed: the row is in the file.
+    const std::string log = ReadBytes(static_cast<const char*>(doc.m_strScanLogPath));
+    EXPECT_NE(log.find("\t\t0,0,50\r\n"), std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+// A plane rescan of the areas over the document's first surface, with
+// "RescanAlloc" as given; the k-th area is picked on that surface.
+class SkavoDocRescan : public SkavoDocScan {
+protected:
+    SkavoDocRescan() {
+        PlaneMode({BoxArea(0, 0, 90, 90, 10, 10)});
+        EXPECT_TRUE(Begin());
+        FeedGrid(0, 0, 10, 10, 10);
+        Finish();
+        source = doc.m_pObjects->GetAt(0);
+        host.preference.m_nRescanAlloc = 1;
+    }
+
+    // Starts the rescan of the areas into the current document.
+    void BeginRescan(const std::vector<tagSCAN_AREA>& areas) {
+        rescanBlock = std::make_unique<ScanBlock>(0, areas);
+        picked = std::make_unique<CScanAreaParamArray>();
+        picked->m_nMode = 0;
+        picked->m_modeInfo = mode;
+        for (const tagSCAN_AREA& area : areas) {
+            auto* copy = static_cast<tagSCAN_AREA*>(std::malloc(sizeof(tagSCAN_AREA)));
+            *copy = area;
+            picked->push_back({copy, source});
+        }
+        doc.m_bNewDocOnScan = FALSE;
+        ASSERT_TRUE(Begin(rescanBlock.get()));
+    }
+
+    C3DRectObject* Source() const { return dynamic_cast<C3DRectObject*>(source); }
+
+    C3DObject* source = nullptr;
+    std::unique_ptr<ScanBlock> rescanBlock;
+    std::unique_ptr<CScanAreaParamArray> picked;
+};
+
+TEST_F(SkavoDocRescan, NewSurfacesGoUnderTheirSourceAndTooSmallOnesAreDropped) {
+    BeginRescan({BoxArea(20, 20, 60, 60, 5, 9), BoxArea(20, 70, 30, 80, 5, 3)});
+    FeedGrid(20, 20, 9, 9, 5, 60);
+    FeedGrid(20, 70, 3, 3, 5, 60);
+    End(TRUE, picked.get());
+
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    EXPECT_EQ(doc.m_pObjects->GetAt(0), source);
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    C3DRectObject* child = Source()->m_subScans[0];
+    EXPECT_EQ(child->m_pParent, Source());
+    EXPECT_STREQ(child->GetGroupName(), "\x01"
+                                        "0"); // its tree path below surface 0
+    EXPECT_TRUE(child->HasMinimumGrid());
+}
+
+TEST_F(SkavoDocRescan, FailedRescanDropsItsLastObjectBeforeTheMerge) {
+    BeginRescan({BoxArea(20, 20, 40, 40, 5, 5), BoxArea(50, 50, 70, 70, 5, 5)});
+    FeedGrid(20, 20, 5, 5, 5, 60);
+    FeedGrid(50, 50, 5, 4, 5, 60);
+    End(FALSE, picked.get());
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    EXPECT_EQ(Source()->m_subScans[0]->GetAreaParam()->x1, 20);
+}
+
+TEST_F(SkavoDocRescan, WithoutRescanAllocTheNewObjectsStayOnTheirOwn) {
+    host.preference.m_nRescanAlloc = 0;
+    BeginRescan({BoxArea(20, 20, 40, 40, 5, 5)});
+    FeedGrid(20, 20, 5, 5, 5, 60);
+    End(TRUE, picked.get());
+    EXPECT_EQ(doc.GetObjectCount(), 2);
+    EXPECT_TRUE(Source()->m_subScans.empty());
+}
+
+} // namespace
