@@ -33,3 +33,12 @@ bool CFaceCornerCopy::OtherVertices(int nFace, int v, int& nFirst, int& nSecond)
     const std::array<int, 3>& corners = m_aCorners[static_cast<std::size_t>(nFace)];
     return OtherVerticesOf(corners.data(), corners.size(), v, nFirst, nSecond);
 }
+
+bool CFaceCornerCopy::Corners(int nFace, int aCorners[3]) const {
+    if (!Covers(nFace))
+        return false;
+    const std::array<int, 3>& corners = m_aCorners[static_cast<std::size_t>(nFace)];
+    for (std::size_t i = 0; i < 3; ++i)
+        aCorners[i] = corners[i];
+    return true;
+}

@@ -29,6 +29,9 @@ public:
     // For a covered face, as CMeshFace::OtherVertices: the corners other than
     // v in list order; false when fewer than two are left.
     bool OtherVertices(int nFace, int v, int& nFirst, int& nSecond) const;
+    // The three corners of a covered face in list order; false (and nothing
+    // written) for a face the copy does not cover.
+    bool Corners(int nFace, int aCorners[3]) const;
 
 private:
     static constexpr int NOT_TRIANGLE = -2;

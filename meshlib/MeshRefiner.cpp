@@ -4,12 +4,12 @@
 #include "meshlib/CellNeighbourhood.h"
 #include "meshlib/DetailAdapter.h"
 #include "meshlib/MeshProgress.h"
+#include "meshlib/NearestCentres.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/VoxelGrid.h"
 #include "model/vector/Tolerance.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cstddef>
 #include <cstdint>
 #include <utility>
@@ -48,38 +48,6 @@ private:
     std::vector<std::pair<int, int>> m_aEntries;
     CCellKeyMap m_runs; // cell number -> first entry of the cell
 };
-
-double SquaredDistance(const VECTORF& a, const tagMESH_POINT& p) {
-    const double dx = static_cast<double>(a.x) - p.x;
-    const double dy = static_cast<double>(a.y) - p.y;
-    const double dz = static_cast<double>(a.z) - p.z;
-    return dx * dx + dy * dy + dz * dz;
-}
-
-// Index of the smallest of the squared distances; a later one wins only when
-// smaller by more than the tolerance. -1 for none.
-int NearestByTolerance(const double* pDistances, std::size_t nCount) {
-    double dBest = FLT_MAX;
-    int nBest = -1;
-    for (std::size_t i = 0; i < nCount; ++i) {
-        if (TolGreater(dBest, pDistances[i])) {
-            dBest = pDistances[i];
-            nBest = static_cast<int>(i);
-        }
-    }
-    return nBest;
-}
-
-// Index into aCentres of the nearest centre; a later candidate wins only when
-// nearer by more than the tolerance. -1 for no candidates. aDistances is work
-// space: the distances are all computed first, in a loop without branches.
-int NearestCentre(const tagMESH_POINT& p, const std::vector<VECTORF>& aCentres,
-                  std::vector<double>& aDistances) {
-    aDistances.resize(aCentres.size());
-    for (std::size_t i = 0; i < aCentres.size(); ++i)
-        aDistances[i] = SquaredDistance(aCentres[i], p);
-    return NearestByTolerance(aDistances.data(), aDistances.size());
-}
 
 } // namespace
 
@@ -147,8 +115,7 @@ void CMeshRefiner::ReassignPoints() {
 
     const CCellPoints& points = m_pGrid->Points();
     std::vector<int> aCandidates;
-    std::vector<VECTORF> aCentres;
-    std::vector<double> aDistances;
+    CNearestCentres& centres = m_scratchCentres;
     for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
         const int nCount = points.GetCount(nSlot);
         if (nCount == 0)
@@ -162,13 +129,13 @@ void CMeshRefiner::ReassignPoints() {
         index.AppendFaces(nCell, aCandidates);
         if (aCandidates.empty())
             continue;
-        aCentres.clear();
+        centres.Clear();
         for (int f : aCandidates)
-            aCentres.push_back(aFaceCentres[static_cast<std::size_t>(f)]);
+            centres.Add(aFaceCentres[static_cast<std::size_t>(f)]);
         const std::int32_t* pIndices = points.GetIndices(nSlot);
         for (int i = 0; i < nCount; ++i) {
             tagMESH_POINT& point = points.GetPoint(pIndices[i]);
-            const int nBest = NearestCentre(point, aCentres, aDistances);
+            const int nBest = centres.Nearest(point);
             if (nBest >= 0)
                 mesh.Face(aCandidates[static_cast<std::size_t>(nBest)]).aPoints.push_back(&point);
         }
@@ -178,17 +145,16 @@ void CMeshRefiner::ReassignPoints() {
 void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
                                        const std::vector<int>& aFaces) {
     CPolyMesh& mesh = *m_pMesh;
-    std::vector<VECTORF>& aCentres = m_aScratchCentres;
-    aCentres.clear();
+    CNearestCentres& centres = m_scratchCentres;
+    centres.Clear();
     for (int f : aFaces) {
         mesh.Face(f).aPoints.clear();
-        aCentres.push_back(mesh.FaceCentre(mesh.Face(f)));
+        centres.Add(mesh.FaceCentre(mesh.Face(f)));
     }
     if (aFaces.empty())
         return;
-    std::vector<double> aDistances;
     for (tagMESH_POINT* pPoint : aPoints) {
-        const int nBest = NearestCentre(*pPoint, aCentres, aDistances);
+        const int nBest = centres.Nearest(*pPoint);
         if (nBest >= 0)
             mesh.Face(aFaces[static_cast<std::size_t>(nBest)]).aPoints.push_back(pPoint);
     }

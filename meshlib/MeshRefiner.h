@@ -16,6 +16,7 @@
 
 #include "meshlib/FaceCornerCopy.h"
 #include "meshlib/FacePointCoords.h"
+#include "meshlib/NearestCentres.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -90,21 +91,26 @@ private:
     // Sorts the vertices by falling priority, keeping the order of equals.
     void SortByPriority(std::vector<int>& aOrder) const;
 
+    // The vertex's position, from the smoothing copy while there is one.
+    VECTORF Position(int v) const;
+    // As CPolyMesh::VertexHasFlatFace, reading the copies where they cover.
+    bool HasFlatFace(int v) const;
     // Brings the corner copy up to date with the faces relinked since.
     void FollowFaceChanges();
     // Empties the copies below and stops the mesh's face journal.
     void DropSmoothingCopies();
 
-    // Copies of face data that Smooth reads many times over (empty outside
-    // Smooth, where the faces are read directly): the point coordinates of
-    // every face, its corners, and the faces relinked since the corners were
-    // last copied.
+    // Copies of mesh data that Smooth reads many times over (empty outside
+    // Smooth, where the mesh is read directly): the point coordinates of
+    // every face, its corners, the faces relinked since the corners were
+    // last copied, and the vertex positions.
     CFacePointCoords m_facePoints;
     CFaceCornerCopy m_faceCorners;
     std::vector<int> m_aFaceJournal;
+    std::vector<VECTORF> m_aPositions;
 
     // Work lists of the vertex moves and priorities, kept to save allocations.
     std::vector<int> m_aScratchVertices;
     std::vector<VECTORF> m_aScratchPositions;
-    std::vector<VECTORF> m_aScratchCentres;
+    CNearestCentres m_scratchCentres;
 };

@@ -44,6 +44,28 @@ bool CMeshRefiner::FaceCorners(int nFace, int v, int& a, int& b) const {
     return m_pMesh->Face(nFace).OtherVertices(v, a, b);
 }
 
+VECTORF CMeshRefiner::Position(int v) const {
+    if (static_cast<std::size_t>(v) < m_aPositions.size())
+        return m_aPositions[static_cast<std::size_t>(v)];
+    return m_pMesh->VertexPosition(v);
+}
+
+bool CMeshRefiner::HasFlatFace(int v) const {
+    for (int f : m_pMesh->Vertex(v).aFaces) {
+        int aCorners[3];
+        if (!m_faceCorners.Corners(f, aCorners)) {
+            if (m_pMesh->FaceNormal(m_pMesh->Face(f)).IsZero())
+                return true;
+            continue;
+        }
+        const VECTORF aPositions[3] = {Position(aCorners[0]), Position(aCorners[1]),
+                                       Position(aCorners[2])};
+        if (CPolyMesh::PolygonNormal(aPositions, 3).IsZero())
+            return true;
+    }
+    return false;
+}
+
 void CMeshRefiner::FollowFaceChanges() {
     if (m_aFaceJournal.empty())
         return;
@@ -56,6 +78,7 @@ void CMeshRefiner::DropSmoothingCopies() {
     m_aFaceJournal.clear();
     m_faceCorners.Clear();
     m_facePoints.Clear();
+    std::vector<VECTORF>().swap(m_aPositions);
 }
 
 void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const {
@@ -86,7 +109,7 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     double aNumerator[3] = {0, 0, 0};
     double dDenominator = e * static_cast<double>(aNeighbours.size());
     for (int nNeighbour : aNeighbours) {
-        const VECTORF pos = mesh.VertexPosition(nNeighbour);
+        const VECTORF pos = Position(nNeighbour);
         for (int c = 0; c < 3; ++c)
             aNumerator[c] += e * Component(pos, c);
     }
@@ -95,8 +118,8 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         if (!FaceCorners(f, v, a, b))
             continue;
         const VECTORF w = FaceWeight(f);
-        const VECTORF posA = mesh.VertexPosition(a);
-        const VECTORF posB = mesh.VertexPosition(b);
+        const VECTORF posA = Position(a);
+        const VECTORF posB = Position(b);
         std::size_t nFacePoints = 0;
         ForEachFacePoint(f, [&](float px, float py, float pz) {
             const float p[3] = {px, py, pz};
@@ -111,10 +134,15 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     }
     if (TolIsZero(dDenominator))
         return;
-    mesh.Vertex(v).SetPosition(VECTORF(static_cast<float>(aNumerator[0] / dDenominator),
-                                       static_cast<float>(aNumerator[1] / dDenominator),
-                                       static_cast<float>(aNumerator[2] / dDenominator)));
-    if (bRepair) {
+    const VECTORF moved(static_cast<float>(aNumerator[0] / dDenominator),
+                        static_cast<float>(aNumerator[1] / dDenominator),
+                        static_cast<float>(aNumerator[2] / dDenominator));
+    mesh.Vertex(v).SetPosition(moved);
+    if (static_cast<std::size_t>(v) < m_aPositions.size())
+        m_aPositions[static_cast<std::size_t>(v)] = moved;
+    // RepairAround does nothing to a vertex without flat faces: asked here
+    // through the copies, most vertices never reach the face records.
+    if (bRepair && HasFlatFace(v)) {
         mesh.RepairAround(v);
         FollowFaceChanges();
     }
@@ -126,7 +154,7 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     fMisfit = 0.0;
     if (vertex.aFaces.empty())
         return 0;
-    const VECTORF posV = vertex.Position();
+    const VECTORF posV = Position(v);
     double aResidual[3] = {0, 0, 0};
     double aSpread[3] = {0, 0, 0};
     std::vector<VECTORF>& aUsed = m_aScratchPositions;
@@ -138,8 +166,8 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
             continue;
         ++nFaces;
         const VECTORF w = FaceWeight(f);
-        const VECTORF posA = mesh.VertexPosition(a);
-        const VECTORF posB = mesh.VertexPosition(b);
+        const VECTORF posA = Position(a);
+        const VECTORF posB = Position(b);
         ForEachFacePoint(f, [&](float px, float py, float pz) {
             const float p[3] = {px, py, pz};
             for (int c = 0; c < 3; ++c) {
@@ -199,6 +227,10 @@ void CMeshRefiner::Smooth() {
     }
     m_faceCorners.Build(mesh);
     mesh.SetFaceJournal(&m_aFaceJournal);
+    // Only the vertex moves change positions while smoothing.
+    m_aPositions.resize(static_cast<std::size_t>(mesh.TotalVertexCount()));
+    for (int v = 0; v < mesh.TotalVertexCount(); ++v)
+        m_aPositions[static_cast<std::size_t>(v)] = mesh.VertexPosition(v);
     double dMisfit = 0.0;
     for (int v : aOrder) {
         double d = 0.0;
@@ -212,9 +244,9 @@ void CMeshRefiner::Smooth() {
             double dMoved = 0.0;
             for (int v : aOrder) {
                 CheckCancel();
-                const VECTORF before = mesh.VertexPosition(v);
+                const VECTORF before = Position(v);
                 MoveVertex(v, true);
-                const VECTORF after = mesh.VertexPosition(v);
+                const VECTORF after = Position(v);
                 const double dx = static_cast<double>(after.x) - before.x;
                 const double dy = static_cast<double>(after.y) - before.y;
                 const double dz = static_cast<double>(after.z) - before.z;

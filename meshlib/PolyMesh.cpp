@@ -5,12 +5,22 @@
 
 namespace {
 
-template <typename T> bool AddOnce(std::vector<T>& list, T value) {
+// Adds the value unless the list has it. An empty list is first given room
+// for nTypical entries: the lists are small, and growing them one doubling at
+// a time costs more allocations than the entries are worth.
+template <typename T> bool AddOnce(std::vector<T>& list, T value, std::size_t nTypical) {
     if (std::find(list.begin(), list.end(), value) != list.end())
         return false;
+    if (list.capacity() == 0)
+        list.reserve(nTypical);
     list.push_back(value);
     return true;
 }
+
+// Typical list lengths on a closed triangle mesh: six faces and six edges
+// at a vertex, two faces at an edge.
+constexpr std::size_t TYPICAL_VERTEX_VALENCE = 6;
+constexpr std::size_t TYPICAL_EDGE_FACES = 2;
 
 template <typename T> void RemoveValue(std::vector<T>& list, T value) {
     auto it = std::find(list.begin(), list.end(), value);
@@ -121,7 +131,7 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
         m_pFaceJournal->push_back(face.nId);
     const size_t n = face.aVertices.size();
     for (int v : face.aVertices)
-        AddOnce(Vertex(v).aFaces, face.nId);
+        AddOnce(Vertex(v).aFaces, face.nId, TYPICAL_VERTEX_VALENCE);
     for (size_t i = 0; i < n; ++i) {
         const int a = face.aVertices[i];
         const int b = face.aVertices[(i + 1) % n];
@@ -130,11 +140,11 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
             pEdge = NewEdge();
             pEdge->nEnd0 = a;
             pEdge->nEnd1 = b;
-            AddOnce(Vertex(a).aEdges, pEdge);
-            AddOnce(Vertex(b).aEdges, pEdge);
+            AddOnce(Vertex(a).aEdges, pEdge, TYPICAL_VERTEX_VALENCE);
+            AddOnce(Vertex(b).aEdges, pEdge, TYPICAL_VERTEX_VALENCE);
         }
-        AddOnce(pEdge->aFaces, face.nId);
-        AddOnce(face.aEdges, pEdge);
+        AddOnce(pEdge->aFaces, face.nId, TYPICAL_EDGE_FACES);
+        AddOnce(face.aEdges, pEdge, n);
     }
 }
 

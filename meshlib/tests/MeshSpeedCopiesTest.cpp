@@ -1,12 +1,15 @@
 // The flat copies of face data that smoothing reads (corners, point
-// coordinates) and the face journal that keeps the corner copy up to date.
+// coordinates), the face journal that keeps the corner copy up to date, and
+// the nearest-centre search of point assignment.
 #include "meshlib/FaceCornerCopy.h"
 #include "meshlib/FacePointCoords.h"
+#include "meshlib/NearestCentres.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -48,7 +51,12 @@ TEST_F(CopiesFixture, CornerCopyAnswersLikeTheFacesAndCoversOnlyTriangles) {
     CFaceCornerCopy copy;
     copy.Build(m_mesh);
     ExpectCopyMatchesFaces(copy);
+    int aCorners[3] = {-7, -7, -7};
+    ASSERT_TRUE(copy.Corners(1, aCorners));
+    EXPECT_EQ(std::vector<int>(aCorners, aCorners + 3), FaceVertices(m_mesh, 1));
     EXPECT_FALSE(copy.Covers(2)); // the quad is read from the mesh
+    EXPECT_FALSE(copy.Corners(2, aCorners));
+    EXPECT_EQ(aCorners[0], 0) << "nothing written for an uncovered face";
     EXPECT_FALSE(copy.Covers(3));
     EXPECT_FALSE(copy.Covers(-1));
     copy.Clear();
@@ -107,4 +115,54 @@ TEST_F(CopiesFixture, PointCopyHoldsEveryFacesPointsInListOrder) {
     EXPECT_FALSE(coords.Covers(3));
     coords.Clear();
     EXPECT_FALSE(coords.Covers(0));
+}
+
+// Squared distances from the origin point: 4, 1, 1 - 1e-5, 0.5, 0.5 - 4e-5.
+TEST(NearestCentres, LaterCentreWinsOnlyWhenNearerByMoreThanTheTolerance) {
+    CNearestCentres centres;
+    tagMESH_POINT origin;
+    origin.x = origin.y = origin.z = 0.0f;
+    EXPECT_EQ(centres.Nearest(origin), -1);
+
+    struct Case {
+        std::vector<VECTORF> aCentres;
+        int nExpected;
+    };
+    const float fJustBelowOne = std::sqrt(1.0f - 1e-5f);
+    const float fHalf = std::sqrt(0.5f);
+    const float fWellBelowHalf = std::sqrt(0.5f - 4e-5f);
+    const Case aCases[] = {
+        {{VECTORF(2, 0, 0), VECTORF(0, 1, 0)}, 1},
+        {{VECTORF(0, 1, 0), VECTORF(2, 0, 0)}, 0},
+        // Nearer by 1e-5 only: the earlier centre stays.
+        {{VECTORF(0, 1, 0), VECTORF(0, 0, fJustBelowOne)}, 0},
+        {{VECTORF(0, 0, fJustBelowOne), VECTORF(0, 1, 0)}, 0},
+        // Nearer by 4e-5: the later one wins.
+        {{VECTORF(2, 0, 0), VECTORF(fHalf, 0, 0), VECTORF(0, fWellBelowHalf, 0)}, 2},
+    };
+    for (const Case& c : aCases) {
+        centres.Clear();
+        for (const VECTORF& v : c.aCentres)
+            centres.Add(v);
+        ASSERT_EQ(centres.Count(), c.aCentres.size());
+        EXPECT_EQ(centres.Nearest(origin), c.nExpected);
+    }
+    centres.Clear();
+    EXPECT_EQ(centres.Count(), 0u);
+    EXPECT_EQ(centres.Nearest(origin), -1);
+}
+
+TEST(NearestCentres, MeasuresFromThePointNotTheOrigin) {
+    CNearestCentres centres;
+    centres.Add(VECTORF(100, 100, 100));
+    centres.Add(VECTORF(0, 0, 0));
+    centres.Add(VECTORF(-100, 50, 0));
+    const float aPoints[][3] = {{90, 95, 99}, {1, -2, 0.5f}, {-80, 40, 10}};
+    for (int i = 0; i < 3; ++i) {
+        tagMESH_POINT p;
+        p.x = aPoints[i][0];
+        p.y = aPoints[i][1];
+        p.z = aPoints[i][2];
+        EXPECT_EQ(centres.Nearest(p), i);
+    }
 }
