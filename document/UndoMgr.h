@@ -53,6 +53,9 @@ public:
     int Push(CUndoStackCell* pCell);
     // Drops the newest step after a failed operation (only when no redo step exists).
     void DiscardLast();
+    // Puts back what the newest step holds and drops it, recording no redo
+    // step: an operation failed part way (only when no redo step exists).
+    void RevertLast();
     // Only with an undo step (m_nCur >= 0) / a redo step (m_nRedo >= 0).
     void Undo();
     void Redo();

@@ -207,3 +207,20 @@ void CUndoMgr::UpdateViews(int nType, int nInserted, int nDeleted) {
     m_pHost->UpdateUndoViews(UNDO_HINT_SCAN_LIST);
     m_pHost->UpdateUndoViews(UNDO_HINT_PREPARE);
 }
+
+void CUndoMgr::RevertLast() {
+    if (m_nCur == -1 || m_nRedo != -1) {
+        return;
+    }
+    m_pObjects->FlattenHierarchy();
+    try {
+        int inserted = 0;
+        int deleted = 0;
+        RestoreCell(m_cells[m_nCur], &inserted, &deleted);
+    } catch (...) {
+        m_pObjects->RebuildHierarchy();
+        throw;
+    }
+    m_pObjects->RebuildHierarchy();
+    DiscardLast();
+}

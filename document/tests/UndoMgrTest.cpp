@@ -275,6 +275,24 @@ TEST_F(UndoMgrTest, MeshStepsSwapTheMeshThroughTheirFiles) {
     EXPECT_TRUE(objects.m_bPolyMeshMode);
 }
 
+TEST_F(UndoMgrTest, RevertLastPutsTheOldMeshBackAndLeavesNoStep) {
+    auto* mesh = static_cast<C3DPolyMeshObject*>(MakeTestScanObject(ScanObjectClass::PolyMesh));
+    mesh->Reset();
+    mesh->m_vertices.SetSize(3);
+    objects.m_pPolyMesh = mesh;
+    undo.Push(new CUndoStackCell(UNDO_REPLACE_POLYMESH, new CUndoParam_ReplacePolyMesh));
+    const std::string path = StepPaths().front();
+    // The failed operation had dropped the mesh.
+    delete objects.m_pPolyMesh;
+    objects.m_pPolyMesh = nullptr;
+    undo.RevertLast();
+    ASSERT_NE(objects.m_pPolyMesh, nullptr);
+    EXPECT_EQ(objects.m_pPolyMesh->m_vertices.GetSize(), 3);
+    EXPECT_EQ(undo.GetCount(), 0);
+    EXPECT_EQ(undo.GetRedo(), -1);
+    EXPECT_EQ(FileSizeOf(path), -1);
+}
+
 TEST_F(UndoMgrTest, ADamagedUndoFileChangesNothingAndTheStepStays) {
     objects.Add(NewMeshedSurface("A", 0, 0, 3, 3));
     objects.Add(NewMeshedSurface("B", 100, 0, 3, 3));
