@@ -90,6 +90,7 @@ void CSkavoDoc::DeleteContents() {
     m_pObjects = nullptr;
     m_pObjects = new C3DObjComplex;
     // 3. The undo manager is bound to the new container (undo steps).
+    ResetUndo();
     // 4.
     CloseScanLog();
     // 5.

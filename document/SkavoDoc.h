@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/DocumentView.h"
+#include "document/UndoMgr.h"
 #include "platform/core/Document.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -110,7 +111,34 @@ public:
     void ReadPolyMeshSection(CArchive& ar);
 
     // --- Undo steps and edit operations (SkavoDocUndo.cpp, SkavoDocEdit.cpp) ---
+    // The newest undo step undone, or the next redo step redone; nothing when
+    // there is none. Framework exceptions pass to the caller.
+    void Undo();
+    void Redo();
+    // The "UndoMaxCount" preference changed.
+    void SetUndoMaxCount(int nMax);
+    // Record an undo step of each kind; the first view is busy meanwhile. On a
+    // framework exception the step (with its record, which the document owns
+    // from the call) is destroyed and the exception passes.
+    void PushUndoSnapshot();
+    void PushUndoInsScan(CUndoParam_InsScan* pParam);
+    void PushUndoDelScan(CUndoParam_DelScan* pParam);
+    void PushUndoDeletePolyMesh();
+    void PushUndoReplacePolyMesh();
+    // The names and group names of objects before the Scan List renames them;
+    // not busy. An object that is not in the document is a bad-index archive
+    // exception; exceptions pass.
+    void PushUndoChangeObjName(const std::vector<tagChangeNameData>& names);
 
+    CUndoMgr m_undo{-1};
+
+private:
+    // DeleteContents: the undo manager bound to this document and its new
+    // container, emptied (leftover undo files deleted), "UndoMaxCount" steps.
+    void ResetUndo();
+    void PushUndoStep(int nType, CUndoParam* pParam, BOOL bBusy);
+
+public:
     // --- Scanning into the document (SkavoDocScan.cpp) ---
     // Scan start with the mode's record (its first 80 bytes) and parameters:
     // the firmware text, a new document when m_bNewDocOnScan is set, the

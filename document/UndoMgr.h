@@ -10,6 +10,7 @@
 // the program) never removes a live one.
 #pragma once
 
+#include "document/DocumentView.h"
 #include "document/UndoStackCell.h"
 #include "platform/core/PtrArray.h"
 
@@ -22,16 +23,6 @@ class IUndoHost;
 // The first bytes of every undo file: the text and its terminating zero.
 inline constexpr char UNDO_FILE_SIGNATURE[] = "Skavo UNDO";
 inline constexpr char UNDO_FILE_PREFIX[] = "SKV";
-
-// View-update hints the manager sends.
-enum UndoViewHint : LPARAM {
-    UNDO_HINT_REBUILD = 1,
-    UNDO_HINT_PREPARE = 3,
-    UNDO_HINT_SCAN_LIST = 6,
-    UNDO_HINT_ADD_WITH_SUBSCANS = 9,
-    UNDO_HINT_ADD_QUICK = 65543,
-    UNDO_HINT_REMOVE_QUICK = 65544,
-};
 
 class CUndoMgr {
 public:

@@ -190,22 +190,22 @@ void CUndoMgr::Redo() {
 
 void CUndoMgr::UpdateViews(int nType, int nInserted, int nDeleted) {
     if (nType == UNDO_CHANGE_OBJ_NAME) {
-        m_pHost->UpdateUndoViews(UNDO_HINT_SCAN_LIST);
+        m_pHost->UpdateUndoViews(HINT_REFRESH_SCAN_LIST);
         return;
     }
     if (nInserted == 0 && nDeleted == 0) {
-        m_pHost->UpdateUndoViews(UNDO_HINT_REBUILD);
+        m_pHost->UpdateUndoViews(HINT_REBUILD_DISPLAY);
         return;
     }
     if (nInserted > 0) {
-        m_pHost->UpdateUndoViews(UNDO_HINT_ADD_QUICK);
+        m_pHost->UpdateUndoViews(HINT_ADD_ALL_OBJECTS);
     }
     if (nDeleted > 0) {
-        m_pHost->UpdateUndoViews(UNDO_HINT_REMOVE_QUICK);
+        m_pHost->UpdateUndoViews(HINT_REMOVE_DELETED_ITEMS);
     }
-    m_pHost->UpdateUndoViews(UNDO_HINT_ADD_WITH_SUBSCANS);
-    m_pHost->UpdateUndoViews(UNDO_HINT_SCAN_LIST);
-    m_pHost->UpdateUndoViews(UNDO_HINT_PREPARE);
+    m_pHost->UpdateUndoViews(HINT_ADD_OBJECTS_AND_SUBSCANS);
+    m_pHost->UpdateUndoViews(HINT_REFRESH_SCAN_LIST);
+    m_pHost->UpdateUndoViews(HINT_PREPARE_VIEW);
 }
 
 void CUndoMgr::RevertLast() {
