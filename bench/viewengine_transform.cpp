@@ -1,7 +1,8 @@
 // Speed of the view engine on a plane scan of 1,000,000 vertices (1000 x 1000,
 // 998,001 quads): applying the model matrix and projecting into the screen, and
 // the picking queries of the mouse tools. Targets: transform and project under
-// 50 ms; each picking query under 20 ms.
+// 50 ms; each picking query under 20 ms (the first edge query after a
+// projection included).
 #include "PlaneScanScene.h"
 
 #include "viewengine/GLViewConst.h"
@@ -69,18 +70,35 @@ void BM_NearestVertex(benchmark::State& state) {
 }
 BENCHMARK(BM_NearestVertex)->Unit(benchmark::kMillisecond);
 
+void QueryNearestEdge(PlaneScene& s) {
+    const POINT pt{641, 479};
+    CGLViewVertex* a = nullptr;
+    CGLViewVertex* b = nullptr;
+    int distance = 0;
+    benchmark::DoNotOptimize(
+        s.buffers.NearestEdge(s.screen, &pt, &a, &b, &distance, nullptr, FALSE));
+}
+
 void BM_NearestEdge(benchmark::State& state) {
     PlaneScene& s = Scene();
-    const POINT pt{641, 479};
     for (auto _ : state) {
-        CGLViewVertex* a = nullptr;
-        CGLViewVertex* b = nullptr;
-        int distance = 0;
-        benchmark::DoNotOptimize(
-            s.buffers.NearestEdge(s.screen, &pt, &a, &b, &distance, nullptr, FALSE));
+        QueryNearestEdge(s);
     }
 }
 BENCHMARK(BM_NearestEdge)->Unit(benchmark::kMillisecond);
+
+// The first edge query after the vertices were projected again, which builds
+// the polygons' pixel boxes the later queries reuse.
+void BM_NearestEdgeAfterProjection(benchmark::State& state) {
+    PlaneScene& s = Scene();
+    for (auto _ : state) {
+        state.PauseTiming();
+        s.screens.ProjectBuffers(&s.buffers, TRUE);
+        state.ResumeTiming();
+        QueryNearestEdge(s);
+    }
+}
+BENCHMARK(BM_NearestEdgeAfterProjection)->Unit(benchmark::kMillisecond);
 
 // A 100-point lasso: a circle of radius 200 pixels about the middle of the screen.
 void BM_Lasso100(benchmark::State& state) {

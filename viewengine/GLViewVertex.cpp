@@ -103,7 +103,11 @@ void CGLViewVertex::ToNDC(C3DTransform* t, int /*screenIndex*/) {
 }
 
 void CGLViewVertex::ToPixel(C3DTransform* t, int /*screenIndex*/) {
+    const POINT before = m_pixel;
     t->NDCToPixel(m_ndc, &m_pixel);
+    if (m_pOwner != nullptr && (m_pixel.x != before.x || m_pixel.y != before.y)) {
+        m_pOwner->PixelsChanged();
+    }
 }
 
 void CGLViewVertex::SetWorldPosition(const float xyz[3]) {

@@ -41,6 +41,7 @@ IGLViewVertexArray* CGLViewVertexBuffer::CreateVertexArray() {
 
 void CGLViewVertexBuffer::Create(int type, int nVertices, int nIndices) {
     m_nType = type;
+    m_pixelBoxes.Invalidate();
     m_pVertices.reset();
     m_pIndices.reset();
     // A failure (memory) leaves the array being made null and passes on.
@@ -71,6 +72,7 @@ void CGLViewVertexBuffer::BuildIndices() {
         return;
     }
     const int n = GetVertexCount();
+    m_pixelBoxes.Invalidate();
     if (m_pIndices->GetCount() == 0) {
         if (m_nType == GLVIEW_PRIM_SEGMENTS || m_nType == GLVIEW_PRIM_SEGMENTS2) {
             m_pIndices->SetSize(n / 2);
@@ -124,6 +126,7 @@ CGLViewIndex* CGLViewVertexBuffer::SetIndex(int i, const int* vertexNumbers, int
             return nullptr;
         }
     }
+    m_pixelBoxes.Invalidate();
     CGLViewIndex* index = IndexAt(i);
     index->SetCount(n);
     for (int k = 0; k < n; ++k) {
@@ -201,6 +204,7 @@ void CGLViewVertexBuffer::ProjectToNDC(C3DTransform* t, int screenIndex, BOOL fo
 
 void CGLViewVertexBuffer::ProjectToPixels(C3DTransform* t, int screenIndex, BOOL force) {
     if (m_pVertices && (force || t->IsProjectionChanged() || t->IsViewportChanged())) {
+        m_pixelBoxes.Invalidate(); // vertices never set have no owner to tell
         m_pVertices->ProjectAllToPixels(t, screenIndex);
     }
 }

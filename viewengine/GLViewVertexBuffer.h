@@ -6,6 +6,7 @@
 #include "viewengine/FlagBits.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewPixelBoxes.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
@@ -82,6 +83,7 @@ public:
     CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt, CGLViewIndex* best) override;
     void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
                          BOOL setOutside) override;
+    void PixelsChanged() override { m_pixelBoxes.Invalidate(); }
 
     virtual IGLViewVertexArray* CreateVertexArray();
     virtual void ProjectToNDC(C3DTransform* t, int screenIndex, BOOL force);
@@ -114,6 +116,8 @@ private:
     int m_nLineWidth = 1;
     int m_nPointSize = 3;
     BOOL m_bDepthTest = FALSE;
+    // The polygons' pixel boxes of edge picking; dropped when pixels or corners change.
+    CGLViewPixelBoxes m_pixelBoxes;
 };
 
 // The material a new buffer starts with.

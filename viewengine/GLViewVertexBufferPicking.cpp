@@ -11,6 +11,7 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -49,6 +50,21 @@ double EdgeDistance(double px, double py, const POINT& a, const POINT& b) {
     const double along = (px - a.x) * ux + (py - a.y) * uy;
     const double fx = a.x + along * ux, fy = a.y + along * uy;
     return std::hypot(fx - px, fy - py);
+}
+
+// Whether some edge of a polygon with this pixel box may be seen from p under
+// an obtuse angle. Only points strictly inside the circle on an edge as
+// diameter see it so; that circle's centre lies in the box and its radius is
+// at most half the box's diagonal, itself at most half of width plus height.
+bool WithinReach(const RECT& box, const POINT& p) {
+    if (box.left > box.right) {
+        return false; // a polygon without corners
+    }
+    const int64_t width = static_cast<int64_t>(box.right) - box.left;
+    const int64_t height = static_cast<int64_t>(box.bottom) - box.top;
+    const int64_t grow = (width + height + 1) / 2;
+    return p.x >= box.left - grow && p.x <= box.right + grow && p.y >= box.top - grow &&
+           p.y <= box.bottom + grow;
 }
 
 // The lasso polygon with its edges sorted into pixel rows, so that a pixel is
@@ -165,55 +181,49 @@ BOOL CGLViewVertexBuffer::NearestEdge(IGLViewScreen* /*screen*/, const POINT* pt
     if (nIndices == 0) {
         return FALSE;
     }
-    const double px = pt->x, py = pt->y;
-    // Lower bound of every edge's distance per polygon: its pixel box's distance.
-    std::vector<float> boxDistance(static_cast<size_t>(nIndices));
+    m_pixelBoxes.Update(m_pIndices.get());
+    // The polygons from which the point may see an edge, with the distance
+    // from the point to their box: a lower bound of their edges' distances.
+    std::vector<std::pair<double, int>> candidates;
     for (int k = 0; k < nIndices; ++k) {
-        const CGLViewIndex* index = IndexAt(k);
-        RECT box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
-        for (int i = 0; i < index->Count(); ++i) {
-            const POINT& p = index->VertexAt(i)->Pixel();
-            box.left = std::min(box.left, p.x);
-            box.right = std::max(box.right, p.x);
-            box.top = std::min(box.top, p.y);
-            box.bottom = std::max(box.bottom, p.y);
+        const RECT& box = m_pixelBoxes.BoxAt(k);
+        if (!WithinReach(box, *pt)) {
+            continue;
         }
-        const double dx = std::max({0.0, box.left - px, px - box.right});
-        const double dy = std::max({0.0, box.top - py, py - box.bottom});
-        boxDistance[static_cast<size_t>(k)] = static_cast<float>(std::max(dx, dy));
+        const double dx = std::max(
+            {0.0, static_cast<double>(box.left) - pt->x, static_cast<double>(pt->x) - box.right});
+        const double dy = std::max(
+            {0.0, static_cast<double>(box.top) - pt->y, static_cast<double>(pt->y) - box.bottom});
+        candidates.emplace_back(std::hypot(dx, dy), k);
     }
+    // Nearest boxes first: once a box lies farther than the best edge found
+    // (with a margin for the rounding of the edge distances), it and the rest
+    // cannot beat or tie that edge. Of equally near edges the first (by
+    // polygon, then edge) wins.
+    std::sort(candidates.begin(), candidates.end());
+    const double px = pt->x, py = pt->y;
     double best = -1.0;
+    int bestPolygon = -1;
     CGLViewVertex* bestA = nullptr;
     CGLViewVertex* bestB = nullptr;
-    // Every edge of the polygons within reach, in order; the first strictly nearest wins.
-    const auto search = [&](double reach) {
-        for (int k = 0; k < nIndices; ++k) {
-            const double lowerBound = boxDistance[static_cast<size_t>(k)];
-            if (lowerBound >= reach || (best >= 0.0 && lowerBound >= best)) {
-                continue;
-            }
-            const CGLViewIndex* index = IndexAt(k);
-            const int n = index->Count();
-            const int edges = index->IsClosed() ? n : n - 1;
-            for (int e = 0; e < edges; ++e) {
-                CGLViewVertex* a = index->VertexAt(e);
-                CGLViewVertex* b = index->VertexAt((e + 1) % n);
-                const double d = EdgeDistance(px, py, a->Pixel(), b->Pixel());
-                if (d >= 0.0 && (best < 0.0 || d < best)) {
-                    best = d;
-                    bestA = a;
-                    bestB = b;
-                }
+    for (const auto& [lowerBound, k] : candidates) {
+        if (best >= 0.0 && lowerBound > best * (1.0 + 1e-9) + 1e-9) {
+            break;
+        }
+        const CGLViewIndex* index = IndexAt(k);
+        const int n = index->Count();
+        const int edges = index->IsClosed() ? n : n - 1;
+        for (int e = 0; e < edges; ++e) {
+            CGLViewVertex* a = index->VertexAt(e);
+            CGLViewVertex* b = index->VertexAt((e + 1) % n);
+            const double d = EdgeDistance(px, py, a->Pixel(), b->Pixel());
+            if (d >= 0.0 && (best < 0.0 || d < best || (d == best && k < bestPolygon))) {
+                best = d;
+                bestPolygon = k;
+                bestA = a;
+                bestB = b;
             }
         }
-    };
-    // Polygons near the point first: an edge found nearer than the reach cannot be
-    // beaten or tied by a polygon whose box lies at the reach or beyond.
-    constexpr double NEAR_REACH = 32.0;
-    search(NEAR_REACH);
-    if (best < 0.0 || best >= NEAR_REACH) {
-        best = -1.0;
-        search(HUGE_VAL);
     }
     if (best < 0.0) {
         return FALSE;

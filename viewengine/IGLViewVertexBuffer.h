@@ -83,4 +83,8 @@ public:
     virtual CGLViewIndex* PolygonAt(IGLViewScreen* screen, const POINT* pt, CGLViewIndex* best) = 0;
     virtual void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
                                  BOOL setOutside) = 0;
+    // Tells the buffer that pixels of its vertices changed, so that it drops
+    // what it derived from them. Projecting a vertex calls it; a caller that
+    // writes a vertex pixel itself calls it too.
+    virtual void PixelsChanged() {}
 };

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cmath>
+#include <cstdint>
 #include <vector>
 
 namespace {
@@ -161,4 +163,149 @@ TEST_F(PickingTest, SelectInPolygonSetOutsideInvertsTheRest) {
     ctrl.SelectInPolygon(&screen, lasso, 4, TRUE, FALSE, FALSE);
     EXPECT_TRUE(buffer->VertexAt(0)->IsSelected());
     EXPECT_TRUE(buffer->VertexAt(1)->IsSelected()); // left alone
+}
+
+namespace {
+
+// The squared distance from p to the edge ab as the exact fraction num / den,
+// or den 0 when p does not see the edge under an obtuse angle.
+struct SquaredDistance {
+    int64_t num = 0;
+    int64_t den = 0;
+    bool operator<(const SquaredDistance& o) const { return num * o.den < o.num * den; }
+    bool operator==(const SquaredDistance& o) const { return num * o.den == o.num * den; }
+};
+
+SquaredDistance EdgeSquaredDistance(const POINT& a, const POINT& b, const POINT& p) {
+    const int64_t ax = a.x - p.x, ay = a.y - p.y, bx = b.x - p.x, by = b.y - p.y;
+    if (ax * bx + ay * by >= 0) {
+        return {};
+    }
+    const int64_t cross = ax * by - ay * bx;
+    const int64_t ux = b.x - a.x, uy = b.y - a.y;
+    return {cross * cross, ux * ux + uy * uy};
+}
+
+// The nearest edge distance over every edge of the buffer, by brute force.
+SquaredDistance NearestEdgeByBruteForce(CGLViewVertexBuffer* buffer, const POINT& p) {
+    SquaredDistance best;
+    for (int k = 0; k < buffer->GetIndexCount(); ++k) {
+        const CGLViewIndex* polygon = buffer->IndexAt(k);
+        const int n = polygon->Count();
+        for (int e = 0; e < (polygon->IsClosed() ? n : n - 1); ++e) {
+            const SquaredDistance d = EdgeSquaredDistance(
+                polygon->VertexAt(e)->Pixel(), polygon->VertexAt((e + 1) % n)->Pixel(), p);
+            if (d.den != 0 && (best.den == 0 || d < best)) {
+                best = d;
+            }
+        }
+    }
+    return best;
+}
+
+class NearestEdgeTest : public PickingTest {
+protected:
+    // Polygons of very different sizes on the 100 x 100 screen: a grid of
+    // 2-pixel quads, a large triangle over part of it, a long thin sliver, a
+    // long edge and an open polyline, so that reaches of every size take part.
+    CGLViewVertexBuffer* Scene() {
+        std::vector<POINT> pixels;
+        std::vector<std::vector<int>> polygons;
+        const int side = 20; // grid vertices per side, 2 pixels apart, from (10, 10)
+        for (int j = 0; j < side; ++j) {
+            for (int i = 0; i < side; ++i) {
+                pixels.push_back(POINT{10 + 2 * i, 10 + 2 * j});
+            }
+        }
+        for (int j = 0; j + 1 < side; ++j) {
+            for (int i = 0; i + 1 < side; ++i) {
+                const int a = j * side + i;
+                polygons.push_back({a, a + 1, a + side + 1, a + side});
+            }
+        }
+        const auto add = [&](std::vector<POINT> corners) {
+            std::vector<int> numbers;
+            for (const POINT& c : corners) {
+                numbers.push_back(static_cast<int>(pixels.size()));
+                pixels.push_back(c);
+            }
+            polygons.push_back(numbers);
+        };
+        add({{30, 5}, {95, 60}, {20, 90}});
+        add({{2, 97}, {98, 93}, {97, 94}});
+        add({{-100, 150}, {200, 150}});               // seen from far below the screen
+        add({{60, 10}, {70, 30}, {90, 15}, {85, 5}}); // left open below
+        auto* b = static_cast<CGLViewVertexBuffer*>(ctrl.CreateBuffer(
+            3, static_cast<int>(pixels.size()), static_cast<int>(polygons.size())));
+        for (size_t i = 0; i < pixels.size(); ++i) {
+            const float p[3] = {0, 0, 0};
+            CGLViewVertex* v = b->SetVertex(static_cast<int>(i), p, nullptr);
+            screen.GetTransform()->PixelToNDC(&pixels[i], 0.5f, v->GetNDC(0));
+            v->ToPixel(screen.GetTransform(), 0);
+        }
+        for (size_t k = 0; k < polygons.size(); ++k) {
+            b->SetIndex(static_cast<int>(k), polygons[k].data(),
+                        static_cast<int>(polygons[k].size()), k + 1 < polygons.size(), nullptr);
+        }
+        ctrl.Insert(b, nullptr);
+        return b;
+    }
+
+    // Every eleventh pixel of the screen, a margin around it and a band far
+    // below: the edge found is one of the nearest and its distance is theirs,
+    // truncated.
+    void ExpectNearestEverywhere(CGLViewVertexBuffer* b) {
+        for (LONG y = -20; y < 300; y += 11) {
+            for (LONG x = -20; x < 120; x += 11) {
+                const POINT pt{x, y};
+                const SquaredDistance expected = NearestEdgeByBruteForce(b, pt);
+                CGLViewVertex* first = nullptr;
+                CGLViewVertex* second = nullptr;
+                int distance = -1;
+                const BOOL found = b->NearestEdge(&screen, &pt, &first, &second, &distance);
+                ASSERT_EQ(found != FALSE, expected.den != 0) << x << "," << y;
+                if (!found) {
+                    continue;
+                }
+                const SquaredDistance got =
+                    EdgeSquaredDistance(first->Pixel(), second->Pixel(), pt);
+                ASSERT_TRUE(got == expected) << x << "," << y;
+                const double exact = std::sqrt(static_cast<double>(expected.num) / expected.den);
+                EXPECT_LE(distance, exact + 1e-9) << x << "," << y;
+                EXPECT_GT(distance, exact - 1.0 - 1e-9) << x << "," << y;
+            }
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(NearestEdgeTest, FindsTheNearestEdgeAmongPolygonsOfEverySize) {
+    ExpectNearestEverywhere(Scene());
+}
+
+// The edge search keeps per-polygon pixel boxes between queries: they must
+// follow every change of the pixels and of the polygons.
+TEST_F(NearestEdgeTest, FollowsPixelsAndPolygonsChangedAfterAQuery) {
+    CGLViewVertexBuffer* b = Scene();
+    ExpectNearestEverywhere(b);
+
+    // One vertex projected again: the sliver's far corner moves to the top left.
+    const int sliverCorner = 20 * 20 + 3 + 1;
+    const POINT moved{5, 5};
+    CGLViewVertex* v = b->VertexAt(sliverCorner);
+    screen.GetTransform()->PixelToNDC(&moved, 0.5f, v->GetNDC(0));
+    v->ToPixel(screen.GetTransform(), 0);
+    ASSERT_EQ(v->Pixel().x, 5);
+    ExpectNearestEverywhere(b);
+
+    // Every vertex projected into a viewport half the size.
+    screen.GetTransform()->GetCamera()->viewport = RECT{0, 0, 49, 49};
+    b->ProjectToPixels(screen.GetTransform(), 0, TRUE);
+    ExpectNearestEverywhere(b);
+
+    // A polygon given other corners.
+    const int corners[3] = {0, 399, 380};
+    ASSERT_NE(b->SetIndex(0, corners, 3, TRUE, nullptr), nullptr);
+    ExpectNearestEverywhere(b);
 }
