@@ -25,11 +25,13 @@
 namespace {
 
 std::atomic<bool> g_started{false};
+std::atomic<int> g_result{-1}; // Draw3D's answer: 0 complete, 1 aborted
 
 UINT DrawBody(LPVOID param) {
     auto* ctrl = static_cast<CDrawThreadCtrl*>(param);
     g_started = true;
     const int result = ctrl->GetEngine()->Draw3D(ctrl);
+    g_result = result;
     ctrl->Done(result == 0 ? TRUE : FALSE);
     return 0;
 }
@@ -96,21 +98,38 @@ BENCHMARK(BM_SoftFrame)
     ->ArgsProduct({{500, 1000}, {3}, {1}})
     ->Unit(benchmark::kMillisecond);
 
-// Time from Stop to the end of the worker, while a rendered frame is running.
+// Time from Stop to the end of the worker, while a rendered frame of 1M quads
+// is running: Stop returns once the worker has ended. The argument is how long
+// the frame runs before Stop (milliseconds), so that the abort meets the
+// frame's preparation as well as its row loop. "finished" counts frames that
+// ended before Stop came (their latency means nothing).
 void BM_SoftAbortLatency(benchmark::State& state) {
     SoftScene& s = Scene(1000);
+    int finished = 0;
     for (auto _ : state) {
-        state.PauseTiming();
         g_started = false;
+        g_result = -1;
         s.Start(GLVIEW_RENDER_SHADED, FALSE, TRUE);
         while (!g_started) {
             std::this_thread::yield();
         }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        state.ResumeTiming();
+        std::this_thread::sleep_for(std::chrono::milliseconds(state.range(0)));
+        const auto stop = std::chrono::steady_clock::now();
         s.ctrl.Stop();
+        const auto ended = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(ended - stop).count());
+        if (g_result.load() == 0) {
+            ++finished;
+        }
     }
+    state.counters["finished"] = finished;
 }
-BENCHMARK(BM_SoftAbortLatency)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SoftAbortLatency)
+    ->Arg(20)
+    ->Arg(300)
+    ->Arg(1000)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5);
 
 } // namespace

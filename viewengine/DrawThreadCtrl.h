@@ -14,6 +14,7 @@
 #include "viewengine/DrawRequest.h"
 
 #include <atomic>
+#include <cstddef>
 #include <memory>
 
 class CWinThread;
@@ -69,6 +70,13 @@ private:
     // this control is gone.
     std::shared_ptr<Delivery> m_delivery;
 };
+
+// Whether the drawing was aborted, polled only on every 256th step of a long
+// loop over small items (step 0 included), so that the loop stays fast and
+// still ends promptly.
+inline bool IsAbortedEvery(const CDrawThreadCtrl* ctrl, size_t step) {
+    return (step & 0xFFu) == 0 && ctrl->IsAborted();
+}
 
 // The worker body the engines start: the control's engine's Draw3D, then Done
 // with TRUE when it returned 0 and no abort was asked. Returns Draw3D's result.

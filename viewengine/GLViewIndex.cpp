@@ -47,17 +47,15 @@ bool PolygonNormal(const CGLViewIndex& polygon, Space space, float out[3]) {
     if (n < 3) {
         return false;
     }
-    std::vector<const float*> p(static_cast<size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        p[static_cast<size_t>(i)] = PositionOf(polygon.GetVertex(i), space);
-    }
-    const float* prev = p[static_cast<size_t>(n - 1)];
+    // The positions are read as the walk reaches them (no list to allocate:
+    // this runs for every polygon of every rendered frame).
+    const float* prev = PositionOf(polygon.GetVertex(n - 1), space);
     float ePrev[3], e[3], c[3];
-    Subtract3(prev, p[static_cast<size_t>(n - 2)], ePrev);
+    Subtract3(prev, PositionOf(polygon.GetVertex(n - 2), space), ePrev);
     Normalize3(ePrev);
     float sum[3] = {0.0f, 0.0f, 0.0f};
     for (int i = 0; i < n; ++i) {
-        const float* cur = p[static_cast<size_t>(i)];
+        const float* cur = PositionOf(polygon.GetVertex(i), space);
         Subtract3(cur, prev, e);
         Normalize3(e);
         Cross3(ePrev, e, c);
@@ -207,47 +205,50 @@ BOOL CGLViewIndex::ComputeNDCNormal(float out[3], int /*screenIndex*/) const {
 }
 
 void CGLViewIndex::ComputeNDCBounds(int screenIndex) {
-    if (!m_pBounds) {
-        m_pBounds = std::make_unique<tagGLVIEW_BOUNDS>();
-    }
+    m_bHasBounds = true;
     const int n = GetCount();
     if (n == 0) {
         return;
     }
     const float* first = GetVertex(0)->GetNDC(screenIndex);
-    Copy3(m_pBounds->min, first);
-    Copy3(m_pBounds->max, first);
-    m_pBounds->valid = 1;
+    Copy3(m_bounds.min, first);
+    Copy3(m_bounds.max, first);
+    m_bounds.valid = 1;
     for (int i = 1; i < n; ++i) {
         const float* p = GetVertex(i)->GetNDC(screenIndex);
         for (int k = 0; k < 3; ++k) {
-            m_pBounds->min[k] = std::min(m_pBounds->min[k], p[k]);
-            m_pBounds->max[k] = std::max(m_pBounds->max[k], p[k]);
+            m_bounds.min[k] = std::min(m_bounds.min[k], p[k]);
+            m_bounds.max[k] = std::max(m_bounds.max[k], p[k]);
         }
     }
 }
 
 BOOL CGLViewIndex::PrepareScan(int screenIndex) {
     ComputeNDCBounds(screenIndex);
-    if (!m_pEdges) {
-        m_pEdges = std::make_unique<CGLViewVertexList>();
-    } else {
-        m_pEdges->Clear();
-    }
     const int n = GetCount();
-    if (n > 0) {
-        int top = 0;
-        for (int i = 1; i < n; ++i) {
-            if (GetVertex(i)->GetNDC(screenIndex)[1] > GetVertex(top)->GetNDC(screenIndex)[1]) {
-                top = i;
-            }
-        }
-        for (int k = 0; k <= n; ++k) {
-            m_pEdges->Add(GetVertex((top + k) % n));
+    m_nScanTop = 0;
+    for (int i = 1; i < n; ++i) {
+        if (GetVertex(i)->GetNDC(screenIndex)[1] > GetVertex(m_nScanTop)->GetNDC(screenIndex)[1]) {
+            m_nScanTop = i;
         }
     }
     float normal[3];
     return ComputeTransformedNormal(normal);
+}
+
+CGLViewVertexList* CGLViewIndex::GetEdgeList() {
+    if (m_nScanTop < 0) {
+        return nullptr;
+    }
+    if (!m_pEdges) {
+        m_pEdges = std::make_unique<CGLViewVertexList>();
+    }
+    const int count = ScanVertexCount();
+    m_pEdges->SetCount(count);
+    for (int i = 0; i < count; ++i) {
+        m_pEdges->SetAt(i, ScanVertexAt(i));
+    }
+    return m_pEdges.get();
 }
 
 COLORREF CGLViewIndex::Shade(const float viewDir[3], const tagGLVIEW_MATERIAL* material,

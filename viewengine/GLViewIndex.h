@@ -41,13 +41,26 @@ public:
     virtual void SetClosed(BOOL closed) { m_bClosed = closed; }
     virtual void* GetUserData() const { return m_pUserData; }
     virtual void SetUserData(void* userData) { m_pUserData = userData; }
-    virtual tagGLVIEW_BOUNDS* GetBounds() { return m_pBounds.get(); }
-    virtual float* GetBoundsMax() { return m_pBounds ? m_pBounds->max : nullptr; }
+    // Null until the NDC bounds were first computed.
+    virtual tagGLVIEW_BOUNDS* GetBounds() { return Bounds(); }
+    virtual float* GetBoundsMax() { return m_bHasBounds ? m_bounds.max : nullptr; }
+    // The bounds without a virtual call (the renderer reads them per row).
+    tagGLVIEW_BOUNDS* Bounds() { return m_bHasBounds ? &m_bounds : nullptr; }
     virtual COLORREF GetColour() const { return m_colour; }
     virtual void SetColour(COLORREF colour) { m_colour = colour; }
     virtual float GetOpacity() const { return m_fOpacity; }
     virtual void SetOpacity(float opacity) { m_fOpacity = opacity; }
-    virtual CGLViewVertexList* GetEdgeList() { return m_pEdges.get(); }
+    // The scan edge list of PrepareScan: the corners from the first top one
+    // round to it again; null before PrepareScan.
+    virtual CGLViewVertexList* GetEdgeList();
+    // The scan edge list's length and entries without building the list.
+    int ScanVertexCount() const {
+        return m_nScanTop >= 0 && m_nScanTop < Count() ? Count() + 1 : 0;
+    }
+    CGLViewVertex* ScanVertexAt(int i) const {
+        const int k = m_nScanTop + i;
+        return m_vertices.GetAt(k < Count() ? k : k - Count());
+    }
     virtual float* GetNormal() { return m_normal; }
 
     virtual BOOL ComputeNormal(float out[3]) const;
@@ -69,10 +82,15 @@ public:
 
 private:
     CGLViewVertexList m_vertices;
+    // The scan edge list is the corners from this one on (-1: not prepared);
+    // the list itself is built only when asked for.
+    int m_nScanTop = -1;
     std::unique_ptr<CGLViewVertexList> m_pEdges;
     BOOL m_bClosed = FALSE;
     void* m_pUserData = nullptr;
-    std::unique_ptr<tagGLVIEW_BOUNDS> m_pBounds;
+    // Kept in the polygon: a scan renders every polygon of every frame.
+    bool m_bHasBounds = false;
+    tagGLVIEW_BOUNDS m_bounds{};
     COLORREF m_colour = 0;
     float m_fOpacity = 0.0f;
     float m_normal[3] = {};

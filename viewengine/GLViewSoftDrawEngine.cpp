@@ -18,6 +18,7 @@
 #include "viewengine/virtualdc/VirtualDC.h"
 #include "viewengine/virtualdc/VirtualDibDC.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -75,6 +76,9 @@ std::unique_ptr<CGLViewVertexBufferPtrArray> MakeDrawerList(int kind) {
         return std::make_unique<TGLViewVtBufPtrArray<CGLViewSoftRenderPolygonsDrawer>>();
     }
 }
+
+// Rows a single-colour background is filled by at a time.
+constexpr int kBackgroundBand = 32;
 
 BYTE GradientChannel(BYTE top, BYTE bottom, int i, int n) {
     return static_cast<BYTE>((top * (n - i) + bottom * i) / n);
@@ -143,7 +147,9 @@ int CGLViewSoftDrawEngine::StartDraw(CDrawThreadCtrl* ctrl) {
 
 int CGLViewSoftDrawEngine::Draw3D(CDrawThreadCtrl* ctrl) {
     const tagGLVIEW_DRAW_REQUEST* request = ctrl->GetRequest();
-    DrawBackground(&m_localRect, request->backgroundTop, request->backgroundBottom);
+    if (!FillBackground(&m_localRect, request->backgroundTop, request->backgroundBottom, ctrl)) {
+        return 1;
+    }
     CGLViewScreenIterator screens(request->screens);
     while (screens.HasNext()) {
         IGLViewScreen* screen = screens.Next();
@@ -179,8 +185,8 @@ BOOL CGLViewSoftDrawEngine::DrawScreen(CDrawThreadCtrl* ctrl, IGLViewVertexBuffe
             }
             lists[static_cast<size_t>(kind)]->Add(buffer);
         }
-        if (buffer->HasMarkers()) {
-            DrawMarkers(buffer, screen);
+        if (buffer->HasMarkers() && !DrawMarkers(ctrl, buffer, screen)) {
+            return FALSE;
         }
     }
     BOOL result = TRUE;
@@ -196,32 +202,44 @@ BOOL CGLViewSoftDrawEngine::DrawScreen(CDrawThreadCtrl* ctrl, IGLViewVertexBuffe
     return result;
 }
 
-void CGLViewSoftDrawEngine::DrawMarkers(IGLViewVertexBuffer* buffer, IGLViewScreen* screen) {
+BOOL CGLViewSoftDrawEngine::DrawMarkers(CDrawThreadCtrl* ctrl, IGLViewVertexBuffer* buffer,
+                                        IGLViewScreen* screen) {
     CGLViewSoftDrawEngine2D drawer(this);
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
     const float* model = buffer->GetModelMatrixPtr();
     for (int i = 0; i < vertices->GetCount(); ++i) {
+        if (IsAbortedEvery(ctrl, static_cast<size_t>(i))) {
+            return FALSE;
+        }
         vertices->GetAt(i)->DrawMarker(this, &drawer, model, screen);
     }
+    return TRUE;
 }
 
 void CGLViewSoftDrawEngine::DrawBackground(const RECT* rect, COLORREF top, COLORREF bottom) {
+    FillBackground(rect, top, bottom, nullptr);
+}
+
+BOOL CGLViewSoftDrawEngine::FillBackground(const RECT* rect, COLORREF top, COLORREF bottom,
+                                           const CDrawThreadCtrl* ctrl) {
     if (m_pTarget == nullptr || rect->bottom < rect->top || rect->right < rect->left) {
-        return;
+        return TRUE;
     }
     const int width = rect->right - rect->left + 1;
-    if (top == bottom) {
-        m_pTarget->FillSolidRect(rect->left, rect->top, width, rect->bottom - rect->top + 1, top);
-        return;
-    }
-    // One row per colour step, each exactly one pixel high.
+    // One row per colour step, each exactly one pixel high; a single colour is
+    // filled in bands of rows. The drawing's abort is polled between them.
     const int n = rect->bottom - rect->top + 1;
-    for (int i = 0; i < n; ++i) {
+    const int band = top == bottom ? kBackgroundBand : 1;
+    for (int i = 0; i < n; i += band) {
+        if (ctrl != nullptr && ctrl->IsAborted()) {
+            return FALSE;
+        }
         const COLORREF colour = RGB(GradientChannel(GetRValue(top), GetRValue(bottom), i, n),
                                     GradientChannel(GetGValue(top), GetGValue(bottom), i, n),
                                     GradientChannel(GetBValue(top), GetBValue(bottom), i, n));
-        m_pTarget->FillSolidRect(rect->left, rect->top + i, width, 1, colour);
+        m_pTarget->FillSolidRect(rect->left, rect->top + i, width, std::min(band, n - i), colour);
     }
+    return TRUE;
 }
 
 void CGLViewSoftDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLViewScreen* screen,

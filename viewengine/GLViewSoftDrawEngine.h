@@ -57,7 +57,11 @@ private:
     // unless the view declines it.
     void DrawSelectionOverlay(C3DGLView* view, IGLViewVertexBufferCtrl* buffers,
                               IGLViewScreenCtrl* screens);
-    void DrawMarkers(IGLViewVertexBuffer* buffer, IGLViewScreen* screen);
+    // DrawBackground, polling the drawing's abort (null: none); FALSE when aborted.
+    BOOL FillBackground(const RECT* rect, COLORREF top, COLORREF bottom,
+                        const CDrawThreadCtrl* ctrl);
+    // FALSE when the drawing was aborted meanwhile.
+    BOOL DrawMarkers(CDrawThreadCtrl* ctrl, IGLViewVertexBuffer* buffer, IGLViewScreen* screen);
 
     std::unique_ptr<CVirtualDC> m_pScene;
     std::unique_ptr<CVirtualDC> m_pComposite;

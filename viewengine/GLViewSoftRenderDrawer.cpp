@@ -29,6 +29,7 @@ struct CGLViewSoftRenderPolygonsDrawer::Frame {
     size_t next = 0;                     // the first polygon not yet activated
     std::vector<CScanLine> active;
     CZBufferArray columns;
+    std::vector<float> centres; // NDC x of each column's centre
 };
 
 namespace {
@@ -56,10 +57,6 @@ float RowCentre(const CGLViewSoftRenderPolygonsDrawer::Frame& frame, LONG row) {
     return ndc[1] - 0.5f * frame.dy;
 }
 
-float BoundsMaxY(CGLViewIndex* const& polygon) {
-    return polygon->GetBounds()->max[1];
-}
-
 } // namespace
 
 BOOL CGLViewSoftRenderPolygonsDrawer::Draw(CDC* dc, CGLViewVertexBufferPtrArray* list,
@@ -74,7 +71,7 @@ BOOL CGLViewSoftRenderPolygonsDrawer::Draw(CDC* dc, CGLViewVertexBufferPtrArray*
             return FALSE;
         }
         if (frame.polygons.empty() || !PrepareFrame(list, screen, frame)) {
-            return TRUE;
+            return m_pCtrl->IsAborted() ? FALSE : TRUE;
         }
         CSoftNullBrushScope brush(dc);
         return RenderRows(dc, frame) ? TRUE : FALSE;
@@ -100,45 +97,74 @@ bool CGLViewSoftRenderPolygonsDrawer::PrepareFrame(CGLViewVertexBufferPtrArray* 
     frame.transform->PixelToNDC(&bottomRight, target[2], corner);
     frame.right = corner[0];
 
-    for (CGLViewIndex* polygon : frame.polygons) {
+    // The polygons by their tops, highest first (a stable order: equal tops
+    // keep the buffers' order). Polygons without corners have no bounds and
+    // are never drawn. The keys are taken as each polygon is prepared, so the
+    // sort itself reads no polygon.
+    std::vector<uint64_t> order;
+    order.reserve(frame.polygons.size());
+    for (size_t i = 0; i < frame.polygons.size(); ++i) {
+        if (IsAbortedEvery(m_pCtrl, i)) {
+            return false;
+        }
+        CGLViewIndex* polygon = frame.polygons[i];
         polygon->PrepareScan(frame.index);
+        const tagGLVIEW_BOUNDS* bounds = polygon->Bounds();
+        if (bounds != nullptr && bounds->valid != 0) {
+            order.push_back(softsort::OrderEntry(softsort::OrderCode(bounds->max[1], FALSE), i));
+        }
     }
-    // Polygons without corners have no bounds and are never drawn.
-    std::erase_if(frame.polygons, [](CGLViewIndex* p) {
-        return p->GetBounds() == nullptr || p->GetBounds()->valid == 0;
-    });
-    SortPtrArrayByKey(frame.polygons, FALSE, 0, static_cast<int>(frame.polygons.size()) - 1,
-                      BoundsMaxY);
+    if (!softsort::RadixSortByCode(order, [this] { return m_pCtrl->IsAborted() != FALSE; })) {
+        return false;
+    }
+    std::vector<CGLViewIndex*> sorted;
+    sorted.reserve(order.size());
+    for (const uint64_t entry : order) {
+        sorted.push_back(frame.polygons[softsort::OrderPosition(entry)]);
+    }
+    frame.polygons.swap(sorted);
 
     float viewDir[3];
     for (int i = 0; i < 3; ++i) {
         viewDir[i] = camera->target[i] - camera->eye[i];
     }
     Normalize3(viewDir);
-    list->ApplyShading(TRUE, viewDir, m_pCtrl->GetRequest()->lights, screen->GetRenderMode());
+    if (!list->ApplyShading(TRUE, viewDir, m_pCtrl->GetRequest()->lights, screen->GetRenderMode(),
+                            m_pCtrl)) {
+        return false;
+    }
 
     const POINT onePixel{1, 1};
     frame.transform->PixelDeltaToNDC(&onePixel, &frame.dx, &frame.dy);
     frame.dy = std::fabs(frame.dy);
     const int width = std::max(0, static_cast<int>(frame.viewport.right - frame.viewport.left));
     frame.columns.resize(static_cast<size_t>(width));
+    frame.centres.resize(static_cast<size_t>(width));
     for (int i = 0; i < width; ++i) {
         frame.columns[static_cast<size_t>(i)].m_x = frame.viewport.left + i;
+        frame.centres[static_cast<size_t>(i)] = ColumnCentre(frame, frame.viewport.left + i);
     }
     return !frame.polygons.empty() && frame.dx > 0.0f && frame.dy > 0.0f;
 }
 
 bool CGLViewSoftRenderPolygonsDrawer::CollectPolygons(CGLViewVertexBufferPtrArray* list,
                                                       std::vector<CGLViewIndex*>* out) {
+    size_t total = 0;
     for (int b = 0; b < list->GetSize(); ++b) {
-        if (m_pCtrl->IsAborted()) {
-            return false;
+        if (CGLViewIndexArray* polygons = list->GetAt(b)->GetIndexArray()) {
+            total += static_cast<size_t>(polygons->GetCount());
         }
+    }
+    out->reserve(total);
+    for (int b = 0; b < list->GetSize(); ++b) {
         CGLViewIndexArray* polygons = list->GetAt(b)->GetIndexArray();
         if (polygons == nullptr) {
             continue;
         }
         for (int i = 0; i < polygons->GetCount(); ++i) {
+            if (IsAbortedEvery(m_pCtrl, static_cast<size_t>(i))) {
+                return false;
+            }
             out->push_back(polygons->GetAt(i));
         }
     }
@@ -146,11 +172,11 @@ bool CGLViewSoftRenderPolygonsDrawer::CollectPolygons(CGLViewVertexBufferPtrArra
 }
 
 bool CGLViewSoftRenderPolygonsDrawer::RenderRows(CDC* dc, Frame& frame) {
-    float top = frame.polygons.front()->GetBounds()->max[1];
+    float top = frame.polygons.front()->Bounds()->max[1];
     float bottom = top;
     for (CGLViewIndex* polygon : frame.polygons) {
-        top = std::max(top, polygon->GetBounds()->max[1]);
-        bottom = std::min(bottom, polygon->GetBounds()->min[1]);
+        top = std::max(top, polygon->Bounds()->max[1]);
+        bottom = std::min(bottom, polygon->Bounds()->min[1]);
     }
     // The rows the polygons span, limited to the viewport's rows.
     const int firstRow = std::max(PixelOf(frame.transform, 0.0f, top, 0.0f).y, frame.viewport.top);
@@ -164,26 +190,30 @@ bool CGLViewSoftRenderPolygonsDrawer::RenderRows(CDC* dc, Frame& frame) {
         }
         const float y = RowCentre(frame, row);
         for (CZBuffer& column : frame.columns) {
-            column.Reset(dc->GetPixel(column.m_x, row));
+            column.Reset(0);
         }
         std::erase_if(frame.active,
-                      [y](const CScanLine& s) { return s.m_pPolygon->GetBounds()->min[1] > y; });
-        ActivatePolygons(frame, y);
+                      [y](const CScanLine& s) { return s.m_pPolygon->Bounds()->min[1] > y; });
+        if (!ActivatePolygons(frame, y)) {
+            return false;
+        }
         if (frame.active.empty()) {
             continue;
         }
-        PushSpans(frame, y);
-        if (m_pCtrl->IsAborted() || !ResolveScanLine(dc, frame, row)) {
+        if (!PushSpans(frame, y) || m_pCtrl->IsAborted() || !ResolveScanLine(dc, frame, row)) {
             return false;
         }
     }
     return true;
 }
 
-void CGLViewSoftRenderPolygonsDrawer::ActivatePolygons(Frame& frame, float y) {
+bool CGLViewSoftRenderPolygonsDrawer::ActivatePolygons(Frame& frame, float y) {
     while (frame.next < frame.polygons.size()) {
+        if (IsAbortedEvery(m_pCtrl, frame.next)) {
+            return false;
+        }
         CGLViewIndex* polygon = frame.polygons[frame.next];
-        const tagGLVIEW_BOUNDS* b = polygon->GetBounds();
+        const tagGLVIEW_BOUNDS* b = polygon->Bounds();
         // Polygons above the row, beside the viewport or culled by the shading
         // never draw a pixel: they are passed over for good.
         if (b->min[1] > y || b->max[0] < frame.left || b->min[0] > frame.right ||
@@ -192,17 +222,22 @@ void CGLViewSoftRenderPolygonsDrawer::ActivatePolygons(Frame& frame, float y) {
             continue;
         }
         if (b->max[1] < y) {
-            break; // it and the rest start on later rows
+            return true; // it and the rest start on later rows
         }
         frame.active.emplace_back(polygon);
         ++frame.next;
     }
+    return true;
 }
 
-void CGLViewSoftRenderPolygonsDrawer::PushSpans(Frame& frame, float y) {
+bool CGLViewSoftRenderPolygonsDrawer::PushSpans(Frame& frame, float y) {
     const LONG left = frame.viewport.left;
     const LONG right = frame.viewport.right;
-    for (CScanLine& scan : frame.active) {
+    for (size_t k = 0; k < frame.active.size(); ++k) {
+        if (IsAbortedEvery(m_pCtrl, k)) {
+            return false;
+        }
+        CScanLine& scan = frame.active[k];
         scan.Compute(y, frame.index);
         if (!scan.m_bValid) {
             continue;
@@ -215,11 +250,11 @@ void CGLViewSoftRenderPolygonsDrawer::PushSpans(Frame& frame, float y) {
         // The span covers the columns whose centres lie in [left crossing,
         // right crossing); the viewport's last column is never filled.
         LONG column = std::max(PixelOf(frame.transform, a.x, y, 0.0f).x, left);
-        if (ColumnCentre(frame, column) < a.x) {
+        if (column < right && frame.centres[static_cast<size_t>(column - left)] < a.x) {
             ++column;
         }
         for (; column < right; ++column) {
-            const float x = ColumnCentre(frame, column);
+            const float x = frame.centres[static_cast<size_t>(column - left)];
             if (!(x < b.x)) {
                 break;
             }
@@ -228,6 +263,7 @@ void CGLViewSoftRenderPolygonsDrawer::PushSpans(Frame& frame, float y) {
             frame.columns[static_cast<size_t>(column - left)].Push(z, colour, opacity);
         }
     }
+    return true;
 }
 
 bool CGLViewSoftRenderPolygonsDrawer::ResolveScanLine(CDC* dc, Frame& frame, int row) {
@@ -250,6 +286,10 @@ bool CGLViewSoftRenderPolygonsDrawer::ResolveScanLine(CDC* dc, Frame& frame, int
     for (int i = 0; i < count; ++i) {
         CZBuffer& column = frame.columns[static_cast<size_t>(i)];
         const bool hasFragments = column.GetUsed() > 0;
+        if (hasFragments && frame.transparency) {
+            // Not drawn on this row yet: the runs flushed so far end left of it.
+            column.SetColourUnder(dc->GetPixel(column.m_x, row));
+        }
         const COLORREF colour = hasFragments ? column.Resolve(frame.transparency) : 0;
         const bool drawable = hasFragments && colour != GLVIEW_COLOUR_CULLED;
         if (runStart >= 0 && (!drawable || colour != runColour)) {

@@ -30,8 +30,10 @@ private:
     // and the columns; false when nothing can be drawn.
     bool PrepareFrame(CGLViewVertexBufferPtrArray* list, IGLViewScreen* screen, Frame& frame);
     bool RenderRows(CDC* dc, Frame& frame);
-    void ActivatePolygons(Frame& frame, float y);
-    void PushSpans(Frame& frame, float y);
+    // Adds the polygons the row reaches to the active ones; false when aborted.
+    bool ActivatePolygons(Frame& frame, float y);
+    // Pushes the active polygons' fragments of the row; false when aborted.
+    bool PushSpans(Frame& frame, float y);
     // Draws the runs of equal colour of the row; false when aborted.
     bool ResolveScanLine(CDC* dc, Frame& frame, int row);
 

@@ -39,12 +39,11 @@ bool CrossEdge(const float* p, const float* q, float y, CScanLine::Crossing* out
 
 void CScanLine::Compute(float y, int screenIndex) {
     m_bValid = FALSE;
-    const CGLViewVertexList* edges = m_pPolygon->GetEdgeList();
-    if (edges == nullptr || edges->GetCount() < 2) {
+    const int last = m_pPolygon->ScanVertexCount() - 1;
+    if (last < 1) {
         return;
     }
-    const int last = edges->GetCount() - 1;
-    const auto ndc = [&](int i) { return edges->GetAt(i)->GetNDC(screenIndex); };
+    const auto ndc = [&](int i) { return m_pPolygon->ScanVertexAt(i)->GetNDC(screenIndex); };
     int forward = -1;
     Crossing first{};
     for (int i = 0; i < last && forward < 0; ++i) {

@@ -43,6 +43,9 @@ public:
         m_colourUnder = colourUnder;
         m_nUsed = 0;
     }
+    // Only a transparent resolve reads the colour under, so the renderer
+    // fetches it just for the columns that resolve so.
+    void SetColourUnder(COLORREF colourUnder) { m_colourUnder = colourUnder; }
     void Push(float z, COLORREF colour, float opacity);
     int GetUsed() const { return m_nUsed; }
     // The pixel's colour: the nearest fragment, or with transparency every

@@ -1,5 +1,7 @@
 #include "viewengine/GLViewVertexBufferPtrArray.h"
 
+#include "viewengine/DrawThreadCtrl.h"
+
 #include "viewengine/GLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 
@@ -8,8 +10,9 @@ BOOL CGLViewVertexBufferPtrArray::Draw(CDrawThreadCtrl* /*ctrl*/, CDC* /*dc*/,
     return TRUE;
 }
 
-void CGLViewVertexBufferPtrArray::ApplyShading(BOOL shade, const float viewDir[3],
-                                               const tagGLVIEW_LIGHTS* lights, int renderMode) {
+BOOL CGLViewVertexBufferPtrArray::ApplyShading(BOOL shade, const float viewDir[3],
+                                               const tagGLVIEW_LIGHTS* lights, int renderMode,
+                                               const CDrawThreadCtrl* ctrl) {
     for (int b = 0; b < GetSize(); ++b) {
         IGLViewVertexBuffer* buffer = GetAt(b);
         CGLViewIndexArray* polygons = buffer->GetIndexArray();
@@ -19,6 +22,9 @@ void CGLViewVertexBufferPtrArray::ApplyShading(BOOL shade, const float viewDir[3
         const tagGLVIEW_MATERIAL* material = buffer->GetMaterialPtr();
         const COLORREF flat = GLViewMaterialColour(material);
         for (int i = 0; i < polygons->GetCount(); ++i) {
+            if (ctrl != nullptr && IsAbortedEvery(ctrl, i)) {
+                return FALSE;
+            }
             CGLViewIndex* polygon = polygons->GetAt(i);
             if (shade) {
                 polygon->Shade(viewDir, material, lights, renderMode);
@@ -28,4 +34,5 @@ void CGLViewVertexBufferPtrArray::ApplyShading(BOOL shade, const float viewDir[3
             polygon->SetOpacity(material->diffuse[3]);
         }
     }
+    return TRUE;
 }

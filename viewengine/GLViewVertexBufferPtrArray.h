@@ -16,7 +16,9 @@ public:
     // Draws the list; the plain list draws nothing and answers 1.
     virtual BOOL Draw(CDrawThreadCtrl* ctrl, CDC* dc, IGLViewScreen* screen, COLORREF background);
     // Gives every polygon of every visible buffer its colour (shaded, or the
-    // material colour) and the material's diffuse alpha as opacity.
-    void ApplyShading(BOOL shade, const float viewDir[3], const tagGLVIEW_LIGHTS* lights,
-                      int renderMode);
+    // material colour) and the material's diffuse alpha as opacity. With a
+    // drawing's control it stops early, answering FALSE, once the drawing is
+    // aborted.
+    BOOL ApplyShading(BOOL shade, const float viewDir[3], const tagGLVIEW_LIGHTS* lights,
+                      int renderMode, const CDrawThreadCtrl* ctrl = nullptr);
 };

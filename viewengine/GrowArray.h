@@ -34,11 +34,6 @@ public:
         SetAt(m_nCount, item);
         ++m_nCount;
     }
-    void Clear() {
-        m_more.clear();
-        m_more.shrink_to_fit();
-        m_nCount = 0;
-    }
 
 private:
     void Reserve(int n) {

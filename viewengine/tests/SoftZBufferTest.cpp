@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -108,6 +110,37 @@ TEST(SoftSort, NearlyEqualKeysStillSortStrictlyAndEqualKeysKeepTheirOrder) {
     }
     EXPECT_EQ(items[0].id, 0);
     EXPECT_EQ(items[1].id, 100);
+}
+
+// Long ranges take another path than the fragments of a pixel: both orders
+// must equal a stable sort by the same rule, ties, signed zeros, infinities
+// and NaNs included.
+TEST(SoftSort, LongRangesMatchAStableSortByTheSameRule) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const float pool[] = {0.0f, -0.0f, 1.5f, -1.5f, 3e-39f, -3e-39f, inf,
+                          -inf, nan,   2.0f, 1e30f, -1e30f, 0.25f};
+    std::vector<Keyed> items;
+    for (int i = 0; i < 500; ++i) {
+        items.push_back({pool[(i * 7 + i / 13) % std::size(pool)], i});
+    }
+    for (const BOOL ascending : {TRUE, FALSE}) {
+        std::vector<Keyed> expected(items.begin() + 3, items.end() - 2);
+        std::stable_sort(expected.begin(), expected.end(), [&](const Keyed& a, const Keyed& b) {
+            if (std::isnan(a.key) || std::isnan(b.key)) {
+                return !std::isnan(a.key) && std::isnan(b.key);
+            }
+            return ascending ? a.key < b.key : a.key > b.key;
+        });
+        std::vector<Keyed> sorted = items;
+        SortPtrArrayByKey(sorted, ascending, 3, static_cast<int>(items.size()) - 3,
+                          [](const Keyed& k) { return k.key; });
+        for (size_t i = 0; i < expected.size(); ++i) {
+            ASSERT_EQ(sorted[i + 3].id, expected[i].id) << i << (ascending ? " up" : " down");
+        }
+        EXPECT_EQ(sorted[0].id, 0); // outside the range
+        EXPECT_EQ(sorted.back().id, items.back().id);
+    }
 }
 
 TEST(SoftSort, DescendingRangesAndNaNKeys) {
