@@ -1,6 +1,7 @@
 #include "document/Export.h"
 
 #include "model/Facet.h"
+#include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/Progress.h"
 #include "model/RectObject.h"
@@ -52,8 +53,8 @@ void TakeSurfaceFacets(C3DRectObject& surface, BOOL selectedOnly, std::vector<CF
 
 } // namespace
 
-CExport::CExport(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszTitle,
-                 CExportObjects* pObjects, CProgress* pProgress, tagPROGRESS_TEXT* pProgressText)
+CExport::CExport(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszTitle, C3DObjComplex* pObjects,
+                 CProgress* pProgress, tagPROGRESS_TEXT* pProgressText)
     : m_pArchive(pArchive), m_pDoc(pDoc), m_pObjects(pObjects), m_pszTitle(pszTitle),
       m_pProgress(pProgress), m_pProgressText(pProgressText) {}
 
@@ -69,8 +70,8 @@ void CExport::GatherSurface(std::vector<CVertex*>& vertices, std::vector<CFacet*
                             BOOL selectedOnly, BOOL visibleOnly) const {
     if (m_pObjects == nullptr)
         return;
-    for (C3DObject* pObject : m_pObjects->objects) {
-        auto* pSurface = dynamic_cast<C3DRectObject*>(pObject);
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+        auto* pSurface = dynamic_cast<C3DRectObject*>(m_pObjects->GetAt(i));
         if (pSurface == nullptr)
             continue;
         ForEachSurfaceInTree(pSurface, [&](C3DRectObject* pEach) {
@@ -83,9 +84,9 @@ void CExport::GatherSurface(std::vector<CVertex*>& vertices, std::vector<CFacet*
 }
 
 void CExport::GatherMeshFacets(std::vector<CFacet*>& facets, BOOL selectedOnly) const {
-    if (m_pObjects == nullptr || m_pObjects->pMesh == nullptr)
+    if (m_pObjects == nullptr || m_pObjects->m_pPolyMesh == nullptr)
         return;
-    CFacetArray& meshFacets = m_pObjects->pMesh->m_facets;
+    CFacetArray& meshFacets = m_pObjects->m_pPolyMesh->m_facets;
     for (INT_PTR i = 0; i < meshFacets.GetSize(); ++i) {
         CFacet& facet = meshFacets.ElementAt(i);
         if (!selectedOnly || facet.AllCornersSelected())
@@ -127,11 +128,11 @@ int ExportCornerCount(const CFacet& facet) {
     return corners < 3 ? 0 : corners;
 }
 
-BOOL ExportHasSelection(const CExportObjects& objects, BOOL meshMode) {
+BOOL ExportHasSelection(const C3DObjComplex& objects, BOOL meshMode) {
     if (meshMode)
-        return objects.pMesh != nullptr && objects.pMesh->HasSelection();
-    for (const C3DObject* pObject : objects.objects) {
-        if (pObject->HasSelection())
+        return objects.m_pPolyMesh != nullptr && objects.m_pPolyMesh->HasSelection();
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (objects.GetAt(i)->HasSelection())
             return TRUE;
     }
     return FALSE;

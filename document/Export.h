@@ -13,21 +13,14 @@ class CFacet;
 class CProgress;
 class CSkavoDoc;
 class CVertex;
-class C3DObject;
-class C3DPolyMeshObject;
+class C3DObjComplex;
 struct tagPROGRESS_TEXT;
-
-// What the writers export: the top-level objects in container order (plane
-// and rotary surfaces carry their sub-scans) and the polygon mesh of
-// polygon-mesh mode. Nothing is owned.
-struct CExportObjects {
-    std::vector<C3DObject*> objects;
-    C3DPolyMeshObject* pMesh = nullptr;
-};
 
 class CExport {
 public:
-    CExport(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszTitle, CExportObjects* pObjects,
+    // The writer exports the container's top-level objects (surfaces carry
+    // their sub-scans) or its polygon mesh; nothing is owned.
+    CExport(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszTitle, C3DObjComplex* pObjects,
             CProgress* pProgress, tagPROGRESS_TEXT* pProgressText);
     virtual ~CExport() = default;
     CExport(const CExport&) = delete;
@@ -63,7 +56,7 @@ protected:
 
     CArchive* m_pArchive;
     CSkavoDoc* m_pDoc;
-    CExportObjects* m_pObjects;
+    C3DObjComplex* m_pObjects;
     const char* m_pszTitle;
     CProgress* m_pProgress;
     tagPROGRESS_TEXT* m_pProgressText;
@@ -78,4 +71,4 @@ CString ExportTitle(LPCTSTR path);
 int ExportCornerCount(const CFacet& facet);
 
 // True when any object, or in mesh mode the mesh, has a selected vertex.
-BOOL ExportHasSelection(const CExportObjects& objects, BOOL meshMode);
+BOOL ExportHasSelection(const C3DObjComplex& objects, BOOL meshMode);

@@ -2,6 +2,7 @@
 
 #include "model/Facet.h"
 #include "model/LineObject.h"
+#include "model/ObjComplex.h"
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
 
@@ -91,8 +92,8 @@ BOOL CExportDxfPolyline::WriteBody(BOOL selectedOnly, int) {
     if (m_pObjects == nullptr)
         return 1;
     int layer = 0;
-    for (C3DObject* pObject : m_pObjects->objects) {
-        auto* pLine = dynamic_cast<C3DLineObject*>(pObject);
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+        auto* pLine = dynamic_cast<C3DLineObject*>(m_pObjects->GetAt(i));
         if (pLine == nullptr || !pLine->m_bVisible || (selectedOnly && !pLine->m_bActive))
             continue;
         for (INT_PTR r = 0; r < pLine->m_grid.GetSize(); ++r)

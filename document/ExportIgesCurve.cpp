@@ -2,6 +2,7 @@
 
 #include "document/ExportIgesFile.h"
 #include "model/LineObject.h"
+#include "model/ObjComplex.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
@@ -37,8 +38,8 @@ std::string CExportIgesCurve::ProgramVersionText() {
 BOOL CExportIgesCurve::WriteBody(BOOL selectedOnly, int) {
     CNurbsCurveArray curves;
     if (m_pObjects != nullptr) {
-        for (C3DObject* pObject : m_pObjects->objects) {
-            auto* pLine = dynamic_cast<C3DLineObject*>(pObject);
+        for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+            auto* pLine = dynamic_cast<C3DLineObject*>(m_pObjects->GetAt(i));
             if (pLine == nullptr || !pLine->m_bVisible || (selectedOnly && !pLine->m_bActive))
                 continue;
             for (INT_PTR r = 0; r < pLine->m_grid.GetSize(); ++r) {

@@ -1,5 +1,6 @@
 #include "document/ExportPointCloud.h"
 
+#include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
 #include "model/Vertex.h"
@@ -67,25 +68,25 @@ BOOL CExportPointCloud::WriteObjectTree(C3DObject& object, BOOL selectedOnly) {
 }
 
 BOOL CExportPointCloud::WriteBody(BOOL selectedOnly, int) {
-    if (m_pObjects == nullptr || m_pObjects->objects.empty())
+    if (m_pObjects == nullptr || m_pObjects->GetSize() == 0)
         return 0;
     int total = 0;
-    for (C3DObject* pObject : m_pObjects->objects)
-        total += CountValidVertices(*pObject);
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i)
+        total += CountValidVertices(*m_pObjects->GetAt(i));
     if (total == 0) {
         ReportNothingToSave();
         return 0;
     }
     BeginProgress(total);
-    for (C3DObject* pObject : m_pObjects->objects) {
-        if (!WriteObjectTree(*pObject, selectedOnly))
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+        if (!WriteObjectTree(*m_pObjects->GetAt(i), selectedOnly))
             return 0;
     }
     return 1;
 }
 
 BOOL CExportPointCloudPM::WriteBody(BOOL selectedOnly, int) {
-    C3DPolyMeshObject* pMesh = m_pObjects != nullptr ? m_pObjects->pMesh : nullptr;
+    C3DPolyMeshObject* pMesh = m_pObjects != nullptr ? m_pObjects->m_pPolyMesh : nullptr;
     const INT_PTR total = pMesh != nullptr ? pMesh->m_vertices.GetSize() : 0;
     if (total == 0) {
         ReportNothingToSave();

@@ -1,6 +1,7 @@
 #include "document/ExportTrx3D.h"
 
 #include "model/Facet.h"
+#include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
@@ -115,8 +116,8 @@ BOOL CExportTrx3DPM::WriteBody(BOOL selectedOnly, int) {
     std::vector<CFacet*> facets;
     GatherMeshFacets(facets, selectedOnly);
     std::vector<CVertex*> vertices;
-    if (m_pObjects != nullptr && m_pObjects->pMesh != nullptr) {
-        CVertexArray& meshVertices = m_pObjects->pMesh->m_vertices;
+    if (m_pObjects != nullptr && m_pObjects->m_pPolyMesh != nullptr) {
+        CVertexArray& meshVertices = m_pObjects->m_pPolyMesh->m_vertices;
         for (INT_PTR i = 0; i < meshVertices.GetSize(); ++i) {
             CVertex& vertex = meshVertices.ElementAt(i);
             if (vertex.m_arFacets.GetSize() > 0)

@@ -2,6 +2,7 @@
 
 #include "document/ExportXVLExchange.h"
 #include "model/Facet.h"
+#include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
 #include "model/Vertex.h"
@@ -13,9 +14,10 @@ namespace {
 
 // The material colour handed over: that of the first visible surface (the
 // first one whose facets are written), else of the first surface.
-const float* SurfaceDiffuse(const CExportObjects& objects) {
+const float* SurfaceDiffuse(const C3DObjComplex& objects) {
     const C3DRectObject* pChosen = nullptr;
-    for (const C3DObject* pObject : objects.objects) {
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        const C3DObject* pObject = objects.GetAt(i);
         const auto* pSurface = dynamic_cast<const C3DRectObject*>(pObject);
         if (pSurface == nullptr)
             continue;
@@ -30,7 +32,7 @@ const float* SurfaceDiffuse(const CExportObjects& objects) {
 } // namespace
 
 CExportXVL3Base::CExportXVL3Base(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszOutputPath,
-                                 CExportObjects* pObjects, CProgress* pProgress,
+                                 C3DObjComplex* pObjects, CProgress* pProgress,
                                  tagPROGRESS_TEXT* pProgressText, int nAlways, int bCurvedSurface,
                                  int bReducePolygons, int nReducePercent)
     : CExport(pDoc, pArchive, pszOutputPath, pObjects, pProgress, pProgressText),
@@ -65,7 +67,7 @@ BOOL CExportXVL3Base::HandOver(const std::vector<CVertex*>& vertices,
 BOOL CExportXVL3::WriteBody(BOOL selectedOnly, int) {
     if (!CheckConverter())
         return 0;
-    if (m_pObjects == nullptr || m_pObjects->objects.empty())
+    if (m_pObjects == nullptr || m_pObjects->GetSize() == 0)
         return 0;
     std::vector<CVertex*> used;
     std::vector<CFacet*> facets;
@@ -92,7 +94,7 @@ BOOL CExportXVL3::WriteBody(BOOL selectedOnly, int) {
 BOOL CExportXVL3PM::WriteBody(BOOL selectedOnly, int) {
     if (!CheckConverter())
         return 0;
-    C3DPolyMeshObject* pMesh = m_pObjects != nullptr ? m_pObjects->pMesh : nullptr;
+    C3DPolyMeshObject* pMesh = m_pObjects != nullptr ? m_pObjects->m_pPolyMesh : nullptr;
     if (pMesh == nullptr || pMesh->m_vertices.GetSize() == 0) {
         ReportNothingToSave();
         return 0;

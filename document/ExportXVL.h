@@ -40,7 +40,7 @@ constexpr const char* XVL_CONVERTER_MISSING = "The XVL converter is not installe
 class CExportXVL3Base : public CExport {
 public:
     CExportXVL3Base(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszOutputPath,
-                    CExportObjects* pObjects, CProgress* pProgress, tagPROGRESS_TEXT* pProgressText,
+                    C3DObjComplex* pObjects, CProgress* pProgress, tagPROGRESS_TEXT* pProgressText,
                     int nAlways, int bCurvedSurface, int bReducePolygons, int nReducePercent);
 
     BOOL WriteHeader() override { return 1; }

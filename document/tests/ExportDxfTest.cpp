@@ -37,7 +37,7 @@ protected:
     OutputFolder folder;
     ScriptedMessageBox boxes;
     CTestMesh mesh;
-    CExportObjects objects;
+    CLendingContainer objects;
 };
 
 constexpr const char* HEADER = "0\r\nSECTION\r\n2\r\nENTITIES\r\n";
@@ -45,7 +45,7 @@ constexpr const char* FOOTER = "0\r\nENDSEC\r\n0\r\nEOF\r\n";
 
 TEST_F(DxfExport, TriangleRepeatsItsThirdCornerAsTheFourth) {
     mesh.Make({{1, 2, 3}, {4, 5, 6}, {7, 8, 9.25f}}, {{0, 1, 2}});
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     ASSERT_EQ(Export<CExportDxfPM>(folder / "part.final.dxf"), 1);
     EXPECT_EQ(ReadBytes(folder / "part.final.dxf"),
               std::string(HEADER) +
@@ -64,7 +64,7 @@ TEST_F(DxfExport, MeshFacesAreReadBackByAnIndependentReader) {
     mesh.Make({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}, {2, 0, -0.5f}},
               {{0, 1, 2, 3}, {1, 4, 2}});
     mesh.m_vertices[4].SetFlag(VERTEX_SELECTED, TRUE);
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     ASSERT_EQ(Export<CExportDxfPM>(folder / "faces.dxf"), 1);
     EXPECT_EQ(ReadWithEzdxf(folder / "faces.dxf"), "3DFACE faces 0,0,0 1,0,0 1,1,0 0,1,0\n"
                                                    "3DFACE faces 1,0,0 2,0,-0.5 1,1,0 1,1,0\n");
@@ -74,7 +74,7 @@ TEST_F(DxfExport, SurfaceFacesAreTakenWithTheSelectionOnly) {
     auto surface = GridSurface(0, 0, 3, 2, 10, 5);
     surface->CreatePolyMesh(FALSE, nullptr, nullptr);
     ASSERT_EQ(surface->m_facets.GetSize(), 2);
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
     ASSERT_EQ(Export<CExportDxf>(folder / "all.dxf"), 1);
     const std::string all = ReadBytes(folder / "all.dxf");
 
@@ -100,7 +100,7 @@ TEST_F(DxfExport, SurfaceFacesAreTakenWithTheSelectionOnly) {
 TEST_F(DxfExport, OnlyLineScansGiveNothingToSaveAndNoFile) {
     CScanLine line;
     AddWorldRow(line, {{0, 0, 0}, {1, 0, 0}});
-    objects.objects = {&line};
+    objects.Lend({&line});
     EXPECT_EQ(Export<CExportDxf>(folder / "lines.dxf"), 0);
     EXPECT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(std::string(boxes.LastText()).rfind("Data cannot be saved.\n", 0), 0u);
@@ -109,7 +109,7 @@ TEST_F(DxfExport, OnlyLineScansGiveNothingToSaveAndNoFile) {
 
 TEST_F(DxfExport, CancelledFaceExportLeavesNoFile) {
     mesh.MakeQuads(2);
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     tagPROGRESS_TEXT text = CancelableText();
     CProgress progress(new CancellingDisplay(2), [] { return DWORD{0}; });
     EXPECT_EQ(Export<CExportDxfPM>(folder / "cancel.dxf", FALSE, &progress, &text), 0);
@@ -130,7 +130,7 @@ protected:
         AddWorldRow(hidden, {{9, 9, 9}});
         hidden.m_bVisible = 0;
         surface = GridSurface(0, 0, 2, 2, 10, 5);
-        objects.objects = {&first, surface.get(), &hidden, &second};
+        objects.Lend({&first, surface.get(), &hidden, &second});
     }
 
     CScanLine first, second, hidden;

@@ -293,14 +293,14 @@ protected:
         line->Reset();
         for (const auto& row : rows)
             AddWorldRow(*line, row);
-        objects.objects.push_back(line.get());
+        objects.Add(line.get());
         lines.push_back(std::move(line));
         return *lines.back();
     }
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
-    CExportObjects objects;
+    exporttest::CLendingContainer objects;
     std::vector<std::unique_ptr<C3DLineObject>> lines;
 };
 

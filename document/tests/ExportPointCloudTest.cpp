@@ -44,13 +44,13 @@ protected:
     OutputFolder folder;
     ScriptedMessageBox boxes;
     CTestMesh mesh;
-    CExportObjects objects;
+    CLendingContainer objects;
     int lastCount = -1;
 };
 
 TEST_F(PointCloudExport, EachSeparatorGivesItsLine) {
     mesh.Make({{1, 2.5f, -3}}, {});
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     const struct {
         int delimiter;
         const char* line;
@@ -70,7 +70,7 @@ TEST_F(PointCloudExport, MeshSelectionWritesSelectedVerticesAndCountsAll) {
     mesh.Make({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}}, {});
     mesh.m_vertices[1].SetFlag(VERTEX_SELECTED, TRUE);
     mesh.m_vertices[2].SetFlag(VERTEX_VALID, FALSE); // not tested for the mesh
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     ASSERT_EQ(Export<CExportPointCloudPM>(folder / "m.txt", 0, TRUE), 1);
     EXPECT_EQ(ReadBytes(folder / "m.txt"), "1.000000,0.000000,0.000000\r\n");
     ASSERT_EQ(Export<CExportPointCloudPM>(folder / "m.txt", 0, FALSE), 1);
@@ -92,7 +92,7 @@ protected:
         AddWorldRow(hidden, {{9, 9, 9}});
         hidden.m_bVisible = 0;
         AddWorldRow(points, {{-1, -2, -3}});
-        objects.objects = {surface.get(), &hidden, &line, &points};
+        objects.Lend({surface.get(), &hidden, &line, &points});
     }
 
     std::unique_ptr<CTestRect> surface;
@@ -154,9 +154,9 @@ TEST_F(PointCloudExport, NothingToWrite) {
     // Objects without a valid point, or an empty mesh: the message.
     CScanLine line;
     AddWorldRow(line, {{1, 1, 1}})[0].SetFlag(VERTEX_VALID, FALSE);
-    objects.objects = {&line};
+    objects.Lend({&line});
     EXPECT_EQ(Export<CExportPointCloud>(folder / "none.txt", 0), 0);
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     EXPECT_EQ(Export<CExportPointCloudPM>(folder / "none.txt", 0), 0);
     EXPECT_EQ(boxes.Calls().size(), 2u);
     EXPECT_EQ(std::string(boxes.LastText()).rfind("Data cannot be saved.\n", 0), 0u);

@@ -62,14 +62,14 @@ protected:
     }
     BOOL ExportMesh(const std::string& path, BOOL binary, BOOL selectedOnly = FALSE,
                     CProgress* pProgress = nullptr, tagPROGRESS_TEXT* pText = nullptr) {
-        objects.pMesh = &mesh;
+        objects.m_pPolyMesh = &mesh;
         return Export<CExportStlPM>(path, binary, selectedOnly, pProgress, pText);
     }
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
     CTestMesh mesh;
-    CExportObjects objects;
+    CLendingContainer objects;
 };
 
 TEST_F(StlExport, BinaryFileHasHeaderCountAndQuadsSplitIntoTwoTriangles) {
@@ -135,7 +135,7 @@ TEST_F(StlExport, SelectionLimitsTheMeshToFacetsWithAllCornersSelected) {
     for (int i : {1, 2, 3})
         mesh.m_vertices[i].SetFlag(VERTEX_SELECTED, TRUE);
     ASSERT_TRUE(ExportHasSelection(objects, FALSE) == FALSE);
-    objects.pMesh = &mesh;
+    objects.m_pPolyMesh = &mesh;
     ASSERT_TRUE(ExportHasSelection(objects, TRUE));
     ASSERT_EQ(ExportMesh(folder / "sel.stl", TRUE, TRUE), 1);
     const std::string bytes = ReadBytes(folder / "sel.stl");
@@ -148,7 +148,7 @@ TEST_F(StlExport, SurfaceFacetsAreWrittenWithoutThoseFlatOnTheAreaBottom) {
     surface->CreatePolyMesh(FALSE, nullptr, nullptr);
     const INT_PTR facets = surface->m_facets.GetSize();
     ASSERT_GT(facets, 0);
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
 
     ASSERT_EQ(Export<CExportStl>(folder / "surface.stl", TRUE), 1);
     const std::string bytes = ReadBytes(folder / "surface.stl");
@@ -169,7 +169,7 @@ TEST_F(StlExport, HiddenSurfacesGiveNothingToSave) {
     auto surface = GridSurface(0, 0, 3, 3, 10, 5);
     surface->CreatePolyMesh(TRUE, nullptr, nullptr);
     surface->m_bVisible = 0;
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
     EXPECT_EQ(Export<CExportStl>(folder / "hidden.stl", FALSE), 0);
     EXPECT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.LastText(), CString(NOTHING_TO_SAVE));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "model/LineObject.h"
+#include "model/ObjComplex.h"
 #include "model/PointObject.h"
 #include "model/Progress.h"
 #include "model/tests/SurfaceFixtures.h"
@@ -44,6 +45,21 @@ inline std::string ReadBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// A container lent the test's own objects: it lets go of them (and of the
+// mesh) before it goes, so the test keeps owning them.
+class CLendingContainer : public C3DObjComplex {
+public:
+    ~CLendingContainer() override {
+        RemoveAll();
+        m_pPolyMesh = nullptr;
+    }
+    void Lend(std::initializer_list<C3DObject*> objects) {
+        RemoveAll();
+        for (C3DObject* pObject : objects)
+            Add(pObject);
+    }
+};
 
 using CScanLine = C3DLineObject;
 using CScanPoints = C3DPointObject;

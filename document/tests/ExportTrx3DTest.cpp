@@ -56,14 +56,14 @@ protected:
     }
     BOOL ExportMesh(const std::string& path, BOOL selectedOnly = FALSE,
                     CProgress* pProgress = nullptr, tagPROGRESS_TEXT* pText = nullptr) {
-        objects.pMesh = &mesh;
+        objects.m_pPolyMesh = &mesh;
         return Export<CExportTrx3DPM>(path, selectedOnly, pProgress, pText);
     }
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
     CTestMesh mesh;
-    CExportObjects objects;
+    exporttest::CLendingContainer objects;
 };
 
 TEST_F(Trx3DExport, MeshFileMatchesTheHandComputedGoldenFile) {
@@ -160,7 +160,7 @@ TEST_F(Trx3DExport, SurfaceFileHoldsItsFacetsWithNumbersInsideTheVertexBlock) {
     surface->CreatePolyMesh(FALSE, nullptr, nullptr);
     const INT_PTR facets = surface->m_facets.GetSize();
     ASSERT_GT(facets, 0);
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
 
     ASSERT_EQ(Export<CExportTrx3D>(folder / "surface.q3d"), 1);
     const std::string bytes = ReadBytes(folder / "surface.q3d");
@@ -190,7 +190,7 @@ TEST_F(Trx3DExport, NothingToWriteShowsTheMessageAndLeavesNoFile) {
     CScanLine line;
     line.Reset();
     AddWorldRow(line, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    objects.objects = {&line};
+    objects.Lend({&line});
     EXPECT_EQ(Export<CExportTrx3D>(folder / "lines.q3d"), 0);
     EXPECT_EQ(boxes.LastText(), CString(NOTHING_TO_SAVE));
     EXPECT_FALSE(std::filesystem::exists(folder / "lines.q3d"));

@@ -85,7 +85,7 @@ protected:
     }
     BOOL ExportMesh(BOOL selectedOnly = FALSE,
                     const tagXVL_CONVERTER* pConverter = &RECORDING_CONVERTER) {
-        objects.pMesh = &mesh;
+        objects.m_pPolyMesh = &mesh;
         return Export<CExportXVL3PM>(selectedOnly, pConverter);
     }
 
@@ -93,7 +93,7 @@ protected:
     ScopedEnv tempBase;
     ScriptedMessageBox boxes;
     CTestMesh mesh;
-    CExportObjects objects;
+    exporttest::CLendingContainer objects;
     std::string outputPath = folder / "part.xv3";
 };
 
@@ -150,7 +150,7 @@ TEST_F(XvlExport, WithoutAConverterTheExportSaysSoAndWritesNothing) {
         ASSERT_EQ(boxes.Calls().size(), 1u);
         EXPECT_EQ(boxes.LastText(), CString(XVL_CONVERTER_MISSING));
     }
-    objects.objects = {};
+    objects.Lend({});
     EXPECT_EQ(Export<CExportXVL3>(FALSE, nullptr), 0);
     EXPECT_EQ(boxes.LastText(), CString(XVL_CONVERTER_MISSING));
     EXPECT_TRUE(CExportXVL3Base::IsConverterAvailable(&RECORDING_CONVERTER));
@@ -195,7 +195,7 @@ TEST_F(XvlExport, SurfaceHandsOverItsMeasuredCornersAndFacets) {
     auto surface = GridSurface(0, 0, 3, 3, 10, 5);
     surface->CreatePolyMesh(FALSE, nullptr, nullptr);
     surface->m_material.diffuse[0] = 0.125f;
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
     ASSERT_EQ(Export<CExportXVL3>(), 1);
     ASSERT_EQ(g_calls.size(), 1u);
     const ExchangeFile file = ReadExchange(g_calls[0].exchangeBytes);
@@ -227,7 +227,7 @@ TEST_F(XvlExport, FacetsOnMaskedOrUnmeasuredCornersAreLeftOut) {
     CVertexArray& lastRow = *surface->m_grid[1];
     CVertex& masked = lastRow.ElementAt(lastRow.GetSize() - 1);
     masked.SetFlag(VERTEX_MASKED, TRUE);
-    objects.objects = {surface.get()};
+    objects.Lend({surface.get()});
     ASSERT_EQ(Export<CExportXVL3>(), 1);
     ASSERT_EQ(g_calls.size(), 1u);
     const ExchangeFile file = ReadExchange(g_calls[0].exchangeBytes);
@@ -241,14 +241,14 @@ TEST_F(XvlExport, LineScansAloneGiveTheNothingToSaveMessage) {
     CScanLine line;
     line.Reset();
     AddWorldRow(line, {{0, 0, 0}, {1, 0, 0}, {2, 0, 0}});
-    objects.objects = {&line};
+    objects.Lend({&line});
     EXPECT_EQ(Export<CExportXVL3>(), 0);
     EXPECT_EQ(boxes.LastText(), CString(NOTHING_TO_SAVE));
     EXPECT_TRUE(g_calls.empty());
 
     // An empty container gives 0 without a message.
     boxes.Clear();
-    objects.objects = {};
+    objects.Lend({});
     EXPECT_EQ(Export<CExportXVL3>(), 0);
     EXPECT_TRUE(boxes.Calls().empty());
 }
