@@ -126,6 +126,20 @@ UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique,
     return 0;
 }
 
+BOOL CreateNewFile(LPCTSTR lpFileName) {
+    if (lpFileName == nullptr) {
+        SetLastError(EINVAL);
+        return FALSE;
+    }
+    const int fd = open(lpFileName, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
+    close(fd);
+    return TRUE;
+}
+
 BOOL DeleteFile(LPCTSTR lpFileName) {
     if (lpFileName == nullptr) {
         SetLastError(EINVAL);

@@ -23,5 +23,10 @@ std::string GetPrivateTempFolder();
 UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique,
                      LPTSTR lpTempFileName);
 
+// Creates an empty file at the path, readable and writable by the user only,
+// exclusively: an existing file or link at the path makes it fail (a link is
+// never followed). FALSE with the last error set on failure.
+BOOL CreateNewFile(LPCTSTR lpFileName);
+
 // Removes a file (not a folder). FALSE with the last error set on failure.
 BOOL DeleteFile(LPCTSTR lpFileName);
