@@ -1,5 +1,6 @@
 #include "document/ExportDxf.h"
 
+#include "document/ExportTextLine.h"
 #include "model/Facet.h"
 #include "model/LineObject.h"
 #include "model/ObjComplex.h"
@@ -8,28 +9,25 @@
 
 namespace {
 
-// Writes printf-formatted text (numbers the C way) to the archive.
-void WriteFormatted(CArchive& archive, const char* format, auto... values) {
-    CString text;
-    text.Format(format, values...);
-    archive.WriteString(text);
-}
+// The group codes of the x, y and z lines of the corners 0 to 3 of a 3DFACE.
+constexpr const char* CORNER_GROUPS[4][3] = {{"10\r\n", "\r\n20\r\n", "\r\n30\r\n"},
+                                             {"11\r\n", "\r\n21\r\n", "\r\n31\r\n"},
+                                             {"12\r\n", "\r\n22\r\n", "\r\n32\r\n"},
+                                             {"13\r\n", "\r\n23\r\n", "\r\n33\r\n"}};
 
 void WritePolylineRow(CArchive& archive, const CVertexArray& row, int layer, BOOL selectedOnly) {
-    archive.WriteString("  0\r\nPOLYLINE\r\n  8\r\n");
-    WriteFormatted(archive, "%d\r\n", layer);
-    archive.WriteString(" 66\r\n1\r\n 70\r\n8\r\n");
+    CExportTextLine text(archive);
+    text.Text("  0\r\nPOLYLINE\r\n  8\r\n").Int(layer).Text("\r\n 66\r\n1\r\n 70\r\n8\r\n");
     for (INT_PTR i = 0; i < row.GetSize(); ++i) {
         const CVertex& vertex = row.GetAt(i);
         if (!vertex.IsValid() || (selectedOnly && !vertex.IsSelected()))
             continue;
-        archive.WriteString("  0\r\nVERTEX\r\n  8\r\n");
-        WriteFormatted(archive, "%d\r\n", layer);
         const VECTORF& p = vertex.m_vWorld;
-        WriteFormatted(archive, " 10\r\n%.6f\r\n 20\r\n%.6f\r\n 30\r\n%.6f\r\n", double(p.x),
-                       double(p.y), double(p.z));
+        text.Text("  0\r\nVERTEX\r\n  8\r\n").Int(layer).Text("\r\n 10\r\n").Fixed6(p.x);
+        text.Text("\r\n 20\r\n").Fixed6(p.y).Text("\r\n 30\r\n").Fixed6(p.z).Text("\r\n");
     }
-    archive.WriteString("  0\r\nSEQEND\r\n");
+    text.Text("  0\r\nSEQEND\r\n");
+    text.Write();
 }
 
 } // namespace
@@ -45,15 +43,17 @@ BOOL CExportDxfBase::WriteFooter() {
 }
 
 BOOL CExportDxfBase::Write3DFaces(const std::vector<CFacet*>& facets, int) {
+    CExportTextLine text(*m_pArchive);
     for (const CFacet* pFacet : facets) {
         const int corners = ExportCornerCount(*pFacet);
         if (corners > 0) {
-            WriteFormatted(*m_pArchive, "0\r\n3DFACE\r\n8\r\n%s\r\n", m_pszTitle);
+            text.Text("0\r\n3DFACE\r\n8\r\n").Text(m_pszTitle).Text("\r\n");
             for (int j = 0; j < 4; ++j) {
                 const VECTORF& p = pFacet->m_pVertex[j < corners ? j : 2]->m_vWorld;
-                WriteFormatted(*m_pArchive, "1%d\r\n%.6f\r\n2%d\r\n%.6f\r\n3%d\r\n%.6f\r\n", j,
-                               double(p.x), j, double(p.y), j, double(p.z));
+                text.Text(CORNER_GROUPS[j][0]).Fixed6(p.x).Text(CORNER_GROUPS[j][1]).Fixed6(p.y);
+                text.Text(CORNER_GROUPS[j][2]).Fixed6(p.z).Text("\r\n");
             }
+            text.Write();
         }
         if (!StepProgress())
             return 0;

@@ -1,21 +1,24 @@
 #include "document/ExportPointCloud.h"
 
+#include "document/ExportTextLine.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
 
+#include <string_view>
+
 namespace {
 
-const char* LineFormat(int delimiter) {
+std::string_view Separator(int delimiter) {
     switch (delimiter) {
     case CExportPointCloudBase::DELIMITER_SPACE:
-        return "%.6f %.6f %.6f\r\n";
+        return " ";
     case CExportPointCloudBase::DELIMITER_TAB:
-        return "%.6f\t%.6f\t%.6f\r\n";
+        return "\t";
     default:
-        return "%.6f,%.6f,%.6f\r\n";
+        return ",";
     }
 }
 
@@ -37,10 +40,11 @@ int CountValidVertices(C3DObject& object) {
 } // namespace
 
 void CExportPointCloudBase::WritePoint(const CVertex& vertex) {
-    CString line;
-    line.Format(LineFormat(delimiter), double(vertex.m_vWorld.x), double(vertex.m_vWorld.y),
-                double(vertex.m_vWorld.z));
-    m_pArchive->WriteString(line);
+    const std::string_view separator = Separator(delimiter);
+    const VECTORF& p = vertex.m_vWorld;
+    CExportTextLine line(*m_pArchive);
+    line.Fixed6(p.x).Text(separator).Fixed6(p.y).Text(separator).Fixed6(p.z).Text("\r\n");
+    line.Write();
 }
 
 BOOL CExportPointCloud::WriteObjectTree(C3DObject& object, BOOL selectedOnly) {

@@ -1,9 +1,9 @@
 #include "document/ExportStl.h"
 
+#include "document/ExportTextLine.h"
 #include "model/Facet.h"
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
-#include "platform/core/CLocale.h"
 
 #include <bit>
 #include <cmath>
@@ -69,33 +69,30 @@ BOOL CExportStlBase::WriteFooter() {
 
 BOOL CExportStlBase::WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record) {
     const int triangles = TriangleCount(facet);
-    PutVector(record.normal, FiniteNormal(facet));
+    PutVector(record.Normal(), FiniteNormal(facet));
     for (int t = 0; t < triangles; ++t) {
-        BYTE* out = record.vertices;
+        BYTE* out = record.Vertices();
         for (int corner : TRIANGLE_CORNERS[t])
             out = PutVector(out, facet.m_pVertex[corner]->m_vWorld);
-        m_pArchive->Write(record.normal, CBinFacetSaveBuf::NORMAL_SIZE);
-        m_pArchive->Write(record.vertices, CBinFacetSaveBuf::VERTICES_SIZE);
-        m_pArchive->Write(record.attribute, CBinFacetSaveBuf::ATTRIBUTE_SIZE);
+        m_pArchive->Write(record.bytes, CBinFacetSaveBuf::RECORD_SIZE);
     }
     return 1;
 }
 
-BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, char* buffer) {
+BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, CExportTextLine& text) {
     const int triangles = TriangleCount(facet);
     const VECTORF normal = FiniteNormal(facet);
     for (int t = 0; t < triangles; ++t) {
-        std::snprintf(buffer, TEXT_BUFFER_SIZE, "   facet normal %e %e %e\r\n      outer loop\r\n",
-                      double(normal.x), double(normal.y), double(normal.z));
-        m_pArchive->WriteString(buffer);
+        text.Text("   facet normal ").Exponent6(normal.x).Text(" ").Exponent6(normal.y);
+        text.Text(" ").Exponent6(normal.z).Text("\r\n      outer loop\r\n");
         for (int corner : TRIANGLE_CORNERS[t]) {
             const VECTORF& p = facet.m_pVertex[corner]->m_vWorld;
-            std::snprintf(buffer, TEXT_BUFFER_SIZE, "         vertex %e %e %e\r\n", double(p.x),
-                          double(p.y), double(p.z));
-            m_pArchive->WriteString(buffer);
+            text.Text("         vertex ").Exponent6(p.x).Text(" ").Exponent6(p.y);
+            text.Text(" ").Exponent6(p.z).Text("\r\n");
         }
-        m_pArchive->WriteString("      endloop\r\n   endfacet\r\n");
+        text.Text("      endloop\r\n   endfacet\r\n");
     }
+    text.Write();
     return 1;
 }
 
@@ -111,10 +108,8 @@ BOOL CExportStlBase::WriteFacets(const std::vector<CFacet*>& facets) {
             triangles += static_cast<std::uint32_t>(TriangleCount(*pFacet));
         *m_pArchive << static_cast<DWORD>(triangles);
     }
-    // Numbers are written the C way whatever locale the toolkit set.
-    CLocaleScope cLocale;
     CBinFacetSaveBuf record;
-    char text[TEXT_BUFFER_SIZE];
+    CExportTextLine text(*m_pArchive);
     for (const CFacet* pFacet : facets) {
         if (!StepProgress())
             return 0;

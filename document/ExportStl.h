@@ -5,11 +5,13 @@
 
 #include "document/Export.h"
 
+class CExportTextLine;
 class CFacet;
 
 class CExportStlBase : public CExport {
 public:
-    // One binary triangle record: normal, three corners, attribute.
+    // One binary triangle record: normal, three corners, attribute (zero),
+    // kept together so that a triangle is one write.
     class CBinFacetSaveBuf {
     public:
         static constexpr int NORMAL_SIZE = 12;
@@ -20,13 +22,13 @@ public:
         CBinFacetSaveBuf() = default;
         virtual ~CBinFacetSaveBuf() = default;
 
-        BYTE normal[NORMAL_SIZE] = {};
-        BYTE vertices[VERTICES_SIZE] = {};
-        BYTE attribute[ATTRIBUTE_SIZE] = {};
+        BYTE* Normal() { return bytes; }
+        BYTE* Vertices() { return bytes + NORMAL_SIZE; }
+
+        BYTE bytes[RECORD_SIZE] = {};
     };
 
     static constexpr int HEADER_SIZE = 80;
-    static constexpr int TEXT_BUFFER_SIZE = 257;
 
     using CExport::CExport;
 
@@ -38,8 +40,8 @@ public:
 
     // One facet as one or two binary triangle records.
     BOOL WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record);
-    // One facet as one or two text triangles, formatted in the buffer.
-    BOOL WriteAsciiFacet(const CFacet& facet, char* buffer);
+    // One facet as one or two text triangles, collected in text and written.
+    BOOL WriteAsciiFacet(const CFacet& facet, CExportTextLine& text);
 
     BOOL binary = FALSE;
 

@@ -4,6 +4,13 @@
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 
+namespace {
+
+// Large writes to the file: an export writes many megabytes in small records.
+constexpr int EXPORT_BUFFER_SIZE = 1 << 20;
+
+} // namespace
+
 BOOL ExportToFile(LPCTSTR path, BOOL selectedOnly, const ExportWriterFactory& makeWriter) {
     CExportOutputFile output(path);
     try {
@@ -11,7 +18,7 @@ BOOL ExportToFile(LPCTSTR path, BOOL selectedOnly, const ExportWriterFactory& ma
         const CString title = ExportTitle(path);
         BOOL written = FALSE;
         {
-            CArchive archive(&output.GetFile(), CArchive::store);
+            CArchive archive(&output.GetFile(), CArchive::store, EXPORT_BUFFER_SIZE);
             std::unique_ptr<CExport> writer = makeWriter(&archive, title);
             written = writer->Export(selectedOnly, 0);
             if (written)

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <random>
 #include <string>
 
 namespace exporttest {
@@ -25,10 +26,14 @@ class OutputFolder {
 public:
     OutputFolder() {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-        m_path = std::filesystem::temp_directory_path() /
-                 ("skavo-export-" + std::string(info->test_suite_name()) + "-" + info->name() +
-                  "-" + std::to_string(std::rand()));
-        std::filesystem::create_directories(m_path);
+        // Runs of the same test in other builds may go on at the same time:
+        // the name is random and the folder must be new.
+        std::random_device random;
+        do {
+            m_path = std::filesystem::temp_directory_path() /
+                     ("skavo-export-" + std::string(info->test_suite_name()) + "-" + info->name() +
+                      "-" + std::to_string(random()) + std::to_string(random()));
+        } while (!std::filesystem::create_directory(m_path));
     }
     ~OutputFolder() {
         std::error_code ignored;
