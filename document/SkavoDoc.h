@@ -19,6 +19,7 @@ class C3DObject;
 class C3DObjComplex;
 class CArchive;
 class CFileIO;
+class CProgress;
 class CScanAreaParamArray;
 class CSkavoBaseDrvIf;
 class CVekLogFileIO;
@@ -177,6 +178,23 @@ private:
 
 public:
     // --- Exports (SkavoDocExport.cpp) ---
+    // Each writes the file at path with the writer of the format (of the
+    // polygon mesh in mesh mode): only the selected data when anything is
+    // selected, else everything. 1 when the file is complete; 0, and no file
+    // is left, when there was nothing to write (after the message), when the
+    // user cancelled, or when the file could not be created or written (the
+    // error reported).
+    BOOL ExportDxf(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText);
+    BOOL ExportDxfPolyline(LPCTSTR path, CProgress* pProgress, tagPROGRESS_TEXT* pText);
+    BOOL ExportStl(LPCTSTR path, BOOL binary, BOOL meshMode, CProgress* pProgress,
+                   tagPROGRESS_TEXT* pText);
+    // pDelimiter: 0 comma, 1 blank, 2 tab.
+    BOOL ExportPointCloud(LPCTSTR path, const int* pDelimiter, BOOL meshMode, CProgress* pProgress,
+                          tagPROGRESS_TEXT* pText);
+    // The scan-data stream of the given version, with visibleOnly only of the
+    // visible objects.
+    BOOL ExportVek(LPCTSTR path, BOOL binary, BOOL meshMode, BOOL visibleOnly, CProgress* pProgress,
+                   tagPROGRESS_TEXT* pText, int version);
 
     // --- Members ---
     C3DObjComplex* m_pObjects = nullptr; // owned; a new empty one at every DeleteContents

@@ -1,0 +1,91 @@
+// The document's export operations: each opens the output file, lets the
+// writer of the format and mode write it and keeps the file only when it is
+// complete.
+#include "document/ExportDxf.h"
+#include "document/ExportPointCloud.h"
+#include "document/ExportStl.h"
+#include "document/ExportToFile.h"
+#include "document/ExportVek.h"
+#include "document/FileIO.h"
+#include "document/ScanStreamSettings.h"
+#include "document/SkavoDoc.h"
+#include "model/ObjComplex.h"
+
+#include <memory>
+
+namespace {
+
+// Writes path with a Writer made over the opened archive and set up by
+// configure; only the selected data when anything is selected.
+template <typename Writer, typename Configure>
+BOOL ExportWith(CSkavoDoc* pDoc, LPCTSTR path, BOOL selectedOnly, CProgress* pProgress,
+                tagPROGRESS_TEXT* pText, Configure configure) {
+    return ExportToFile(path, selectedOnly, [&](CArchive* pArchive, const char* title) {
+        auto writer =
+            std::make_unique<Writer>(pDoc, pArchive, title, pDoc->m_pObjects, pProgress, pText);
+        configure(*writer);
+        return writer;
+    });
+}
+
+// The same with the writer of the polygon mesh in mesh mode.
+template <typename MeshWriter, typename ScanWriter, typename Configure>
+BOOL ExportModeWith(CSkavoDoc* pDoc, LPCTSTR path, BOOL meshMode, CProgress* pProgress,
+                    tagPROGRESS_TEXT* pText, Configure configure) {
+    if (pDoc->m_pObjects == nullptr)
+        return 0;
+    const BOOL selectedOnly = ExportHasSelection(*pDoc->m_pObjects, meshMode);
+    if (meshMode)
+        return ExportWith<MeshWriter>(pDoc, path, selectedOnly, pProgress, pText, configure);
+    return ExportWith<ScanWriter>(pDoc, path, selectedOnly, pProgress, pText, configure);
+}
+
+constexpr auto AS_IS = [](CExport&) {};
+
+} // namespace
+
+BOOL CSkavoDoc::ExportDxf(LPCTSTR path, BOOL meshMode, CProgress* pProgress,
+                          tagPROGRESS_TEXT* pText) {
+    return ExportModeWith<CExportDxfPM, CExportDxf>(this, path, meshMode, pProgress, pText, AS_IS);
+}
+
+BOOL CSkavoDoc::ExportDxfPolyline(LPCTSTR path, CProgress* pProgress, tagPROGRESS_TEXT* pText) {
+    if (m_pObjects == nullptr)
+        return 0;
+    return ExportWith<CExportDxfPolyline>(this, path, m_pObjects->HasSelection(), pProgress, pText,
+                                          AS_IS);
+}
+
+BOOL CSkavoDoc::ExportStl(LPCTSTR path, BOOL binary, BOOL meshMode, CProgress* pProgress,
+                          tagPROGRESS_TEXT* pText) {
+    return ExportModeWith<CExportStlPM, CExportStl>(
+        this, path, meshMode, pProgress, pText,
+        [binary](CExportStlBase& writer) { writer.binary = binary; });
+}
+
+BOOL CSkavoDoc::ExportPointCloud(LPCTSTR path, const int* pDelimiter, BOOL meshMode,
+                                 CProgress* pProgress, tagPROGRESS_TEXT* pText) {
+    const int delimiter =
+        pDelimiter != nullptr ? *pDelimiter : CExportPointCloudBase::DELIMITER_COMMA;
+    return ExportModeWith<CExportPointCloudPM, CExportPointCloud>(
+        this, path, meshMode, pProgress, pText,
+        [delimiter](CExportPointCloudBase& writer) { writer.delimiter = delimiter; });
+}
+
+BOOL CSkavoDoc::ExportVek(LPCTSTR path, BOOL binary, BOOL meshMode, BOOL visibleOnly,
+                          CProgress* pProgress, tagPROGRESS_TEXT* pText, int version) {
+    if (m_pObjects == nullptr)
+        return 0;
+    const ScanStreamSettings settings = GetStreamSettings();
+    std::unique_ptr<CFileIO> file; // outlives the writer
+    return ExportToFile(path, ExportHasSelection(*m_pObjects, meshMode),
+                        [&](CArchive* pArchive, const char* title) {
+                            file = std::make_unique<CFileIO>(pArchive);
+                            auto writer = std::make_unique<CExportVek>(this, file.get(), title,
+                                                                       m_pObjects, binary, meshMode,
+                                                                       pProgress, pText, version);
+                            writer->GetStreamSettings() = settings;
+                            writer->m_bVisibleOnly = visibleOnly;
+                            return writer;
+                        });
+}
