@@ -195,6 +195,11 @@ public:
     // visible objects.
     BOOL ExportVek(LPCTSTR path, BOOL binary, BOOL meshMode, BOOL visibleOnly, CProgress* pProgress,
                    tagPROGRESS_TEXT* pText, int version);
+    BOOL ExportTrx3D(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText);
+    BOOL ExportIgesCurve(LPCTSTR path, CProgress* pProgress, tagPROGRESS_TEXT* pText);
+    // The mesh editor's hand-over file in the private temporary folder: the
+    // mesh in mesh mode, else the visible scan data; its path in *pPath.
+    BOOL ExportEditorTempFile(CString* pPath, BOOL meshMode);
 
     // --- Members ---
     C3DObjComplex* m_pObjects = nullptr; // owned; a new empty one at every DeleteContents

@@ -2,14 +2,18 @@
 // writer of the format and mode write it and keeps the file only when it is
 // complete.
 #include "document/ExportDxf.h"
+#include "document/ExportHandOver.h"
+#include "document/ExportIgesCurve.h"
 #include "document/ExportPointCloud.h"
 #include "document/ExportStl.h"
 #include "document/ExportToFile.h"
+#include "document/ExportTrx3D.h"
 #include "document/ExportVek.h"
 #include "document/FileIO.h"
 #include "document/ScanStreamSettings.h"
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
+#include "model/Progress.h"
 
 #include <memory>
 
@@ -88,4 +92,33 @@ BOOL CSkavoDoc::ExportVek(LPCTSTR path, BOOL binary, BOOL meshMode, BOOL visible
                             writer->m_bVisibleOnly = visibleOnly;
                             return writer;
                         });
+}
+
+BOOL CSkavoDoc::ExportTrx3D(LPCTSTR path, BOOL meshMode, CProgress* pProgress,
+                            tagPROGRESS_TEXT* pText) {
+    return ExportModeWith<CExportTrx3DPM, CExportTrx3D>(this, path, meshMode, pProgress, pText,
+                                                        AS_IS);
+}
+
+BOOL CSkavoDoc::ExportIgesCurve(LPCTSTR path, CProgress* pProgress, tagPROGRESS_TEXT* pText) {
+    if (m_pObjects == nullptr)
+        return 0;
+    return ExportWith<CExportIgesCurve>(this, path, m_pObjects->HasSelection(), pProgress, pText,
+                                        AS_IS);
+}
+
+BOOL CSkavoDoc::ExportEditorTempFile(CString* pPath, BOOL meshMode) {
+    const CString path = ReserveHandOverFile(meshMode ? HANDOVER_MESH_FILE : HANDOVER_SCAN_FILE);
+    if (path.IsEmpty())
+        return 0;
+    CProgress progress;
+    tagPROGRESS_TEXT text;
+    LPCTSTR editor = "Mesh Tailor";
+    AfxFormatStrings(text.text, "Now Loading %1", &editor, 1);
+    text.cancelable = TRUE;
+    const BOOL written = meshMode ? ExportTrx3D(path, TRUE, &progress, &text)
+                                  : ExportVek(path, TRUE, FALSE, TRUE, &progress, &text, 310);
+    if (pPath != nullptr)
+        *pPath = path;
+    return written;
 }

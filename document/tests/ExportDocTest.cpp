@@ -4,6 +4,8 @@
 #include "document/tests/StreamTestSupport.h"
 #include "model/ObjComplex.h"
 #include "model/tests/TestMesh.h"
+#include "platform/core/TempFiles.h"
+#include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
@@ -140,6 +142,25 @@ TEST_F(ExportDocTest, CancelledExportGivesFailureAndLeavesNoFile) {
     const std::string path = folder / "c.dxf";
     EXPECT_EQ(doc.ExportDxf(path.c_str(), TRUE, &progress, &text), 0);
     EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThePrivateFolder) {
+    ScopedEnv env({{"TMPDIR", folder.path().c_str()}});
+    AddMesh();
+    doc.m_pObjects->Add(SamplePlane().release());
+    CString meshPath, scanPath;
+    ASSERT_EQ(doc.ExportEditorTempFile(&meshPath, TRUE), 1);
+    EXPECT_EQ(std::string(meshPath), GetPrivateTempFolder() + "/$TEMP$.Q3D");
+    // The mesh file: 140 bytes of header, 6 vertices of 12 bytes, 2 facets of 16.
+    EXPECT_EQ(std::filesystem::file_size(std::string(meshPath)), 140u + 12 * 6 + 16 * 2);
+
+    ASSERT_EQ(doc.ExportEditorTempFile(&scanPath, FALSE), 1);
+    EXPECT_EQ(std::string(scanPath), GetPrivateTempFolder() + "/$TEMP$.VEK");
+    ScanObjectList loaded;
+    ScanStreamSettings settings;
+    ASSERT_TRUE(LoadStream(exporttest::ReadBytes(std::string(scanPath)), loaded, settings).result);
+    EXPECT_EQ(loaded.size(), 1u);
+    EXPECT_TRUE(boxes.Calls().empty());
 }
 
 } // namespace
