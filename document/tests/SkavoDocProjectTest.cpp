@@ -1,0 +1,229 @@
+#include "document/VekFileIOPM.h"
+#include "document/tests/MemoryStream.h"
+#include "document/tests/SkavoDocTestSupport.h"
+#include "document/tests/StreamTestSupport.h"
+#include "model/ObjComplex.h"
+#include "model/tests/TestMesh.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string PROJECT_MAGIC = "Mestiv VZ Corporation Skavo Project";
+const std::string MESH_MAGIC = "Mestiv VZ Corporation Skavo Polymesh";
+const std::string STREAM_ID = "Mestiv VZ Corporation Skavo Document";
+const char* const UNEXPECTED_FORMAT = "Unexpected file format.";
+
+class SkavoDocProjectTest : public ::testing::Test {
+protected:
+    SkavoDocProjectTest() { doc.OnNewDocument(); }
+
+    void AddPlanes() {
+        doc.m_pObjects->Add(SamplePlane().release());
+        doc.m_pObjects->Add(AddedPlane(3, 4).release());
+    }
+    void AddMesh() {
+        auto* mesh = new CTestMesh;
+        mesh->MakeQuads(2);
+        mesh->SetName("Mesh");
+        doc.m_pObjects->m_pPolyMesh = mesh;
+    }
+    // Saves the document to a file of the folder and returns its bytes.
+    std::string SaveAs(CSkavoDoc& source, const std::string& name) {
+        const std::string path = folder.Path(name);
+        EXPECT_TRUE(source.DoSave(path.c_str()));
+        return ReadBytes(path);
+    }
+    std::string DescribeAll(CSkavoDoc& d) {
+        std::string text;
+        for (INT_PTR i = 0; i < d.m_pObjects->GetSize(); ++i)
+            text += Describe(*d.m_pObjects->GetAt(i)) + "\n";
+        return text;
+    }
+
+    CDocTestFolder folder;
+    ScriptedMessageBox boxes;
+    CFakeDocumentHost host;
+    CSkavoDoc doc;
+};
+
+TEST_F(SkavoDocProjectTest, EmptyProjectIsExactlyTheHeader) {
+    const std::string bytes = SaveAs(doc, "empty.vkj");
+    ASSERT_EQ(bytes.size(), 88u);
+    EXPECT_EQ(bytes.substr(0, PROJECT_MAGIC.size()), PROJECT_MAGIC);
+    EXPECT_EQ(bytes.substr(PROJECT_MAGIC.size(), 64 - PROJECT_MAGIC.size()),
+              std::string(64 - PROJECT_MAGIC.size(), '\0'));
+    EXPECT_EQ(WordAt(bytes, 64), 0x49494949);
+    EXPECT_EQ(WordAt(bytes, 68), 90);
+    for (size_t offset : {72u, 76u, 80u, 84u})
+        EXPECT_EQ(WordAt(bytes, offset), 0) << offset;
+}
+
+TEST_F(SkavoDocProjectTest, ObjectsAndMeshGiveStreamEndMarkAndSectionAtTheRecordedOffset) {
+    AddPlanes();
+    AddMesh();
+    const std::string bytes = SaveAs(doc, "full.vkj");
+    EXPECT_EQ(WordAt(bytes, 72), 84);
+    const int32_t offset = WordAt(bytes, 80);
+    ASSERT_GT(offset, 92);
+    ASSERT_LT(static_cast<size_t>(offset), bytes.size());
+    EXPECT_EQ(bytes.substr(offset - 4, 4), "\x44\x4E\x45\x42");
+    EXPECT_EQ(bytes.substr(88, STREAM_ID.size()), STREAM_ID);
+    EXPECT_EQ(bytes.substr(88 + STREAM_ID.size(), 8), "\r\nBINARY");
+
+    // The bytes between header and end mark are exactly one binary stream of the objects.
+    ScanObjectList objects;
+    ScanStreamSettings settings;
+    const std::string stream = bytes.substr(88, offset - 4 - 88);
+    ASSERT_TRUE(LoadStream(stream, objects, settings).result);
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(Describe(*objects[0]), Describe(*doc.m_pObjects->GetAt(0)));
+
+    EXPECT_EQ(bytes.substr(offset, MESH_MAGIC.size()), MESH_MAGIC);
+    EXPECT_EQ(bytes.substr(offset + MESH_MAGIC.size(), 64 - MESH_MAGIC.size()),
+              std::string(64 - MESH_MAGIC.size(), '\0'));
+    EXPECT_EQ(WordAt(bytes, offset + 64), 0x49494949);
+    EXPECT_EQ(WordAt(bytes, offset + 68), 90);
+}
+
+TEST_F(SkavoDocProjectTest, SaveOpenSaveIsByteIdentical) {
+    AddPlanes();
+    AddMesh();
+    host.preference.m_crBackColor = 0x123456;
+    doc.m_pObjects->m_strMachineName = "VX-9";
+    const std::string first = SaveAs(doc, "a.vkj");
+
+    host.preference.m_crBackColor = 0; // the file brings its own back
+    CSkavoDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(folder.Path("a.vkj").c_str()));
+    EXPECT_EQ(host.preference.m_crBackColor, 0x123456u);
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_EQ(reopened.GetObjectCount(), 2);
+    EXPECT_TRUE(reopened.HasPolyMesh());
+    EXPECT_FALSE(reopened.IsPolyMeshMode()); // the file has scan data
+    EXPECT_EQ(reopened.m_pObjects->m_pPolyMesh->m_vertices.GetSize(), 6);
+    EXPECT_EQ(reopened.m_pObjects->m_strMachineName, "VX-9");
+    EXPECT_EQ(DescribeAll(reopened), DescribeAll(doc));
+    EXPECT_EQ(reopened.GetTitle(), "a.vkj");
+    EXPECT_FALSE(reopened.IsModified());
+
+    const std::string second = SaveAs(reopened, "b.vkj");
+    EXPECT_EQ(second, first);
+}
+
+TEST_F(SkavoDocProjectTest, MeshOnlyProjectOpensInPolygonMeshMode) {
+    AddMesh();
+    const std::string bytes = SaveAs(doc, "mesh.vkj");
+    EXPECT_EQ(WordAt(bytes, 72), 0);
+    EXPECT_EQ(WordAt(bytes, 80), 88);
+
+    CSkavoDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(folder.Path("mesh.vkj").c_str()));
+    EXPECT_TRUE(reopened.IsPolyMeshMode());
+    EXPECT_TRUE(reopened.HasData());
+    EXPECT_EQ(reopened.GetObjectCount(), 0);
+    EXPECT_EQ(reopened.m_pObjects->m_pPolyMesh->m_vertices.GetSize(), 6);
+}
+
+TEST_F(SkavoDocProjectTest, HeaderMarkAndVersionsAreNotChecked) {
+    AddMesh();
+    std::string bytes = SaveAs(doc, "v.vkj");
+    bytes[64] = 'x';
+    bytes[68] = 7;
+    bytes[88 + 68] = 7;
+    WriteBytes(folder.Path("v.vkj"), bytes);
+    CSkavoDoc reopened;
+    EXPECT_TRUE(reopened.OpenDocumentFile(folder.Path("v.vkj").c_str()));
+    EXPECT_TRUE(reopened.HasPolyMesh());
+}
+
+TEST_F(SkavoDocProjectTest, BareStreamsOpenWhateverTheirExtension) {
+    struct Case {
+        const char* data;
+        const char* name;
+        const char* named;
+    };
+    for (const Case c : {Case{"plane_310.txt", "text.vkj", "text.vkj"},
+                         Case{"plane_310.bin", "binary.vkj", "binary.vkj"},
+                         Case{"plane_310.bin", "scan.VEK", "scan.vkj"}}) {
+        WriteBytes(folder.Path(c.name), ReadTestData(c.data));
+        host.preference.m_crBackColor = 0;
+        CSkavoDoc opened;
+        ASSERT_TRUE(opened.OpenDocumentFile(folder.Path(c.name).c_str())) << c.name;
+        EXPECT_GT(opened.GetObjectCount(), 0) << c.name;
+        EXPECT_EQ(opened.GetPathName(), folder.Path(c.named).c_str()) << c.name;
+        EXPECT_EQ(host.preference.m_crBackColor, 0x400000u) << c.name; // "BackColor=0,0,40"
+        EXPECT_TRUE(boxes.Calls().empty()) << c.name;
+    }
+}
+
+TEST_F(SkavoDocProjectTest, ZeroVertexObjectsStillGiveAProjectThatOpens) {
+    auto empty = std::make_unique<CStreamTestRect>();
+    empty->Reset();
+    doc.m_pObjects->Add(empty.release());
+    const std::string bytes = SaveAs(doc, "hollow.vkj");
+    EXPECT_EQ(bytes.substr(88, STREAM_ID.size()), STREAM_ID);
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), "\x44\x4E\x45\x42");
+    CSkavoDoc reopened;
+    EXPECT_TRUE(reopened.OpenDocumentFile(folder.Path("hollow.vkj").c_str()));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(SkavoDocProjectTest, RefusedStreamFailsTheOpenAndTheFileIsNeverSavedOver) {
+    // A polygon-mesh stream, which the scan-data reader refuses with its own message.
+    CTestMesh mesh;
+    mesh.MakeQuads(1);
+    MemoryWriter writer;
+    ScanStreamSettings settings = SampleSettings();
+    CVekFileIOPM meshStream(&writer.io(), &settings, nullptr);
+    ASSERT_TRUE(meshStream.SavePolyMesh(&mesh, TRUE, TRUE, FALSE, FALSE));
+    const std::string path = folder.Path("refused.vkj");
+    const std::string original = writer.Bytes();
+    WriteBytes(path, original);
+
+    AddPlanes();
+    EXPECT_FALSE(doc.OpenDocumentFile(path.c_str()));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.LastText().Find("no scanning data"), -1);
+    EXPECT_EQ(doc.GetObjectCount(), 0);
+    EXPECT_EQ(doc.GetPathName(), "");
+    EXPECT_EQ(doc.GetTitle(), "Untitled");
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_FALSE(doc.DoFileSave()); // no path: Save As, cancelled
+    EXPECT_EQ(ReadBytes(path), original);
+}
+
+TEST_F(SkavoDocProjectTest, MalformedProjectsFailWithTheFormatMessage) {
+    AddPlanes();
+    AddMesh();
+    const std::string good = SaveAs(doc, "good.vkj");
+    const int32_t offset = WordAt(good, 80);
+    std::string badSection = good;
+    badSection[offset + 3] = 'X'; // the mesh section's magic
+    std::string cutStream = good.substr(0, 88 + 60);
+    const std::string noTerminator = std::string(64, 'M') + good.substr(64);
+    struct Case {
+        const char* what;
+        std::string bytes;
+        const char* message;
+    };
+    for (const Case& c : {Case{"section magic", badSection, UNEXPECTED_FORMAT},
+                          Case{"stream cut short", cutStream, UNEXPECTED_FORMAT},
+                          Case{"magic field without terminator", noTerminator, nullptr}}) {
+        boxes.Clear();
+        const std::string path = folder.Path("bad.vkj");
+        WriteBytes(path, c.bytes);
+        CSkavoDoc opened;
+        EXPECT_FALSE(opened.OpenDocumentFile(path.c_str())) << c.what;
+        EXPECT_EQ(opened.GetObjectCount(), 0) << c.what;
+        EXPECT_FALSE(opened.HasPolyMesh()) << c.what;
+        ASSERT_FALSE(boxes.Calls().empty()) << c.what;
+        if (c.message != nullptr)
+            EXPECT_EQ(boxes.LastText(), c.message) << c.what;
+    }
+}
+
+} // namespace
