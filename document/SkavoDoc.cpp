@@ -7,7 +7,6 @@
 #include "platform/core/PathSplit.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -57,17 +56,17 @@ void CSkavoDoc::ReportAndDelete(CException* e) {
 // --- Framework ---
 
 void CSkavoDoc::SetPathName(LPCTSTR path, BOOL bAddToMRU) {
-    char ext[_MAX_EXT];
-    _splitpath(path, nullptr, nullptr, nullptr, ext);
-    if (strcasecmp(ext, ".VEK") == 0 || strcasecmp(ext, ".VKL") == 0) {
+    char extBuffer[_MAX_EXT];
+    _splitpath(path, nullptr, nullptr, nullptr, extBuffer);
+    const CString ext(extBuffer);
+    if (ext.CompareNoCase(".VEK") == 0 || ext.CompareNoCase(".VKL") == 0) {
         // The opened file goes to the recent file list as it is; the document
         // is then named and saved as a project of the same name. Only the
         // suffix is replaced: a folder may carry the same text.
         CDocument::SetPathName(path, bAddToMRU);
         const CString opened(path);
         const CString project =
-            opened.Left(opened.GetLength() - static_cast<int>(std::strlen(ext))) +
-            GetDefaultExtension();
+            opened.Left(opened.GetLength() - ext.GetLength()) + GetDefaultExtension();
         CDocument::SetPathName(project, FALSE);
     } else {
         CDocument::SetPathName(path, bAddToMRU);
@@ -84,16 +83,14 @@ void CSkavoDoc::SetModifiedFlag(BOOL bModified) {
 }
 
 void CSkavoDoc::DeleteContents() {
-    // 1. and 2.: a new empty container.
     m_nScanFirst = 0;
     delete m_pObjects;
     m_pObjects = nullptr;
     m_pObjects = new C3DObjComplex;
-    // 3. The undo manager is bound to the new container (undo steps).
+    // The undo manager is bound to the new container; an open scan log is
+    // closed and deleted.
     ResetUndo();
-    // 4.
     CloseScanLog();
-    // 5.
     UpdateAllViews(nullptr, HINT_RECREATE_ALL);
 }
 

@@ -48,7 +48,9 @@ BOOL ReadMagicField(CArchive& ar, const char* magic) {
     if (ar.Read(field, MAGIC_FIELD_BYTES) != MAGIC_FIELD_BYTES)
         return FALSE;
     const size_t length = std::strlen(magic);
-    return ::strnlen(field, MAGIC_FIELD_BYTES) == length && std::memcmp(field, magic, length) == 0;
+    const size_t textLength =
+        static_cast<size_t>(std::find(field, field + MAGIC_FIELD_BYTES, '\0') - field);
+    return textLength == length && std::memcmp(field, magic, length) == 0;
 }
 
 void WriteFileWord(CFile& file, int32_t value) {
