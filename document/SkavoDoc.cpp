@@ -24,20 +24,6 @@ CPreference& Preferences() {
     return GetDocumentHost().GetPreference();
 }
 
-// Calls setColour on every top-level object, or only on the polygon mesh.
-template <typename SetColour>
-void ApplyColour(C3DObjComplex* pObjects, BOOL bMeshOnly, SetColour setColour) {
-    if (pObjects == nullptr)
-        return;
-    if (bMeshOnly) {
-        if (pObjects->m_pPolyMesh != nullptr)
-            setColour(*pObjects->m_pPolyMesh);
-        return;
-    }
-    for (INT_PTR i = 0; i < pObjects->GetSize(); ++i)
-        setColour(*pObjects->GetAt(i));
-}
-
 } // namespace
 
 CSkavoDoc::CSkavoDoc() : CDocument(PROJECT_EXTENSION) {}
@@ -125,11 +111,6 @@ void CSkavoDoc::EnableViewDrawing(BOOL bEnable) {
     }
 }
 
-void CSkavoDoc::ApplyObjectRotation() {
-    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i)
-        m_pObjects->GetAt(i)->UpdateWorldCoords(m_pObjects->m_objRot);
-}
-
 BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
     if (m_pObjects == nullptr)
         return TRUE;
@@ -139,7 +120,7 @@ BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
     BOOL result = TRUE;
     try {
         const CPreference& pref = Preferences();
-        ApplyObjectRotation();
+        m_pObjects->ApplyRotation();
         result = m_pObjects->RebuildMeshes(GetDocumentHost().IsScanning(), !pref.m_bUseNotOnPitch,
                                            pref.m_bTriangle, bAll);
     } catch (CException* e) {
@@ -173,7 +154,7 @@ BOOL CSkavoDoc::IsPolyMeshMode() const {
 
 void CSkavoDoc::SetPolyMeshMode(BOOL bMode) {
     if (m_pObjects != nullptr)
-        m_pObjects->m_bPolyMeshMode = bMode;
+        m_pObjects->SetPolyMeshMode(bMode);
 }
 
 BOOL CSkavoDoc::HasData() const {
@@ -189,17 +170,8 @@ BOOL CSkavoDoc::GetTriangleMesh() const {
 }
 
 void CSkavoDoc::ClearSelection(int /*nUnused*/) {
-    if (m_pObjects == nullptr)
-        return;
-    if (m_pObjects->m_bPolyMeshMode) {
-        if (m_pObjects->m_pPolyMesh != nullptr)
-            m_pObjects->m_pPolyMesh->ClearSelection();
-        return;
-    }
-    C3DObjArray all;
-    m_pObjects->CollectAll(all);
-    for (INT_PTR i = 0; i < all.GetSize(); ++i)
-        all.GetAt(i)->ClearSelection();
+    if (m_pObjects != nullptr)
+        m_pObjects->ClearSelection();
 }
 
 BOOL CSkavoDoc::SendScanAreasToDriver(IScanDriverIf* pDriver) {
@@ -220,7 +192,8 @@ COLORREF CSkavoDoc::GetForeColor() const {
 }
 
 void CSkavoDoc::SetForeColor(COLORREF color, BOOL bMeshOnly) {
-    ApplyColour(m_pObjects, bMeshOnly, [color](C3DObject& o) { o.SetLineColor(color); });
+    if (m_pObjects != nullptr)
+        m_pObjects->SetLineColor(color, bMeshOnly);
     Preferences().m_crForeColor = color;
 }
 
@@ -229,7 +202,8 @@ COLORREF CSkavoDoc::GetFaceColor() const {
 }
 
 void CSkavoDoc::SetFaceColor(COLORREF color, BOOL bMeshOnly) {
-    ApplyColour(m_pObjects, bMeshOnly, [color](C3DObject& o) { o.SetFaceColor(color); });
+    if (m_pObjects != nullptr)
+        m_pObjects->SetFaceColor(color, bMeshOnly);
     Preferences().m_crFaceColor = color;
 }
 

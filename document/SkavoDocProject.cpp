@@ -224,7 +224,7 @@ void CSkavoDoc::ReadScanData(CFileIO& file) {
             m_pObjects->AssignDefaultNames(FALSE);
         m_pObjects->RebuildHierarchy();
         if (m_pObjects->HasFacets())
-            ApplyObjectRotation();
+            m_pObjects->ApplyRotation();
         else
             ok = RebuildDisplayData(FALSE);
     }

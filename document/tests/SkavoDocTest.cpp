@@ -200,10 +200,13 @@ TEST_F(SkavoDocTest, ClearSelectionClearsObjectsOrTheMeshInMeshMode) {
     C3DRectObject* surface = plane.get();
     doc.m_pObjects->Add(plane.release());
     AddMesh();
+    CVertex& meshVertex = doc.m_pObjects->m_pPolyMesh->m_vertices.ElementAt(0);
+    meshVertex.m_dwFlags |= VERTEX_SELECTED;
 
     doc.SetPolyMeshMode(TRUE);
     EXPECT_TRUE(doc.IsPolyMeshMode());
     doc.ClearSelection();
+    EXPECT_FALSE(meshVertex.IsSelected());
     EXPECT_TRUE(surface->HasSelection()); // mesh mode leaves the objects alone
 
     doc.SetPolyMeshMode(FALSE);
