@@ -111,6 +111,10 @@ void CSkavoDoc::EnableViewDrawing(BOOL bEnable) {
     }
 }
 
+void CSkavoDoc::ApplyObjectRotation() {
+    m_pObjects->ApplyRotation();
+}
+
 BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
     if (m_pObjects == nullptr)
         return TRUE;
@@ -120,7 +124,7 @@ BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
     BOOL result = TRUE;
     try {
         const CPreference& pref = Preferences();
-        m_pObjects->ApplyRotation();
+        ApplyObjectRotation();
         result = m_pObjects->RebuildMeshes(GetDocumentHost().IsScanning(), !pref.m_bUseNotOnPitch,
                                            pref.m_bTriangle, bAll);
     } catch (CException* e) {

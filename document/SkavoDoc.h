@@ -221,6 +221,8 @@ private:
     // The stream values of the preferences and the container, and back.
     ScanStreamSettings GetStreamSettings() const;
     void ApplyStreamSettings(const ScanStreamSettings& settings);
+    // Re-applies the container's object rotation to every object.
+    void ApplyObjectRotation();
 
     // Reports a framework exception with its own message and deletes it.
     static void ReportAndDelete(CException* e);

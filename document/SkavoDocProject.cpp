@@ -224,7 +224,7 @@ void CSkavoDoc::ReadScanData(CFileIO& file) {
             m_pObjects->AssignDefaultNames(FALSE);
         m_pObjects->RebuildHierarchy();
         if (m_pObjects->HasFacets())
-            m_pObjects->ApplyRotation();
+            ApplyObjectRotation();
         else
             ok = RebuildDisplayData(FALSE);
     }
