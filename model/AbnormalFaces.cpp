@@ -149,11 +149,12 @@ private:
 } // namespace
 
 void C3DRectObject::DropFacets(const std::vector<char>& drop) {
-    CFacetArray kept;
-    kept.SetSize(0, m_facets.GetSize() > 0 ? m_facets.GetSize() : 1);
+    // The kept facets move down in place, in their old order.
     std::vector<CVertex*> dropped;
+    CFacet* facets = m_facets.GetData();
+    INT_PTR kept = 0;
     for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
-        const CFacet& facet = m_facets[i];
+        const CFacet& facet = facets[i];
         if (drop[static_cast<size_t>(i)]) {
             for (int k = 0; k < facet.GetCornerCount(); ++k) {
                 if (facet.m_pVertex[k] != nullptr) {
@@ -162,11 +163,20 @@ void C3DRectObject::DropFacets(const std::vector<char>& drop) {
             }
             continue;
         }
-        kept.Add(facet);
-        kept[kept.GetSize() - 1].m_nNumber = static_cast<int32_t>(kept.GetSize() - 1);
+        CFacet& moved = facets[kept];
+        if (kept != i) {
+            moved = facet;
+        }
+        // Corners past the count are empty, as in a freshly made facet.
+        for (int k = moved.GetCornerCount(); k < FACET_MAX_CORNERS; ++k) {
+            moved.m_pVertex[k] = nullptr;
+        }
+        moved.m_nNumber = static_cast<int32_t>(kept);
+        ++kept;
     }
-    m_facets.RemoveAll();
-    m_facets.Append(kept);
+    if (kept < m_facets.GetSize()) {
+        m_facets.RemoveAt(kept, m_facets.GetSize() - kept);
+    }
     ClearFacetLinks();
     LinkAllFacets();
     for (CVertex* v : dropped) {

@@ -18,10 +18,6 @@ CFacet& CFacet::operator=(const CFacet& other) {
     return *this;
 }
 
-int CFacet::GetCornerCount() const {
-    return std::clamp<int32_t>(m_nCount, 0, FACET_MAX_CORNERS);
-}
-
 BOOL CFacet::AllCornersAtZ(int32_t z) const {
     const int n = GetCornerCount();
     for (int k = 0; k < n; ++k) {
@@ -40,16 +36,6 @@ BOOL CFacet::AllCornersSelected() const {
         }
     }
     return TRUE;
-}
-
-BOOL CFacet::HasVertex(const CVertex* vertex) const {
-    const int n = GetCornerCount();
-    for (int k = 0; k < n; ++k) {
-        if (m_pVertex[k] == vertex) {
-            return TRUE;
-        }
-    }
-    return FALSE;
 }
 
 bool CFacet::ReplaceCorner(const CVertex* from, CVertex* to) {
@@ -116,14 +102,6 @@ VECTORF CFacet::GetViewNormal() const {
         positions[k] = DisplayVertexTransformed(m_pVertex[k]->m_pViewVertex);
     }
     return PolygonNormal(positions, n);
-}
-
-CFacet* CFacetArray::GetAtOrNull(INT_PTR index) {
-    return index >= 0 && index < GetSize() ? &ElementAt(index) : nullptr;
-}
-
-const CFacet* CFacetArray::GetAtOrNull(INT_PTR index) const {
-    return index >= 0 && index < GetSize() ? &GetAt(index) : nullptr;
 }
 
 void CFacetArray::FlipAll() {

@@ -25,14 +25,24 @@ public:
     virtual ~CFacet() = default;
 
     // Number of usable corners: the corner count limited to 0..4.
-    int GetCornerCount() const;
+    int GetCornerCount() const {
+        return m_nCount < 0 ? 0 : (m_nCount > FACET_MAX_CORNERS ? FACET_MAX_CORNERS : m_nCount);
+    }
 
     // True when every corner's raw z equals z.
     BOOL AllCornersAtZ(int32_t z) const;
     // True when every corner is selected.
     BOOL AllCornersSelected() const;
     // True when the vertex is one of the corners.
-    BOOL HasVertex(const CVertex* vertex) const;
+    BOOL HasVertex(const CVertex* vertex) const {
+        const int n = GetCornerCount();
+        for (int k = 0; k < n; ++k) {
+            if (m_pVertex[k] == vertex) {
+                return TRUE;
+            }
+        }
+        return FALSE;
+    }
     // Points the first corner that is from at to instead; false when none is.
     bool ReplaceCorner(const CVertex* from, CVertex* to);
     // Reverses the corner order.
@@ -64,8 +74,12 @@ class CProgress;
 class CFacetArray : public CArray<CFacet, const CFacet&> {
 public:
     // Pointer to facet index, or null outside 0 .. size - 1.
-    CFacet* GetAtOrNull(INT_PTR index);
-    const CFacet* GetAtOrNull(INT_PTR index) const;
+    CFacet* GetAtOrNull(INT_PTR index) {
+        return index >= 0 && index < GetSize() ? GetData() + index : nullptr;
+    }
+    const CFacet* GetAtOrNull(INT_PTR index) const {
+        return index >= 0 && index < GetSize() ? GetData() + index : nullptr;
+    }
     // Reverses the corner order of every facet.
     void FlipAll();
     // Removes facet index after unlinking it from its corners.

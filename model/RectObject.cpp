@@ -288,7 +288,7 @@ int C3DRectObject::NumberVertices(BOOL bSelectedOnly) {
 
 void C3DRectObject::ClearFacetLinks() {
     C3DPolyMeshObject::ClearFacetLinks();
-    ForEachBorderVertex([](CVertex& v) { v.m_arFacets.RemoveAll(); });
+    ForEachBorderVertex([](CVertex& v) { v.ClearFacets(); });
 }
 
 void C3DRectObject::ClearRidgeIndexes() {

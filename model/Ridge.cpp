@@ -3,6 +3,9 @@
 #include "model/Facet.h"
 #include "model/Vertex.h"
 
+#include <utility>
+#include <vector>
+
 namespace {
 
 // True when a facet other than the one at index self, listed by the start
@@ -25,7 +28,8 @@ bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
 } // namespace
 
 void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
-    ridges.RemoveAll();
+    std::vector<std::pair<CVertex*, CVertex*>> found;
+    found.reserve(static_cast<size_t>(facets.GetSize()));
     for (INT_PTR f = 0; f < facets.GetSize(); ++f) {
         const CFacet& facet = facets.GetAt(f);
         for (int j = 0; j < facet.GetCornerCount(); ++j) {
@@ -46,9 +50,17 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
             if (EdgeIsShared(facets, f, *start, end)) {
                 continue;
             }
-            const auto index = static_cast<int32_t>(ridges.Add(CRidge(start, end)));
+            const auto index = static_cast<int32_t>(found.size());
+            found.emplace_back(start, end);
             start->m_nRidge = index;
             end->m_nRidge = index;
         }
+    }
+    // A scan's boundary can hold many thousand edges: gathered first, stored once.
+    ridges.SetSize(static_cast<INT_PTR>(found.size()));
+    for (size_t i = 0; i < found.size(); ++i) {
+        CRidge& ridge = ridges.ElementAt(static_cast<INT_PTR>(i));
+        ridge.m_pStart = found[i].first;
+        ridge.m_pEnd = found[i].second;
     }
 }

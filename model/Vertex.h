@@ -34,6 +34,12 @@ public:
     BOOL IsSelected() const { return (m_dwFlags & VERTEX_SELECTED) != 0; }
     void SetFlag(DWORD flag, BOOL on) { m_dwFlags = on ? (m_dwFlags | flag) : (m_dwFlags & ~flag); }
 
+    // Empties the facet list; its storage stays for the next links.
+    void ClearFacets() {
+        if (!m_arFacets.IsEmpty()) {
+            m_arFacets.RemoveAt(0, m_arFacets.GetSize());
+        }
+    }
     // Appends a facet number unless it is already in the list.
     void AddFacet(DWORD facet);
     // Removes every occurrence of the facet number; -1 empties the list.

@@ -24,7 +24,7 @@ void CVertex2DArray::ClearFacetLinks() {
     for (INT_PTR r = 0; r < GetSize(); ++r) {
         CVertexArray* row = GetAt(r);
         for (INT_PTR i = 0; i < row->GetSize(); ++i) {
-            row->ElementAt(i).m_arFacets.RemoveAll();
+            row->ElementAt(i).ClearFacets();
         }
     }
 }
