@@ -13,6 +13,7 @@
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <vector>
 
 class C3DObject;
@@ -131,6 +132,25 @@ public:
     // exception; exceptions pass.
     void PushUndoChangeObjName(const std::vector<tagChangeNameData>& names);
 
+    // Edit operations: each records its undo step first and marks the document
+    // modified; a failed or cancelled change is taken back at once. Framework
+    // exceptions are reported here. 0 when the undo step could not be recorded.
+    // Remove Noise on the selected vertices when there are any, else on all.
+    BOOL RemoveNoise(BOOL bEnable, int nType);
+    // In polygon-mesh mode only the mesh is recorded.
+    BOOL Invert();
+    BOOL Mirror();
+    BOOL DeleteAbnormalFaces(const struct tagDEL_ABNORMAL_OPT* pOptions);
+    // One polygon mesh from the plane and rotary scans; the container's result.
+    // A failure leaves the old mesh and no undo step.
+    BOOL CreatePolyMesh(const struct tagPT2MESH_PARAM* pParam);
+    void DeletePolyMesh();
+    // Deletes the objects with all their sub-scans as one undo step.
+    void DeleteObjects(const std::vector<C3DObject*>& objects);
+    // Selects the vertices between two picked vertices: in a sector about the
+    // turning axis of rotary data, else in the rectangle of their raw x and y.
+    void SelectVerticesInArea(const CVertex* pFirst, const CVertex* pSecond, BOOL bReplace);
+
     CUndoMgr m_undo{-1};
 
 private:
@@ -138,6 +158,9 @@ private:
     // container, emptied (leftover undo files deleted), "UndoMaxCount" steps.
     void ResetUndo();
     void PushUndoStep(int nType, CUndoParam* pParam, BOOL bBusy);
+    // The frame of Remove Noise, Invert, Mirror and Delete Abnormal Faces:
+    // the step, the change with the views not drawing, Undo when it gives 0.
+    BOOL RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change);
 
 public:
     // --- Scanning into the document (SkavoDocScan.cpp) ---

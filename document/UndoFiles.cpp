@@ -44,12 +44,6 @@ void TakeObjects(C3DObjComplex& objects, C3DObjArray& list) {
     list.RemoveAll();
 }
 
-void ApplyObjectRotation(C3DObjComplex& objects) {
-    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-        objects[i]->UpdateWorldCoords(objects.m_objRot);
-    }
-}
-
 // A list of objects read from an undo file, deleted unless taken.
 class CReadObjects : public C3DObjArray {
 public:
@@ -214,7 +208,7 @@ void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted)
             CReadObjects read;
             read.C3DObjArray::Serialize(*ar);
             TakeObjects(*m_pObjects, read);
-            ApplyObjectRotation(*m_pObjects);
+            m_pObjects->ApplyRotation();
             break;
         }
         case UNDO_INS_SCAN: {

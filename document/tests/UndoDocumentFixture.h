@@ -6,8 +6,12 @@
 #include "UndoTestSupport.h"
 #include "document/SkavoDoc.h"
 #include "model/tests/ScanBlocks.h"
+#include "viewengine/GLViewVertex.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 class UndoDocumentFixture : public ::testing::Test {
 protected:
@@ -15,6 +19,8 @@ protected:
     ScopedTestObjectMaker maker;
     CFakeDocumentHost host;
     ScriptedMessageBox boxes;
+    // Display vertices given to objects; they outlive the document's objects.
+    std::vector<std::unique_ptr<CGLViewVertex>> shown;
     CSkavoDoc doc;
     CFakeDocumentView view;
 

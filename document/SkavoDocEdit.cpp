@@ -1,0 +1,189 @@
+// The document's edit operations: each records its undo step first, keeps the
+// views from drawing while the container changes and marks the document
+// modified; a change that fails or is cancelled is taken back at once.
+#include "document/SkavoDoc.h"
+#include "document/UndoParam.h"
+#include "model/AbnormalFaces.h"
+#include "model/ObjComplex.h"
+#include "model/PolyMeshHandOver.h"
+#include "model/RectObject.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+// True when the object or one of the surfaces above it is listed.
+bool IsListedOrBelowListed(const C3DObject* object, const std::vector<C3DObject*>& listed) {
+    for (const C3DObject* o = object; o != nullptr;) {
+        if (std::find(listed.begin(), listed.end(), o) != listed.end()) {
+            return true;
+        }
+        const auto* surface = dynamic_cast<const C3DRectObject*>(o);
+        o = surface != nullptr ? surface->m_pParent : nullptr;
+    }
+    return false;
+}
+
+} // namespace
+
+BOOL CSkavoDoc::RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change) {
+    // Every object and sub-scan as one list for the undo step.
+    m_pObjects->FlattenHierarchy();
+    try {
+        if (bMeshStep) {
+            PushUndoReplacePolyMesh();
+        } else {
+            PushUndoSnapshot();
+        }
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        m_pObjects->RebuildHierarchy();
+        return FALSE;
+    }
+    EnableViewDrawing(FALSE);
+    int result = 0;
+    try {
+        result = change();
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        result = 0;
+    }
+    if (result == 0) {
+        // The objects come back from the step just pushed; the partly changed
+        // state becomes the redo step.
+        try {
+            Undo();
+        } catch (CException* e) {
+            ReportAndDelete(e);
+        }
+    }
+    ApplyObjectRotation();
+    m_pObjects->RebuildHierarchy();
+    SetModifiedFlag(TRUE);
+    EnableViewDrawing(TRUE);
+    return TRUE;
+}
+
+BOOL CSkavoDoc::RemoveNoise(BOOL bEnable, int nType) {
+    return RunUndoableEdit(
+        FALSE, [&] { return m_pObjects->RemoveNoise(bEnable, m_pObjects->HasSelection(), nType); });
+}
+
+BOOL CSkavoDoc::Invert() {
+    return RunUndoableEdit(IsPolyMeshMode(), [&] { return m_pObjects->Invert(); });
+}
+
+BOOL CSkavoDoc::Mirror() {
+    return RunUndoableEdit(IsPolyMeshMode(), [&] { return m_pObjects->Mirror(); });
+}
+
+BOOL CSkavoDoc::DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions) {
+    return RunUndoableEdit(FALSE, [&] { return m_pObjects->DeleteAbnormalFaces(pOptions); });
+}
+
+BOOL CSkavoDoc::CreatePolyMesh(const tagPT2MESH_PARAM* pParam) {
+    try {
+        PushUndoReplacePolyMesh();
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return FALSE;
+    }
+    EnableViewDrawing(FALSE);
+    int result = 0;
+    try {
+        result = m_pObjects->CreatePolyMeshFromPoints(pParam);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        result = 0;
+    }
+    if (result == 0) {
+        // The step goes again, and what it holds comes back first, so that a
+        // failure part way never costs the old mesh.
+        try {
+            m_undo.RevertLast();
+        } catch (CException* e) {
+            ReportAndDelete(e);
+        }
+    }
+    SetModifiedFlag(TRUE);
+    EnableViewDrawing(TRUE);
+    return result;
+}
+
+void CSkavoDoc::DeletePolyMesh() {
+    try {
+        PushUndoDeletePolyMesh();
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return;
+    }
+    EnableViewDrawing(FALSE);
+    m_pObjects->DeletePolyMesh();
+    SetModifiedFlag(TRUE);
+    EnableViewDrawing(TRUE);
+}
+
+void CSkavoDoc::DeleteObjects(const std::vector<C3DObject*>& objects) {
+    // The listed objects with everything below them, in tree order.
+    C3DObjArray all;
+    m_pObjects->CollectAll(all);
+    std::vector<C3DObject*> doomed;
+    for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+        if (IsListedOrBelowListed(all[i], objects)) {
+            doomed.push_back(all[i]);
+        }
+    }
+    m_pObjects->FlattenHierarchy();
+    auto records = std::make_unique<CUndoParam_InsScan>();
+    int kept = 0;
+    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+        C3DObject* object = m_pObjects->GetAt(i);
+        const bool goes = std::find(doomed.begin(), doomed.end(), object) != doomed.end();
+        records->Add(tagInsData{goes ? -1 : kept++, static_cast<int>(i), object->GetGroupName()});
+    }
+    try {
+        PushUndoInsScan(records.release());
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return;
+    }
+    EnableViewDrawing(FALSE);
+    m_pObjects->RebuildHierarchy();
+    // A sub-scan goes with the surface above it: only the uppermost listed
+    // objects are deleted, chosen before any of them goes.
+    std::vector<C3DObject*> uppermost;
+    for (C3DObject* object : doomed) {
+        const auto* surface = dynamic_cast<const C3DRectObject*>(object);
+        if (surface == nullptr || !IsListedOrBelowListed(surface->m_pParent, doomed)) {
+            uppermost.push_back(object);
+        }
+    }
+    for (C3DObject* object : uppermost) {
+        m_pObjects->DeleteObject(object);
+    }
+    SetModifiedFlag(TRUE);
+    EnableViewDrawing(TRUE);
+}
+
+void CSkavoDoc::SelectVerticesInArea(const CVertex* pFirst, const CVertex* pSecond, BOOL bReplace) {
+    bool testRotation = true;
+    if (m_pObjects->GetSize() == 1) {
+        tagSCAN_HEADER& header = m_pObjects->GetAt(0)->m_header;
+        RefreshWorkCoordSys(header);
+        testRotation = header.nWorkCoordSys[0] != 0 || header.nWorkCoordSys[1] != 0;
+    }
+    int kind = ROTATION_NONE;
+    if (testRotation) {
+        m_pObjects->GetRotationKind(&kind);
+    }
+    if (kind == ROTATION_ABOUT_Y) {
+        m_pObjects->SelectInZSector(pFirst->m_vWorld, pSecond->m_vWorld, bReplace);
+    } else if (kind == ROTATION_ABOUT_X) {
+        m_pObjects->SelectInXSector(pFirst->m_vWorld, pSecond->m_vWorld, bReplace);
+    } else {
+        const POINT first{pFirst->m_ptRaw.x, pFirst->m_ptRaw.y};
+        const POINT second{pSecond->m_ptRaw.x, pSecond->m_ptRaw.y};
+        m_pObjects->SelectByRawRect(first, second, bReplace);
+    }
+}
