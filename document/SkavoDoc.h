@@ -174,10 +174,10 @@ public:
     C3DObject* AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
                            BOOL bDropOffPitch);
     // Scan end with the driver's result and the areas picked for the scanned
-    // mode (or null): the log is closed, a plane rescan with "RescanAlloc"
-    // on is merged under its source surfaces, the title restored and the
-    // scan areas given back to the driver. The result is the driver
-    // hand-over's.
+    // mode (or null): the log is closed, the undo step recorded when areas
+    // were given (a plane rescan with "RescanAlloc" on is first merged under
+    // its source surfaces), the title restored and the scan areas given back
+    // to the driver. The result is the driver hand-over's.
     BOOL EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas);
     // Steps of BeginScan: FALSE refuses the scan.
     BOOL CheckScanMemory(const tagSCANMODEINFO* pMode);
@@ -193,11 +193,14 @@ private:
         C3DObject* pObject;
     };
     BOOL ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CString* pMachine);
-    // EndScan with an area list: a plane rescan is merged.
+    // EndScan's undo step for its area list: the new objects (a plane rescan
+    // merged first) deleted by one DelScan step.
     void RecordScanUndo(BOOL bSuccess, const CScanAreaParamArray& areas);
     // Puts the new objects of a plane rescan under their source surfaces;
     // the ones kept, with their positions in the tree.
     std::vector<FlatObject> MergeRescan(BOOL bSuccess, const CScanAreaParamArray& areas);
+    // One DelScan step deleting the objects; none for an empty list.
+    void PushScanUndo(const std::vector<FlatObject>& added);
 
 public:
     // --- Exports (SkavoDocExport.cpp) ---

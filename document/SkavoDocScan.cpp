@@ -10,6 +10,7 @@
 #include "document/DrvIfScanDriver.h"
 #include "document/Preference.h"
 #include "document/ScanAreaParamArray.h"
+#include "document/UndoParam.h"
 #include "document/VekFileIO.h"
 #include "document/VekLogFileIO.h"
 #include "model/ModelStrings.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -373,12 +375,16 @@ BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {
 }
 
 void CSkavoDoc::RecordScanUndo(BOOL bSuccess, const CScanAreaParamArray& areas) {
-    // The undo step of the scan is recorded once the document has its undo
-    // steps; until then only a plane rescan is merged.
     const tagSCANMODEINFO& mode = areas.m_modeInfo;
-    if (mode.CoordSys[0] == 0 && mode.RotateAxis == 0 &&
-        GetDocumentHost().GetPreference().GetRescanAlloc() && m_nScanEnd > m_nScanFirst)
-        MergeRescan(bSuccess, areas);
+    std::vector<FlatObject> added;
+    if (mode.CoordSys[0] != 0 || mode.RotateAxis != 0 ||
+        !GetDocumentHost().GetPreference().GetRescanAlloc()) {
+        for (int i = m_nScanFirst; i < m_nScanEnd; ++i)
+            added.push_back({i, m_pObjects->GetAt(i)});
+    } else if (m_nScanEnd > m_nScanFirst) {
+        added = MergeRescan(bSuccess, areas);
+    }
+    PushScanUndo(added);
 }
 
 std::vector<CSkavoDoc::FlatObject> CSkavoDoc::MergeRescan(BOOL bSuccess,
@@ -426,4 +432,18 @@ std::vector<CSkavoDoc::FlatObject> CSkavoDoc::MergeRescan(BOOL bSuccess,
             positions.push_back({static_cast<int>(j), tree[j]});
     }
     return positions;
+}
+
+void CSkavoDoc::PushScanUndo(const std::vector<FlatObject>& added) {
+    if (added.empty())
+        return;
+    auto records = std::make_unique<CUndoParam_DelScan>();
+    for (const FlatObject& object : added) {
+        tagDelData record;
+        record.nIndex = object.nIndex;
+        record.bDelete = TRUE;
+        record.strGroup = object.pObject->GetGroupName();
+        records->Add(record);
+    }
+    PushUndoDelScan(records.release());
 }

@@ -3,6 +3,7 @@
 // or the merge of a rescan, and the failures on the way.
 #include "document/CheckedMessageBox.h"
 #include "document/ScanAreaParamArray.h"
+#include "document/UndoStackCell.h"
 #include "document/VekFileIO.h"
 #include "document/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
@@ -497,6 +498,85 @@ TEST_F(SkavoDocRescan, WithoutRescanAllocTheNewObjectsStayOnTheirOwn) {
     End(TRUE, picked.get());
     EXPECT_EQ(doc.GetObjectCount(), 2);
     EXPECT_TRUE(Source()->m_subScans.empty());
+}
+
+} // namespace
+
+namespace {
+
+// The records of the newest undo step, which must delete added scans.
+std::vector<std::pair<int, std::string>> DelScanRecords(const CSkavoDoc& doc) {
+    std::vector<std::pair<int, std::string>> records;
+    const CUndoStackCell* cell = doc.m_undo.GetCell(doc.m_undo.GetCur());
+    EXPECT_EQ(cell->m_nType, UNDO_DEL_SCAN);
+    const auto& param = cell->GetParam<CUndoParam_DelScan>();
+    for (INT_PTR i = 0; i < param.GetSize(); ++i) {
+        EXPECT_TRUE(param.GetAt(i).bDelete);
+        records.emplace_back(param.GetAt(i).nIndex,
+                             static_cast<const char*>(param.GetAt(i).strGroup));
+    }
+    return records;
+}
+
+TEST_F(SkavoDocScan, OneUndoRemovesAScanThatCameWithItsAreaList) {
+    host.preference.m_nRescanAlloc = 0;
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2), BoxArea(100, 0, 130, 10, 10, 2)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 4, 2, 10);
+    FeedGrid(100, 0, 4, 2, 10);
+    CScanAreaParamArray none;
+    none.m_modeInfo = mode;
+    End(TRUE, &none);
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    EXPECT_EQ(doc.m_undo.GetCount(), 1);
+    EXPECT_EQ(DelScanRecords(doc), (std::vector<std::pair<int, std::string>>{{0, ""}, {1, ""}}));
+    doc.Undo();
+    EXPECT_EQ(doc.GetObjectCount(), 0);
+}
+
+TEST_F(SkavoDocScan, ScanWithoutAreaListRecordsNoUndoStep) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 4, 2, 10);
+    Finish();
+    EXPECT_EQ(doc.GetObjectCount(), 1);
+    EXPECT_EQ(doc.m_undo.GetCount(), 0);
+}
+
+TEST_F(SkavoDocRescan, OneUndoTakesTheMergedRescanOutOfItsSource) {
+    BeginRescan({BoxArea(20, 20, 60, 60, 5, 9), BoxArea(20, 70, 30, 80, 5, 3)});
+    FeedGrid(20, 20, 9, 9, 5, 60);
+    FeedGrid(20, 70, 3, 3, 5, 60);
+    End(TRUE, picked.get());
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    // Only the kept object, at its place in the whole tree.
+    EXPECT_EQ(DelScanRecords(doc),
+              (std::vector<std::pair<int, std::string>>{{1, std::string("\x01") + "0"}}));
+    doc.Undo();
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    EXPECT_TRUE(dynamic_cast<C3DRectObject*>(doc.m_pObjects->GetAt(0))->m_subScans.empty());
+}
+
+TEST_F(SkavoDocRescan, NoUndoStepWhenNoNewSurfaceSurvives) {
+    const INT_PTR steps = doc.m_undo.GetCount();
+    BeginRescan({BoxArea(20, 70, 30, 80, 5, 3)});
+    FeedGrid(20, 70, 3, 3, 5, 60);
+    End(TRUE, picked.get());
+    EXPECT_TRUE(Source()->m_subScans.empty());
+    EXPECT_EQ(doc.GetObjectCount(), 1);
+    EXPECT_EQ(doc.m_undo.GetCount(), steps);
+}
+
+TEST_F(SkavoDocRescan, TableModeKeepsTheNewObjectsAndUndoesThemOneByOne) {
+    BeginRescan({BoxArea(20, 20, 40, 40, 5, 5)});
+    picked->m_modeInfo.RotateAxis = 1; // a mode with a turning table never merges
+    FeedGrid(20, 20, 5, 5, 5, 60);
+    End(TRUE, picked.get());
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    EXPECT_EQ(DelScanRecords(doc).size(), 1u);
+    EXPECT_EQ(DelScanRecords(doc)[0].first, 1);
+    doc.Undo();
+    EXPECT_EQ(doc.GetObjectCount(), 1);
 }
 
 } // namespace
