@@ -53,8 +53,13 @@ int CMeshEngine::Load(LPCTSTR pszPath) {
 }
 
 int CMeshEngine::GetPolyMesh(LPCTSTR pszPath, const tagPT2MESH_PARAM& param) {
+    // The pipeline consumes the points (voxelizing moves them) and builds a
+    // new mesh. The library may stay mapped after the program frees it, so
+    // nothing of this command may leak into the next one.
+    ScopeExit consumePoints([this] { m_aPoints.clear(); });
     if (m_aPoints.empty() || m_pStages == nullptr || !HasVolume(m_aPoints))
         return 0;
+    m_mesh.Clear();
     m_pProgress = m_makeProgress();
     m_pProgress->Create();
     // Taking the window down enables the caller's main window again.

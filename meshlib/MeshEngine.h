@@ -29,8 +29,9 @@ public:
     // Appends the points of a point exchange file to the store. File errors
     // are reported here; 1 when the store holds a point afterwards.
     int Load(LPCTSTR pszPath);
-    // Runs the pipeline and writes the mesh exchange file: 1 when written;
-    // 0 without points, after a cancel, or after a reported error.
+    // Runs the pipeline on the loaded points and writes the mesh exchange
+    // file: 1 when written; 0 without points, after a cancel, or after a
+    // reported error. The points are used up either way.
     int GetPolyMesh(LPCTSTR pszPath, const tagPT2MESH_PARAM& param);
     // Writes the built-in test meshes when nFlag is 0 (then 1); else 0.
     int Test(int nFlag, LPCTSTR pszPath);

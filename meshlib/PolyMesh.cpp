@@ -49,6 +49,18 @@ CPolyMesh::~CPolyMesh() {
         delete pEdge;
 }
 
+void CPolyMesh::Clear() {
+    for (CMeshEdge* pEdge : m_aEdges)
+        delete pEdge;
+    m_aEdges.clear();
+    m_aVertices.clear();
+    m_aTempVertices.clear();
+    m_aFaces.clear();
+    m_nTempVertices = 0;
+    m_nFaces = 0;
+    m_nReservedFaces = 0;
+}
+
 CMeshVertex& CPolyMesh::Vertex(int v) {
     const size_t nRegular = m_aVertices.size();
     const size_t i = static_cast<size_t>(v);

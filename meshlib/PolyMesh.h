@@ -66,6 +66,8 @@ public:
     void SplitPolygon(int nFace);
     void Compact();
     void Translate(const VECTORF& v);
+    // Deletes every vertex, face and edge: an empty mesh as after construction.
+    void Clear();
 
     // ---- face geometry -----------------------------------------------
     VECTORF FaceNormal(const CMeshFace& face) const;

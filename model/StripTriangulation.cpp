@@ -13,9 +13,11 @@ bool IsUsable(const CVertex* v) {
     return v != nullptr && v->IsValid();
 }
 
-int64_t SquaredPlanarDistance(const CVertex* a, const CVertex* b) {
-    const int64_t dx = int64_t{a->m_ptRaw.x} - b->m_ptRaw.x;
-    const int64_t dy = int64_t{a->m_ptRaw.y} - b->m_ptRaw.y;
+// In double precision: exact for coordinate differences below 2^26, and
+// free of overflow for any pair of 32-bit coordinates (a file may hold any).
+double SquaredPlanarDistance(const CVertex* a, const CVertex* b) {
+    const double dx = static_cast<double>(int64_t{a->m_ptRaw.x} - b->m_ptRaw.x);
+    const double dy = static_cast<double>(int64_t{a->m_ptRaw.y} - b->m_ptRaw.y);
     return dx * dx + dy * dy;
 }
 
@@ -170,9 +172,9 @@ void TriangulateOpenStrip(const CVertexPtrArray& rowA, const CVertexPtrArray& ro
         } else {
             // A quadrilateral when the rung a1-b1 is strictly shorter than both
             // diagonals, else a triangle along the shorter diagonal.
-            const int64_t dA = SquaredPlanarDistance(s.a0, s.b1);
-            const int64_t dB = SquaredPlanarDistance(s.a1, s.b0);
-            const int64_t dN = SquaredPlanarDistance(s.a1, s.b1);
+            const double dA = SquaredPlanarDistance(s.a0, s.b1);
+            const double dB = SquaredPlanarDistance(s.a1, s.b0);
+            const double dN = SquaredPlanarDistance(s.a1, s.b1);
             const bool alongA0B1 = dA <= dB && dA <= dN;
             const bool alongA1B0 = !alongA0B1 && dB < dA && dB <= dN;
             if ((alongA0B1 && canAdvanceB) || (alongA1B0 && !canAdvanceA)) {

@@ -228,6 +228,24 @@ TEST_F(MeshEngineTest, PipelineRunsTheStagesInOrderAndWritesTheMesh) {
     EXPECT_TRUE(m_boxes.Calls().empty());
 }
 
+// The library can stay mapped after the program frees it: a second command
+// in the same engine must see neither the first command's points nor its mesh.
+TEST_F(MeshEngineTest, ASecondCommandStartsFromItsOwnPointsAndAnEmptyMesh) {
+    CMeshEngine& engine = MakeEngine();
+    const auto meshPath = m_folder.File("mesh.bin");
+    ASSERT_EQ(engine.Load(PointFile(ThreeBlocks()).c_str()), 1);
+    ASSERT_EQ(engine.GetPolyMesh(meshPath.c_str(), m_param), 1);
+    EXPECT_TRUE(engine.m_aPoints.empty());
+
+    ASSERT_EQ(engine.Load(PointFile(ThreeBlocks()).c_str()), 1);
+    EXPECT_EQ(engine.m_aPoints.size(), 3u);
+    ASSERT_EQ(engine.GetPolyMesh(meshPath.c_str(), m_param), 1);
+    const ReadMesh mesh = ReadMeshExchange(meshPath);
+    ASSERT_TRUE(mesh.bComplete);
+    EXPECT_EQ(mesh.aCoords, (std::vector<double>{1, 2, 3, 4, 5, 6, 7, 8, 10}));
+    EXPECT_EQ(mesh.aFaces, (std::vector<std::vector<int>>{{0, 1, 2}}));
+}
+
 TEST_F(MeshEngineTest, CancelEndsSilentlyWithoutAFile) {
     CMeshEngine& engine = MakeEngine(Failure::CancelInSurface);
     ASSERT_EQ(engine.Load(PointFile(ThreeBlocks()).c_str()), 1);

@@ -277,3 +277,11 @@ TEST(StripTriangulation, ClosedRingsSkipInvalidCorners) {
 }
 
 } // namespace
+
+TEST(StripTriangulation, ExtremeCoordinatesChooseByDistanceWithoutOverflow) {
+    // Rows spanning the whole 32-bit range (a damaged or hostile file): the
+    // rung a1-b1 is the shortest way across, so the step stays a quadrilateral.
+    const int big = 2147483647;
+    Rows rows({P(-big, 0, 0), P(big, 0, 0)}, {P(-big, big, 0), P(big, big, 9)});
+    EXPECT_EQ(rows.Open(FALSE, std::nullopt), std::vector<std::string>{"b0 a0 a1 b1"});
+}
