@@ -108,7 +108,8 @@ public:
     void WriteScanData(CArchive& ar, BOOL bBinary, BOOL bFaces, const tagPROGRESS_TEXT& text);
     // Reads a scan-data stream into the (empty) document; a stream the reader
     // refuses empties the document and fails the open (already reported).
-    void ReadScanData(CFileIO& file);
+    // bNamesOptional accepts a stream without its name section (a scan log).
+    void ReadScanData(CFileIO& file, BOOL bNamesOptional = FALSE);
     void WritePolyMeshSection(CArchive& ar);
     void ReadPolyMeshSection(CArchive& ar);
 

@@ -11,6 +11,7 @@
 #include "document/StreamObjects.h"
 #include "document/StreamTags.h"
 #include "document/VekFileIO.h"
+#include "document/VekLogFileIO.h"
 #include "model/ObjComplex.h"
 #include "model/Progress.h"
 #include "platform/core/Archive.h"
@@ -116,9 +117,11 @@ void CSkavoDoc::LoadProject(CArchive& ar) {
     if (!ReadMagicField(ar, PROJECT_MAGIC)) {
         // A bare scan-data stream of either variant.
         ar.Flush();
-        ar.GetFile()->SeekToBegin();
+        CFile* pFile = ar.GetFile();
+        pFile->SeekToBegin();
         CFileIO stream(&ar);
-        ReadScanData(stream);
+        // A scan log is a stream without the name section.
+        ReadScanData(stream, CVekLogFileIO::IsScanLogPath(pFile->GetFilePath()));
         return;
     }
     int32_t header[HEADER_WORDS];
@@ -188,7 +191,7 @@ void CSkavoDoc::WriteScanData(CArchive& ar, BOOL bBinary, BOOL bFaces,
         AfxThrowUserException(); // cancelled: the file is not written
 }
 
-void CSkavoDoc::ReadScanData(CFileIO& file) {
+void CSkavoDoc::ReadScanData(CFileIO& file, BOOL bNamesOptional) {
     ScanStreamSettings settings = GetStreamSettings();
     CScanObjectFactory factory;
     CProgress progress;
@@ -201,6 +204,7 @@ void CSkavoDoc::ReadScanData(CFileIO& file) {
     BOOL oldFormat = FALSE;
     {
         CVekFileIO reader(&file, &settings, &factory, &progress, &text);
+        reader.SetNameSectionOptional(bNamesOptional);
         loaded = reader.Load(objects);
         needsNames = reader.NeedsDefaultNames();
         oldFormat = reader.IsOldFormat();

@@ -1,4 +1,5 @@
 #include "document/VekFileIOPM.h"
+#include "document/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
@@ -158,6 +159,29 @@ TEST_F(SkavoDocProjectTest, BareStreamsOpenWhateverTheirExtension) {
         EXPECT_EQ(host.preference.m_crBackColor, 0x400000u) << c.name; // "BackColor=0,0,40"
         EXPECT_TRUE(boxes.Calls().empty()) << c.name;
     }
+}
+
+TEST_F(SkavoDocProjectTest, ScanLogOpensAsAStreamWithoutNamesAndBecomesAProject) {
+    // A log has no name section: only a file named as a log may lack it.
+    const std::string logPath = folder.Path("Skavo Latest Log.COM1.vkl");
+    {
+        CVekLogFileIO log;
+        log.Open(SampleSettings(), logPath.c_str());
+        log.GetStreamWriter()->WriteAsciiHeader();
+        auto plane = SamplePlane();
+        ASSERT_TRUE(log.WriteHeldObject(plane.get()));
+        log.Close();
+    }
+    CSkavoDoc opened;
+    ASSERT_TRUE(opened.OpenDocumentFile(logPath.c_str()));
+    EXPECT_EQ(opened.GetObjectCount(), 1);
+    EXPECT_EQ(opened.GetPathName(), folder.Path("Skavo Latest Log.COM1.vkj").c_str());
+
+    const std::string vekPath = folder.Path("renamed.vek");
+    WriteBytes(vekPath, ReadBytes(logPath));
+    CSkavoDoc refused;
+    EXPECT_FALSE(refused.OpenDocumentFile(vekPath.c_str()));
+    EXPECT_EQ(refused.GetObjectCount(), 0);
 }
 
 TEST_F(SkavoDocProjectTest, ZeroVertexObjectsStillGiveAProjectThatOpens) {
