@@ -224,6 +224,11 @@ public:
                    tagPROGRESS_TEXT* pText, int version);
     BOOL ExportTrx3D(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText);
     BOOL ExportIgesCurve(LPCTSTR path, CProgress* pProgress, tagPROGRESS_TEXT* pText);
+    // Hands the surfaces (the mesh in mesh mode) to the application's XVL
+    // converter, which writes path; 0 after the message when no converter
+    // is installed, or after a reported error.
+    BOOL ExportXvl(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText,
+                   int nAlways, int bCurvedSurface, int bReducePolygons, int nReducePercent);
     // The mesh editor's hand-over file in the private temporary folder: the
     // mesh in mesh mode, else the visible scan data; its path in *pPath.
     BOOL ExportEditorTempFile(CString* pPath, BOOL meshMode);

@@ -1,6 +1,7 @@
 // The document's export operations: each opens the output file, lets the
 // writer of the format and mode write it and keeps the file only when it is
 // complete.
+#include "document/DocumentHost.h"
 #include "document/ExportDxf.h"
 #include "document/ExportHandOver.h"
 #include "document/ExportIgesCurve.h"
@@ -9,11 +10,13 @@
 #include "document/ExportToFile.h"
 #include "document/ExportTrx3D.h"
 #include "document/ExportVek.h"
+#include "document/ExportXVL.h"
 #include "document/FileIO.h"
 #include "document/ScanStreamSettings.h"
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
 #include "model/Progress.h"
+#include "platform/core/Exceptions.h"
 
 #include <memory>
 
@@ -105,6 +108,32 @@ BOOL CSkavoDoc::ExportIgesCurve(LPCTSTR path, CProgress* pProgress, tagPROGRESS_
         return 0;
     return ExportWith<CExportIgesCurve>(this, path, m_pObjects->HasSelection(), pProgress, pText,
                                         AS_IS);
+}
+
+BOOL CSkavoDoc::ExportXvl(LPCTSTR path, BOOL meshMode, CProgress* pProgress,
+                          tagPROGRESS_TEXT* pText, int nAlways, int bCurvedSurface,
+                          int bReducePolygons, int nReducePercent) {
+    if (m_pObjects == nullptr)
+        return 0;
+    const BOOL selectedOnly = ExportHasSelection(*m_pObjects, meshMode);
+    try {
+        // The converter writes the output file itself: no file is opened here.
+        std::unique_ptr<CExportXVL3Base> writer;
+        if (meshMode)
+            writer = std::make_unique<CExportXVL3PM>(this, nullptr, path, m_pObjects, pProgress,
+                                                     pText, nAlways, bCurvedSurface,
+                                                     bReducePolygons, nReducePercent);
+        else
+            writer = std::make_unique<CExportXVL3>(this, nullptr, path, m_pObjects, pProgress,
+                                                   pText, nAlways, bCurvedSurface, bReducePolygons,
+                                                   nReducePercent);
+        writer->m_pConverter =
+            static_cast<const tagXVL_CONVERTER*>(GetDocumentHost().GetXvlConverter());
+        return writer->Export(selectedOnly, 0);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return 0;
+    }
 }
 
 BOOL CSkavoDoc::ExportEditorTempFile(CString* pPath, BOOL meshMode) {

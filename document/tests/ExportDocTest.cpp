@@ -1,3 +1,4 @@
+#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
@@ -164,3 +165,48 @@ TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThePrivateFolder
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> g_convertedPaths;
+
+int RecordOutputPath(const char* pszOutputPath, const char*, const tagXVL_OPTION*) {
+    g_convertedPaths.push_back(pszOutputPath);
+    return 1;
+}
+
+const tagXVL_CONVERTER RECORDING_XVL_CONVERTER{{}, RecordOutputPath};
+
+// A host whose application holds an XVL converter.
+class CXvlHost : public CFakeDocumentHost {
+public:
+    const void* GetXvlConverter() const override { return pConverter; }
+    const tagXVL_CONVERTER* pConverter = nullptr;
+};
+
+} // namespace
+
+TEST(ExportDocXvl, HandsTheMeshToTheApplicationsConverterOrSaysThereIsNone) {
+    OutputFolder folder;
+    ScopedEnv env({{"TMPDIR", folder.path().c_str()}});
+    ScriptedMessageBox boxes;
+    CXvlHost host;
+    CSkavoDoc doc;
+    doc.OnNewDocument();
+    auto* mesh = new CTestMesh;
+    mesh->MakeQuads(2);
+    doc.m_pObjects->m_pPolyMesh = mesh;
+    const std::string path = folder / "part.xv3";
+    g_convertedPaths.clear();
+
+    // The application never installs a converter: the export says so.
+    EXPECT_EQ(doc.ExportXvl(path.c_str(), TRUE, nullptr, nullptr, 1, 1, 0, 50), 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.Calls()[0].text, XVL_CONVERTER_MISSING);
+    EXPECT_TRUE(g_convertedPaths.empty());
+    EXPECT_FALSE(std::filesystem::exists(path));
+
+    host.pConverter = &RECORDING_XVL_CONVERTER;
+    EXPECT_EQ(doc.ExportXvl(path.c_str(), TRUE, nullptr, nullptr, 1, 1, 0, 50), 1);
+    EXPECT_EQ(g_convertedPaths, std::vector<std::string>{path});
+}
