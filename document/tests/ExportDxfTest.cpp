@@ -19,9 +19,7 @@ protected:
     template <typename Writer>
     BOOL Export(const std::string& path, BOOL selectedOnly = FALSE, CProgress* pProgress = nullptr,
                 tagPROGRESS_TEXT* pText = nullptr) {
-        return ExportToFile(path.c_str(), selectedOnly, [&](CArchive* pArchive, const char* title) {
-            return std::make_unique<Writer>(nullptr, pArchive, title, &objects, pProgress, pText);
-        });
+        return ExportObjectsToFile<Writer>(path, &objects, selectedOnly, pProgress, pText);
     }
 
     // Runs the independent reader on the file; its listing, or skips.

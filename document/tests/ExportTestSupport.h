@@ -3,6 +3,7 @@
 // reader program on a written file.
 #pragma once
 
+#include "document/ExportToFile.h"
 #include "model/LineObject.h"
 #include "model/ObjComplex.h"
 #include "model/PointObject.h"
@@ -16,6 +17,7 @@
 #include <fstream>
 #include <initializer_list>
 #include <iterator>
+#include <memory>
 #include <random>
 #include <string>
 
@@ -65,6 +67,16 @@ public:
             Add(pObject);
     }
 };
+
+// Writes path with a Writer over the container's objects, as the document's
+// export operations do (no document, title from the path).
+template <typename Writer>
+BOOL ExportObjectsToFile(const std::string& path, C3DObjComplex* pObjects, BOOL selectedOnly,
+                         CProgress* pProgress, tagPROGRESS_TEXT* pText) {
+    return ExportToFile(path.c_str(), selectedOnly, [&](CArchive* pArchive, const char* title) {
+        return std::make_unique<Writer>(nullptr, pArchive, title, pObjects, pProgress, pText);
+    });
+}
 
 using CScanLine = C3DLineObject;
 using CScanPoints = C3DPointObject;
