@@ -73,6 +73,14 @@ int CGLViewBaseSoftDrawer::Step(int count) const {
     return IsQuick() ? std::max(1, count / 100) : 1;
 }
 
+const POINT* CGLViewBaseSoftDrawer::PixelOf(CGLViewVertex* vertex, IGLViewScreen* screen,
+                                            int screenIndex) const {
+    if (IsQuick()) {
+        ProjectVertex(vertex, screen->GetTransform(), screenIndex);
+    }
+    return vertex->GetPixel(screenIndex);
+}
+
 void CGLViewBaseSoftDrawer::ProjectVertex(CGLViewVertex* vertex, C3DTransform* transform,
                                           int screenIndex) {
     if (IGLViewVertexBuffer* owner = vertex->GetOwner()) {
@@ -98,20 +106,10 @@ BOOL CGLViewSoftPGDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer, IGLVi
                                      COLORREF background) {
     const BufferStyle style = StyleOf(buffer, background);
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    const int count = vertices->GetCount();
-    const int step = Step(count);
     const int index = screen->GetIndex();
-    for (int i = 0; i < count; i += step) {
-        if (IsAborted()) {
-            return FALSE;
-        }
-        CGLViewVertex* vertex = vertices->GetAt(i);
-        if (IsQuick()) {
-            ProjectVertex(vertex, screen->GetTransform(), index);
-        }
-        DrawPoint(dc, vertex->GetPixel(index), style.pointSize, style.colour);
-    }
-    return TRUE;
+    return ForEachElement(vertices->GetCount(), [&](int i) {
+        DrawPoint(dc, PixelOf(vertices->GetAt(i), screen, index), style.pointSize, style.colour);
+    });
 }
 
 BOOL CGLViewSoftLinesDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
@@ -119,17 +117,11 @@ BOOL CGLViewSoftLinesDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer, IG
     const BufferStyle style = StyleOf(buffer, background);
     CSoftPenScope pen(dc, PS_SOLID, style.lineWidth, style.colour);
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    const int pairs = vertices->GetCount() / 2;
-    const int step = Step(pairs);
     C3DTransform* transform = IsQuick() ? screen->GetTransform() : nullptr;
-    for (int pair = 0; pair < pairs; pair += step) {
-        if (IsAborted()) {
-            return FALSE;
-        }
+    return ForEachElement(vertices->GetCount() / 2, [&](int pair) {
         DrawSegment(dc, vertices->GetAt(2 * pair), vertices->GetAt(2 * pair + 1),
                     screen->GetIndex(), style.colour, transform);
-    }
-    return TRUE;
+    });
 }
 
 void CGLViewSoftLinesDrawer::DrawSegment(CDC* dc, CGLViewVertex* a, CGLViewVertex* b,
@@ -165,51 +157,34 @@ BOOL CGLViewSoftPolylinesDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buffer
     return TRUE;
 }
 
-BOOL CGLViewSoftPolylinesDrawer::DrawVertices(CDC* dc, IGLViewVertexBuffer* buffer,
-                                              IGLViewScreen* screen) {
-    IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    const int count = vertices->GetCount();
-    const int step = Step(count);
+template <typename VertexAt>
+BOOL CGLViewSoftPolylinesDrawer::DrawPath(CDC* dc, int count, IGLViewScreen* screen,
+                                          VertexAt vertexAt) const {
     const int index = screen->GetIndex();
-    for (int i = 0; i < count; i += step) {
-        if (IsAborted()) {
-            return FALSE;
-        }
-        CGLViewVertex* vertex = vertices->GetAt(i);
-        if (IsQuick()) {
-            ProjectVertex(vertex, screen->GetTransform(), index);
-        }
-        const POINT* p = vertex->GetPixel(index);
+    return ForEachElement(count, [&](int i) {
+        const POINT* p = PixelOf(vertexAt(i), screen, index);
         if (i == 0) {
             dc->MoveTo(p->x, p->y);
         } else {
             dc->LineTo(p->x, p->y);
         }
-    }
-    return TRUE;
+    });
+}
+
+BOOL CGLViewSoftPolylinesDrawer::DrawVertices(CDC* dc, IGLViewVertexBuffer* buffer,
+                                              IGLViewScreen* screen) {
+    IGLViewVertexArray* vertices = buffer->GetVertexArray();
+    return DrawPath(dc, vertices->GetCount(), screen,
+                    [vertices](int i) { return vertices->GetAt(i); });
 }
 
 BOOL CGLViewSoftPolylinesDrawer::DrawIndex(CDC* dc, CGLViewIndex* polyline, IGLViewScreen* screen) {
     const int count = polyline->GetCount();
-    const int step = Step(count);
-    const int index = screen->GetIndex();
-    for (int i = 0; i < count; i += step) {
-        if (IsAborted()) {
-            return FALSE;
-        }
-        CGLViewVertex* vertex = polyline->GetVertex(i);
-        if (IsQuick()) {
-            ProjectVertex(vertex, screen->GetTransform(), index);
-        }
-        const POINT* p = vertex->GetPixel(index);
-        if (i == 0) {
-            dc->MoveTo(p->x, p->y);
-        } else {
-            dc->LineTo(p->x, p->y);
-        }
+    if (!DrawPath(dc, count, screen, [polyline](int i) { return polyline->GetVertex(i); })) {
+        return FALSE;
     }
     if (count > 1 && polyline->IsClosed() && !IsQuick()) {
-        const POINT* first = polyline->GetVertex(0)->GetPixel(index);
+        const POINT* first = polyline->GetVertex(0)->GetPixel(screen->GetIndex());
         dc->LineTo(first->x, first->y);
     }
     return TRUE;
@@ -224,22 +199,16 @@ BOOL CGLViewSoftWirePolygonsDrawer::DrawBuffer(CDC* dc, IGLViewVertexBuffer* buf
     const BufferStyle style = StyleOf(buffer, background);
     CSoftPenScope pen(dc, PS_SOLID, style.lineWidth, style.colour);
     CSoftNullBrushScope brush(dc);
-    const int count = polygons->GetCount();
-    const int step = Step(count);
     const int index = screen->GetIndex();
-    for (int i = 0; i < count; i += step) {
-        if (IsAborted()) {
-            return FALSE;
-        }
+    return ForEachElement(polygons->GetCount(), [&](int i) {
         CGLViewIndex* polygon = polygons->GetAt(i);
         if (IsQuick()) {
             ProjectPolygon(polygon, screen->GetTransform(), index);
         }
         // Quick mode drops back faces in both drawers.
         if ((m_bHideLines || IsQuick()) && !IsFrontFacing(polygon, index)) {
-            continue;
+            return;
         }
         DrawOutline(dc, polygon, index, style.lineWidth);
-    }
-    return TRUE;
+    });
 }

@@ -29,6 +29,20 @@ protected:
     BOOL IsAborted() const;
     // 1, or in quick mode max(1, count / 100).
     int Step(int count) const;
+    // Calls visit(i) for every Step(count)-th element from 0 on, polling the
+    // abort state before each; FALSE once the paint is aborted.
+    template <typename Visit> BOOL ForEachElement(int count, Visit visit) const {
+        const int step = Step(count);
+        for (int i = 0; i < count; i += step) {
+            if (IsAborted()) {
+                return FALSE;
+            }
+            visit(i);
+        }
+        return TRUE;
+    }
+    // The vertex's pixel on the screen, projected first in quick mode.
+    const POINT* PixelOf(CGLViewVertex* vertex, IGLViewScreen* screen, int screenIndex) const;
     // Model matrix, NDC and pixel of the vertex for the screen (quick mode).
     static void ProjectVertex(CGLViewVertex* vertex, C3DTransform* transform, int screenIndex);
     static void ProjectPolygon(CGLViewIndex* polygon, C3DTransform* transform, int screenIndex);
@@ -68,6 +82,9 @@ public:
 private:
     BOOL DrawVertices(CDC* dc, IGLViewVertexBuffer* buffer, IGLViewScreen* screen);
     BOOL DrawIndex(CDC* dc, CGLViewIndex* index, IGLViewScreen* screen);
+    // An open path from vertexAt(0) through every Step(count)-th vertex.
+    template <typename VertexAt>
+    BOOL DrawPath(CDC* dc, int count, IGLViewScreen* screen, VertexAt vertexAt) const;
 };
 
 // Polygon outlines; the hidden-line form skips polygons facing away.
