@@ -458,30 +458,27 @@ void C3DTransform::PixelDeltaToNDC(const POINT* delta, float* dx, float* dy) con
     *dy = static_cast<float>(-2.0 * delta->y / (vp.bottom - vp.top + 1));
 }
 
-void C3DTransform::PixelDeltaToWorld(const POINT* from, const POINT* to, float out[3]) const {
+void C3DTransform::PixelDeltaVia(const POINT* from, const POINT* to,
+                                 void (C3DTransform::*fromNDC)(const float*, float, float*) const,
+                                 float out[3]) const {
     float z, w;
     TargetDepth(&z, &w);
     float ndc[3], a[3], b[3];
     PixelToNDC(from, z, ndc);
-    NDCToWorld(ndc, w, a);
+    (this->*fromNDC)(ndc, w, a);
     PixelToNDC(to, z, ndc);
-    NDCToWorld(ndc, w, b);
+    (this->*fromNDC)(ndc, w, b);
     for (int i = 0; i < 3; ++i) {
         out[i] = b[i] - a[i];
     }
 }
 
+void C3DTransform::PixelDeltaToWorld(const POINT* from, const POINT* to, float out[3]) const {
+    PixelDeltaVia(from, to, &C3DTransform::NDCToWorld, out);
+}
+
 void C3DTransform::PixelDeltaToEye(const POINT* from, const POINT* to, float out[3]) const {
-    float z, w;
-    TargetDepth(&z, &w);
-    float ndc[3], a[3], b[3];
-    PixelToNDC(from, z, ndc);
-    NDCToEye(ndc, w, a);
-    PixelToNDC(to, z, ndc);
-    NDCToEye(ndc, w, b);
-    for (int i = 0; i < 3; ++i) {
-        out[i] = b[i] - a[i];
-    }
+    PixelDeltaVia(from, to, &C3DTransform::NDCToEye, out);
 }
 
 void C3DTransform::SetTarget(const float xyz[3]) {

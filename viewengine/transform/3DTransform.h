@@ -86,6 +86,11 @@ protected:
     void MakeAngleRotation(float m[16]) const;
     // Depth (NDC z) and clip w of the target.
     void TargetDepth(float* ndcZ, float* w) const;
+    // to - from at the target's depth, both pixels taken back from NDC by the
+    // given conversion (NDCToWorld or NDCToEye).
+    void PixelDeltaVia(const POINT* from, const POINT* to,
+                       void (C3DTransform::*fromNDC)(const float*, float, float*) const,
+                       float out[3]) const;
     void ApplyFieldOfView(float fovy);
     void ScaleOrthoBox(float newHeight);
 
