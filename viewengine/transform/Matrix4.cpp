@@ -26,34 +26,31 @@ void MultiplyMatrix(float m[16], const float p[16]) {
     CopyMatrix(m, r);
 }
 
-void MakeRotationX(float m[16], float radians) {
+namespace {
+
+// The rotation in the plane of axes a and b that turns axis a towards axis b.
+void MakePlaneRotation(float m[16], float radians, int a, int b) {
     MakeIdentity(m);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
-    m[5] = c;
-    m[6] = s;
-    m[9] = -s;
-    m[10] = c;
+    m[4 * a + a] = c;
+    m[4 * a + b] = s;
+    m[4 * b + a] = -s;
+    m[4 * b + b] = c;
+}
+
+} // namespace
+
+void MakeRotationX(float m[16], float radians) {
+    MakePlaneRotation(m, radians, 1, 2);
 }
 
 void MakeRotationY(float m[16], float radians) {
-    MakeIdentity(m);
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    m[0] = c;
-    m[2] = -s;
-    m[8] = s;
-    m[10] = c;
+    MakePlaneRotation(m, radians, 2, 0);
 }
 
 void MakeRotationZ(float m[16], float radians) {
-    MakeIdentity(m);
-    const float c = std::cos(radians);
-    const float s = std::sin(radians);
-    m[0] = c;
-    m[1] = s;
-    m[4] = -s;
-    m[5] = c;
+    MakePlaneRotation(m, radians, 0, 1);
 }
 
 void MakeRotationAxis(float m[16], const float axis[3], float radians) {
