@@ -7,6 +7,8 @@
 #include "drivers/framework/ScanParam.h"
 #include "platform/core/Types.h"
 
+#include <thread>
+
 class CVEKDrv;
 
 class CVEKDrvSub {
@@ -32,5 +34,13 @@ public:
     virtual BOOL StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScanParam* param) = 0;
 
 protected:
+    // Waits for the scanning thread of the scan before, which has cleared its
+    // context and is ending.
+    void JoinScanThread();
+    // For the transports' destructors: stops a running scan with the
+    // transport's own stop and waits for the scanning thread.
+    void StopScanAndJoin();
+
     CVEKDrv* m_pDrv; // not owned
+    std::thread m_ScanThread;
 };

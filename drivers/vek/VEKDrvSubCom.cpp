@@ -7,10 +7,7 @@
 #include "drivers/vek/VEKDrv.h"
 
 CVEKDrvSubCom::~CVEKDrvSubCom() {
-    if (IsScanRunning())
-        CVEKDrvSubCom::StopScanning();
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    StopScanAndJoin();
 }
 
 CMachineInfoBase* CVEKDrvSubCom::CreateMachineInfo() {
@@ -83,9 +80,7 @@ BOOL CVEKDrvSubCom::StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScan
         param == nullptr || IsScanRunning()) {
         return FALSE;
     }
-    // The thread of the scan before has cleared its context: it is ending.
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    JoinScanThread();
     auto context = std::make_unique<CSerialScanContext>();
     context->strModel = m_pDrv->GetModelName();
     context->nMode = mode;

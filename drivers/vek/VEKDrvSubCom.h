@@ -4,8 +4,6 @@
 
 #include "drivers/vek/VEKDrvSub.h"
 
-#include <thread>
-
 class CVEKDrvSubCom : public CVEKDrvSub {
 public:
     using CVEKDrvSub::CVEKDrvSub;
@@ -25,7 +23,4 @@ public:
     BOOL IdentifyRectArea(const int rect[4]) override;
     BOOL StopScanning() override;
     BOOL StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScanParam* param) override;
-
-private:
-    std::thread m_ScanThread;
 };

@@ -21,10 +21,7 @@ CVEKDrvSubUsb::CVEKDrvSubUsb(CVEKDrv* drv, std::unique_ptr<CKb90VekUsb> head)
     : CVEKDrvSub(drv), m_pHead(head ? std::move(head) : std::make_unique<CKb90VekUsb>()) {}
 
 CVEKDrvSubUsb::~CVEKDrvSubUsb() {
-    if (IsScanRunning())
-        CVEKDrvSubUsb::StopScanning();
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    StopScanAndJoin();
 }
 
 CMachineInfoBase* CVEKDrvSubUsb::CreateMachineInfo() {
@@ -174,8 +171,7 @@ BOOL CVEKDrvSubUsb::StopScanning() {
         PumpPendingMessages();
         Sleep(1);
     }
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    JoinScanThread();
     _tagKB90POINT at;
     if (!m_pHead->Open(UsbPrinterNameOf(m_pDrv->GetPort())) || !WaitHeadIdle(*m_pHead, FALSE) ||
         !m_pHead->GetPosition(&at))
@@ -191,9 +187,7 @@ BOOL CVEKDrvSubUsb::StartScan(int mode, const tagDRV_CALLBACKS* callbacks, CScan
     const tagSCANMODEINFO* modeRead = m_pDrv->GetModeRecordRead(mode);
     if (modeRead == nullptr || param == nullptr || IsScanRunning())
         return FALSE;
-    // The thread of the scan before has cleared its context: it is ending.
-    if (m_ScanThread.joinable())
-        m_ScanThread.join();
+    JoinScanThread();
     auto context = std::make_unique<CUsbScanContext>();
     context->nMode = mode;
     context->callbacks = callbacks != nullptr ? *callbacks : m_pDrv->GetCallbacks();

@@ -7,7 +7,6 @@
 #include "drivers/vek/VEKDrvSub.h"
 
 #include <memory>
-#include <thread>
 
 class CVEKDrvSubUsb : public CVEKDrvSub {
 public:
@@ -54,5 +53,4 @@ private:
 
     std::unique_ptr<CKb90VekUsb> m_pHead;
     int m_nScanMode = -1;
-    std::thread m_ScanThread;
 };
