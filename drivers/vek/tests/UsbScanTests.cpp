@@ -1,11 +1,10 @@
 // The family-VEK driver on a USB scanning head (the in-process fake head):
 // connection, port list, whole scans, a refused line, a head that stops
 // answering, and the Z-upper limit.
+#include "DriverScanSteps.h"
 #include "FakeKb90Head.h"
-#include "ScanRecorder.h"
 
 #include "drivers/framework/ScanContext.h"
-#include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/MachineInfoVEKUsb.h"
 #include "drivers/vek/VEKDrv.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
@@ -88,26 +87,15 @@ protected:
         ASSERT_TRUE(m_drv->Open());
         ASSERT_TRUE(m_drv->Close());
         ASSERT_GT(m_drv->GetFirmVersion(nullptr, 0, 2000), 0);
-        m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
-            return m_drv->GetRawScanData(buffer, n);
-        };
-        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
+        ASSERT_TRUE(AttachRecorder(*m_drv, m_rec));
     }
     void TearDown() override {
-        if (m_drv && IsScanRunning())
-            m_drv->StopScanning();
+        StopLeftoverScan(m_drv.get());
         m_drv.reset();
-        ScanAbortFlag() = FALSE;
-        GetScanDataQueue().Clear();
+        ClearScanState();
     }
     bool Scan(const std::vector<tagSCAN_AREA>& areas, int bZUpper = 0) {
-        std::vector<int32_t> block = MakeScanBlock(areas);
-        auto* header = reinterpret_cast<tagSCAN_PARAM*>(block.data());
-        header->bZUpper = bZUpper;
-        header->ptZUpperX = 20;
-        header->ptZUpperY = 5;
-        return m_drv->DoScanning(0, nullptr, header);
+        return ScanAreas(*m_drv, areas, bZUpper, 20, 5);
     }
     // The lines the fake's surface gives over the area.
     static std::vector<std::vector<tagPOINT3D>> SurfaceLines(const tagSCAN_AREA& area,

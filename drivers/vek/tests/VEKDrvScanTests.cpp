@@ -1,6 +1,6 @@
 // The family-VEK driver scanning the simulated machine on a pseudo-terminal:
 // whole scans, faults on the line, stops and refusals.
-#include "ScanRecorder.h"
+#include "DriverScanSteps.h"
 
 #include "drivers/framework/ModuleFolder.h"
 #include "drivers/framework/ScanContext.h"
@@ -39,11 +39,7 @@ protected:
         // one, short enough for the silence cases.
         settings.nReadTimeout = 1000;
         ASSERT_TRUE(m_drv.SetIOPortState(&settings));
-        m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
-            return m_drv.GetRawScanData(buffer, n);
-        };
-        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv.InitSkavo(&callbacks));
+        ASSERT_TRUE(AttachRecorder(m_drv, m_rec));
     }
     // The scanning thread ends just after the end callback.
     static bool WaitUntilScanEnded() {
@@ -52,19 +48,12 @@ protected:
         return !IsScanRunning();
     }
     void TearDown() override {
-        if (IsScanRunning())
-            m_drv.StopScanning();
-        ScanAbortFlag() = FALSE;
-        GetScanDataQueue().Clear();
+        StopLeftoverScan(&m_drv);
+        ClearScanState();
     }
 
     bool Scan(const std::vector<tagSCAN_AREA>& areas, int bZUpper = 0) {
-        std::vector<int32_t> block = MakeScanBlock(areas);
-        auto* header = reinterpret_cast<tagSCAN_PARAM*>(block.data());
-        header->bZUpper = bZUpper;
-        header->ptZUpperX = 60;
-        header->ptZUpperY = 70;
-        return m_drv.DoScanning(0, nullptr, header);
+        return ScanAreas(m_drv, areas, bZUpper, 60, 70);
     }
     static std::vector<tagSCAN_AREA> TwoAreas() {
         return {MakeBoxArea(0, 0, 40, 20, kZ1, 10, 10), MakeBoxArea(100, 50, 120, 80, kZ1, 10, 10)};
