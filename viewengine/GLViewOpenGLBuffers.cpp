@@ -5,6 +5,7 @@
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewOpenGLDrawEngine.h"
 #include "viewengine/GLViewOpenGLDrawEngine2D.h"
+#include "viewengine/GLViewSelectionMarks.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewVertexArray.h"
@@ -266,27 +267,11 @@ void CGLViewOpenGLDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLView
     drawer.CreatePen(style->penWidth, style->colour, &pen);
     drawer.SelectPen(&pen, nullptr);
     const int previousMode = drawer.SetDrawMode(style->drawMode);
-    for (int i = 0; i < vertices->GetCount(); ++i) {
-        CGLViewVertex* vertex = vertices->GetAt(i);
-        if (vertex->IsSelected()) {
-            drawer.DotAt(vertex->GetPixel(screenIndex), style->colour, style->dotSize);
-        }
-    }
+    DrawSelectedVertexDots(&drawer, vertices, screenIndex, style);
     CGLViewIndexArray* indices = buffer->GetIndexArray();
     if (screen->GetRenderMode() != GLVIEW_RENDER_POINTS && indices != nullptr) {
         drawer.SelectPen(&pen, nullptr); // the dots changed the current colour
-        for (int p = 0; p < indices->GetCount(); ++p) {
-            const CGLViewIndex* index = indices->GetAt(p);
-            const int n = index->Count();
-            const int edges = index->IsClosed() ? n : n - 1;
-            for (int e = 0; e < edges; ++e) {
-                CGLViewVertex* a = index->VertexAt(e);
-                CGLViewVertex* b = index->VertexAt((e + 1) % n);
-                if (a->IsSelected() && b->IsSelected()) {
-                    drawer.LineP(a->GetPixel(screenIndex), b->GetPixel(screenIndex));
-                }
-            }
-        }
+        DrawSelectedEdges(&drawer, indices, screenIndex);
     }
     drawer.SetDrawMode(previousMode);
     drawer.DeletePen(&pen);

@@ -5,6 +5,7 @@
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewEngineFactory.h"
 #include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewSelectionMarks.h"
 #include "viewengine/GLViewSoftDrawEngine2D.h"
 #include "viewengine/GLViewSoftDrawerList.h"
 #include "viewengine/GLViewSoftDrawers.h"
@@ -248,29 +249,13 @@ void CGLViewSoftDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLViewSc
     const int previousMode = drawer.SetDrawMode(style->drawMode);
     const int index = screen->GetIndex();
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    for (int i = 0; i < vertices->GetCount(); ++i) {
-        CGLViewVertex* vertex = vertices->GetAt(i);
-        if (vertex->IsSelected()) {
-            drawer.DotAt(vertex->GetPixel(index), style->colour, style->dotSize);
-        }
-    }
+    DrawSelectedVertexDots(&drawer, vertices, index, style);
     tagGLVIEW_PEN pen{}, old{};
     if (drawer.CreatePen(style->penWidth, style->colour, &pen)) {
         drawer.SelectPen(&pen, &old);
         CGLViewIndexArray* indices = buffer->GetIndexArray();
         if (screen->GetRenderMode() != GLVIEW_RENDER_POINTS && indices != nullptr) {
-            for (int p = 0; p < indices->GetCount(); ++p) {
-                const CGLViewIndex* polygon = indices->GetAt(p);
-                const int n = polygon->GetCount();
-                const int edges = polygon->IsClosed() ? n : n - 1;
-                for (int e = 0; e < edges; ++e) {
-                    CGLViewVertex* a = polygon->GetVertex(e);
-                    CGLViewVertex* b = polygon->GetVertex((e + 1) % n);
-                    if (a->IsSelected() && b->IsSelected()) {
-                        drawer.LineP(a->GetPixel(index), b->GetPixel(index));
-                    }
-                }
-            }
+            DrawSelectedEdges(&drawer, indices, index);
         }
         drawer.SelectPen(&old, nullptr);
         drawer.DeletePen(&pen);

@@ -1,0 +1,32 @@
+#include "viewengine/GLViewSelectionMarks.h"
+
+#include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewRecords.h"
+#include "viewengine/GLViewVertex.h"
+#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/IGLViewVertexArray.h"
+
+void DrawSelectedVertexDots(IGLViewDrawEngine2D* drawer, IGLViewVertexArray* vertices,
+                            int screenIndex, const tagGLVIEW_OVERLAY_STYLE* style) {
+    for (int i = 0; i < vertices->GetCount(); ++i) {
+        CGLViewVertex* vertex = vertices->GetAt(i);
+        if (vertex->IsSelected()) {
+            drawer->DotAt(vertex->GetPixel(screenIndex), style->colour, style->dotSize);
+        }
+    }
+}
+
+void DrawSelectedEdges(IGLViewDrawEngine2D* drawer, CGLViewIndexArray* indices, int screenIndex) {
+    for (int p = 0; p < indices->GetCount(); ++p) {
+        const CGLViewIndex* run = indices->GetAt(p);
+        const int n = run->Count();
+        const int edges = run->IsClosed() ? n : n - 1;
+        for (int e = 0; e < edges; ++e) {
+            CGLViewVertex* a = run->VertexAt(e);
+            CGLViewVertex* b = run->VertexAt((e + 1) % n);
+            if (a->IsSelected() && b->IsSelected()) {
+                drawer->LineP(a->GetPixel(screenIndex), b->GetPixel(screenIndex));
+            }
+        }
+    }
+}

@@ -1,0 +1,16 @@
+// The selection marks both draw engines put over a buffer in pixel
+// coordinates: dots at the selected vertices and lines along the edges whose
+// two ends are selected.
+#pragma once
+
+class CGLViewIndexArray;
+class IGLViewDrawEngine2D;
+class IGLViewVertexArray;
+struct tagGLVIEW_OVERLAY_STYLE;
+
+// A dot of the style's colour and dot size at each selected vertex.
+void DrawSelectedVertexDots(IGLViewDrawEngine2D* drawer, IGLViewVertexArray* vertices,
+                            int screenIndex, const tagGLVIEW_OVERLAY_STYLE* style);
+// With the drawer's current pen, a line along each edge of the runs whose two
+// ends are selected; a closed run has its closing edge too.
+void DrawSelectedEdges(IGLViewDrawEngine2D* drawer, CGLViewIndexArray* indices, int screenIndex);
