@@ -274,17 +274,10 @@ TEST_F(SoftEngineTest, AbortDuringTheRendererReturnsOneAndLeavesTheNextDrawingWh
     for (int i = 0; i < 600; ++i) {
         AddSquare(0, 0, 45, static_cast<float>(i) * 0.1f, i % 2 ? kRed : kBlue);
     }
-    screen->SetRenderMode(GLVIEW_RENDER_SHADED);
-    Buffers()->ApplyModelMatrices();
-    device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
-    tagGLVIEW_DRAW_REQUEST request{};
-    request.dc = &reference;
+    tagGLVIEW_DRAW_REQUEST request =
+        ProjectedRequest(&reference, GLVIEW_RENDER_SHADED, kGreen, kGreen);
     request.threaded = TRUE;
     request.transparency = TRUE;
-    request.buffers = Buffers();
-    request.screens = device.GetScreenCtrl();
-    request.lights = &lights;
-    request.backgroundTop = request.backgroundBottom = kGreen;
     ctrl.SetRequest(&request);
     Engine()->ResizeBuffers(&reference);
     ctrl.SetEngine(Engine());
@@ -344,16 +337,9 @@ TEST_F(SoftEngineTest, PrintingRendersIntoADibAndSendsItToThePrinter) {
     ASSERT_TRUE(printer.Create(&reference, &page));
     printer.FillSolidRect(0, 0, 150, 150, kBlue);
     printer.SetPrinting(TRUE);
-    screen->SetRenderMode(GLVIEW_RENDER_SHADED);
-    Buffers()->ApplyModelMatrices();
-    device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
-    tagGLVIEW_DRAW_REQUEST request{};
-    request.dc = &printer;
+    tagGLVIEW_DRAW_REQUEST request =
+        ProjectedRequest(&printer, GLVIEW_RENDER_SHADED, kWhite, kWhite);
     request.printing = TRUE;
-    request.buffers = Buffers();
-    request.screens = device.GetScreenCtrl();
-    request.lights = &lights;
-    request.backgroundTop = request.backgroundBottom = kWhite;
     ctrl.SetRequest(&request);
     Engine()->ResizeBuffers(&printer);
     ASSERT_EQ(Engine()->GetComposite(), nullptr);

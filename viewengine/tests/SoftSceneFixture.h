@@ -128,20 +128,28 @@ protected:
         return AddBuffer(GLVIEW_PRIM_POLYGONS, corners, colour, {order});
     }
 
-    int Render(int renderMode, BOOL transparency = FALSE, BOOL quick = FALSE, COLORREF top = kWhite,
-               COLORREF bottom = kWhite) {
+    // Sets the render mode and projects the scene; the request draws it into
+    // dc over a background from top to bottom, with the fixture's light.
+    tagGLVIEW_DRAW_REQUEST ProjectedRequest(CDC* dc, int renderMode, COLORREF top,
+                                            COLORREF bottom) {
         screen->SetRenderMode(renderMode);
         Buffers()->ApplyModelMatrices();
         device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
         tagGLVIEW_DRAW_REQUEST request{};
-        request.dc = &reference;
-        request.quick = quick;
-        request.transparency = transparency;
+        request.dc = dc;
         request.buffers = Buffers();
         request.screens = device.GetScreenCtrl();
         request.lights = &lights;
         request.backgroundTop = top;
         request.backgroundBottom = bottom;
+        return request;
+    }
+
+    int Render(int renderMode, BOOL transparency = FALSE, BOOL quick = FALSE, COLORREF top = kWhite,
+               COLORREF bottom = kWhite) {
+        tagGLVIEW_DRAW_REQUEST request = ProjectedRequest(&reference, renderMode, top, bottom);
+        request.quick = quick;
+        request.transparency = transparency;
         ctrl.SetRequest(&request);
         Engine()->ResizeBuffers(&reference);
         ctrl.SetEngine(Engine());
