@@ -61,22 +61,26 @@ protected:
         });
     }
 
+    // Sends WM_DOUBLE from a worker thread while this (GUI) thread waits with
+    // pumping, so that the worker's send is served; the send's result.
+    static LRESULT SendFromWorker(HWND hWnd, WPARAM wParam) {
+        LRESULT result = -1;
+        std::atomic<bool> done{false};
+        std::thread worker([&] {
+            result = ::SendMessage(hWnd, WM_DOUBLE, wParam, 0);
+            done = true;
+        });
+        EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 10000));
+        worker.join();
+        return result;
+    }
+
     RecordingWnd wnd;
     std::vector<std::thread::id> handlerThreads;
 };
 
 TEST_F(WndMessagesTest, SendFromWorkerRunsOnGuiThreadAndReturnsResult) {
-    std::atomic<bool> done{false};
-    LRESULT result = 0;
-    const HWND hWnd = wnd.m_hWnd;
-    std::thread worker([&] {
-        result = ::SendMessage(hWnd, WM_DOUBLE, 21, 0);
-        done = true;
-    });
-    // The GUI thread waits for the worker with pumping, so the worker's send is served.
-    EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 10000));
-    worker.join();
-    EXPECT_EQ(result, 42);
+    EXPECT_EQ(SendFromWorker(wnd.m_hWnd, 21), 42);
     ASSERT_EQ(handlerThreads.size(), 1u);
     EXPECT_EQ(handlerThreads[0], std::this_thread::get_id());
 }
@@ -123,15 +127,7 @@ TEST_F(WndMessagesTest, MessagesToDestroyedWindowAreDropped) {
     wnd.DestroyWindow();
     EXPECT_FALSE(IsWindow(hWnd));
     EXPECT_EQ(wnd.m_hWnd, nullptr);
-    LRESULT result = -1;
-    std::atomic<bool> done{false};
-    std::thread worker([&] {
-        result = ::SendMessage(hWnd, WM_DOUBLE, 5, 0);
-        done = true;
-    });
-    EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 10000));
-    worker.join();
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(SendFromWorker(hWnd, 5), 0);
     EXPECT_FALSE(::PostMessage(hWnd, WM_DOUBLE, 5, 0));
     EXPECT_TRUE(handlerThreads.empty());
 }
