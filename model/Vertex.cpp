@@ -10,9 +10,8 @@ CVertex::CVertex(int32_t x, int32_t y, int32_t z, BOOL valid, int32_t number)
 
 CVertex::CVertex(const CVertex& other)
     : m_nNumber(other.m_nNumber), m_ptRaw(other.m_ptRaw), m_vWorld(other.m_vWorld),
-      m_pViewVertex(other.m_pViewVertex), m_dwFlags(other.m_dwFlags), m_nRidge(other.m_nRidge) {
-    m_arFacets.Copy(other.m_arFacets);
-}
+      m_dwFlags(other.m_dwFlags), m_nRidge(other.m_nRidge), m_arFacets(other.m_arFacets),
+      m_pViewVertex(other.m_pViewVertex) {}
 
 CVertex& CVertex::operator=(const CVertex& other) {
     if (this != &other) {

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "drivers/framework/DrvRecords.h"
+#include "model/FacetNumberList.h"
 #include "model/vector/Vector.h"
-#include "platform/core/ValueArrays.h"
 
 #include <cstdint>
 
@@ -34,12 +34,8 @@ public:
     BOOL IsSelected() const { return (m_dwFlags & VERTEX_SELECTED) != 0; }
     void SetFlag(DWORD flag, BOOL on) { m_dwFlags = on ? (m_dwFlags | flag) : (m_dwFlags & ~flag); }
 
-    // Empties the facet list; its storage stays for the next links.
-    void ClearFacets() {
-        if (!m_arFacets.IsEmpty()) {
-            m_arFacets.RemoveAt(0, m_arFacets.GetSize());
-        }
-    }
+    // Empties the facet list.
+    void ClearFacets() { m_arFacets.RemoveAll(); }
     // Appends a facet number unless it is already in the list.
     void AddFacet(DWORD facet);
     // Removes every occurrence of the facet number; -1 empties the list.
@@ -61,11 +57,12 @@ public:
     // Number of int32 words of the archive form (number, raw, world bits, flags).
     static constexpr int ARCHIVE_WORDS = 8;
 
+    // The fields are ordered so that the vertex packs without padding.
     int32_t m_nNumber = -1;      // running number within the object
     tagPOINT3D m_ptRaw{0, 0, 0}; // scanner steps
     VECTORF m_vWorld;            // millimetres after conversion and object rotation
-    CDWordArray m_arFacets;      // numbers of the owning object's facets that use this vertex
-    CGLViewVertex* m_pViewVertex = nullptr; // display vertex, not owned
     DWORD m_dwFlags = VERTEX_VALID;
-    int32_t m_nRidge = -1; // boundary edge starting or ending here
+    int32_t m_nRidge = -1;       // boundary edge starting or ending here
+    CFacetNumberList m_arFacets; // numbers of the owning object's facets that use this vertex
+    CGLViewVertex* m_pViewVertex = nullptr; // display vertex, not owned
 };
