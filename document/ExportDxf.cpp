@@ -27,7 +27,6 @@ void WritePolylineRow(CArchive& archive, const CVertexArray& row, int layer, BOO
         text.Text("\r\n 20\r\n").Fixed6(p.y).Text("\r\n 30\r\n").Fixed6(p.z).Text("\r\n");
     }
     text.Text("  0\r\nSEQEND\r\n");
-    text.Write();
 }
 
 } // namespace
@@ -53,7 +52,6 @@ BOOL CExportDxfBase::Write3DFaces(const std::vector<CFacet*>& facets, int) {
                 text.Text(CORNER_GROUPS[j][0]).Fixed6(p.x).Text(CORNER_GROUPS[j][1]).Fixed6(p.y);
                 text.Text(CORNER_GROUPS[j][2]).Fixed6(p.z).Text("\r\n");
             }
-            text.Write();
         }
         if (!StepProgress())
             return 0;

@@ -44,7 +44,6 @@ void CExportPointCloudBase::WritePoint(const CVertex& vertex) {
     const VECTORF& p = vertex.m_vWorld;
     CExportTextLine line(*m_pArchive);
     line.Fixed6(p.x).Text(separator).Fixed6(p.y).Text(separator).Fixed6(p.z).Text("\r\n");
-    line.Write();
 }
 
 BOOL CExportPointCloud::WriteObjectTree(C3DObject& object, BOOL selectedOnly) {

@@ -92,7 +92,6 @@ BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, CExportTextLine& text)
         }
         text.Text("      endloop\r\n   endfacet\r\n");
     }
-    text.Write();
     return 1;
 }
 

@@ -40,7 +40,7 @@ public:
 
     // One facet as one or two binary triangle records.
     BOOL WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record);
-    // One facet as one or two text triangles, collected in text and written.
+    // One facet as one or two text triangles, put into text.
     BOOL WriteAsciiFacet(const CFacet& facet, CExportTextLine& text);
 
     BOOL binary = FALSE;

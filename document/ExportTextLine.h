@@ -1,40 +1,51 @@
-// Text of the text exports, collected in a buffer and written to the archive
-// in pieces: numbers come out exactly as printf prints them in the C locale
-// ("%.6f", "%e", "%d"), whatever locale the program runs in, without the cost
-// of a format string per number.
+// Text of the text exports, put straight into the archive's buffer: numbers
+// come out exactly as printf prints them in the C locale ("%.6f", "%e",
+// "%d"), whatever locale the program runs in, without the cost of a format
+// string per number.
 #pragma once
 
-#include "platform/core/Types.h"
+#include "document/ExportFloatText.h"
+#include "platform/core/Archive.h"
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
-
-class CArchive;
 
 class CExportTextLine {
 public:
+    // archive: a storing archive.
     explicit CExportTextLine(CArchive& archive) : m_archive(archive) {}
     CExportTextLine(const CExportTextLine&) = delete;
     CExportTextLine& operator=(const CExportTextLine&) = delete;
 
-    CExportTextLine& Text(std::string_view text);
+    CExportTextLine& Text(std::string_view text) {
+        if (text.size() > Room()) {
+            m_archive.Write(text.data(), static_cast<UINT>(text.size()));
+            return *this;
+        }
+        std::memcpy(m_archive.m_lpBufCur, text.data(), text.size());
+        m_archive.m_lpBufCur += text.size();
+        return *this;
+    }
     // "%.6f": fixed notation, six decimals.
-    CExportTextLine& Fixed6(double value);
+    CExportTextLine& Fixed6(float value) { return Number(value, PutFixed6); }
     // "%e": one digit, six decimals, an exponent of at least two digits.
-    CExportTextLine& Exponent6(double value);
+    CExportTextLine& Exponent6(float value) { return Number(value, PutExponent6); }
     // "%d".
     CExportTextLine& Int(int value);
 
-    // Writes what was collected to the archive and starts empty. Text left
-    // unwritten when the object goes is lost: callers write at the end of each
-    // record, so a cancelled export stops at a record's end.
-    void Write();
-
 private:
-    template <typename Format> CExportTextLine& Number(Format format);
+    size_t Room() const { return static_cast<size_t>(m_archive.m_lpBufMax - m_archive.m_lpBufCur); }
 
-    static constexpr size_t CAPACITY = 2048;
+    template <typename Put> CExportTextLine& Number(float value, Put put) {
+        if (Room() < FLOAT_TEXT_ROOM) {
+            char text[FLOAT_TEXT_ROOM];
+            return Text(std::string_view(text, static_cast<size_t>(put(text, value) - text)));
+        }
+        char* const out = reinterpret_cast<char*>(m_archive.m_lpBufCur);
+        m_archive.m_lpBufCur = reinterpret_cast<BYTE*>(put(out, value));
+        return *this;
+    }
+
     CArchive& m_archive;
-    char m_text[CAPACITY];
-    size_t m_length = 0;
 };
