@@ -1,7 +1,6 @@
 #include "meshlib/MeshRefiner.h"
 
-#include "meshlib/CellKeyMap.h"
-#include "meshlib/CellNeighbourhood.h"
+#include "meshlib/CellFaceIndex.h"
 #include "meshlib/DetailAdapter.h"
 #include "meshlib/MeshProgress.h"
 #include "meshlib/NearestCentres.h"
@@ -13,43 +12,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <utility>
-
-namespace {
-
-// Faces whose centres lie in a cell, found by cell number.
-class CCellFaceIndex {
-public:
-    void Add(int nCell, int nFace) { m_aEntries.emplace_back(nCell, nFace); }
-    // Sorts by cell, keeping the faces of a cell in the order they were
-    // added, and hashes where every cell's run of faces starts.
-    void Finish() {
-        std::stable_sort(m_aEntries.begin(), m_aEntries.end(),
-                         [](const auto& l, const auto& r) { return l.first < r.first; });
-        m_runs.Reset(m_aEntries.size());
-        for (std::size_t i = 0; i < m_aEntries.size(); ++i) {
-            if (i == 0 || m_aEntries[i].first != m_aEntries[i - 1].first)
-                m_runs.Insert(static_cast<std::uint64_t>(m_aEntries[i].first),
-                              static_cast<std::int32_t>(i));
-        }
-    }
-    // Appends the faces centred in the cell.
-    void AppendFaces(int nCell, std::vector<int>& aOut) const {
-        if (nCell < 0)
-            return;
-        const std::int32_t nRun = m_runs.Find(static_cast<std::uint64_t>(nCell));
-        if (nRun == CCellKeyMap::NOT_FOUND)
-            return;
-        for (auto it = m_aEntries.begin() + nRun; it != m_aEntries.end() && it->first == nCell;
-             ++it)
-            aOut.push_back(it->second);
-    }
-
-private:
-    std::vector<std::pair<int, int>> m_aEntries;
-    CCellKeyMap m_runs; // cell number -> first entry of the cell
-};
-
-} // namespace
 
 int CMeshRefiner::Refine(int nDetail) {
     ComputeFaceWeights();
@@ -97,6 +59,7 @@ const VECTORF& CMeshRefiner::FaceWeight(int nFace) {
 void CMeshRefiner::ReassignPoints() {
     CPolyMesh& mesh = *m_pMesh;
     CCellFaceIndex index;
+    index.Reserve(static_cast<std::size_t>(mesh.m_nFaces));
     // Every centre is needed by the points of up to 27 cells: computed once.
     std::vector<VECTORF> aFaceCentres(static_cast<std::size_t>(mesh.m_nFaces));
     for (int f = 0; f < mesh.m_nFaces; ++f) {
@@ -114,6 +77,9 @@ void CMeshRefiner::ReassignPoints() {
     index.Finish();
 
     const CCellPoints& points = m_pGrid->Points();
+    // The occupied cells come in ascending order: one forward reader for
+    // each of the 26 neighbour offsets and one for the cell itself.
+    std::vector<CCellFaceIndex::CForwardReader> aReaders(27, CCellFaceIndex::CForwardReader(index));
     std::vector<int> aCandidates;
     CNearestCentres& centres = m_scratchCentres;
     for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
@@ -122,11 +88,11 @@ void CMeshRefiner::ReassignPoints() {
             continue;
         const int nCell = points.GetCellOf(nSlot);
         int aNeighbours[26];
-        const int nNeighbours = m_pGrid->CollectNeighbours26(nCell, aNeighbours);
+        m_pGrid->Neighbours26(nCell, aNeighbours);
         aCandidates.clear();
-        for (int n = 0; n < nNeighbours; ++n)
-            index.AppendFaces(aNeighbours[n], aCandidates);
-        index.AppendFaces(nCell, aCandidates);
+        for (int n = 0; n < 26; ++n)
+            aReaders[static_cast<std::size_t>(n)].AppendFaces(aNeighbours[n], aCandidates);
+        aReaders[26].AppendFaces(nCell, aCandidates);
         if (aCandidates.empty())
             continue;
         centres.Clear();

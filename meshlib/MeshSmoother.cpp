@@ -259,9 +259,11 @@ void CMeshRefiner::Smooth() {
             dPrevious = dMoved;
             ReassignPoints();
             m_facePoints.Build(mesh);
-            for (int v : aOrder) {
+            // The priorities only read positions: computed in vertex order,
+            // which walks the mesh data far more in step than the move order.
+            for (std::size_t v = 0; v < aOrder.size(); ++v) {
                 double d = 0.0;
-                ComputePriority(v, d);
+                ComputePriority(static_cast<int>(v), d);
             }
         }
     }

@@ -100,17 +100,26 @@ int CVoxelGrid::Neighbour(int nCell, int nDir) const {
     return CellNumber(i, j, k);
 }
 
-int CVoxelGrid::CollectNeighbours26(int nCell, int aCells[26]) const {
+void CVoxelGrid::Neighbours26(int nCell, int aCells[26]) const {
     int i, j, k;
     CellCoords(nCell, i, j, k);
-    int nFound = 0;
-    for (const tagCELL_OFFSET& d : g_aNeighbourOffsets26) {
+    for (int n = 0; n < 26; ++n) {
+        const tagCELL_OFFSET& d = g_aNeighbourOffsets26[n];
         const int ni = i + d.dx;
         const int nj = j + d.dy;
         const int nk = k + d.dz;
-        if (ni < 0 || nj < 0 || nk < 0 || ni >= m_nCellsX || nj >= m_nCellsY || nk >= m_nCellsZ)
-            continue;
-        aCells[nFound++] = CellNumber(ni, nj, nk);
+        const bool bInside =
+            ni >= 0 && nj >= 0 && nk >= 0 && ni < m_nCellsX && nj < m_nCellsY && nk < m_nCellsZ;
+        aCells[n] = bInside ? CellNumber(ni, nj, nk) : -1;
+    }
+}
+
+int CVoxelGrid::CollectNeighbours26(int nCell, int aCells[26]) const {
+    Neighbours26(nCell, aCells);
+    int nFound = 0;
+    for (int n = 0; n < 26; ++n) {
+        if (aCells[n] >= 0)
+            aCells[nFound++] = aCells[n];
     }
     return nFound;
 }

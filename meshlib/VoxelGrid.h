@@ -56,6 +56,9 @@ public:
     void CellCentre(int nCell, float vCentre[3]) const;
     // Face neighbour in direction DIR_MINUS_X .. DIR_PLUS_Z, or -1 at the border.
     int Neighbour(int nCell, int nDir) const;
+    // The 26 cells around the cell in the order of g_aNeighbourOffsets26,
+    // -1 for those beyond the border.
+    void Neighbours26(int nCell, int aCells[26]) const;
     // Appends the up to 26 cells around the cell; returns how many.
     int CollectNeighbours26(int nCell, int aCells[26]) const;
 
