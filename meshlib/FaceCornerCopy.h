@@ -7,7 +7,10 @@
 // The copy follows the mesh through the faces it is told were relinked.
 #pragma once
 
+#include "meshlib/Prefetch.h"
+
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class CPolyMesh;
@@ -32,6 +35,12 @@ public:
     // The three corners of a covered face in list order; false (and nothing
     // written) for a face the copy does not cover.
     bool Corners(int nFace, int aCorners[3]) const;
+
+    // Starts loading the corners of the face (nothing for faces beyond the copy).
+    void Prefetch(int nFace) const {
+        if (nFace >= 0 && static_cast<std::size_t>(nFace) < m_aCorners.size())
+            PrefetchForRead(&m_aCorners[static_cast<std::size_t>(nFace)]);
+    }
 
 private:
     static constexpr int NOT_TRIANGLE = -2;

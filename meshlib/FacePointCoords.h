@@ -8,6 +8,8 @@
 // as they were when it was made; faces added later are not covered.
 #pragma once
 
+#include "meshlib/Prefetch.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +32,18 @@ public:
     // x, y, z of the face's first point, the others following.
     const float* Coords(int nFace) const {
         return m_aCoords.data() + 3 * m_aStart[static_cast<std::size_t>(nFace)];
+    }
+
+    // Starts loading where the face's points are (nothing for faces beyond the copy).
+    void PrefetchRun(int nFace) const {
+        if (Covers(nFace))
+            PrefetchForRead(&m_aStart[static_cast<std::size_t>(nFace)]);
+    }
+    // Starts loading the face's first points; reads where they are, so best
+    // called after PrefetchRun has had time to work.
+    void PrefetchCoords(int nFace) const {
+        if (Covers(nFace))
+            PrefetchForRead(Coords(nFace));
     }
 
 private:

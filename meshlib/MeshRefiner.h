@@ -91,6 +91,10 @@ private:
     // Sorts the vertices by falling priority, keeping the order of equals.
     void SortByPriority(std::vector<int>& aOrder) const;
 
+    // Starts loading, in stages, what the vertices a few places further on
+    // in the list will read when moved or weighed (see Prefetch.h).
+    void PrefetchAhead(const std::vector<int>& aVertices, std::size_t nAt) const;
+
     // The vertex's position, from the smoothing copy while there is one.
     VECTORF Position(int v) const;
     // As CPolyMesh::VertexHasFlatFace, reading the copies where they cover.

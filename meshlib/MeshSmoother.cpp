@@ -231,6 +231,7 @@ void CMeshRefiner::Smooth() {
     m_aPositions.resize(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v)
         m_aPositions[static_cast<std::size_t>(v)] = mesh.VertexPosition(v);
+    const std::vector<int> aByNumber = aOrder;
     double dMisfit = 0.0;
     for (int v : aOrder) {
         double d = 0.0;
@@ -242,7 +243,9 @@ void CMeshRefiner::Smooth() {
         for (int nPass = 0;; ++nPass) {
             SortByPriority(aOrder);
             double dMoved = 0.0;
-            for (int v : aOrder) {
+            for (std::size_t i = 0; i < aOrder.size(); ++i) {
+                const int v = aOrder[i];
+                PrefetchAhead(aOrder, i);
                 CheckCancel();
                 const VECTORF before = Position(v);
                 MoveVertex(v, true);
@@ -261,9 +264,10 @@ void CMeshRefiner::Smooth() {
             m_facePoints.Build(mesh);
             // The priorities only read positions: computed in vertex order,
             // which walks the mesh data far more in step than the move order.
-            for (std::size_t v = 0; v < aOrder.size(); ++v) {
+            for (std::size_t v = 0; v < aByNumber.size(); ++v) {
+                PrefetchAhead(aByNumber, v);
                 double d = 0.0;
-                ComputePriority(static_cast<int>(v), d);
+                ComputePriority(aByNumber[v], d);
             }
         }
     }
