@@ -15,7 +15,7 @@ namespace {
 // or split that is taken back relinks its faces through new edge records.
 using EdgeEnds = std::pair<int, int>;
 
-std::vector<EdgeEnds> EdgeEndsOf(const std::vector<CMeshEdge*>& aEdges) {
+template <typename EdgeList> std::vector<EdgeEnds> EdgeEndsOf(const EdgeList& aEdges) {
     std::vector<EdgeEnds> aEnds;
     aEnds.reserve(aEdges.size());
     for (const CMeshEdge* pEdge : aEdges)
@@ -191,11 +191,11 @@ void CDetailAdapter::RelaxInterior() {
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
         m_refiner.CheckCancel();
-        const std::vector<int> aFaces = vertex.aFaces;
+        const std::vector<int> aFaces(vertex.aFaces.begin(), vertex.aFaces.end());
         std::vector<tagMESH_POINT*> aPoints;
         bool bAllHold = true;
         for (int f : aFaces) {
-            const std::vector<tagMESH_POINT*>& aFacePoints = m_mesh.Face(f).aPoints;
+            const CFacePointList& aFacePoints = m_mesh.Face(f).aPoints;
             bAllHold = bAllHold && !aFacePoints.empty();
             aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
         }

@@ -37,7 +37,7 @@ bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward,
 std::vector<tagMESH_POINT*> PointsOf(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
     std::vector<tagMESH_POINT*> aPoints;
     for (int f : aFaces) {
-        const std::vector<tagMESH_POINT*>& aFacePoints = mesh.Face(f).aPoints;
+        const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
         aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
     }
     return aPoints;
@@ -61,8 +61,8 @@ std::vector<int> LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFa
 
 // A face's vertices and points, to put it back after a refused change.
 struct tagFACE_STATE {
-    std::vector<int> aVertices;
-    std::vector<tagMESH_POINT*> aPoints;
+    CFaceVertexList aVertices;
+    CFacePointList aPoints;
 
     explicit tagFACE_STATE(const CMeshFace& face)
         : aVertices(face.aVertices), aPoints(face.aPoints) {}

@@ -20,7 +20,7 @@ void CFaceCornerCopy::Clear() {
 }
 
 void CFaceCornerCopy::CopyFace(const CPolyMesh& mesh, int nFace) {
-    const std::vector<int>& aVertices = mesh.Face(nFace).aVertices;
+    const CFaceVertexList& aVertices = mesh.Face(nFace).aVertices;
     std::array<int, 3>& corners = m_aCorners[static_cast<std::size_t>(nFace)];
     if (aVertices.size() != 3) {
         corners = {NOT_TRIANGLE, NOT_TRIANGLE, NOT_TRIANGLE};

@@ -52,7 +52,7 @@ void CMeshBuilder::Weld(CCubeLattice& lattice) {
                 // Uniting changes vertex lists, so both lists are read afresh.
                 for (std::size_t c = 0; c < mesh.Face(f).aVertices.size(); ++c) {
                     const int nKeep = mesh.Face(f).aVertices[c];
-                    const std::vector<int>& aOther = mesh.Face(pFaces[g]).aVertices;
+                    const CFaceVertexList& aOther = mesh.Face(pFaces[g]).aVertices;
                     for (const int nOther : aOther) {
                         if (nOther != nKeep && SamePlace(mesh.Vertex(nOther), mesh.Vertex(nKeep))) {
                             mesh.UniteVertex(nOther, nKeep);
@@ -102,7 +102,7 @@ void CMeshBuilder::CloseLoops(const std::vector<CBorderLoop>& aLoops, BOOL bMake
         mesh.CommitReservedFaces();
         CMeshFace& face = mesh.Face(nSlot);
         face.nId = nSlot;
-        face.aVertices = aVertices;
+        face.aVertices.assign(aVertices.begin(), aVertices.end());
         mesh.LinkFace(face);
         mesh.SplitPolygon(nSlot);
     }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "meshlib/MeshPoint.h"
+#include "meshlib/SmallList.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -15,14 +16,24 @@ struct CMeshEdge;
 constexpr int MESHVERTEX_NEAR_INSIDE = 0x1; // between a surface cell and an inside cell
 constexpr int MESHVERTEX_JUNCTION = 0x2;    // junction of border edges while closing holes
 
+// Inline lengths of the link lists: most lists of a triangle mesh fit (six
+// faces and edges at a vertex, two faces at an edge, three corners and a few
+// points per face), so the records rarely need the heap.
+using CVertexFaceList = CSmallList<int, 8>;
+using CVertexEdgeList = CSmallList<CMeshEdge*, 6>;
+using CEdgeFaceList = CSmallList<int, 2>;
+using CFaceVertexList = CSmallList<int, 4>;
+using CFaceEdgeList = CSmallList<CMeshEdge*, 4>;
+using CFacePointList = CSmallList<tagMESH_POINT*, 4>;
+
 struct CMeshVertex {
     int nIndex = -1; // own number; equals the position after compaction
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
-    std::vector<int> aFaces;        // faces using the vertex, each once
-    std::vector<CMeshEdge*> aEdges; // edges ending at the vertex, each once
-    float fPriority = 0.0f;         // smoothing order key
+    CVertexFaceList aFaces; // faces using the vertex, each once
+    CVertexEdgeList aEdges; // edges ending at the vertex, each once
+    float fPriority = 0.0f; // smoothing order key
     int nFlags = 0;
 
     VECTORF Position() const { return {x, y, z}; }
@@ -32,7 +43,7 @@ struct CMeshVertex {
 struct CMeshEdge {
     int nEnd0 = -1; // ends in the order of the first face that made the edge
     int nEnd1 = -1;
-    std::vector<int> aFaces; // faces containing the edge, each once
+    CEdgeFaceList aFaces; // faces containing the edge, each once
 
     bool Joins(int a, int b) const;
     // The end that is not v (nEnd0 when v is neither end).
@@ -46,11 +57,11 @@ bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirs
 
 struct CMeshFace {
     CPolyMesh* pOwner = nullptr;
-    int nId = -1;                   // own number (slot position); -1 marks a deleted or unused slot
-    std::vector<int> aVertices;     // vertex numbers in winding order
-    std::vector<CMeshEdge*> aEdges; // empty when not linked
-    CVoxelCube* pCube = nullptr;    // lattice cube the face came from
-    std::vector<tagMESH_POINT*> aPoints; // scan points the face stands for
+    int nId = -1;                // own number (slot position); -1 marks a deleted or unused slot
+    CFaceVertexList aVertices;   // vertex numbers in winding order
+    CFaceEdgeList aEdges;        // empty when not linked
+    CVoxelCube* pCube = nullptr; // lattice cube the face came from
+    CFacePointList aPoints;      // scan points the face stands for
 
     bool IsDeleted() const { return nId == -1; }
     bool IsLinked() const { return !aEdges.empty(); }

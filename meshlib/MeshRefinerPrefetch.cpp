@@ -25,7 +25,7 @@ void CMeshRefiner::PrefetchAhead(const std::vector<int>& aVertices, std::size_t 
         return v >= 0 && v < nVertices ? v : -1;
     };
     if (const int v = vertexAt(RECORD_AHEAD); v >= 0) {
-        const std::vector<int>& aFaces = mesh.Vertex(v).aFaces;
+        const CVertexFaceList& aFaces = mesh.Vertex(v).aFaces;
         PrefetchForRead(&aFaces);
         PrefetchForRead(reinterpret_cast<const char*>(&aFaces + 1) - 1);
     }

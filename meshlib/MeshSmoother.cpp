@@ -96,7 +96,7 @@ void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const
 void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     CPolyMesh& mesh = *m_pMesh;
     // Nothing below changes the vertex's face list.
-    const std::vector<int>& aFaces = mesh.Vertex(v).aFaces;
+    const CVertexFaceList& aFaces = mesh.Vertex(v).aFaces;
     if (aFaces.empty())
         return;
     std::vector<int>& aNeighbours = m_aScratchVertices;

@@ -5,24 +5,15 @@
 
 namespace {
 
-// Adds the value unless the list has it. An empty list is first given room
-// for nTypical entries: the lists are small, and growing them one doubling at
-// a time costs more allocations than the entries are worth.
-template <typename T> bool AddOnce(std::vector<T>& list, T value, std::size_t nTypical) {
+// Adds the value unless the list has it.
+template <typename List, typename T> bool AddOnce(List& list, T value) {
     if (std::find(list.begin(), list.end(), value) != list.end())
         return false;
-    if (list.capacity() == 0)
-        list.reserve(nTypical);
     list.push_back(value);
     return true;
 }
 
-// Typical list lengths on a closed triangle mesh: six faces and six edges
-// at a vertex, two faces at an edge.
-constexpr std::size_t TYPICAL_VERTEX_VALENCE = 6;
-constexpr std::size_t TYPICAL_EDGE_FACES = 2;
-
-template <typename T> void RemoveValue(std::vector<T>& list, T value) {
+template <typename List, typename T> void RemoveValue(List& list, T value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end())
         list.erase(it);
@@ -30,7 +21,7 @@ template <typename T> void RemoveValue(std::vector<T>& list, T value) {
 
 // Renumbers a list of face numbers through an old-to-new table, dropping
 // numbers that have no new face.
-void RenumberFaceList(std::vector<int>& aFaces, const std::vector<int>& aNewNumber) {
+template <typename List> void RenumberFaceList(List& aFaces, const std::vector<int>& aNewNumber) {
     size_t nOut = 0;
     for (int f : aFaces) {
         const int nNew = (f >= 0 && static_cast<size_t>(f) < aNewNumber.size())
@@ -143,7 +134,7 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
         m_pFaceJournal->push_back(face.nId);
     const size_t n = face.aVertices.size();
     for (int v : face.aVertices)
-        AddOnce(Vertex(v).aFaces, face.nId, TYPICAL_VERTEX_VALENCE);
+        AddOnce(Vertex(v).aFaces, face.nId);
     for (size_t i = 0; i < n; ++i) {
         const int a = face.aVertices[i];
         const int b = face.aVertices[(i + 1) % n];
@@ -152,11 +143,11 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
             pEdge = NewEdge();
             pEdge->nEnd0 = a;
             pEdge->nEnd1 = b;
-            AddOnce(Vertex(a).aEdges, pEdge, TYPICAL_VERTEX_VALENCE);
-            AddOnce(Vertex(b).aEdges, pEdge, TYPICAL_VERTEX_VALENCE);
+            AddOnce(Vertex(a).aEdges, pEdge);
+            AddOnce(Vertex(b).aEdges, pEdge);
         }
-        AddOnce(pEdge->aFaces, face.nId, TYPICAL_EDGE_FACES);
-        AddOnce(face.aEdges, pEdge, n);
+        AddOnce(pEdge->aFaces, face.nId);
+        AddOnce(face.aEdges, pEdge);
     }
 }
 
@@ -234,7 +225,7 @@ void CPolyMesh::SplitPolygon(int nFace) {
         // ReserveFaces may move the slots: take the references afterwards.
         CMeshFace& face = Face(f);
         CMeshFace& piece = Face(nNew);
-        const std::vector<int> w = face.aVertices;
+        const CFaceVertexList w = face.aVertices;
         const size_t n = w.size();
         const size_t h = n / 2;
 

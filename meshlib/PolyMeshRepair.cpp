@@ -53,7 +53,7 @@ void CPolyMesh::SetFaceVertices(int nFace, int w0, int w1, int w2) {
 // The flat triangle has an obtuse corner l; the edge opposite it is flipped
 // with the neighbour across, or the triangles are removed and vertices united.
 bool CPolyMesh::RepairObtuseCorner(int nFace, int nObtuse) {
-    const std::vector<int> w = Face(nFace).aVertices;
+    const CFaceVertexList w = Face(nFace).aVertices;
     const int l = w[static_cast<size_t>(nObtuse)];
     const int nW = w[static_cast<size_t>((nObtuse + 1) % 3)];
     const int nA = w[static_cast<size_t>((nObtuse + 2) % 3)];
@@ -111,7 +111,7 @@ bool CPolyMesh::RepairObtuseCorner(int nFace, int nObtuse) {
         return true;
     }
 
-    const std::vector<int> aAround = FindEdge(m, l)->aFaces;
+    const CEdgeFaceList aAround = FindEdge(m, l)->aFaces;
     for (int f : aAround) {
         bool bUnited = false;
         if (!Face(f).IsDeleted() && Face(f).HasVertex(nW)) {
@@ -137,7 +137,7 @@ void CPolyMesh::RepairFlatTriangle(int nFace, float fMinAngle, float fMaxAngle) 
     const CMeshFace& face = Face(nFace);
     if (face.IsDeleted() || face.VertexCount() != 3)
         return;
-    const std::vector<int> w = face.aVertices;
+    const CFaceVertexList w = face.aVertices;
     const CornerAngles angles = MeasureCorners(*this, face);
     if (angles.nMin < 0) {
         // All three corners at one place: collapse onto the first.
@@ -164,7 +164,7 @@ int CPolyMesh::RepairAround(int v) {
         return 0;
     do {
         const unsigned nMark = m_nChangeCount;
-        const std::vector<int> aFaces = Vertex(v).aFaces;
+        const CVertexFaceList aFaces = Vertex(v).aFaces;
         for (int f : aFaces) {
             if (!Face(f).IsDeleted() && FaceNormal(Face(f)).IsZero())
                 RepairFlatTriangle(f, 30.0f, 150.0f);

@@ -69,7 +69,7 @@ void CPolyMesh::DeleteEdgeFaces(CMeshEdge* pEdge) {
 void CPolyMesh::UniteVertex(int a, int b) {
     if (CMeshEdge* pJoin = FindEdge(a, b))
         DeleteEdgeFaces(pJoin);
-    const std::vector<int> aFaces = Vertex(a).aFaces;
+    const CVertexFaceList aFaces = Vertex(a).aFaces;
     for (int f : aFaces) {
         CMeshFace& face = Face(f);
         UnlinkFace(face);

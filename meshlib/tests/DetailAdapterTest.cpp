@@ -92,9 +92,12 @@ public:
     // Every linked face's vertices, by slot.
     std::vector<std::vector<int>> FaceLists() const {
         std::vector<std::vector<int>> aLists;
-        for (int f = 0; f < m_mesh.m_nFaces; ++f)
-            aLists.push_back(m_mesh.Face(f).IsLinked() ? m_mesh.Face(f).aVertices
-                                                       : std::vector<int>());
+        for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+            const CMeshFace& face = m_mesh.Face(f);
+            aLists.push_back(face.IsLinked()
+                                 ? std::vector<int>(face.aVertices.begin(), face.aVertices.end())
+                                 : std::vector<int>());
+        }
         return aLists;
     }
 

@@ -26,7 +26,8 @@ inline int AddTestFace(CPolyMesh& mesh, std::initializer_list<int> vertices) {
 }
 
 inline std::vector<int> FaceVertices(const CPolyMesh& mesh, int f) {
-    return mesh.Face(f).aVertices;
+    const CFaceVertexList& aVertices = mesh.Face(f).aVertices;
+    return std::vector<int>(aVertices.begin(), aVertices.end());
 }
 
 // Checks the two-way links: every linked face is in its vertices' and edges'

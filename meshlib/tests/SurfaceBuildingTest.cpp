@@ -42,7 +42,7 @@ TEST(Weld, NeighbouringQuadsShareTwoVerticesAndOneEdge) {
     // Welding never joins two vertices of one cube's faces.
     for (int f = 0; f < mesh.m_nFaces; ++f) {
         const auto& aVertices = mesh.Face(f).aVertices;
-        std::vector<int> sorted = aVertices;
+        std::vector<int> sorted(aVertices.begin(), aVertices.end());
         std::sort(sorted.begin(), sorted.end());
         EXPECT_EQ(std::adjacent_find(sorted.begin(), sorted.end()), sorted.end());
     }
