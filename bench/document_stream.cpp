@@ -1,7 +1,8 @@
 // Load and save speed of the scan-data stream in both variants, on a plane
 // scan of 1000 x 1000 vertices meshed into quadrilaterals: bytes per second,
 // and for loads the peak resident memory during the load relative to the
-// memory the loaded model keeps.
+// memory the loaded model keeps, and the page faults a load takes (first
+// touches of fresh memory, which cost much on virtual machines).
 #include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/VekFileIO.h"
@@ -12,7 +13,9 @@
 #include <benchmark/benchmark.h>
 
 #include <fstream>
+#include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -41,6 +44,18 @@ long StatusKb(const char* key) {
             return std::stol(line.substr(std::string(key).size()));
     }
     return 0;
+}
+
+// Minor page faults of this process so far ("minflt" of /proc/self/stat).
+long MinorFaults() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    std::istringstream fields(text.substr(text.rfind(')') + 2));
+    std::string field;
+    // state ppid pgrp session tty_nr tpgid flags minflt
+    for (int i = 0; i < 8; ++i)
+        fields >> field;
+    return std::stol(field);
 }
 
 // Starts a new peak at the current resident size.
@@ -114,9 +129,11 @@ void BM_StreamLoad(benchmark::State& state) {
     const BOOL binary = static_cast<BOOL>(state.range(0));
     const std::string& bytes = Saved(binary);
     double peakRatio = 0;
+    long faults = 0;
     for (auto _ : state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
+        const long faultsBefore = MinorFaults();
         CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
         CArchive archive(&file, CArchive::load);
         CFileIO io(&archive);
@@ -128,6 +145,7 @@ void BM_StreamLoad(benchmark::State& state) {
             state.SkipWithError("load failed");
         const long model = StatusKb("VmRSS:") - before;
         const long peak = StatusKb("VmHWM:") - before;
+        faults = MinorFaults() - faultsBefore;
         peakRatio = model > 0 ? static_cast<double>(peak) / static_cast<double>(model) : 0;
         state.PauseTiming();
         objects.clear();
@@ -135,6 +153,7 @@ void BM_StreamLoad(benchmark::State& state) {
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["peak_per_model"] = peakRatio;
+    state.counters["page_faults"] = static_cast<double>(faults);
     state.SetLabel(binary ? "binary" : "text");
 }
 

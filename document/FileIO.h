@@ -10,6 +10,7 @@
 
 #include "platform/core/Types.h"
 
+#include <cstdint>
 #include <string>
 
 class CArchive;
@@ -59,6 +60,9 @@ public:
     int GetPosition();
     // Reads len bytes (a byte read ahead first); TRUE when all of them were there.
     BOOL Read(void* buffer, UINT len);
+    // Reads count little-endian 32-bit words (a byte read ahead first). The
+    // data ending before the last word throws CArchiveException* (endOfFile).
+    void ReadWords(int32_t* values, int count);
     // Writes the characters of text, no terminator, no line end.
     void WriteString(const char* text);
 

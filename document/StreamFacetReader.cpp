@@ -16,11 +16,12 @@ CStreamFacetReader::CStreamFacetReader(C3DRectObject& surface, int32_t announced
         ThrowMalformedStream();
     CollectSurfaceVertices(surface, m_vertices);
     // The announced count is only trusted as far as the vertices read could
-    // use it; more room comes as facets arrive. Facets not filled are cut off
-    // at the end.
+    // use it; more room comes as facets arrive. The room is taken as the
+    // growth step, so the first facet allocates it and every facet is built
+    // once, in place, as it is read (no zero-filled array written twice).
     const INT_PTR reserve = std::min<INT_PTR>(announced, 2 * m_vertices.GetSize() + 16);
     m_facets.RemoveAllAndUnlink();
-    m_facets.SetSize(reserve, 0);
+    m_facets.SetSize(0, reserve);
 }
 
 void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
@@ -33,8 +34,7 @@ void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
             ThrowMalformedStream();
     }
     const INT_PTR index = m_nRead;
-    if (index >= m_facets.GetSize())
-        m_facets.SetSize(index + 1);
+    m_facets.SetSize(index + 1);
     CFacet& facet = m_facets.ElementAt(index);
     facet.m_nNumber = static_cast<int32_t>(index);
     facet.m_nColor = m_nColor;
@@ -48,6 +48,6 @@ void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
 }
 
 void CStreamFacetReader::Finish() {
-    m_facets.SetSize(m_nRead);
+    m_facets.SetSize(m_nRead, 0); // later edits grow in the array's own steps
     m_facets.FreeExtra();
 }

@@ -85,6 +85,8 @@ CFacetArray& SurfaceFacets(C3DRectObject& surface) {
 }
 
 void CollectSurfaceVertices(C3DRectObject& surface, CVertexPtrArray& list) {
+    // Counted first: the list is allocated once at its final size.
+    list.SetSize(0, surface.CollectVertices(nullptr, FALSE, FALSE));
     surface.CollectVertices(&list, FALSE, FALSE);
 }
 

@@ -6,6 +6,10 @@
 // so that a sub-scan surface takes exactly the four rows written as border
 // rows, and a plane added to a document (same kind, no border data) keeps all
 // of its grid rows. Empty grid rows are dropped.
+//
+// The points of the row being read are gathered in a buffer that is reused
+// from row to row; a row's vertex array is built once, at its final size,
+// when the row ends.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -27,21 +31,25 @@ public:
     // A row marker: the next vertices go into a new row.
     void StartRow();
     // True once a row marker was read.
-    bool HasRow() const { return !m_rows.empty(); }
+    bool HasRow() const { return m_bRowOpen; }
     // Appends a vertex with the object's next vertex number to the current row.
     void AddVertex(int32_t x, int32_t y, int32_t z, BOOL valid);
     // Moves the rows into the object: the grid, and for a sub-scan surface
     // its four border rows. The reader is empty afterwards.
     void Finish();
 
-    // Capacity of one row's point list from the object's area and pitch; 0
-    // when the area gives none.
-    static INT_PTR ExpectedRowPoints(const C3DObject& object);
-
 private:
+    // A point of the open row as read.
+    struct RowPoint {
+        int32_t x, y, z;
+        BOOL valid;
+    };
+
+    // Builds the open row's vertex array from the buffer.
     void CloseRow();
 
     C3DObject& m_object;
-    INT_PTR m_nExpected;
+    bool m_bRowOpen = false;
+    std::vector<RowPoint> m_points; // the open row
     std::vector<std::unique_ptr<CVertexArray>> m_rows;
 };

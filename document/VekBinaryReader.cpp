@@ -18,15 +18,6 @@ namespace {
 constexpr int LAST_FLOAT_ROTATION_VERSION = 301;
 constexpr int MACHINE_FIELD_BYTES = 16;
 
-// Words read with one call of the reader.
-constexpr int MAX_WORDS_AT_ONCE = 16;
-
-int32_t WordOfBytes(const BYTE* bytes) {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
 COLORREF ColorOfWords(const int32_t (&rgb)[3]) {
     return RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
 }
@@ -34,25 +25,13 @@ COLORREF ColorOfWords(const int32_t (&rgb)[3]) {
 } // namespace
 
 int32_t CVekFileIO::ReadWord() {
-    BYTE bytes[4];
-    if (!m_pFile->Read(bytes, 4))
-        AfxThrowArchiveException(CArchiveException::endOfFile);
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
+    int32_t value = 0;
+    m_pFile->ReadWords(&value, 1);
+    return value;
 }
 
 void CVekFileIO::ReadWords(int32_t* values, int count) {
-    BYTE bytes[4 * MAX_WORDS_AT_ONCE];
-    while (count > 0) {
-        const int n = count < MAX_WORDS_AT_ONCE ? count : MAX_WORDS_AT_ONCE;
-        if (!m_pFile->Read(bytes, static_cast<UINT>(4 * n)))
-            AfxThrowArchiveException(CArchiveException::endOfFile);
-        for (int i = 0; i < n; ++i)
-            values[i] = WordOfBytes(bytes + 4 * i);
-        values += n;
-        count -= n;
-    }
+    m_pFile->ReadWords(values, count);
 }
 
 void CVekFileIO::ReadRotation(float (&rotation)[3]) {

@@ -323,7 +323,7 @@ BOOL CVekFileIO::ReadAsciiFaces(C3DObject* object) {
     CStreamFacetReader facets(*AsSurface(object), ReadCountLine("%d"));
     const BOOL ok = ForEachBlockLine([&facets](const char* line) {
         unsigned color = 0;
-        if (ScanLineCLocale(line, "Color=%x", &color) == 1) {
+        if (AfterPrefix(line, "Color=") && ScanLineCLocale(line, "Color=%x", &color) == 1) {
             facets.SetColor(static_cast<int32_t>(color));
             return true;
         }
