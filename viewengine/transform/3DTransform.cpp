@@ -100,6 +100,27 @@ void ReadCamera(CStateReader& r, tagGLVIEW_CAMERA& c) {
     c.orthoBottom = r.Get<float>();
 }
 
+// The inverse of m into out; false, with out untouched, when m is singular.
+bool InvertInto(const float m[16], float out[16]) {
+    float inverse[16];
+    CopyMatrix(inverse, m);
+    if (InvertMatrix(inverse) == 0.0f) {
+        return false;
+    }
+    CopyMatrix(out, inverse);
+    return true;
+}
+
+// The perspective divide of clip coordinates c, and their w when asked for.
+void ClipToNDC(const float c[4], float out[3], float* w) {
+    for (int i = 0; i < 3; ++i) {
+        out[i] = c[i] / c[3];
+    }
+    if (w != nullptr) {
+        *w = c[3];
+    }
+}
+
 // eye = target + R (eye - target); up = R up.
 void TurnCamera(const float r[16], tagGLVIEW_CAMERA& c) {
     float offset[3] = {c.eye[0] - c.target[0], c.eye[1] - c.target[1], c.eye[2] - c.target[2]};
@@ -246,16 +267,9 @@ void C3DTransform::Update(const tagGLVIEW_CAMERA* camera) {
         return;
     }
     CopyMatrix(m_projMatrix, m);
-    CopyMatrix(m, m_viewMatrix);
-    if (InvertMatrix(m) == 0.0f) {
+    if (!InvertInto(m_viewMatrix, m_invViewMatrix) || !InvertInto(m_projMatrix, m_invProjMatrix)) {
         return;
     }
-    CopyMatrix(m_invViewMatrix, m);
-    CopyMatrix(m, m_projMatrix);
-    if (InvertMatrix(m) == 0.0f) {
-        return;
-    }
-    CopyMatrix(m_invProjMatrix, m);
     m_bProjectionChanged = TRUE;
 }
 
@@ -401,12 +415,7 @@ void C3DTransform::EyeToNDC(const float in[3], float out[3], float* w) const {
     const float v[4] = {in[0], in[1], in[2], 1.0f};
     float c[4];
     TransformVector4(m_projMatrix, v, c);
-    for (int i = 0; i < 3; ++i) {
-        out[i] = c[i] / c[3];
-    }
-    if (w != nullptr) {
-        *w = c[3];
-    }
+    ClipToNDC(c, out, w);
 }
 
 void C3DTransform::WorldToNDC(const float in[3], float out[3], float* w) const {
@@ -414,12 +423,7 @@ void C3DTransform::WorldToNDC(const float in[3], float out[3], float* w) const {
     float e[4], c[4];
     TransformVector4(m_viewMatrix, v, e);
     TransformVector4(m_projMatrix, e, c);
-    for (int i = 0; i < 3; ++i) {
-        out[i] = c[i] / c[3];
-    }
-    if (w != nullptr) {
-        *w = c[3];
-    }
+    ClipToNDC(c, out, w);
 }
 
 void C3DTransform::NDCToEye(const float ndc[3], float w, float out[3]) const {
