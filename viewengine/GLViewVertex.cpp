@@ -110,6 +110,15 @@ void CGLViewVertex::ToPixel(C3DTransform* t, int /*screenIndex*/) {
     }
 }
 
+void CGLViewVertex::PlaceAt(const float position[3]) {
+    SetPosition(position, m_pUserData);
+    if (m_pOwner != nullptr) {
+        Transform(m_pOwner->GetModelMatrixPtr());
+    } else {
+        Copy3(m_transformed, position);
+    }
+}
+
 void CGLViewVertex::SetWorldPosition(const float xyz[3]) {
     float position[3];
     if (m_pOwner != nullptr) {
@@ -117,12 +126,7 @@ void CGLViewVertex::SetWorldPosition(const float xyz[3]) {
     } else {
         Copy3(position, xyz);
     }
-    SetPosition(position, m_pUserData);
-    if (m_pOwner != nullptr) {
-        Transform(m_pOwner->GetModelMatrixPtr());
-    } else {
-        Copy3(m_transformed, position);
-    }
+    PlaceAt(position);
 }
 
 void CGLViewVertex::MoveBy(const float delta[3]) {
@@ -140,12 +144,7 @@ void CGLViewVertex::MoveBy(const float delta[3]) {
     for (int i = 0; i < 3; ++i) {
         position[i] = (old != nullptr ? old[i] : 0.0f) + d[i];
     }
-    SetPosition(position, m_pUserData);
-    if (m_pOwner != nullptr) {
-        Transform(m_pOwner->GetModelMatrixPtr());
-    } else {
-        Copy3(m_transformed, position);
-    }
+    PlaceAt(position);
 }
 
 void CGLViewVertex::DrawMarker(IGLViewDrawEngine* engine, IGLViewDrawEngine2D* drawer,

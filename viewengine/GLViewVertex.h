@@ -68,6 +68,8 @@ public:
 
 private:
     void SetFlag(DWORD bit, BOOL on) { SetFlagBit(m_dwFlags, bit, on); }
+    // Stores the model position and its copy under the owner's model matrix.
+    void PlaceAt(const float position[3]);
 
     int m_nIndex = 0;
     DWORD m_dwFlags = 0;
