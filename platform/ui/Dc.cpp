@@ -242,6 +242,17 @@ struct ShapeMask {
     }
 };
 
+// Makes the object (when given) the selected one of its kind, with a copy of
+// it as the drawing state; the one selected before.
+template <typename Object> Object* Reselect(Object*& selected, Object& state, Object* object) {
+    Object* previous = selected;
+    if (object != nullptr) {
+        selected = object;
+        state = *object;
+    }
+    return previous;
+}
+
 } // namespace
 
 CDC::CDC()
@@ -270,30 +281,15 @@ void CDC::AttachImage(QImage* image, bool bottomUp, std::function<void()> change
 }
 
 CPen* CDC::SelectObject(CPen* pen) {
-    CPen* previous = m_pPen;
-    if (pen != nullptr) {
-        m_pPen = pen;
-        m_impl->pen = *pen;
-    }
-    return previous;
+    return Reselect(m_pPen, m_impl->pen, pen);
 }
 
 CBrush* CDC::SelectObject(CBrush* brush) {
-    CBrush* previous = m_pBrush;
-    if (brush != nullptr) {
-        m_pBrush = brush;
-        m_impl->brush = *brush;
-    }
-    return previous;
+    return Reselect(m_pBrush, m_impl->brush, brush);
 }
 
 CFont* CDC::SelectObject(CFont* font) {
-    CFont* previous = m_pFont;
-    if (font != nullptr) {
-        m_pFont = font;
-        m_impl->font = *font;
-    }
-    return previous;
+    return Reselect(m_pFont, m_impl->font, font);
 }
 
 CBitmap* CDC::SelectObject(CBitmap* bitmap) {
