@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <limits>
 #include <string>
+#include <type_traits>
 
 namespace {
 
@@ -109,6 +110,23 @@ void ExchangeState(CDataExchange* pDX, int id, int& value, Get get, Set set) {
         value = get(*control);
     } else {
         set(*control, value);
+    }
+}
+
+// When saving, refuses a value outside [minimum, maximum] with the range in
+// the message: as integers, or as reals with the type's significant digits.
+template <typename Value>
+void RefuseOutside(CDataExchange* pDX, Value value, Value minimum, Value maximum) {
+    if (!pDX->m_bSaveAndValidate || !(value < minimum || value > maximum)) {
+        return;
+    }
+    if constexpr (std::is_integral_v<Value>) {
+        RefuseRange(pDX, AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.",
+                    std::to_string(minimum), std::to_string(maximum));
+    } else {
+        constexpr int digits = std::numeric_limits<Value>::digits10;
+        RefuseRange(pDX, kParseRealRange, "Please enter a number between %1 and %2.",
+                    FormatReal(minimum, digits), FormatReal(maximum, digits));
     }
 }
 
@@ -237,31 +255,19 @@ void DDV_MinMaxInt(CDataExchange* pDX, int value, int minimum, int maximum) {
 }
 
 void DDV_MinMaxLong(CDataExchange* pDX, long value, long minimum, long maximum) {
-    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum)) {
-        RefuseRange(pDX, AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.",
-                    std::to_string(minimum), std::to_string(maximum));
-    }
+    RefuseOutside(pDX, value, minimum, maximum);
 }
 
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minimum, UINT maximum) {
-    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum)) {
-        RefuseRange(pDX, AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.",
-                    std::to_string(minimum), std::to_string(maximum));
-    }
+    RefuseOutside(pDX, value, minimum, maximum);
 }
 
 void DDV_MinMaxDouble(CDataExchange* pDX, double value, double minimum, double maximum) {
-    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum)) {
-        RefuseRange(pDX, kParseRealRange, "Please enter a number between %1 and %2.",
-                    FormatReal(minimum, DBL_DIG), FormatReal(maximum, DBL_DIG));
-    }
+    RefuseOutside(pDX, value, minimum, maximum);
 }
 
 void DDV_MinMaxFloat(CDataExchange* pDX, float value, float minimum, float maximum) {
-    if (pDX->m_bSaveAndValidate && (value < minimum || value > maximum)) {
-        RefuseRange(pDX, kParseRealRange, "Please enter a number between %1 and %2.",
-                    FormatReal(minimum, FLT_DIG), FormatReal(maximum, FLT_DIG));
-    }
+    RefuseOutside(pDX, value, minimum, maximum);
 }
 
 void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
