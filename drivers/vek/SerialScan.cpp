@@ -1,6 +1,7 @@
 #include "drivers/vek/SerialScan.h"
 
 #include "drivers/vek/DataPacket.h"
+#include "drivers/vek/ScanBlockCopy.h"
 #include "drivers/vek/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrv.h"
@@ -9,7 +10,6 @@
 #include "platform/core/Wait.h"
 
 #include <system_error>
-#include <vector>
 
 namespace {
 
@@ -104,13 +104,7 @@ private:
 
 // The block with bZUpper cleared: a Z-upper limit is measured once.
 void ClearZUpper(CScanParam& param) {
-    int size = param.GetBlock(nullptr, 0);
-    if (size <= 0)
-        return;
-    std::vector<int32_t> words(static_cast<size_t>(size + 3) / 4);
-    param.GetBlock(words.data(), size);
-    reinterpret_cast<tagSCAN_PARAM*>(words.data())->bZUpper = 0;
-    param.SetBlock(reinterpret_cast<tagSCAN_PARAM*>(words.data()));
+    CScanBlockCopy(param).StoreWithoutZUpper(param);
 }
 
 void SerialScanThreadProc(CSerialScanContext* raw) {
