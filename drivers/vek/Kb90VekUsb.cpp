@@ -21,16 +21,6 @@ constexpr BYTE kStatusComplete = 0;
 constexpr BYTE kStatusBusy1 = 1;
 constexpr BYTE kStatusBusy2 = 2;
 
-void WritePoint(BYTE* p, const _tagKB90POINT& point) {
-    WriteBE32(p, point.x);
-    WriteBE32(p + 4, point.y);
-    WriteBE32(p + 8, point.z);
-}
-
-_tagKB90POINT ReadPoint(const BYTE* p) {
-    return {ReadBE32(p), ReadBE32(p + 4), ReadBE32(p + 8)};
-}
-
 bool Elapsed(DWORD since, DWORD limit) {
     return GetTickCount() - since > limit;
 }

@@ -41,6 +41,17 @@ inline void WriteBE16(BYTE* p, int16_t value) {
     p[1] = static_cast<BYTE>(v);
 }
 
+// A point as three big-endian words x, y, z (12 bytes).
+inline _tagKB90POINT ReadPoint(const BYTE* p) {
+    return {ReadBE32(p), ReadBE32(p + 4), ReadBE32(p + 8)};
+}
+
+inline void WritePoint(BYTE* p, const _tagKB90POINT& point) {
+    WriteBE32(p, point.x);
+    WriteBE32(p + 4, point.y);
+    WriteBE32(p + 8, point.z);
+}
+
 inline bool SamePoint(const _tagKB90POINT& a, const _tagKB90POINT& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }

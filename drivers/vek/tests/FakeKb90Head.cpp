@@ -3,20 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-namespace {
-
-_tagKB90POINT ReadPoint(const BYTE* p) {
-    return {ReadBE32(p), ReadBE32(p + 4), ReadBE32(p + 8)};
-}
-
-void WritePoint(BYTE* p, const _tagKB90POINT& point) {
-    WriteBE32(p, point.x);
-    WriteBE32(p + 4, point.y);
-    WriteBE32(p + 8, point.z);
-}
-
-} // namespace
-
 CFakeKb90Head::CFakeKb90Head() : m_deviceId("MFG:Mestiv;CMD:KB;MDL:KB-90;VER:120;") {}
 
 BOOL CFakeKb90Head::Open(LPCTSTR name) {
