@@ -2,6 +2,13 @@
 
 #include "viewengine/IGLViewDrawEngine.h"
 
+void CGLViewBaseDrawEngine2D::ColourToFloats(COLORREF colour, float out[4]) {
+    out[0] = GetRValue(colour) / 255.0f;
+    out[1] = GetGValue(colour) / 255.0f;
+    out[2] = GetBValue(colour) / 255.0f;
+    out[3] = 1.0f;
+}
+
 int CGLViewBaseDrawEngine2D::GetDrawMode() {
     return m_pEngine->GetDrawMode();
 }

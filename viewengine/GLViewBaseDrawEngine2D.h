@@ -31,6 +31,8 @@ public:
 protected:
     // Draws the text in the current style.
     virtual void DrawText(int x, int y, const char* text) = 0;
+    // The colour as red, green and blue from 0 to 1, and alpha 1.
+    static void ColourToFloats(COLORREF colour, float out[4]);
 
     IGLViewDrawEngine* m_pEngine;
     tagGLVIEW_TEXT_STYLE m_textStyle{0, 0xA0A0A0, 0, 1};

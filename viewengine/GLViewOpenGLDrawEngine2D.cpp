@@ -17,13 +17,6 @@ void SetColour(const float colour[4]) {
     glColor4fv(colour);
 }
 
-void ColourOf(COLORREF c, float out[4]) {
-    out[0] = GetRValue(c) / 255.0f;
-    out[1] = GetGValue(c) / 255.0f;
-    out[2] = GetBValue(c) / 255.0f;
-    out[3] = 1.0f;
-}
-
 void Flat2DState() {
     glDisable(GL_LIGHTING);
     glDisable(GL_DEPTH_TEST);
@@ -71,9 +64,9 @@ unsigned GLViewLogicOp(int mode) {
 CGLViewOpenGLDrawEngine2D::CGLViewOpenGLDrawEngine2D(IGLViewDrawEngine* engine)
     : CGLViewBaseDrawEngine2D(engine) {
     m_pen.width = 1.0f;
-    ColourOf(0xFFFFFF, m_pen.colour);
+    ColourToFloats(0xFFFFFF, m_pen.colour);
     m_brush.solid = 0;
-    ColourOf(0xFFFFFF, m_brush.colour);
+    ColourToFloats(0xFFFFFF, m_brush.colour);
     m_font.listBase = NO_FONT_LISTS;
     glGetDoublev(GL_MODELVIEW_MATRIX, m_savedModelView);
     glGetDoublev(GL_PROJECTION_MATRIX, m_savedProjection);
@@ -112,7 +105,7 @@ int CGLViewOpenGLDrawEngine2D::SetDrawMode(int mode) {
 void CGLViewOpenGLDrawEngine2D::Dot(int x, int y, COLORREF colour, int size) {
     Flat2DState();
     float c[4];
-    ColourOf(colour, c);
+    ColourToFloats(colour, c);
     SetColour(c);
     glPointSize(static_cast<GLfloat>(size < 1 ? 1 : size));
     glBegin(GL_POINTS);
@@ -122,10 +115,10 @@ void CGLViewOpenGLDrawEngine2D::Dot(int x, int y, COLORREF colour, int size) {
 
 BOOL CGLViewOpenGLDrawEngine2D::CreatePen(int width, COLORREF colour, tagGLVIEW_PEN* out) {
     out->width = static_cast<float>(width);
-    ColourOf(colour, out->colour);
+    ColourToFloats(colour, out->colour);
     m_pen = tagGLVIEW_PEN{};
     m_pen.width = 1.0f;
-    ColourOf(0xFFFFFF, m_pen.colour);
+    ColourToFloats(0xFFFFFF, m_pen.colour);
     return TRUE;
 }
 
@@ -141,9 +134,9 @@ void CGLViewOpenGLDrawEngine2D::SelectPen(const tagGLVIEW_PEN* pen, tagGLVIEW_PE
 
 BOOL CGLViewOpenGLDrawEngine2D::CreateBrush(BOOL solid, COLORREF colour, tagGLVIEW_BRUSH* out) {
     out->solid = solid ? 1 : 0;
-    ColourOf(colour, out->colour);
+    ColourToFloats(colour, out->colour);
     m_brush = tagGLVIEW_BRUSH{};
-    ColourOf(0xFFFFFF, m_brush.colour);
+    ColourToFloats(0xFFFFFF, m_brush.colour);
     return TRUE;
 }
 
@@ -291,14 +284,14 @@ void CGLViewOpenGLDrawEngine2D::DrawText(int x, int y, const char* text) {
     const tagGLVIEW_TEXT_STYLE& style = m_textStyle;
     if (style.backMode == GLVIEW_BK_OPAQUE) {
         float back[4];
-        ColourOf(style.backColour, back);
+        ColourToFloats(style.backColour, back);
         SetColour(back);
         BeginFill();
         glRecti(x, y, x + extent.cx, y + extent.cy);
         EndFill();
     }
     float colour[4];
-    ColourOf(style.textColour, colour);
+    ColourToFloats(style.textColour, colour);
     SetColour(colour);
     if ((style.align & TA_CENTER) == TA_CENTER) {
         x -= extent.cx / 2;

@@ -7,17 +7,6 @@
 
 #include <new>
 
-namespace {
-
-void ColourToFloats(COLORREF colour, float out[4]) {
-    out[0] = GetRValue(colour) / 255.0f;
-    out[1] = GetGValue(colour) / 255.0f;
-    out[2] = GetBValue(colour) / 255.0f;
-    out[3] = 1.0f;
-}
-
-} // namespace
-
 CDC* CGLViewSoftDrawEngine2D::DC() const {
     return m_pEngine->GetDC();
 }
