@@ -87,6 +87,7 @@ void CExport::GatherMeshFacets(std::vector<CFacet*>& facets, BOOL selectedOnly) 
     if (m_pObjects == nullptr || m_pObjects->m_pPolyMesh == nullptr)
         return;
     CFacetArray& meshFacets = m_pObjects->m_pPolyMesh->m_facets;
+    facets.reserve(facets.size() + static_cast<size_t>(meshFacets.GetSize()));
     for (INT_PTR i = 0; i < meshFacets.GetSize(); ++i) {
         CFacet& facet = meshFacets.ElementAt(i);
         if (!selectedOnly || facet.AllCornersSelected())

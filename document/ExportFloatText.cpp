@@ -55,42 +55,80 @@ FloatParts Decompose(float value) {
     return {fraction | 0x800000, static_cast<int>(field) - 150};
 }
 
-// The magnitude times 10^scale: its whole part and whether printf's rounding
-// (to nearest, half to even) takes it one up. The whole part must fit in 64
-// bits; every float times 10^scale with a whole part below 10^8 fits in 128
-// bits before the division.
+// Where the part dropped from a scaled value lies, for printf's rounding.
+enum class Fraction { ZERO, BELOW_HALF, HALF, ABOVE_HALF };
+
+// The fraction of remainder / divisor, from twice the remainder.
+template <typename UInt> Fraction Classify(UInt twiceRemainder, UInt divisor) {
+    if (twiceRemainder == 0)
+        return Fraction::ZERO;
+    if (twiceRemainder == divisor)
+        return Fraction::HALF;
+    return twiceRemainder < divisor ? Fraction::BELOW_HALF : Fraction::ABOVE_HALF;
+}
+
+// The magnitude times 10^scale: its whole part, which must fit in 64 bits,
+// and where the rest lies.
 struct Scaled {
     std::uint64_t whole;
-    bool roundsUp;
+    Fraction fraction;
 
-    std::uint64_t Rounded() const { return whole + (roundsUp ? 1 : 0); }
+    // Rounded to nearest, half to even, as printf rounds.
+    std::uint64_t Rounded() const {
+        const bool up =
+            fraction == Fraction::ABOVE_HALF || (fraction == Fraction::HALF && (whole & 1) != 0);
+        return whole + (up ? 1 : 0);
+    }
+
+    // The value a tenth as large.
+    Scaled Tenth() const {
+        const std::uint64_t digit = whole % 10;
+        Fraction rest = Fraction::ABOVE_HALF;
+        if (digit < 5)
+            rest = digit == 0 && fraction == Fraction::ZERO ? Fraction::ZERO : Fraction::BELOW_HALF;
+        else if (digit == 5 && fraction == Fraction::ZERO)
+            rest = Fraction::HALF;
+        return {whole / 10, rest};
+    }
 };
 
+// numerator / 2^shift, for 0 < shift < the bits of UInt.
+template <typename UInt> Scaled ShiftedDown(UInt numerator, int shift) {
+    const UInt remainder = numerator & ((UInt{1} << shift) - 1);
+    return {static_cast<std::uint64_t>(numerator >> shift),
+            Classify<UInt>(remainder << 1, UInt{1} << shift)};
+}
+
+// Scales up to 10^17 take the mantissa times 5^scale in 64 bits.
+constexpr int MAX_SCALE_IN_64_BITS = 17;
+
+// Every float times 10^scale with a whole part below 10^8 fits in 128 bits
+// before the division.
 Scaled Scale(FloatParts parts, int scale) {
-    UInt128 numerator = parts.mantissa;
     const int twos = parts.exponent + scale;
+    if (scale >= 0 && scale <= MAX_SCALE_IN_64_BITS && twos > -64) {
+        const std::uint64_t numerator =
+            parts.mantissa * static_cast<std::uint64_t>(POWERS_OF_FIVE[scale]);
+        if (twos >= 0)
+            return {numerator << twos, Fraction::ZERO};
+        return ShiftedDown(numerator, -twos);
+    }
+    UInt128 numerator = parts.mantissa;
     if (scale >= 0) {
         numerator *= POWERS_OF_FIVE[scale];
         if (twos >= 0)
-            return {static_cast<std::uint64_t>(numerator << twos), false};
-        // A division by a power of two: the remainder is the low bits.
-        const int shift = -twos;
-        if (shift >= 128) // the numerator is below 2^127, half of the divisor
-            return {0, false};
-        const UInt128 remainder = numerator & ((UInt128{1} << shift) - 1);
-        const UInt128 half = UInt128{1} << (shift - 1);
-        const auto whole = static_cast<std::uint64_t>(numerator >> shift);
-        return {whole, remainder > half || (remainder == half && (whole & 1) != 0)};
+            return {static_cast<std::uint64_t>(numerator << twos), Fraction::ZERO};
+        if (-twos >= 128) // the numerator is below 2^127, half of the divisor
+            return {0, numerator == 0 ? Fraction::ZERO : Fraction::BELOW_HALF};
+        return ShiftedDown(numerator, -twos);
     }
     UInt128 denominator = POWERS_OF_FIVE[-scale];
     if (twos >= 0)
         numerator <<= twos;
     else
         denominator <<= -twos;
-    const auto whole = static_cast<std::uint64_t>(numerator / denominator);
-    const UInt128 twiceRemainder = 2 * (numerator % denominator);
-    return {whole,
-            twiceRemainder > denominator || (twiceRemainder == denominator && (whole & 1) != 0)};
+    return {static_cast<std::uint64_t>(numerator / denominator),
+            Classify<UInt128>(2 * (numerator % denominator), denominator)};
 }
 
 char* PutTwoDigits(char* out, unsigned value) {
@@ -105,26 +143,26 @@ char* PutSixDigits(char* out, std::uint64_t value) {
     return PutTwoDigits(out, v % 100);
 }
 
-char* PutWithToChars(char* out, float value, std::chars_format format) {
-    return std::to_chars(out, out + FLOAT_TEXT_ROOM, static_cast<double>(value), format, 6).ptr;
+char* PutWithToChars(char* out, std::size_t room, float value, std::chars_format format) {
+    return std::to_chars(out, out + room, static_cast<double>(value), format, 6).ptr;
 }
 
 } // namespace
 
 char* PutFixed6(char* out, float value) {
     if (!(std::fabs(value) < FIXED_LIMIT)) // also infinities and NaN
-        return PutWithToChars(out, value, std::chars_format::fixed);
+        return PutWithToChars(out, FIXED6_TEXT_ROOM, value, std::chars_format::fixed);
     if (std::signbit(value))
         *out++ = '-';
     const std::uint64_t millionths = Scale(Decompose(value), 6).Rounded();
-    out = std::to_chars(out, out + FLOAT_TEXT_ROOM, millionths / SIX_DIGITS).ptr;
+    out = std::to_chars(out, out + FIXED6_TEXT_ROOM, millionths / SIX_DIGITS).ptr;
     *out++ = '.';
     return PutSixDigits(out, millionths % SIX_DIGITS);
 }
 
 char* PutExponent6(char* out, float value) {
     if (!std::isfinite(value))
-        return PutWithToChars(out, value, std::chars_format::scientific);
+        return PutWithToChars(out, EXPONENT6_TEXT_ROOM, value, std::chars_format::scientific);
     if (std::signbit(value))
         *out++ = '-';
     if (value == 0.0f) {
@@ -139,7 +177,7 @@ char* PutExponent6(char* out, float value) {
     Scaled digits = Scale(parts, 6 - exponent);
     if (digits.whole >= SEVEN_DIGITS) {
         ++exponent;
-        digits = Scale(parts, 6 - exponent);
+        digits = digits.Tenth();
     }
     std::uint64_t rounded = digits.Rounded();
     if (rounded == SEVEN_DIGITS) { // 9.9999995 and up round to 1.000000 of the next power

@@ -8,11 +8,13 @@
 
 #include <cstddef>
 
-// Characters the longest text of either format takes ("%.6f" of -FLT_MAX).
-constexpr std::size_t FLOAT_TEXT_ROOM = 48;
+// Room for the longest text of each format: "%.6f" of -FLT_MAX takes 47
+// characters, "%e" of a float at most 13 ("-1.234567e-45").
+constexpr std::size_t FIXED6_TEXT_ROOM = 48;
+constexpr std::size_t EXPONENT6_TEXT_ROOM = 16;
 
-// Each writes the text at out, which has room for FLOAT_TEXT_ROOM
-// characters, and gives the end of the text.
+// Each writes the text at out, which has the format's room, and gives the
+// end of the text.
 // "%.6f": fixed notation, six decimals.
 char* PutFixed6(char* out, float value);
 // "%e": one digit, six decimals, an exponent of at least two digits.

@@ -1,5 +1,6 @@
 #include "document/ExportStl.h"
 
+#include "document/ExportStlVertexText.h"
 #include "document/ExportTextLine.h"
 #include "model/Facet.h"
 #include "model/Vertex.h"
@@ -79,7 +80,8 @@ BOOL CExportStlBase::WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& rec
     return 1;
 }
 
-BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, CExportTextLine& text) {
+BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, CExportTextLine& text,
+                                     CExportStlVertexText& vertexText) {
     const int triangles = TriangleCount(facet);
     const VECTORF normal = FiniteNormal(facet);
     for (int t = 0; t < triangles; ++t) {
@@ -87,8 +89,7 @@ BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, CExportTextLine& text)
         text.Text(" ").Exponent6(normal.z).Text("\r\n      outer loop\r\n");
         for (int corner : TRIANGLE_CORNERS[t]) {
             const VECTORF& p = facet.m_pVertex[corner]->m_vWorld;
-            text.Text("         vertex ").Exponent6(p.x).Text(" ").Exponent6(p.y);
-            text.Text(" ").Exponent6(p.z).Text("\r\n");
+            text.Text("         vertex ").Text(vertexText.Of(p)).Text("\r\n");
         }
         text.Text("      endloop\r\n   endfacet\r\n");
     }
@@ -109,13 +110,14 @@ BOOL CExportStlBase::WriteFacets(const std::vector<CFacet*>& facets) {
     }
     CBinFacetSaveBuf record;
     CExportTextLine text(*m_pArchive);
+    CExportStlVertexText vertexText;
     for (const CFacet* pFacet : facets) {
         if (!StepProgress())
             return 0;
         if (binary)
             WriteBinaryFacet(*pFacet, record);
         else
-            WriteAsciiFacet(*pFacet, text);
+            WriteAsciiFacet(*pFacet, text, vertexText);
     }
     return 1;
 }

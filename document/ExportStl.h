@@ -5,6 +5,7 @@
 
 #include "document/Export.h"
 
+class CExportStlVertexText;
 class CExportTextLine;
 class CFacet;
 
@@ -40,8 +41,10 @@ public:
 
     // One facet as one or two binary triangle records.
     BOOL WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record);
-    // One facet as one or two text triangles, put into text.
-    BOOL WriteAsciiFacet(const CFacet& facet, CExportTextLine& text);
+    // One facet as one or two text triangles, put into text; the corners'
+    // text comes from vertexText.
+    BOOL WriteAsciiFacet(const CFacet& facet, CExportTextLine& text,
+                         CExportStlVertexText& vertexText);
 
     BOOL binary = FALSE;
 

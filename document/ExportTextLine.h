@@ -28,18 +28,21 @@ public:
         return *this;
     }
     // "%.6f": fixed notation, six decimals.
-    CExportTextLine& Fixed6(float value) { return Number(value, PutFixed6); }
+    CExportTextLine& Fixed6(float value) { return Number<FIXED6_TEXT_ROOM>(value, PutFixed6); }
     // "%e": one digit, six decimals, an exponent of at least two digits.
-    CExportTextLine& Exponent6(float value) { return Number(value, PutExponent6); }
+    CExportTextLine& Exponent6(float value) {
+        return Number<EXPONENT6_TEXT_ROOM>(value, PutExponent6);
+    }
     // "%d".
     CExportTextLine& Int(int value);
 
 private:
     size_t Room() const { return static_cast<size_t>(m_archive.m_lpBufMax - m_archive.m_lpBufCur); }
 
-    template <typename Put> CExportTextLine& Number(float value, Put put) {
-        if (Room() < FLOAT_TEXT_ROOM) {
-            char text[FLOAT_TEXT_ROOM];
+    // put writes the number's text at a place with textRoom characters.
+    template <size_t textRoom, typename Put> CExportTextLine& Number(float value, Put put) {
+        if (Room() < textRoom) {
+            char text[textRoom];
             return Text(std::string_view(text, static_cast<size_t>(put(text, value) - text)));
         }
         char* const out = reinterpret_cast<char*>(m_archive.m_lpBufCur);
