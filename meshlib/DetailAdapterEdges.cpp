@@ -97,7 +97,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const VECTORF posP = m_mesh.VertexPosition(p);
     const VECTORF aNewG[3] = {posA, posM, posP};
     const VECTORF aNewF[3] = {posB, posP, posM};
-    if (CPolyMesh::PolygonNormal(aNewG, 3).IsZero() || CPolyMesh::PolygonNormal(aNewF, 3).IsZero())
+    if (CPolyMesh::IsFlatTriangle(aNewG) || CPolyMesh::IsFlatTriangle(aNewF))
         return 0;
 
     const double dOld = FitErrorSum(m_mesh, {nF, nG});

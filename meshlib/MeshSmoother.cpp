@@ -54,13 +54,13 @@ bool CMeshRefiner::HasFlatFace(int v) const {
     for (int f : m_pMesh->Vertex(v).aFaces) {
         int aCorners[3];
         if (!m_faceCorners.Corners(f, aCorners)) {
-            if (m_pMesh->FaceNormal(m_pMesh->Face(f)).IsZero())
+            if (m_pMesh->IsFlatFace(m_pMesh->Face(f)))
                 return true;
             continue;
         }
         const VECTORF aPositions[3] = {Position(aCorners[0]), Position(aCorners[1]),
                                        Position(aCorners[2])};
-        if (CPolyMesh::PolygonNormal(aPositions, 3).IsZero())
+        if (CPolyMesh::IsFlatTriangle(aPositions))
             return true;
     }
     return false;

@@ -1,7 +1,6 @@
 #include "meshlib/PolyMesh.h"
 
 #include <algorithm>
-#include <memory>
 
 namespace {
 
@@ -35,15 +34,11 @@ template <typename List> void RenumberFaceList(List& aFaces, const std::vector<i
 
 } // namespace
 
-CPolyMesh::~CPolyMesh() {
-    for (CMeshEdge* pEdge : m_aEdges)
-        delete pEdge;
-}
+CPolyMesh::~CPolyMesh() = default;
 
 void CPolyMesh::Clear() {
-    for (CMeshEdge* pEdge : m_aEdges)
-        delete pEdge;
     m_aEdges.clear();
+    m_edgePool.Clear();
     m_aVertices.clear();
     m_aTempVertices.clear();
     m_aFaces.clear();
@@ -114,9 +109,9 @@ void CPolyMesh::CommitReservedFaces() {
 }
 
 CMeshEdge* CPolyMesh::NewEdge() {
-    auto pEdge = std::make_unique<CMeshEdge>();
-    m_aEdges.push_back(pEdge.get());
-    return pEdge.release();
+    CMeshEdge* pEdge = m_edgePool.New();
+    m_aEdges.push_back(pEdge);
+    return pEdge;
 }
 
 CMeshEdge* CPolyMesh::FindEdge(int a, int b) const {
@@ -250,20 +245,21 @@ void CPolyMesh::Compact() {
     // A vertex on trial (edge split) would lose its number: never compact then.
     if (!m_aTempVertices.empty())
         return;
-    // Faces: keep linked faces in slot order.
+    // Faces: keep linked faces in slot order, moved down in place.
     std::vector<int> aNewFace(m_aFaces.size(), -1);
-    std::vector<CMeshFace> aKept;
-    aKept.reserve(static_cast<size_t>(m_nFaces));
+    size_t nKept = 0;
     for (int f = 0; f < m_nFaces; ++f) {
         CMeshFace& face = m_aFaces[static_cast<size_t>(f)];
         if (!face.IsLinked())
             continue;
-        aNewFace[static_cast<size_t>(f)] = static_cast<int>(aKept.size());
-        face.nId = static_cast<int>(aKept.size());
-        aKept.push_back(std::move(face));
+        aNewFace[static_cast<size_t>(f)] = static_cast<int>(nKept);
+        face.nId = static_cast<int>(nKept);
+        if (nKept != static_cast<size_t>(f))
+            m_aFaces[nKept] = std::move(face);
+        ++nKept;
     }
-    m_aFaces = std::move(aKept);
-    m_nFaces = static_cast<int>(m_aFaces.size());
+    m_aFaces.resize(nKept);
+    m_nFaces = static_cast<int>(nKept);
     m_nReservedFaces = 0;
     for (CMeshVertex& v : m_aVertices)
         RenumberFaceList(v.aFaces, aNewFace);
@@ -282,22 +278,28 @@ void CPolyMesh::Compact() {
             if (v >= 0 && v < nVertices)
                 RemoveValue(m_aVertices[static_cast<size_t>(v)].aEdges, pEdge);
         }
-        delete pEdge;
+        m_edgePool.Release(pEdge);
     }
     m_aEdges.resize(nOut);
 
-    // Vertices: keep those with faces, in order.
+    // Vertices: keep those with faces, in order, moved down in place.
     std::vector<int> aNewVertex(m_aVertices.size(), -1);
-    std::vector<CMeshVertex> aKeptVertices;
+    size_t nKeptVertices = 0;
     for (size_t i = 0; i < m_aVertices.size(); ++i) {
         CMeshVertex& v = m_aVertices[i];
         if (v.aFaces.empty())
             continue;
-        aNewVertex[i] = static_cast<int>(aKeptVertices.size());
-        v.nIndex = static_cast<int>(aKeptVertices.size());
-        aKeptVertices.push_back(std::move(v));
+        aNewVertex[i] = static_cast<int>(nKeptVertices);
+        v.nIndex = static_cast<int>(nKeptVertices);
+        if (nKeptVertices != i)
+            m_aVertices[nKeptVertices] = std::move(v);
+        ++nKeptVertices;
     }
-    m_aVertices = std::move(aKeptVertices);
+    m_aVertices.resize(nKeptVertices);
+    // Welding leaves a fraction of the polygonizer's vertices: give the
+    // rest of the array back.
+    if (m_aVertices.capacity() > 2 * nKeptVertices)
+        m_aVertices.shrink_to_fit();
     for (CMeshFace& face : m_aFaces) {
         for (int& w : face.aVertices)
             w = aNewVertex[static_cast<size_t>(w)];

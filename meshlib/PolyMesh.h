@@ -10,6 +10,7 @@
 //   stay until Compact.
 #pragma once
 
+#include "meshlib/MeshEdgePool.h"
 #include "meshlib/MeshRecords.h"
 
 #include <cstddef>
@@ -72,6 +73,10 @@ public:
     // ---- face geometry -----------------------------------------------
     VECTORF FaceNormal(const CMeshFace& face) const;
     static VECTORF PolygonNormal(const VECTORF* pPositions, int nCount);
+    // PolygonNormal(p, 3).IsZero(), mostly answered without the normal.
+    static bool IsFlatTriangle(const VECTORF* p);
+    // FaceNormal(face).IsZero(), likewise.
+    bool IsFlatFace(const CMeshFace& face) const;
     VECTORF FaceCentre(const CMeshFace& face) const;
     float FitError(const CMeshFace& face) const;
 
@@ -122,6 +127,7 @@ private:
     bool RepairObtuseCorner(int nFace, int nObtuse);
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
 
+    CMeshEdgePool m_edgePool; // the records m_aEdges points to
     unsigned m_nChangeCount = 0;
     std::vector<int>* m_pFaceJournal = nullptr;
 };

@@ -21,6 +21,14 @@ bool IsStraightAngle(const VECTORF& e, const VECTORF& d) {
     return TolGreater(-1.0, c) || TolIsZero(c + 1.0);
 }
 
+// A triangle whose sides are all longer than 1e-4 and whose corners all
+// have a sine above 0.01 is far from every zero test of PolygonNormal (sides
+// of zero length, cross products of zero length, angles of 0 or 180
+// degrees, all by a tolerance of 2e-5; the float roundings are below 1e-6):
+// its normal is never zero. Squared values, to compare without roots.
+constexpr double MIN_CLEAR_SIDE2 = 1e-8;
+constexpr double MIN_CLEAR_SINE2 = 1e-4;
+
 } // namespace
 
 VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
@@ -46,6 +54,35 @@ VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
         e = d;
     }
     return sum.Normalized();
+}
+
+bool CPolyMesh::IsFlatTriangle(const VECTORF* p) {
+    // The sides as PolygonNormal takes them, each with the one before it.
+    const VECTORF aSides[3] = {p[0] - p[2], p[1] - p[0], p[2] - p[1]};
+    double aLength2[3];
+    for (int i = 0; i < 3; ++i)
+        aLength2[i] = aSides[i].DotExact(aSides[i]);
+    bool bClearlyNotFlat = true;
+    for (int i = 0; i < 3 && bClearlyNotFlat; ++i) {
+        const VECTORF& e = aSides[(i + 2) % 3];
+        const VECTORF& d = aSides[i];
+        const double cx = static_cast<double>(e.y) * d.z - static_cast<double>(e.z) * d.y;
+        const double cy = static_cast<double>(e.z) * d.x - static_cast<double>(e.x) * d.z;
+        const double cz = static_cast<double>(e.x) * d.y - static_cast<double>(e.y) * d.x;
+        const double dSine2 = (cx * cx + cy * cy + cz * cz);
+        bClearlyNotFlat = aLength2[i] > MIN_CLEAR_SIDE2 &&
+                          dSine2 > MIN_CLEAR_SINE2 * aLength2[i] * aLength2[(i + 2) % 3];
+    }
+    return !bClearlyNotFlat && PolygonNormal(p, 3).IsZero();
+}
+
+bool CPolyMesh::IsFlatFace(const CMeshFace& face) const {
+    if (face.aVertices.size() != 3)
+        return FaceNormal(face).IsZero();
+    const VECTORF aCorners[3] = {VertexPosition(face.aVertices[0]),
+                                 VertexPosition(face.aVertices[1]),
+                                 VertexPosition(face.aVertices[2])};
+    return IsFlatTriangle(aCorners);
 }
 
 VECTORF CPolyMesh::FaceNormal(const CMeshFace& face) const {
@@ -110,7 +147,7 @@ bool CPolyMesh::VertexHasNonManifoldEdge(int v) const {
 
 bool CPolyMesh::VertexHasFlatFace(int v) const {
     for (int f : Vertex(v).aFaces) {
-        if (FaceNormal(Face(f)).IsZero())
+        if (IsFlatFace(Face(f)))
             return true;
     }
     return false;

@@ -80,8 +80,8 @@ bool CPolyMesh::RepairObtuseCorner(int nFace, int nObtuse) {
     if (FindEdge(m, l) == nullptr) {
         const VECTORF p1[] = {VertexPosition(nW), VertexPosition(m), VertexPosition(l)};
         const VECTORF p2[] = {VertexPosition(m), VertexPosition(nA), VertexPosition(l)};
-        const bool bN1 = !PolygonNormal(p1, 3).IsZero();
-        const bool bN2 = !PolygonNormal(p2, 3).IsZero();
+        const bool bN1 = !IsFlatTriangle(p1);
+        const bool bN2 = !IsFlatTriangle(p2);
         CMeshFace& self = Face(nFace);
         CMeshFace& other = Face(nOther);
         if (bN1 && bN2) {
@@ -166,7 +166,7 @@ int CPolyMesh::RepairAround(int v) {
         const unsigned nMark = m_nChangeCount;
         const CVertexFaceList aFaces = Vertex(v).aFaces;
         for (int f : aFaces) {
-            if (!Face(f).IsDeleted() && FaceNormal(Face(f)).IsZero())
+            if (!Face(f).IsDeleted() && IsFlatFace(Face(f)))
                 RepairFlatTriangle(f, 30.0f, 150.0f);
         }
         // A flat face that no rule changes would keep this loop going for
