@@ -1,6 +1,7 @@
 #include "platform/core/Array.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/core/HugePages.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -18,6 +19,8 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
     void* moved = std::realloc(data, static_cast<size_t>(count) * elementSize);
     if (!moved)
         AfxThrowMemoryException();
+    // Large arrays (a scan's vertices or facets) are filled page by page.
+    huge_pages::Advise(moved, static_cast<size_t>(count) * elementSize);
     return moved;
 }
 

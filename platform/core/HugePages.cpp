@@ -1,0 +1,24 @@
+#include "platform/core/HugePages.h"
+
+#include <cstdint>
+#include <sys/mman.h>
+
+namespace huge_pages {
+
+namespace {
+
+constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t{2} << 20;
+
+} // namespace
+
+void Advise(void* data, size_t bytes) {
+    if (data == nullptr || bytes < ADVISED_BLOCK_BYTES)
+        return;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = (start + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
+    const uintptr_t last = (start + bytes) & ~(HUGE_PAGE_BYTES - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+} // namespace huge_pages

@@ -1,0 +1,20 @@
+// Large blocks backed by huge pages where the system offers them on request.
+// Filling a large fresh block touches one page after another, and every first
+// touch of a small page is a fault; on virtual machines each costs tens of
+// microseconds. A huge page takes one fault for 2 MB.
+#pragma once
+
+#include <cstddef>
+
+namespace huge_pages {
+
+// Blocks from this size on are advised; smaller ones hold too few whole
+// huge pages to matter.
+constexpr size_t ADVISED_BLOCK_BYTES = size_t{4} << 20;
+
+// Asks the system to back the whole huge pages inside [data, data + bytes)
+// with huge pages when the block is at least ADVISED_BLOCK_BYTES long. The
+// contents and the block itself stay as they are; a refusal changes nothing.
+void Advise(void* data, size_t bytes);
+
+} // namespace huge_pages
