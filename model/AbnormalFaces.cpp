@@ -77,6 +77,7 @@ public:
         m_limit = static_cast<float>(options.nEdgeFactor * pitch);
         m_bCheckBottom = m_kind == ScanKind::Plane && options.bExcludeEmpty && area != nullptr;
         m_nBottomZ = area != nullptr ? area->z1 : 0;
+        SetCosineBounds();
     }
 
     // True when the first failing test deletes the facet.
@@ -128,11 +129,39 @@ private:
     }
 
     // True when the triangle's facing vector is further from d than the limit.
+    // The angle itself is only taken when the cosine lies near the limit's.
     bool FacesAway(const VECTORF* triangle, const VECTORF& d) const {
         const VECTORF n = PolygonNormal(triangle, 3);
         const VECTORF facing(-n.x, -n.y, m_kind == ScanKind::Plane ? -n.z : 0.0f);
-        const float angle = facing.IsZero() ? 0.0f : facing.AngleTo(d);
-        return angle > static_cast<float>(m_options.nAngle);
+        if (facing.IsZero()) {
+            return 0.0f > static_cast<float>(m_options.nAngle);
+        }
+        if (m_bCosineBounds) {
+            const double lengths = facing.LengthExact() * d.LengthExact();
+            if (!TolIsZero(lengths)) {
+                const double cosine = facing.DotExact(d) / lengths;
+                if (cosine < m_cosSurelyAway) {
+                    return true;
+                }
+                if (cosine > m_cosSurelyNot) {
+                    return false;
+                }
+            }
+        }
+        return facing.AngleTo(d) > static_cast<float>(m_options.nAngle);
+    }
+
+    // Cosines beyond which the angle test's answer is certain: the margin is
+    // far wider than the rounding and the tolerance zones of AngleTo.
+    void SetCosineBounds() {
+        const int limit = m_options.nAngle;
+        m_bCosineBounds = limit > 0 && limit < 180;
+        if (m_bCosineBounds) {
+            constexpr double MARGIN = 1e-3;
+            const double cosine = std::cos(limit * 3.14159265358979323846 / 180.0);
+            m_cosSurelyAway = cosine - MARGIN;
+            m_cosSurelyNot = cosine + MARGIN;
+        }
     }
 
     const tagDEL_ABNORMAL_OPT& m_options;
@@ -144,21 +173,35 @@ private:
     float m_limit = 0.0f;
     bool m_bCheckBottom = false;
     int32_t m_nBottomZ = 0;
+    bool m_bCosineBounds = false;
+    double m_cosSurelyAway = -2.0; // below: surely over the limit
+    double m_cosSurelyNot = 2.0;   // above: surely within it
 };
 
 } // namespace
 
 void C3DRectObject::DropFacets(const std::vector<char>& drop) {
-    // The kept facets move down in place, in their old order.
-    std::vector<CVertex*> dropped;
+    // The kept facets are linked under their new numbers while the dropped
+    // ones are still in place, so that the compaction can check each dropped
+    // facet's corners for facets left.
+    ClearFacetLinks();
     CFacet* facets = m_facets.GetData();
+    const INT_PTR count = m_facets.GetSize();
+    DWORD number = 0;
+    for (INT_PTR i = 0; i < count; ++i) {
+        if (!drop[static_cast<size_t>(i)]) {
+            facets[i].LinkToCorners(number++);
+        }
+    }
+    // The kept facets move down in place, in their old order.
     INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
+    for (INT_PTR i = 0; i < count; ++i) {
         const CFacet& facet = facets[i];
         if (drop[static_cast<size_t>(i)]) {
             for (int k = 0; k < facet.GetCornerCount(); ++k) {
-                if (facet.m_pVertex[k] != nullptr) {
-                    dropped.push_back(facet.m_pVertex[k]);
+                CVertex* corner = facet.m_pVertex[k];
+                if (corner != nullptr && corner->m_arFacets.IsEmpty()) {
+                    corner->SetFlag(VERTEX_VALID, FALSE);
                 }
             }
             continue;
@@ -174,15 +217,8 @@ void C3DRectObject::DropFacets(const std::vector<char>& drop) {
         moved.m_nNumber = static_cast<int32_t>(kept);
         ++kept;
     }
-    if (kept < m_facets.GetSize()) {
-        m_facets.RemoveAt(kept, m_facets.GetSize() - kept);
-    }
-    ClearFacetLinks();
-    LinkAllFacets();
-    for (CVertex* v : dropped) {
-        if (v->m_arFacets.GetSize() == 0) {
-            v->SetFlag(VERTEX_VALID, FALSE);
-        }
+    if (kept < count) {
+        m_facets.RemoveAt(kept, count - kept);
     }
     BuildRidges();
 }

@@ -53,6 +53,15 @@ void CFacet::Flip() {
     std::reverse(m_pVertex, m_pVertex + GetCornerCount());
 }
 
+void CFacet::LinkToCorners(DWORD number) const {
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] != nullptr) {
+            m_pVertex[k]->AddFacet(number);
+        }
+    }
+}
+
 void CFacet::UnlinkFromCorners() {
     const int n = GetCornerCount();
     for (int k = 0; k < n; ++k) {
@@ -67,9 +76,12 @@ VECTORF PolygonNormal(const VECTORF* p, int n) {
     if (n < 2) {
         return sum;
     }
-    VECTORF prevEdge = (p[n - 1] - p[n - 2]).Normalized();
+    // The edge into the last corner is also the one before the first corner:
+    // it is normalised once.
+    const VECTORF lastEdge = (p[n - 1] - p[n - 2]).Normalized();
+    VECTORF prevEdge = lastEdge;
     for (int i = 0; i < n; ++i) {
-        const VECTORF edge = (p[i] - p[(i + n - 1) % n]).Normalized();
+        const VECTORF edge = i == n - 1 ? lastEdge : (p[i] - p[(i + n - 1) % n]).Normalized();
         const VECTORF c = (prevEdge * edge).Normalized();
         if (!c.IsZero()) {
             sum += c;

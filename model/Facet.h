@@ -47,6 +47,8 @@ public:
     bool ReplaceCorner(const CVertex* from, CVertex* to);
     // Reverses the corner order.
     void Flip();
+    // Adds number to each corner's facet list.
+    void LinkToCorners(DWORD number) const;
     // Removes this facet's number from each corner's facet list.
     void UnlinkFromCorners();
 

@@ -345,12 +345,7 @@ void C3DRectObject::GetScanDirection(double out[3]) const {
 
 void C3DRectObject::LinkAllFacets() {
     for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
-        const CFacet& facet = m_facets[i];
-        for (int k = 0; k < facet.GetCornerCount(); ++k) {
-            if (facet.m_pVertex[k] != nullptr) {
-                facet.m_pVertex[k]->AddFacet(static_cast<DWORD>(i));
-            }
-        }
+        m_facets[i].LinkToCorners(static_cast<DWORD>(i));
     }
 }
 
