@@ -3,8 +3,9 @@
 #include <algorithm>
 
 void CCellFaceIndex::Finish() {
-    std::stable_sort(m_aEntries.begin(), m_aEntries.end(),
-                     [](const auto& l, const auto& r) { return l.first < r.first; });
+    // Sorting the (cell, face) pairs whole needs no buffer, unlike a
+    // stable sort by cell.
+    std::sort(m_aEntries.begin(), m_aEntries.end());
 }
 
 void CCellFaceIndex::CForwardReader::AppendFaces(int nCell, std::vector<int>& aOut) {

@@ -12,9 +12,11 @@
 
 class CCellFaceIndex {
 public:
+    // Empties the index, keeping its storage for the next filling.
+    void Clear() { m_aEntries.clear(); }
     void Reserve(std::size_t nFaces) { m_aEntries.reserve(nFaces); }
     void Add(int nCell, int nFace) { m_aEntries.emplace_back(nCell, nFace); }
-    // Sorts by cell, keeping the faces of a cell in the order they were added.
+    // Sorts by cell, the faces of a cell by number.
     void Finish();
 
     // Reads the faces of cells, fastest when they are asked for in

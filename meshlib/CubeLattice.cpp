@@ -124,7 +124,11 @@ void CCubeLattice::PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL b
         nFaces += static_cast<std::size_t>(nCubeFaces);
     }
     mesh.m_aVertices.reserve(mesh.m_aVertices.size() + nVertices);
-    mesh.m_aFaces.reserve(mesh.m_aFaces.size() + nFaces);
+    // The polygons are split into triangles next (one per corner beyond
+    // two), which takes slots in steps of FACE_SLOT_STEP.
+    const std::size_t nTriangles = nVertices - 2 * nFaces;
+    mesh.m_aFaces.reserve(mesh.m_aFaces.size() + std::max(nFaces, nTriangles) +
+                          static_cast<std::size_t>(CPolyMesh::FACE_SLOT_STEP));
     for (CVoxelCube& cube : m_aCubes)
         cube.Polygonize(grid, mesh, bMakeSolid);
 }

@@ -58,10 +58,14 @@ const VECTORF& CMeshRefiner::FaceWeight(int nFace) {
 
 void CMeshRefiner::ReassignPoints() {
     CPolyMesh& mesh = *m_pMesh;
-    CCellFaceIndex index;
+    // The index and centres are kept from call to call: fresh arrays of
+    // this size would come as new pages from the system every time.
+    CCellFaceIndex& index = m_scratchFaceIndex;
+    index.Clear();
     index.Reserve(static_cast<std::size_t>(mesh.m_nFaces));
     // Every centre is needed by the points of up to 27 cells: computed once.
-    std::vector<VECTORF> aFaceCentres(static_cast<std::size_t>(mesh.m_nFaces));
+    std::vector<VECTORF>& aFaceCentres = m_aScratchFaceCentres;
+    aFaceCentres.assign(static_cast<std::size_t>(mesh.m_nFaces), VECTORF());
     for (int f = 0; f < mesh.m_nFaces; ++f) {
         CMeshFace& face = mesh.Face(f);
         if (face.IsDeleted())

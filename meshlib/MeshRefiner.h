@@ -14,6 +14,7 @@
 // accumulated in double and rounded to float only where it is stored.
 #pragma once
 
+#include "meshlib/CellFaceIndex.h"
 #include "meshlib/FaceCornerCopy.h"
 #include "meshlib/FacePointCoords.h"
 #include "meshlib/NearestCentres.h"
@@ -117,4 +118,7 @@ private:
     std::vector<int> m_aScratchVertices;
     std::vector<VECTORF> m_aScratchPositions;
     CNearestCentres m_scratchCentres;
+    // Work arrays of point assignment, kept to save allocations.
+    CCellFaceIndex m_scratchFaceIndex;
+    std::vector<VECTORF> m_aScratchFaceCentres;
 };

@@ -4,6 +4,14 @@
 
 #include <cfloat>
 
+namespace {
+// The walk takes a later centre only when nearer by more than 2e-5: a
+// nearest centre ahead of all others by more than this margin is its answer.
+constexpr double CLEAR_MARGIN = 3e-5;
+// Distances from here up are left to the walk (which starts at FLT_MAX).
+constexpr double CLEAR_LIMIT = 1e30;
+} // namespace
+
 void CNearestCentres::Clear() {
     m_aX.clear();
     m_aY.clear();
@@ -32,6 +40,24 @@ int CNearestCentres::Nearest(const tagMESH_POINT& p) {
         const double dz = pZ[i] - pz;
         pDistances[i] = dx * dx + dy * dy + dz * dz;
     }
+    // The nearest centre and the distance of the next nearest: when the
+    // nearest is alone by more than the tolerance, the tolerant walk below
+    // would end on it.
+    double dNearest = CLEAR_LIMIT;
+    double dNext = CLEAR_LIMIT;
+    std::size_t nNearest = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const double d = pDistances[i];
+        if (d < dNearest) {
+            dNext = dNearest;
+            dNearest = d;
+            nNearest = i;
+        } else if (d < dNext) {
+            dNext = d;
+        }
+    }
+    if (dNext - dNearest > CLEAR_MARGIN)
+        return static_cast<int>(nNearest);
     double dBest = FLT_MAX;
     int nBest = -1;
     for (std::size_t i = 0; i < n; ++i) {

@@ -98,7 +98,8 @@ void CPolyMesh::ResizeFaceSlots(size_t nSlots) {
 int CPolyMesh::ReserveFaces(int n) {
     const size_t nNeeded = static_cast<size_t>(m_nFaces) + static_cast<size_t>(n);
     if (m_aFaces.size() < nNeeded)
-        ResizeFaceSlots(static_cast<size_t>(m_nFaces) + 2048u * static_cast<size_t>(n));
+        ResizeFaceSlots(static_cast<size_t>(m_nFaces) +
+                        static_cast<size_t>(FACE_SLOT_STEP) * static_cast<size_t>(n));
     m_nReservedFaces = n;
     return m_nFaces;
 }

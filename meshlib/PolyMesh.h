@@ -43,6 +43,8 @@ public:
     // Appends a face record with the given vertices; the caller sets nId and
     // links it.
     CMeshFace& AddFace(const int* pVertices, int nCount);
+    // Slots ReserveFaces adds for each face asked for when it runs out.
+    static constexpr int FACE_SLOT_STEP = 2048;
     // Returns the first of n new face slots (numbered -1 until filled).
     int ReserveFaces(int n);
     // Adds the reserved slots to the face count.

@@ -1,6 +1,5 @@
 // The cell face index of point assignment: its forward reader must give the
-// faces of a cell in the order they were added, whatever order the cells
-// are asked in.
+// faces of a cell by number, whatever order the cells are asked in.
 #include "meshlib/CellFaceIndex.h"
 
 #include <gtest/gtest.h>
@@ -17,12 +16,12 @@ std::vector<int> FacesOf(CCellFaceIndex::CForwardReader& reader, int nCell) {
 
 TEST(CellFaceIndexTest, ReaderFindsRunsInAnyOrder) {
     CCellFaceIndex index;
-    // Cells added out of order; cell 7 twice apart.
+    // Cells added out of order; cell 7 twice apart, cell 3 by falling number.
     index.Add(7, 0);
-    index.Add(3, 1);
+    index.Add(3, 4);
     index.Add(9, 2);
     index.Add(7, 3);
-    index.Add(3, 4);
+    index.Add(3, 1);
     index.Finish();
 
     CCellFaceIndex::CForwardReader reader(index);
