@@ -1,8 +1,20 @@
 #include "viewengine/GLViewBaseDrawEngine.h"
 
+#include "viewengine/3DGLView.h"
 #include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewScreenCtrl.h"
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/Matrix4.h"
+
+void CGLViewBaseDrawEngine::DrawOverlays(IGLViewDrawEngine2D* drawer, CDC* dc,
+                                         IGLViewScreenCtrl* screens, C3DGLView* view) {
+    if (screens != nullptr) {
+        screens->DrawOverlays(drawer, dc);
+    }
+    if (view != nullptr) {
+        view->Draw2DOverlay(drawer);
+    }
+}
 
 void CGLViewBaseDrawEngine::SetViewport(const RECT* rect) {
     m_viewport = *rect;

@@ -6,6 +6,10 @@
 
 #include "viewengine/IGLViewDrawEngine.h"
 
+class C3DGLView;
+class IGLViewDrawEngine2D;
+class IGLViewScreenCtrl;
+
 class CGLViewBaseDrawEngine : public IGLViewDrawEngine {
 public:
     void SetTarget(CDC* dc) override { m_pTarget = dc; }
@@ -23,6 +27,11 @@ public:
     const RECT* GetLocalRect() const { return &m_localRect; }
 
 protected:
+    // The 2D overlays over the presented scene: the screens' own (when there
+    // are screens), then the view's (when there is a view).
+    static void DrawOverlays(IGLViewDrawEngine2D* drawer, CDC* dc, IGLViewScreenCtrl* screens,
+                             C3DGLView* view);
+
     CDC* m_pTarget = nullptr;
     RECT m_viewport{};
     RECT m_localRect{};

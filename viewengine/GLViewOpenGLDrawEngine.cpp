@@ -197,12 +197,7 @@ void CGLViewOpenGLDrawEngine::DrawScene(CDC* dc, CView* view, IGLViewVertexBuffe
     }
     SetClip(nullptr);
     CGLViewOpenGLDrawEngine2D drawer(this);
-    if (screens != nullptr) {
-        screens->DrawOverlays(&drawer, dc);
-    }
-    if (glView != nullptr) {
-        glView->Draw2DOverlay(&drawer);
-    }
+    DrawOverlays(&drawer, dc, screens, glView);
 }
 
 void CGLViewOpenGLDrawEngine::DrawBackground(const RECT* rect, COLORREF top, COLORREF bottom) {

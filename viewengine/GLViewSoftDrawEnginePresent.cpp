@@ -49,12 +49,7 @@ BOOL CGLViewSoftDrawEngine::Present(CDC* dc, CView* view, IGLViewVertexBufferCtr
     }
     CGLViewSoftDrawEngine2D drawer(this);
     drawer.SetTextStyle(&kOverlayTextStyle, nullptr);
-    if (screens != nullptr) {
-        screens->DrawOverlays(&drawer, dc);
-    }
-    if (glView != nullptr) {
-        glView->Draw2DOverlay(&drawer);
-    }
+    DrawOverlays(&drawer, dc, screens, glView);
     if (printing || !m_pComposite) {
         return m_pScene->BlitTo(dc, rect, SRCCOPY);
     }
