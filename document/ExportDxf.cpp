@@ -7,13 +7,32 @@
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
 
+#include <string>
+#include <string_view>
+
 namespace {
 
 // The group codes of the x, y and z lines of the corners 0 to 3 of a 3DFACE.
-constexpr const char* CORNER_GROUPS[4][3] = {{"10\r\n", "\r\n20\r\n", "\r\n30\r\n"},
-                                             {"11\r\n", "\r\n21\r\n", "\r\n31\r\n"},
-                                             {"12\r\n", "\r\n22\r\n", "\r\n32\r\n"},
-                                             {"13\r\n", "\r\n23\r\n", "\r\n33\r\n"}};
+constexpr std::string_view CORNER_GROUPS[4][3] = {{"10\r\n", "\r\n20\r\n", "\r\n30\r\n"},
+                                                  {"11\r\n", "\r\n21\r\n", "\r\n31\r\n"},
+                                                  {"12\r\n", "\r\n22\r\n", "\r\n32\r\n"},
+                                                  {"13\r\n", "\r\n23\r\n", "\r\n33\r\n"}};
+
+// A corner's x, y and z in "%.6f", formatted once for a corner a face writes
+// twice (a triangle's third, again as the fourth).
+class CCornerNumbers {
+public:
+    void Format(const VECTORF& p) {
+        const float coordinates[3] = {p.x, p.y, p.z};
+        for (int i = 0; i < 3; ++i)
+            m_length[i] = static_cast<size_t>(PutFixed6(m_text[i], coordinates[i]) - m_text[i]);
+    }
+    std::string_view operator[](int i) const { return {m_text[i], m_length[i]}; }
+
+private:
+    char m_text[3][FIXED6_TEXT_ROOM];
+    size_t m_length[3];
+};
 
 void WritePolylineRow(CArchive& archive, const CVertexArray& row, int layer, BOOL selectedOnly) {
     CExportTextLine text(archive);
@@ -43,14 +62,18 @@ BOOL CExportDxfBase::WriteFooter() {
 
 BOOL CExportDxfBase::Write3DFaces(const std::vector<CFacet*>& facets, int) {
     CExportTextLine text(*m_pArchive);
+    const std::string faceStart = std::string("0\r\n3DFACE\r\n8\r\n") + m_pszTitle + "\r\n";
+    CCornerNumbers numbers[4];
     for (const CFacet* pFacet : facets) {
         const int corners = ExportCornerCount(*pFacet);
         if (corners > 0) {
-            text.Text("0\r\n3DFACE\r\n8\r\n").Text(m_pszTitle).Text("\r\n");
+            for (int j = 0; j < corners; ++j)
+                numbers[j].Format(pFacet->m_pVertex[j]->m_vWorld);
+            text.Text(faceStart);
             for (int j = 0; j < 4; ++j) {
-                const VECTORF& p = pFacet->m_pVertex[j < corners ? j : 2]->m_vWorld;
-                text.Text(CORNER_GROUPS[j][0]).Fixed6(p.x).Text(CORNER_GROUPS[j][1]).Fixed6(p.y);
-                text.Text(CORNER_GROUPS[j][2]).Fixed6(p.z).Text("\r\n");
+                const CCornerNumbers& corner = numbers[j < corners ? j : 2];
+                text.Text(CORNER_GROUPS[j][0]).Text(corner[0]).Text(CORNER_GROUPS[j][1]);
+                text.Text(corner[1]).Text(CORNER_GROUPS[j][2]).Text(corner[2]).Text("\r\n");
             }
         }
         if (!StepProgress())
