@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -28,7 +29,8 @@ protected:
         std::string text;
         char chunk[64];
         while (static_cast<int>(text.size()) < n) {
-            int got = m_port.Read(chunk, n - static_cast<int>(text.size()), timeoutMs);
+            const int wanted = std::min<int>(n - static_cast<int>(text.size()), sizeof chunk);
+            int got = m_port.Read(chunk, wanted, timeoutMs);
             if (got <= 0)
                 break;
             text.append(chunk, static_cast<size_t>(got));
