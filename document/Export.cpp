@@ -84,15 +84,18 @@ void CExport::GatherSurface(std::vector<CVertex*>& vertices, std::vector<CFacet*
 }
 
 void CExport::GatherMeshFacets(std::vector<CFacet*>& facets, BOOL selectedOnly) const {
+    if (const CFacetArray* pFacets = MeshFacets())
+        facets.reserve(facets.size() + static_cast<size_t>(pFacets->GetSize()));
+    ForEachMeshFacet(selectedOnly, [&facets](CFacet& facet) {
+        facets.push_back(&facet);
+        return true;
+    });
+}
+
+CFacetArray* CExport::MeshFacets() const {
     if (m_pObjects == nullptr || m_pObjects->m_pPolyMesh == nullptr)
-        return;
-    CFacetArray& meshFacets = m_pObjects->m_pPolyMesh->m_facets;
-    facets.reserve(facets.size() + static_cast<size_t>(meshFacets.GetSize()));
-    for (INT_PTR i = 0; i < meshFacets.GetSize(); ++i) {
-        CFacet& facet = meshFacets.ElementAt(i);
-        if (!selectedOnly || facet.AllCornersSelected())
-            facets.push_back(&facet);
-    }
+        return nullptr;
+    return &m_pObjects->m_pPolyMesh->m_facets;
 }
 
 void CExport::BeginProgress(int total) {

@@ -3,13 +3,13 @@
 // header, body and footer, through the archive of the opened file.
 #pragma once
 
+#include "model/Facet.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
 #include <vector>
 
 class CArchive;
-class CFacet;
 class CProgress;
 class CSkavoDoc;
 class CVertex;
@@ -45,8 +45,13 @@ public:
     // The facets of the polygon mesh in mesh order; with selectedOnly only
     // those whose corners are all selected.
     void GatherMeshFacets(std::vector<CFacet*>& facets, BOOL selectedOnly) const;
+    // Calls visit(CFacet&) for the same facets in the same order, without
+    // collecting them, until visit returns false.
+    template <typename Visit> void ForEachMeshFacet(BOOL selectedOnly, Visit&& visit) const;
 
 protected:
+    // The facet array of the polygon mesh; null without a mesh.
+    CFacetArray* MeshFacets() const;
     // Starts the progress over total items and resets the count.
     void BeginProgress(int total);
     // Counts one more item and shows it; FALSE when the user cancelled.
@@ -62,6 +67,17 @@ protected:
     tagPROGRESS_TEXT* m_pProgressText;
     int m_nCount = 0;
 };
+
+template <typename Visit> void CExport::ForEachMeshFacet(BOOL selectedOnly, Visit&& visit) const {
+    CFacetArray* pFacets = MeshFacets();
+    if (pFacets == nullptr)
+        return;
+    for (INT_PTR i = 0; i < pFacets->GetSize(); ++i) {
+        CFacet& facet = pFacets->ElementAt(i);
+        if ((!selectedOnly || facet.AllCornersSelected()) && !visit(facet))
+            return;
+    }
+}
 
 // The title of an output path: its file name without folder and extension.
 CString ExportTitle(LPCTSTR path);

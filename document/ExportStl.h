@@ -4,10 +4,10 @@
 #pragma once
 
 #include "document/Export.h"
+#include "model/vector/Vector.h"
 
 class CExportStlVertexText;
 class CExportTextLine;
-class CFacet;
 
 class CExportStlBase : public CExport {
 public:
@@ -39,11 +39,12 @@ public:
     // Text: "endsolid" without a line end; binary: nothing.
     BOOL WriteFooter() override;
 
-    // One facet as one or two binary triangle records.
-    BOOL WriteBinaryFacet(const CFacet& facet, CBinFacetSaveBuf& record);
-    // One facet as one or two text triangles, put into text; the corners'
-    // text comes from vertexText.
-    BOOL WriteAsciiFacet(const CFacet& facet, CExportTextLine& text,
+    // One facet as one or two binary triangle records with the given normal,
+    // each put together in record and then added to the archive.
+    BOOL WriteBinaryFacet(const CFacet& facet, const VECTORF& normal, CBinFacetSaveBuf& record);
+    // One facet as one or two text triangles with the given normal, put into
+    // text; the corners' text comes from vertexText.
+    BOOL WriteAsciiFacet(const CFacet& facet, const VECTORF& normal, CExportTextLine& text,
                          CExportStlVertexText& vertexText);
 
     BOOL binary = FALSE;
@@ -51,7 +52,16 @@ public:
 protected:
     // The triangle count (binary), then the facets with progress; 0 with the
     // message when there is no facet, or at once when cancelled.
-    BOOL WriteFacets(const std::vector<CFacet*>& facets);
+    // forEachFacet(visit) calls visit(const CFacet&) for each facet to write
+    // in order and stops when visit returns false.
+    template <typename ForEachFacet> BOOL WriteFacets(const ForEachFacet& forEachFacet);
+
+private:
+    class CFacetChunk;
+    // The facets of the chunk with their normals, each after a progress
+    // step; FALSE when cancelled.
+    BOOL WriteChunk(CFacetChunk& chunk, CBinFacetSaveBuf& record, CExportTextLine& text,
+                    CExportStlVertexText& vertexText);
 };
 
 class CExportStl : public CExportStlBase {
