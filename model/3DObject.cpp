@@ -175,6 +175,15 @@ void C3DObject::SetActive(BOOL bActive, BOOL /*bRecursive*/) {
 }
 
 int C3DObject::CollectVertices(CVertexPtrArray* pList, BOOL bValidOnly, BOOL bSkipMasked) {
+    if (pList != nullptr) {
+        // The list grows once by the whole grid rather than step by step: a
+        // scan of a million vertices would otherwise be copied a thousand times.
+        INT_PTR gridCount = 0;
+        for (INT_PTR r = 0; r < m_grid.GetSize(); ++r) {
+            gridCount += m_grid[r]->GetSize();
+        }
+        pList->SetSize(pList->GetSize(), gridCount);
+    }
     int count = 0;
     ForEachGridVertex([&](CVertex& v) {
         if (pList == nullptr) {

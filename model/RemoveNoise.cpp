@@ -1,63 +1,59 @@
 // Median and mean smoothing of the raw heights of a facet list's corners.
+#include "model/CornerNeighbours.h"
 #include "model/Facet.h"
 #include "model/ModelStrings.h"
 #include "model/Progress.h"
 #include "model/Vertex.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 namespace {
 
-// The vertex and every other corner of the facets in its facet list, each once.
-void CollectNeighbours(const CFacetArray& facets, CVertex* pVertex,
-                       std::vector<CVertex*>& neighbours) {
-    neighbours.clear();
-    neighbours.push_back(pVertex);
-    const DWORD* facetNumbers = pVertex->m_arFacets.GetData();
-    const INT_PTR facetCount = pVertex->m_arFacets.GetSize();
-    for (INT_PTR f = 0; f < facetCount; ++f) {
-        const CFacet* pFacet = facets.GetAtOrNull(static_cast<INT_PTR>(facetNumbers[f]));
-        if (pFacet == nullptr) {
-            continue;
+// Heights a median sorts on the stack; more go to the heap.
+constexpr size_t STACK_HEIGHTS = 16;
+// Heights the fixed sorting network orders: a grid vertex has at most nine
+// neighbours.
+constexpr size_t NETWORK_HEIGHTS = 9;
+
+void CompareExchange(int32_t& a, int32_t& b) {
+    const int32_t lower = std::min(a, b);
+    b = std::max(a, b);
+    a = lower;
+}
+
+// Sorts nine heights ascending by a fixed network of 25 compare-exchanges:
+// fewer comparisons, and better predicted, than an insertion sort's.
+void SortNine(int32_t* h) {
+    CompareExchange(h[0], h[3]), CompareExchange(h[1], h[7]), CompareExchange(h[2], h[5]);
+    CompareExchange(h[4], h[8]), CompareExchange(h[0], h[7]), CompareExchange(h[2], h[4]);
+    CompareExchange(h[3], h[8]), CompareExchange(h[5], h[6]), CompareExchange(h[0], h[2]);
+    CompareExchange(h[1], h[3]), CompareExchange(h[4], h[5]), CompareExchange(h[7], h[8]);
+    CompareExchange(h[1], h[4]), CompareExchange(h[3], h[6]), CompareExchange(h[5], h[7]);
+    CompareExchange(h[0], h[1]), CompareExchange(h[2], h[4]), CompareExchange(h[3], h[5]);
+    CompareExchange(h[6], h[8]), CompareExchange(h[2], h[3]), CompareExchange(h[4], h[5]);
+    CompareExchange(h[6], h[7]), CompareExchange(h[1], h[2]), CompareExchange(h[3], h[4]);
+    CompareExchange(h[5], h[6]);
+}
+
+// Sorts the short list ascending by insertion.
+void SortShort(int32_t* heights, size_t n) {
+    for (size_t i = 1; i < n; ++i) {
+        const int32_t z = heights[i];
+        size_t j = i;
+        while (j > 0 && heights[j - 1] > z) {
+            heights[j] = heights[j - 1];
+            --j;
         }
-        const int corners = pFacet->GetCornerCount();
-        for (int k = 0; k < corners; ++k) {
-            CVertex* pCorner = pFacet->m_pVertex[k];
-            if (pCorner == nullptr) {
-                continue;
-            }
-            bool known = false;
-            for (const CVertex* pKnown : neighbours) {
-                if (pKnown == pCorner) {
-                    known = true;
-                    break;
-                }
-            }
-            if (!known) {
-                neighbours.push_back(pCorner);
-            }
-        }
+        heights[j] = z;
     }
 }
 
-// The median of the neighbours' heights; of an even count's middle pair the
-// one nearer to the own height, the upper one on a tie.
-int32_t MedianHeight(const std::vector<CVertex*>& neighbours, int32_t ownZ,
-                     std::vector<int32_t>& heights) {
-    heights.clear();
-    for (const CVertex* pVertex : neighbours) {
-        // Insertion keeps the short list sorted ascending.
-        const int32_t z = pVertex->m_ptRaw.z;
-        size_t i = heights.size();
-        heights.push_back(z);
-        while (i > 0 && heights[i - 1] > z) {
-            heights[i] = heights[i - 1];
-            --i;
-        }
-        heights[i] = z;
-    }
-    const size_t m = heights.size();
+// The middle of the ascending heights; of an even count's middle pair the one
+// nearer to the own height, the upper one on a tie.
+int32_t MiddleOfSorted(const int32_t* heights, size_t m, int32_t ownZ) {
     if (m % 2 == 1) {
         return heights[m / 2];
     }
@@ -68,9 +64,33 @@ int32_t MedianHeight(const std::vector<CVertex*>& neighbours, int32_t ownZ,
     return static_cast<int32_t>(lowerGap < upperGap ? lower : upper);
 }
 
+// The median of the neighbours' heights (see MiddleOfSorted).
+int32_t MedianHeight(std::span<CVertex* const> neighbours, int32_t ownZ,
+                     std::vector<int32_t>& spill) {
+    const size_t m = neighbours.size();
+    int32_t onStack[STACK_HEIGHTS];
+    if (m > STACK_HEIGHTS) {
+        spill.resize(m);
+    }
+    int32_t* heights = m > STACK_HEIGHTS ? spill.data() : onStack;
+    for (size_t i = 0; i < m; ++i) {
+        heights[i] = neighbours[i]->m_ptRaw.z;
+    }
+    if (m <= NETWORK_HEIGHTS) {
+        // Padding above every height keeps the real ones in front.
+        std::fill(heights + m, heights + NETWORK_HEIGHTS, INT32_MAX);
+        SortNine(heights);
+    } else if (m <= STACK_HEIGHTS) {
+        SortShort(heights, m);
+    } else {
+        std::sort(heights, heights + m);
+    }
+    return MiddleOfSorted(heights, m, ownZ);
+}
+
 // The mean of the neighbours' heights, truncated toward zero. Exact integer
 // division: a floating quotient can land just below an exact mean.
-int32_t MeanHeight(const std::vector<CVertex*>& neighbours) {
+int32_t MeanHeight(std::span<CVertex* const> neighbours) {
     int64_t sum = 0;
     for (const CVertex* pVertex : neighbours) {
         sum += pVertex->m_ptRaw.z;
@@ -83,8 +103,7 @@ int32_t MeanHeight(const std::vector<CVertex*>& neighbours) {
 template <typename NewHeight>
 int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress, int* pPos,
                   NewHeight newHeight) {
-    std::vector<CVertex*> neighbours;
-    neighbours.reserve(16);
+    CCornerNeighbours neighbours(facets);
     int localPos = 0;
     int* pPosition = pPos != nullptr ? pPos : &localPos;
     for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
@@ -101,8 +120,7 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
             if (pVertex == nullptr || (bSelectedOnly == TRUE && !pVertex->IsSelected())) {
                 continue;
             }
-            CollectNeighbours(facets, pVertex, neighbours);
-            pVertex->m_ptRaw.z = newHeight(neighbours, pVertex->m_ptRaw.z);
+            pVertex->m_ptRaw.z = newHeight(neighbours.Of(pVertex), pVertex->m_ptRaw.z);
             pVertex->SetFlag(VERTEX_VALID, TRUE);
         }
     }
@@ -112,11 +130,10 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
 } // namespace
 
 int CFacetArray::RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int* pPos) {
-    std::vector<int32_t> heights;
-    heights.reserve(16);
+    std::vector<int32_t> spill;
     return SmoothCorners(*this, bSelectedOnly, pProgress, pPos,
-                         [&heights](const std::vector<CVertex*>& neighbours, int32_t ownZ) {
-                             return MedianHeight(neighbours, ownZ, heights);
+                         [&spill](std::span<CVertex* const> neighbours, int32_t ownZ) {
+                             return MedianHeight(neighbours, ownZ, spill);
                          });
 }
 
@@ -128,5 +145,5 @@ int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
     int pos = 0;
     return SmoothCorners(
         *this, bSelectedOnly, shown ? &progress : nullptr, &pos,
-        [](const std::vector<CVertex*>& neighbours, int32_t) { return MeanHeight(neighbours); });
+        [](std::span<CVertex* const> neighbours, int32_t) { return MeanHeight(neighbours); });
 }

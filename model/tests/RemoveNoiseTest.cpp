@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <random>
 #include <vector>
 
 namespace {
@@ -127,6 +129,100 @@ TEST(RemoveNoise, CancelStopsAtTheNextFacetAndKeepsTheChangesMade) {
     EXPECT_EQ(pos, 2) << "the position advanced once per facet started";
     EXPECT_EQ(GridAt(*plane, 0, 0).m_ptRaw.z, 5) << "the first facet was smoothed";
     EXPECT_EQ(GridAt(*plane, 2, 2).m_ptRaw.z, 80) << "the centre's facets were not reached";
+}
+
+// An irregular mesh: triangles and quadrilaterals over nearby vertices in no
+// particular order, vertices of many facets or many neighbours, facets that
+// repeat a corner and a facet number outside the facet list.
+struct IrregularMesh {
+    std::vector<CVertex> vertices;
+    CFacetArray facets;
+
+    IrregularMesh() : vertices(300) {
+        std::mt19937 random(7);
+        for (size_t i = 0; i < vertices.size(); ++i) {
+            vertices[i].m_ptRaw.z = static_cast<int32_t>(random() % 101) - 50;
+        }
+        const int vertexCount = static_cast<int>(vertices.size());
+        for (int f = 0; f < 900; ++f) {
+            CFacet facet;
+            facet.m_nNumber = f;
+            facet.m_nCount = 3 + static_cast<int>(random() % 2);
+            const int base = static_cast<int>(random() % static_cast<unsigned>(vertexCount - 8));
+            for (int k = 0; k < facet.m_nCount; ++k) {
+                facet.m_pVertex[k] = &vertices[static_cast<size_t>(base + random() % 8)];
+            }
+            if (f % 10 == 0) {
+                facet.m_pVertex[0] = &vertices[0]; // 90 facets
+            } else if (f % 10 == 5 && f < 80) {
+                facet.m_pVertex[0] = &vertices[1]; // 8 facets, some 20 neighbours
+            }
+            facet.LinkToCorners(static_cast<DWORD>(f));
+            facets.Add(facet);
+        }
+        vertices[5].AddFacet(100000);
+    }
+    std::vector<int32_t> Heights() const {
+        std::vector<int32_t> z;
+        for (const CVertex& v : vertices) {
+            z.push_back(v.m_ptRaw.z);
+        }
+        return z;
+    }
+};
+
+// The vertex and the other corners of its facets, each once, by the plain rule.
+std::vector<int32_t> NeighbourHeights(const CFacetArray& facets, CVertex* v) {
+    std::vector<const CVertex*> list{v};
+    for (const DWORD number : v->m_arFacets) {
+        const CFacet* facet = facets.GetAtOrNull(static_cast<INT_PTR>(number));
+        for (int k = 0; facet != nullptr && k < facet->GetCornerCount(); ++k) {
+            if (std::find(list.begin(), list.end(), facet->m_pVertex[k]) == list.end()) {
+                list.push_back(facet->m_pVertex[k]);
+            }
+        }
+    }
+    std::vector<int32_t> heights;
+    for (const CVertex* n : list) {
+        heights.push_back(n->m_ptRaw.z);
+    }
+    return heights;
+}
+
+// Both smoothings done facet by facet, corner by corner, the plain way.
+void SmoothPlainly(CFacetArray& facets, bool median) {
+    for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
+        for (int k = 0; k < facets[i].GetCornerCount(); ++k) {
+            CVertex* v = facets[i].m_pVertex[k];
+            std::vector<int32_t> z = NeighbourHeights(facets, v);
+            const auto m = static_cast<int64_t>(z.size());
+            int64_t sum = 0;
+            for (const int32_t h : z) {
+                sum += h;
+            }
+            std::sort(z.begin(), z.end());
+            const int32_t lower = z[static_cast<size_t>((m - 1) / 2)];
+            const int32_t upper = z[static_cast<size_t>(m / 2)];
+            const int32_t own = v->m_ptRaw.z;
+            const int32_t middle =
+                std::abs(int64_t{own} - lower) < std::abs(int64_t{own} - upper) ? lower : upper;
+            v->m_ptRaw.z = median ? middle : static_cast<int32_t>(sum / m);
+        }
+    }
+}
+
+TEST(RemoveNoise, IrregularMeshesSmoothLikeThePlainRule) {
+    for (const bool median : {true, false}) {
+        IrregularMesh fast, plain;
+        if (median) {
+            EXPECT_EQ(fast.facets.RemoveNoiseMedian(FALSE, nullptr, nullptr), 1);
+        } else {
+            EXPECT_EQ(fast.facets.RemoveNoiseMean(FALSE), 1);
+        }
+        SmoothPlainly(plain.facets, median);
+        EXPECT_EQ(fast.Heights(), plain.Heights()) << (median ? "median" : "mean");
+        EXPECT_NE(fast.Heights(), IrregularMesh().Heights()) << "the heights changed";
+    }
 }
 
 } // namespace
