@@ -36,6 +36,10 @@ public:
 
     int GetCubeCount() const { return static_cast<int>(m_aCubes.size()); }
     CVoxelCube& GetCube(int n) { return m_aCubes[static_cast<std::size_t>(n)]; }
+    // The number n of a cube of this lattice (GetCube(n) is the cube).
+    int CubeIndex(const CVoxelCube& cube) const {
+        return static_cast<int>(&cube - m_aCubes.data());
+    }
     // The cube at a position, or NULL where no cube is kept.
     CVoxelCube* FindCube(int i, int j, int k);
     // Face neighbour in direction DIR_MINUS_X .. DIR_PLUS_Z, or NULL.

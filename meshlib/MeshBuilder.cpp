@@ -3,14 +3,9 @@
 #include "meshlib/CubeLattice.h"
 #include "meshlib/MeshProgress.h"
 #include "meshlib/PolyMesh.h"
-#include "model/vector/Tolerance.h"
+#include "meshlib/WeldedPolygonizer.h"
 
 namespace {
-bool SamePlace(const CMeshVertex& a, const CMeshVertex& b) {
-    return TolIsZero(static_cast<double>(a.x) - b.x) && TolIsZero(static_cast<double>(a.y) - b.y) &&
-           TolIsZero(static_cast<double>(a.z) - b.z);
-}
-
 bool TouchesInside(const CPolyMesh& mesh, const CBorderLoop& loop) {
     for (const CMeshEdge* pEdge : loop) {
         if (mesh.Vertex(pEdge->nEnd0).nFlags & MESHVERTEX_NEAR_INSIDE)
@@ -22,8 +17,10 @@ bool TouchesInside(const CPolyMesh& mesh, const CBorderLoop& loop) {
 
 int CMeshBuilder::BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid) {
     const int nBase = m_pProgress ? m_pProgress->GetPos() : 0;
-    lattice.PolygonizeAll(*m_pGrid, *m_pMesh, bMakeSolid);
-    Weld(lattice);
+    if (!CWeldedPolygonizer(lattice, *m_pGrid, *m_pMesh).Polygonize(bMakeSolid)) {
+        lattice.PolygonizeAll(*m_pGrid, *m_pMesh, bMakeSolid);
+        Weld(lattice);
+    }
     m_pMesh->TriangulateAll();
     if (m_pProgress)
         m_pProgress->SetPos(nBase + 10);
@@ -54,7 +51,8 @@ void CMeshBuilder::Weld(CCubeLattice& lattice) {
                     const int nKeep = mesh.Face(f).aVertices[c];
                     const CFaceVertexList& aOther = mesh.Face(pFaces[g]).aVertices;
                     for (const int nOther : aOther) {
-                        if (nOther != nKeep && SamePlace(mesh.Vertex(nOther), mesh.Vertex(nKeep))) {
+                        if (nOther != nKeep && IsSameWeldPlace(mesh.VertexPosition(nOther),
+                                                               mesh.VertexPosition(nKeep))) {
                             mesh.UniteVertex(nOther, nKeep);
                             break;
                         }

@@ -82,50 +82,75 @@ void CVoxelCube::CountPolygons(const CVoxelGrid& grid, BOOL bMakeSolid, int& nVe
         nVertices += pCase->aPolygons[p].nEdges;
 }
 
-void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+void CVoxelCube::FindPolygons(const CVoxelGrid& grid, BOOL bMakeSolid,
+                              tagCUBE_POLYGONS& polygons) const {
+    polygons.nPolygons = 0;
+    int* aCorners = polygons.aCorners;
+    for (int c = 0; c < 8; ++c)
+        aCorners[c] = apCorners[c];
     const tagCANONICAL_MASK canonical =
         Canonical(static_cast<unsigned>(CornerMask(grid, bMakeSolid)));
     if (canonical.nMask == 0)
         return;
     if (canonical.bExchanged) {
         for (int c = 0; c < 4; ++c)
-            std::swap(apCorners[c], apCorners[c + 4]);
+            std::swap(aCorners[c], aCorners[c + 4]);
     }
-    const bool bReverse = canonical.bComplemented != canonical.bExchanged;
+    polygons.bReverse = canonical.bComplemented != canonical.bExchanged;
     // Each turn about z: corners 0-3 take the cells of 1, 2, 3, 0, and 4-7 of 5, 6, 7, 4.
     for (int t = 0; t < canonical.nTurns; ++t) {
-        const int nLow = apCorners[0];
-        const int nHigh = apCorners[4];
+        const int nLow = aCorners[0];
+        const int nHigh = aCorners[4];
         for (int c = 0; c < 3; ++c) {
-            apCorners[c] = apCorners[c + 1];
-            apCorners[c + 4] = apCorners[c + 5];
+            aCorners[c] = aCorners[c + 1];
+            aCorners[c + 4] = aCorners[c + 5];
         }
-        apCorners[3] = nLow;
-        apCorners[7] = nHigh;
+        aCorners[3] = nLow;
+        aCorners[7] = nHigh;
     }
     const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(static_cast<int>(canonical.nMask));
     if (pCase == nullptr)
         return;
+    polygons.nPolygons = pCase->nPolygons;
     for (int p = 0; p < pCase->nPolygons; ++p) {
         const CubeCaseTable::tagCASE_POLYGON& polygon = pCase->aPolygons[p];
-        int aVertices[CubeCaseTable::MAX_POLYGON_EDGES];
+        polygons.anCorners[p] = polygon.nEdges;
         for (int e = 0; e < polygon.nEdges; ++e) {
-            const int nCellA = apCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][0]];
-            const int nCellB = apCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][1]];
-            float vA[3], vB[3];
-            grid.CellCentre(nCellA, vA);
-            grid.CellCentre(nCellB, vB);
-            const VECTORF vMiddle((vA[0] + vB[0]) * 0.5f, (vA[1] + vB[1]) * 0.5f,
-                                  (vA[2] + vB[2]) * 0.5f);
+            polygons.aCells[p][e][0] = aCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][0]];
+            polygons.aCells[p][e][1] = aCorners[CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][1]];
+        }
+    }
+}
+
+VECTORF CVoxelCube::EdgeVertex(const CVoxelGrid& grid, int nCellA, int nCellB, int& nFlags) {
+    float vA[3], vB[3];
+    grid.CellCentre(nCellA, vA);
+    grid.CellCentre(nCellB, vB);
+    nFlags = grid.GetState(nCellA) == CVoxelGrid::CELL_INSIDE ||
+                     grid.GetState(nCellB) == CVoxelGrid::CELL_INSIDE
+                 ? MESHVERTEX_NEAR_INSIDE
+                 : 0;
+    return {(vA[0] + vB[0]) * 0.5f, (vA[1] + vB[1]) * 0.5f, (vA[2] + vB[2]) * 0.5f};
+}
+
+void CVoxelCube::Polygonize(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid) {
+    tagCUBE_POLYGONS polygons;
+    FindPolygons(grid, bMakeSolid, polygons);
+    for (int c = 0; c < 8; ++c)
+        apCorners[c] = polygons.aCorners[c];
+    for (int p = 0; p < polygons.nPolygons; ++p) {
+        const int nEdges = polygons.anCorners[p];
+        int aVertices[CubeCaseTable::MAX_POLYGON_EDGES];
+        for (int e = 0; e < nEdges; ++e) {
+            int nFlags = 0;
+            const VECTORF vMiddle =
+                EdgeVertex(grid, polygons.aCells[p][e][0], polygons.aCells[p][e][1], nFlags);
             const int nVertex = mesh.RegularVertexCount();
             CMeshVertex& vertex = mesh.AddVertex(vMiddle, nVertex);
-            if (grid.GetState(nCellA) == CVoxelGrid::CELL_INSIDE ||
-                grid.GetState(nCellB) == CVoxelGrid::CELL_INSIDE)
-                vertex.nFlags |= MESHVERTEX_NEAR_INSIDE;
-            const int nSlot = bReverse ? polygon.nEdges - 1 - e : e;
-            aVertices[nSlot] = nVertex;
+            vertex.nFlags |= nFlags;
+            aVertices[polygons.bReverse ? nEdges - 1 - e : e] = nVertex;
         }
-        CMeshFace& face = mesh.AddFace(aVertices, polygon.nEdges);
+        CMeshFace& face = mesh.AddFace(aVertices, nEdges);
         face.nId = mesh.FaceSlotCount() - 1;
         face.pCube = this;
         mesh.LinkFace(face);
