@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <iterator>
 #include <utility>
 
 int CMeshRefiner::Refine(int nDetail) {
@@ -56,7 +57,15 @@ const VECTORF& CMeshRefiner::FaceWeight(int nFace) {
     return m_aFaceNormals[static_cast<std::size_t>(nFace)];
 }
 
-void CMeshRefiner::ReassignPoints() {
+namespace {
+// The 9 rows of 3 cells along x around a cell, as (y, z) offsets: its own
+// row first, the rows beside it next, the diagonal ones last, so that the
+// nearest centre tends to come early in the candidate list.
+constexpr int ROW_OFFSETS[9][2] = {{0, 0},   {0, -1}, {0, 1},  {-1, 0}, {1, 0},
+                                   {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+} // namespace
+
+void CMeshRefiner::IndexFaceCentres() {
     CPolyMesh& mesh = *m_pMesh;
     // The index and centres are kept from call to call: fresh arrays of
     // this size would come as new pages from the system every time.
@@ -78,38 +87,82 @@ void CMeshRefiner::ReassignPoints() {
             index.Add(nCell, f);
         face.aPoints.clear();
     }
-    index.Finish();
+    index.Finish(aFaceCentres);
+}
 
+void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows) {
+    const CCellFaceIndex& index = m_scratchFaceIndex;
+    m_scratchCentres.Clear();
+    m_aScratchCandidates.clear();
+    int i, j, k;
+    m_pGrid->CellCoords(nCell, i, j, k);
+    const int nFirstI = std::max(i - 1, 0);
+    const int nLastI = std::min(i + 1, m_pGrid->CellsAlong(0) - 1);
+    for (std::size_t nRow = 0; nRow < std::size(ROW_OFFSETS); ++nRow) {
+        const int nj = j + ROW_OFFSETS[nRow][0];
+        const int nk = k + ROW_OFFSETS[nRow][1];
+        if (nj < 0 || nk < 0 || nj >= m_pGrid->CellsAlong(1) || nk >= m_pGrid->CellsAlong(2))
+            continue;
+        const auto [nBegin, nEnd] = aRows[nRow].Run(m_pGrid->CellNumber(nFirstI, nj, nk),
+                                                    m_pGrid->CellNumber(nLastI, nj, nk));
+        m_scratchCentres.AddRun(index.CentreX() + nBegin, index.CentreY() + nBegin,
+                                index.CentreZ() + nBegin, nEnd - nBegin);
+        for (std::size_t e = nBegin; e < nEnd; ++e)
+            m_aScratchCandidates.push_back(index.FaceAt(e));
+    }
+}
+
+int CMeshRefiner::NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point) {
+    std::vector<int>& aFaces = m_aScratchOrderedCandidates;
+    CNearestCentres& centres = m_scratchOrderedCentres;
+    if (m_nOrderedCandidatesCell != nCell) {
+        int aNeighbours[26];
+        m_pGrid->Neighbours26(nCell, aNeighbours);
+        aFaces.clear();
+        for (int nNeighbour : aNeighbours)
+            m_scratchFaceIndex.AppendFaces(nNeighbour, aFaces);
+        m_scratchFaceIndex.AppendFaces(nCell, aFaces);
+        centres.Clear();
+        for (int f : aFaces)
+            centres.Add(m_aScratchFaceCentres[static_cast<std::size_t>(f)]);
+        m_nOrderedCandidatesCell = nCell;
+    }
+    const int nBest = centres.Nearest(point);
+    return nBest >= 0 ? aFaces[static_cast<std::size_t>(nBest)] : -1;
+}
+
+void CMeshRefiner::ReassignPoints() {
+    IndexFaceCentres();
+    m_assigned.Clear();
+    m_nOrderedCandidatesCell = -1;
     const CCellPoints& points = m_pGrid->Points();
-    // The occupied cells come in ascending order: one forward reader for
-    // each of the 26 neighbour offsets and one for the cell itself.
-    std::vector<CCellFaceIndex::CForwardReader> aReaders(27, CCellFaceIndex::CForwardReader(index));
-    std::vector<int> aCandidates;
-    CNearestCentres& centres = m_scratchCentres;
+    // The candidates of a point are the faces centred in the 27 cells around
+    // its cell, taken as 9 rows of 3 cells along x. The occupied cells come
+    // in ascending order: one forward reader for each row offset.
+    std::vector<CCellFaceIndex::CForwardReader> aRows(
+        9, CCellFaceIndex::CForwardReader(m_scratchFaceIndex));
     for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
         const int nCount = points.GetCount(nSlot);
         if (nCount == 0)
             continue;
         const int nCell = points.GetCellOf(nSlot);
-        int aNeighbours[26];
-        m_pGrid->Neighbours26(nCell, aNeighbours);
-        aCandidates.clear();
-        for (int n = 0; n < 26; ++n)
-            aReaders[static_cast<std::size_t>(n)].AppendFaces(aNeighbours[n], aCandidates);
-        aReaders[26].AppendFaces(nCell, aCandidates);
-        if (aCandidates.empty())
+        GatherCandidates(nCell, aRows);
+        if (m_aScratchCandidates.empty())
             continue;
-        centres.Clear();
-        for (int f : aCandidates)
-            centres.Add(aFaceCentres[static_cast<std::size_t>(f)]);
         const std::int32_t* pIndices = points.GetIndices(nSlot);
         for (int i = 0; i < nCount; ++i) {
             tagMESH_POINT& point = points.GetPoint(pIndices[i]);
-            const int nBest = centres.Nearest(point);
-            if (nBest >= 0)
-                mesh.Face(aCandidates[static_cast<std::size_t>(nBest)]).aPoints.push_back(&point);
+            // Where another centre is about as near as the nearest, the
+            // choice depends on the order of the candidates: the 26
+            // neighbours in their usual order, then the cell itself.
+            const int nClear = m_scratchCentres.ClearNearest(point);
+            const int nFace = nClear >= 0 ? m_aScratchCandidates[static_cast<std::size_t>(nClear)]
+                                          : NearestInNeighbourOrder(nCell, point);
+            if (nFace >= 0)
+                m_assigned.Add(nFace, &point);
         }
     }
+    m_assigned.HandOut(*m_pMesh);
 }
 
 void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,

@@ -18,6 +18,7 @@
 #include "meshlib/FaceCornerCopy.h"
 #include "meshlib/FacePointCoords.h"
 #include "meshlib/NearestCentres.h"
+#include "meshlib/PointAssignment.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -84,6 +85,17 @@ private:
     bool FaceCorners(int nFace, int v, int& a, int& b) const;
     // The neighbours N_i of v, one per face of v (the first unused of A_i, B_i).
     void CollectNeighbours(int v, std::vector<int>& aNeighbours) const;
+    // Empties the point lists of the live faces and files their centres in
+    // the cell face index.
+    void IndexFaceCentres();
+    // Fills the scratch candidates and their centres with the faces centred
+    // in the 27 cells around the cell, row by row (aRows: one reader per row
+    // of cells along x).
+    void GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows);
+    // The face the tolerant walk over the 27 cells around nCell (the 26
+    // neighbours in their usual order, then the cell) gives the point; -1
+    // for none. The ordered list is kept while the cell stays the same.
+    int NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point);
     // Calls visit(x, y, z) for every point of the face, in list order, from
     // the smoothing pass's copy when it covers the face.
     template <typename Visit> void ForEachFacePoint(int nFace, Visit visit) const;
@@ -121,4 +133,10 @@ private:
     // Work arrays of point assignment, kept to save allocations.
     CCellFaceIndex m_scratchFaceIndex;
     std::vector<VECTORF> m_aScratchFaceCentres;
+    std::vector<int> m_aScratchCandidates; // faces of m_scratchCentres
+    // The candidates of one cell in neighbour order, for near ties.
+    std::vector<int> m_aScratchOrderedCandidates;
+    CNearestCentres m_scratchOrderedCentres;
+    int m_nOrderedCandidatesCell = -1;
+    CPointAssignment m_assigned;
 };

@@ -22,7 +22,7 @@ TEST(CellFaceIndexTest, ReaderFindsRunsInAnyOrder) {
     index.Add(9, 2);
     index.Add(7, 3);
     index.Add(3, 1);
-    index.Finish();
+    index.Finish(std::vector<VECTORF>(5));
 
     CCellFaceIndex::CForwardReader reader(index);
     EXPECT_EQ(FacesOf(reader, 1), std::vector<int>{});
@@ -38,7 +38,7 @@ TEST(CellFaceIndexTest, ReaderFindsRunsInAnyOrder) {
 
 TEST(CellFaceIndexTest, EmptyIndexHasNoFaces) {
     CCellFaceIndex index;
-    index.Finish();
+    index.Finish({});
     CCellFaceIndex::CForwardReader reader(index);
     EXPECT_EQ(FacesOf(reader, 0), std::vector<int>{});
     EXPECT_EQ(FacesOf(reader, 5), std::vector<int>{});

@@ -1,0 +1,208 @@
+// Point assignment: every scan point goes to the face the tolerant walk over
+// the faces centred in the 27 cells around the point's cell picks (the 26
+// neighbours in their usual order, then the cell, the faces of a cell by
+// number), and each face lists its points in the order of the cells and of
+// the points within a cell.
+#include "meshlib/PointAssignment.h"
+#include "meshlib/CellFaceIndex.h"
+#include "meshlib/MeshRefiner.h"
+#include "meshlib/NearestCentres.h"
+#include "meshlib/PolyMesh.h"
+#include "meshlib/VoxelGrid.h"
+#include "meshlib/tests/PolyMeshTestUtil.h"
+#include "model/vector/Tolerance.h"
+
+#include <gtest/gtest.h>
+
+#include <cfloat>
+#include <cmath>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 12;        // vertices along x and y
+constexpr float SPACING = 2.0f; // between vertices
+
+int CellOf(const CVoxelGrid& grid, float x, float y, float z) {
+    const float p[3] = {x, y, z};
+    return grid.PointToCell(p);
+}
+
+// The face the walk over the candidates in neighbour order gives the point.
+int ReferenceFace(const CPolyMesh& mesh, const CVoxelGrid& grid, const tagMESH_POINT& p) {
+    const int nCell = CellOf(grid, p.x, p.y, p.z);
+    int aCells[27];
+    grid.Neighbours26(nCell, aCells);
+    aCells[26] = nCell;
+    double dBest = FLT_MAX;
+    int nBest = -1;
+    for (int nAround : aCells) {
+        for (int f = 0; f < mesh.m_nFaces; ++f) {
+            const VECTORF c = mesh.FaceCentre(mesh.Face(f));
+            if (nAround < 0 || CellOf(grid, c.x, c.y, c.z) != nAround)
+                continue;
+            const double dx = static_cast<double>(c.x) - p.x;
+            const double dy = static_cast<double>(c.y) - p.y;
+            const double dz = static_cast<double>(c.z) - p.z;
+            const double d = dx * dx + dy * dy + dz * dz;
+            if (TolGreater(dBest, d)) {
+                dBest = d;
+                nBest = f;
+            }
+        }
+    }
+    return nBest;
+}
+
+// A jittered, gently curved triangle grid over a box, with scan points
+// scattered over it and points half way between the centres of faces
+// sharing a corner (near ties for the nearest centre).
+class PointAssignmentFixture : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<float> jitter(-0.4f, 0.4f);
+        for (int j = 0; j < SIDE; ++j)
+            for (int i = 0; i < SIDE; ++i) {
+                const float x = 10.0f + SPACING * static_cast<float>(i) + jitter(random);
+                const float y = 10.0f + SPACING * static_cast<float>(j) + jitter(random);
+                AddTestVertex(m_mesh, x, y, 20.0f + 2.0f * std::sin(x / 5.0f) + jitter(random));
+            }
+        for (int j = 0; j + 1 < SIDE; ++j)
+            for (int i = 0; i + 1 < SIDE; ++i) {
+                const int v = j * SIDE + i;
+                AddTestFace(m_mesh, {v, v + 1, v + SIDE + 1});
+                AddTestFace(m_mesh, {v, v + SIDE + 1, v + SIDE});
+            }
+        std::uniform_real_distribution<float> along(10.0f, 10.0f + SPACING * (SIDE - 1));
+        std::uniform_real_distribution<float> height(18.0f, 22.0f);
+        for (int n = 0; n < 600; ++n)
+            AddPoint(along(random), along(random), height(random));
+        for (int f = 0; f + 3 < m_mesh.m_nFaces; f += 3) {
+            const VECTORF a = m_mesh.FaceCentre(m_mesh.Face(f));
+            const VECTORF b = m_mesh.FaceCentre(m_mesh.Face(f + 3));
+            AddPoint((a.x + b.x) / 2, (a.y + b.y) / 2, (a.z + b.z) / 2);
+        }
+        const float boxMin[3] = {5, 5, 10};
+        const float boxMax[3] = {40, 40, 30};
+        m_grid.Build(boxMin, boxMax, 1.5f);
+        m_grid.AssignPoints(m_aPoints.data(), static_cast<int>(m_aPoints.size()));
+    }
+
+    void AddPoint(float x, float y, float z) {
+        tagMESH_POINT& p = m_aPoints.emplace_back();
+        p.nBlock = 0;
+        p.x = x;
+        p.y = y;
+        p.z = z;
+    }
+
+    CPolyMesh m_mesh;
+    CVoxelGrid m_grid;
+    std::vector<tagMESH_POINT> m_aPoints;
+};
+
+} // namespace
+
+TEST_F(PointAssignmentFixture, PointsGoToTheFaceOfTheWalkInNeighbourOrder) {
+    // The expected lists: cells in ascending order, points in cell order.
+    std::vector<std::vector<const tagMESH_POINT*>> aExpected(
+        static_cast<std::size_t>(m_mesh.m_nFaces));
+    std::size_t nExpected = 0;
+    const CCellPoints& points = m_grid.Points();
+    for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
+        for (int i = 0; i < points.GetCount(nSlot); ++i) {
+            const tagMESH_POINT& p = points.GetPoint(points.GetIndices(nSlot)[i]);
+            const int f = ReferenceFace(m_mesh, m_grid, p);
+            if (f >= 0) {
+                aExpected[static_cast<std::size_t>(f)].push_back(&p);
+                ++nExpected;
+            }
+        }
+    }
+    // Points farther than a cell from every face centre go nowhere.
+    EXPECT_GT(nExpected, m_aPoints.size() * 3 / 4);
+    CMeshRefiner refiner(m_mesh, m_grid);
+    // Twice: the second call must start from empty lists.
+    for (int nCall = 0; nCall < 2; ++nCall) {
+        refiner.ReassignPoints();
+        std::size_t nAssigned = 0;
+        for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+            const CFacePointList& aPoints = m_mesh.Face(f).aPoints;
+            const std::vector<const tagMESH_POINT*> aGot(aPoints.begin(), aPoints.end());
+            EXPECT_EQ(aGot, aExpected[static_cast<std::size_t>(f)]) << "face " << f;
+            nAssigned += aGot.size();
+        }
+        EXPECT_EQ(nAssigned, nExpected);
+    }
+}
+
+TEST(NearestCentres, ClearNearestOnlyWhenNoOtherCentreIsAsNear) {
+    tagMESH_POINT origin;
+    origin.x = origin.y = origin.z = 0.0f;
+    CNearestCentres centres;
+    EXPECT_EQ(centres.ClearNearest(origin), -1);
+    const double aX[] = {3, 1, 2};
+    const double aY[] = {0, 0, 0};
+    const double aZ[] = {0, 0, 0};
+    centres.AddRun(aX, aY, aZ, 3);
+    EXPECT_EQ(centres.ClearNearest(origin), 1);
+    // Nearer than the others by 1e-5 only: the order of the list decides,
+    // which ClearNearest leaves to Nearest.
+    centres.Add(VECTORF(0, std::sqrt(1.0f - 1e-5f), 0));
+    EXPECT_EQ(centres.ClearNearest(origin), -1);
+    EXPECT_EQ(centres.Nearest(origin), 1);
+}
+
+TEST(CellFaceIndexTest, RunsCoverConsecutiveCellsWithTheirCentres) {
+    CCellFaceIndex index;
+    const std::vector<VECTORF> aCentres = {VECTORF(0, 0, 0), VECTORF(1, 2, 3), VECTORF(4, 5, 6),
+                                           VECTORF(7, 8, 9)};
+    index.Add(5, 3);
+    index.Add(4, 1);
+    index.Add(9, 0);
+    index.Add(5, 2);
+    index.Finish(aCentres);
+    CCellFaceIndex::CForwardReader reader(index);
+    const auto [nBegin, nEnd] = reader.Run(3, 6);
+    ASSERT_EQ(nEnd - nBegin, 3u);
+    const int aFaces[] = {1, 2, 3};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const int f = aFaces[i];
+        EXPECT_EQ(index.FaceAt(nBegin + i), f);
+        EXPECT_EQ(index.CentreX()[nBegin + i], aCentres[static_cast<std::size_t>(f)].x);
+        EXPECT_EQ(index.CentreZ()[nBegin + i], aCentres[static_cast<std::size_t>(f)].z);
+    }
+    const auto [nLate, nLateEnd] = reader.Run(7, 9);
+    EXPECT_EQ(nLateEnd - nLate, 1u);
+    EXPECT_EQ(index.FaceAt(nLate), 0);
+    // Behind the reader: found afresh.
+    const auto [nAgain, nAgainEnd] = reader.Run(4, 4);
+    EXPECT_EQ(nAgainEnd - nAgain, 1u);
+    EXPECT_EQ(index.FaceAt(nAgain), 1);
+}
+
+TEST(PointAssignment, FacesGetTheirPointsInTheOrderGivenAfterThoseTheyHad) {
+    CPolyMesh mesh;
+    for (int v = 0; v < 4; ++v)
+        AddTestVertex(mesh, static_cast<float>(v), static_cast<float>(v * v), 0.0f);
+    AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {1, 3, 2});
+    AddTestFace(mesh, {0, 3, 1});
+    tagMESH_POINT aPoints[7];
+    mesh.Face(1).aPoints.push_back(&aPoints[6]);
+    CPointAssignment assigned;
+    const int aFaces[] = {2, 0, 2, 2, 0, 2};
+    for (int i = 0; i < 6; ++i)
+        assigned.Add(aFaces[i], &aPoints[i]);
+    assigned.HandOut(mesh);
+    EXPECT_EQ(mesh.Face(0).aPoints, (std::vector<tagMESH_POINT*>{&aPoints[1], &aPoints[4]}));
+    EXPECT_EQ(mesh.Face(1).aPoints, std::vector<tagMESH_POINT*>{&aPoints[6]});
+    EXPECT_EQ(mesh.Face(2).aPoints,
+              (std::vector<tagMESH_POINT*>{&aPoints[0], &aPoints[2], &aPoints[3], &aPoints[5]}));
+    // Cleared, it hands out nothing again.
+    assigned.Clear();
+    assigned.HandOut(mesh);
+    EXPECT_EQ(mesh.Face(0).aPoints.size(), 2u);
+}
