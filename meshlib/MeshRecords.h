@@ -2,7 +2,7 @@
 #pragma once
 
 #include "meshlib/MeshPoint.h"
-#include "meshlib/SmallList.h"
+#include "platform/core/InlineList.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -19,12 +19,12 @@ constexpr int MESHVERTEX_JUNCTION = 0x2;    // junction of border edges while cl
 // Inline lengths of the link lists: most lists of a triangle mesh fit (six
 // faces and edges at a vertex, two faces at an edge, three corners and a few
 // points per face), so the records rarely need the heap.
-using CVertexFaceList = CSmallList<int, 8>;
-using CVertexEdgeList = CSmallList<CMeshEdge*, 6>;
-using CEdgeFaceList = CSmallList<int, 2>;
-using CFaceVertexList = CSmallList<int, 4>;
-using CFaceEdgeList = CSmallList<CMeshEdge*, 4>;
-using CFacePointList = CSmallList<tagMESH_POINT*, 4>;
+using CVertexFaceList = CInlineList<int, 8>;
+using CVertexEdgeList = CInlineList<CMeshEdge*, 6>;
+using CEdgeFaceList = CInlineList<int, 2>;
+using CFaceVertexList = CInlineList<int, 4>;
+using CFaceEdgeList = CInlineList<CMeshEdge*, 4>;
+using CFacePointList = CInlineList<tagMESH_POINT*, 4>;
 
 struct CMeshVertex {
     int nIndex = -1; // own number; equals the position after compaction

@@ -1,7 +1,8 @@
-// The inline link list of the mesh records, checked against std::vector
+// The inline small list, checked against std::vector
 // through random edits that cross the inline length both ways, and through
-// copies and moves of inline and heap lists.
-#include "meshlib/SmallList.h"
+// reserve and shrink_to_fit, and through copies and moves of inline and heap
+// lists.
+#include "platform/core/InlineList.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,22 @@
 
 namespace {
 
-using CList = CSmallList<int, 3>;
+using CList = CInlineList<int, 3>;
 
 void ExpectSame(const CList& list, const std::vector<int>& reference) {
     ASSERT_EQ(list.size(), reference.size());
     EXPECT_TRUE(list == reference);
     EXPECT_EQ(list.empty(), reference.empty());
+    EXPECT_GE(list.capacity(), list.size());
 }
 
-TEST(SmallListTest, RandomEditsMatchAVector) {
+TEST(InlineListTest, RandomEditsMatchAVector) {
     std::mt19937 random(11);
     CList list;
     std::vector<int> reference;
     for (int nStep = 0; nStep < 4000; ++nStep) {
         const int nValue = static_cast<int>(random() % 100);
-        switch (random() % 7) {
+        switch (random() % 8) {
         case 0:
         case 1:
         case 2:
@@ -52,6 +54,12 @@ TEST(SmallListTest, RandomEditsMatchAVector) {
             reference.resize(nSize);
             break;
         }
+        case 6: // storage changes keep the entries
+            if (random() % 2 == 0)
+                list.reserve(random() % 10);
+            else
+                list.shrink_to_fit();
+            break;
         default: {
             const std::vector<int> aNew(random() % 7, nValue);
             list.assign(aNew.begin(), aNew.end());
@@ -63,7 +71,7 @@ TEST(SmallListTest, RandomEditsMatchAVector) {
     }
 }
 
-TEST(SmallListTest, CopiesAndMovesOfInlineAndHeapLists) {
+TEST(InlineListTest, CopiesAndMovesOfInlineAndHeapLists) {
     for (const std::vector<int>& values :
          {std::vector<int>{4, 5}, std::vector<int>{1, 2, 3, 4, 5}}) {
         CList source;
