@@ -245,8 +245,9 @@ TEST_F(SkavoDocProjectTest, MalformedProjectsFailWithTheFormatMessage) {
         EXPECT_EQ(opened.GetObjectCount(), 0) << c.what;
         EXPECT_FALSE(opened.HasPolyMesh()) << c.what;
         ASSERT_FALSE(boxes.Calls().empty()) << c.what;
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_EQ(boxes.LastText(), c.message) << c.what;
+        }
     }
 }
 
