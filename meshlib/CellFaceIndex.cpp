@@ -1,5 +1,7 @@
 #include "meshlib/CellFaceIndex.h"
 
+#include "meshlib/StableRadixSort.h"
+
 #include <algorithm>
 
 void CCellFaceIndex::Clear() {
@@ -10,9 +12,18 @@ void CCellFaceIndex::Clear() {
 }
 
 void CCellFaceIndex::Finish(const std::vector<VECTORF>& aFaceCentres) {
-    // Sorting the (cell, face) pairs whole needs no buffer, unlike a
-    // stable sort by cell.
-    std::sort(m_aEntries.begin(), m_aEntries.end());
+    // By face, then stably by cell; the first sort is left out when the
+    // faces came in ascending order, as they do from point assignment.
+    const bool bFacesAscending =
+        std::is_sorted(m_aEntries.begin(), m_aEntries.end(),
+                       [](const auto& l, const auto& r) { return l.second < r.second; });
+    if (!bFacesAscending) {
+        StableRadixSort(m_aEntries, m_aSortBuffer, [](const std::pair<int, int>& entry) {
+            return AscendingKey(entry.second);
+        });
+    }
+    StableRadixSort(m_aEntries, m_aSortBuffer,
+                    [](const std::pair<int, int>& entry) { return AscendingKey(entry.first); });
     m_aX.resize(m_aEntries.size());
     m_aY.resize(m_aEntries.size());
     m_aZ.resize(m_aEntries.size());

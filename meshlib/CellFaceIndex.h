@@ -55,6 +55,7 @@ private:
     std::size_t LowerBound(int nCell) const;
 
     std::vector<std::pair<int, int>> m_aEntries; // (cell, face)
+    std::vector<std::pair<int, int>> m_aSortBuffer;
     std::vector<double> m_aX;
     std::vector<double> m_aY;
     std::vector<double> m_aZ;

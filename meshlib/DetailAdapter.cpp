@@ -1,6 +1,7 @@
 #include "meshlib/DetailAdapter.h"
 
 #include "meshlib/PolyMesh.h"
+#include "meshlib/StableRadixSort.h"
 #include "model/vector/Tolerance.h"
 
 #include <algorithm>
@@ -154,12 +155,17 @@ int CDetailAdapter::CollapseInnerEdge(CMeshEdge* pEdge) {
 }
 
 void CDetailAdapter::ReduceHighValence() {
-    std::vector<int> aOrder(static_cast<std::size_t>(m_mesh.TotalVertexCount()));
+    // The vertices by falling edge count, equals by number. The counts are
+    // taken beside the numbers once: the sort then reads one array.
+    std::vector<std::pair<int, int>> aOrder(static_cast<std::size_t>(m_mesh.TotalVertexCount()));
     for (std::size_t v = 0; v < aOrder.size(); ++v)
-        aOrder[v] = static_cast<int>(v);
-    std::stable_sort(aOrder.begin(), aOrder.end(),
-                     [&](int l, int r) { return EdgeCount(m_mesh, l) > EdgeCount(m_mesh, r); });
-    for (int v : aOrder) {
+        aOrder[v] = {EdgeCount(m_mesh, static_cast<int>(v)), static_cast<int>(v)};
+    std::vector<std::pair<int, int>> aBuffer;
+    StableRadixSort(aOrder, aBuffer, [](const std::pair<int, int>& counted) {
+        return ~AscendingKey(counted.first);
+    });
+    for (const auto& counted : aOrder) {
+        const int v = counted.second;
         m_refiner.CheckCancel();
         if (EdgeCount(m_mesh, v) <= 6)
             continue;

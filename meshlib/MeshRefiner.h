@@ -22,6 +22,7 @@
 #include "model/vector/Vector.h"
 
 #include <cstddef>
+#include <utility>
 #include <vector>
 
 class CPolyMesh;
@@ -102,7 +103,7 @@ private:
     // Number of points of the face.
     std::size_t FacePointCount(int nFace) const;
     // Sorts the vertices by falling priority, keeping the order of equals.
-    void SortByPriority(std::vector<int>& aOrder) const;
+    void SortByPriority(std::vector<int>& aOrder);
 
     // Starts loading, in stages, what the vertices a few places further on
     // in the list will read when moved or weighed (see Prefetch.h).
@@ -126,6 +127,9 @@ private:
     std::vector<int> m_aFaceJournal;
     std::vector<VECTORF> m_aPositions;
 
+    // Work lists of the priority sort, kept to save allocations.
+    std::vector<std::pair<float, int>> m_aScratchKeyed;
+    std::vector<std::pair<float, int>> m_aScratchKeyedBuffer;
     // Work lists of the vertex moves and priorities, kept to save allocations.
     std::vector<int> m_aScratchVertices;
     std::vector<VECTORF> m_aScratchPositions;

@@ -1,9 +1,11 @@
 // Vertex moves and the smoothing loop of CMeshRefiner.
 #include "meshlib/MeshRefiner.h"
 #include "meshlib/PolyMesh.h"
+#include "meshlib/StableRadixSort.h"
 #include "model/vector/Tolerance.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <numeric>
 #include <utility>
@@ -197,15 +199,27 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     return 1;
 }
 
-void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) const {
+void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) {
     // The keys are copied next to the vertex numbers: the sort then reads
     // one array instead of the vertex records.
-    std::vector<std::pair<float, int>> aKeyed;
-    aKeyed.reserve(aOrder.size());
-    for (int v : aOrder)
-        aKeyed.emplace_back(m_pMesh->Vertex(v).fPriority, v);
-    std::stable_sort(aKeyed.begin(), aKeyed.end(),
-                     [](const auto& l, const auto& r) { return l.first > r.first; });
+    std::vector<std::pair<float, int>>& aKeyed = m_aScratchKeyed;
+    aKeyed.clear();
+    bool bAllNumbers = true;
+    for (int v : aOrder) {
+        const float fPriority = m_pMesh->Vertex(v).fPriority;
+        bAllNumbers = bAllNumbers && !std::isnan(fPriority);
+        aKeyed.emplace_back(fPriority, v);
+    }
+    if (bAllNumbers) {
+        StableRadixSort(aKeyed, m_aScratchKeyedBuffer, [](const std::pair<float, int>& keyed) {
+            return DescendingKey(keyed.first);
+        });
+    } else {
+        // Priorities that are not numbers have no place in the order: the
+        // comparison sort decides as it always did.
+        std::stable_sort(aKeyed.begin(), aKeyed.end(),
+                         [](const auto& l, const auto& r) { return l.first > r.first; });
+    }
     for (std::size_t i = 0; i < aOrder.size(); ++i)
         aOrder[i] = aKeyed[i].second;
 }
