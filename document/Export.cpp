@@ -123,15 +123,6 @@ CString ExportTitle(LPCTSTR path) {
     return CString(title);
 }
 
-int ExportCornerCount(const CFacet& facet) {
-    const int corners = facet.GetCornerCount();
-    for (int i = 0; i < corners; ++i) {
-        if (facet.m_pVertex[i] == nullptr)
-            return 0;
-    }
-    return corners < 3 ? 0 : corners;
-}
-
 BOOL ExportHasSelection(const C3DObjComplex& objects, BOOL meshMode) {
     if (meshMode)
         return objects.m_pPolyMesh != nullptr && objects.m_pPolyMesh->HasSelection();

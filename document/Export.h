@@ -84,7 +84,14 @@ CString ExportTitle(LPCTSTR path);
 
 // The corners a writer takes from the facet: 3 or 4, or 0 when the facet
 // has fewer than three corners or a missing one.
-int ExportCornerCount(const CFacet& facet);
+inline int ExportCornerCount(const CFacet& facet) {
+    const int corners = facet.GetCornerCount();
+    for (int i = 0; i < corners; ++i) {
+        if (facet.m_pVertex[i] == nullptr)
+            return 0;
+    }
+    return corners < 3 ? 0 : corners;
+}
 
 // True when any object, or in mesh mode the mesh, has a selected vertex.
 BOOL ExportHasSelection(const C3DObjComplex& objects, BOOL meshMode);

@@ -6,11 +6,13 @@
 #include "model/Facet.h"
 #include "model/Vertex.h"
 #include "platform/core/Archive.h"
+#include "platform/core/File.h"
 
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 namespace {
 
@@ -62,24 +64,6 @@ BOOL CExportStlBase::WriteFooter() {
     return 1;
 }
 
-// Facets to write next, with their normals.
-class CExportStlBase::CFacetChunk {
-public:
-    bool IsFull() const { return m_nCount == CHUNK_FACETS; }
-    void Add(const CFacet& facet) { m_facets[m_nCount++] = &facet; }
-    // Computes the normals of the facets added.
-    void ComputeNormals() { FiniteFacetNormals(m_facets, m_nCount, m_normals); }
-    size_t Count() const { return m_nCount; }
-    const CFacet& Facet(size_t i) const { return *m_facets[i]; }
-    const VECTORF& Normal(size_t i) const { return m_normals[i]; }
-    void Clear() { m_nCount = 0; }
-
-private:
-    const CFacet* m_facets[CHUNK_FACETS];
-    VECTORF m_normals[CHUNK_FACETS];
-    size_t m_nCount = 0;
-};
-
 BOOL CExportStlBase::WriteBinaryFacet(const CFacet& facet, const VECTORF& normal,
                                       CBinFacetSaveBuf& record) {
     const int triangles = TriangleCount(facet);
@@ -113,56 +97,99 @@ BOOL CExportStlBase::WriteAsciiFacet(const CFacet& facet, const VECTORF& normal,
     return 1;
 }
 
-BOOL CExportStlBase::WriteChunk(CFacetChunk& chunk, CBinFacetSaveBuf& record, CExportTextLine& text,
-                                CExportStlVertexText& vertexText) {
-    chunk.ComputeNormals();
-    for (size_t i = 0; i < chunk.Count(); ++i) {
-        if (!StepProgress())
-            return 0;
-        if (binary)
-            WriteBinaryFacet(chunk.Facet(i), chunk.Normal(i), record);
-        else
-            WriteAsciiFacet(chunk.Facet(i), chunk.Normal(i), text, vertexText);
+// Writes the facets a chunk at a time: the normals of a chunk's facets are
+// computed together.
+class CExportStlBase::CFacetWriter {
+public:
+    explicit CFacetWriter(CExportStlBase& writer) : m_writer(writer) {
+        if (!writer.binary) {
+            m_text.emplace(*writer.m_pArchive);
+            m_vertexText.emplace();
+        }
     }
-    chunk.Clear();
-    return 1;
+
+    // Adds the facet, writing the chunk when it is full; FALSE when cancelled.
+    BOOL Add(const CFacet& facet) {
+        m_facets[m_nCount++] = &facet;
+        m_nTriangles += static_cast<std::uint32_t>(TriangleCount(facet));
+        return m_nCount < CHUNK_FACETS || WriteChunk();
+    }
+
+    // Writes the facets added, each after a progress step; FALSE when
+    // cancelled.
+    BOOL WriteChunk() {
+        FiniteFacetNormals(m_facets, m_nCount, m_normals);
+        for (size_t i = 0; i < m_nCount; ++i) {
+            if (!m_writer.StepProgress())
+                return 0;
+            if (m_writer.binary)
+                m_writer.WriteBinaryFacet(*m_facets[i], m_normals[i], m_record);
+            else
+                m_writer.WriteAsciiFacet(*m_facets[i], m_normals[i], *m_text, *m_vertexText);
+        }
+        m_nCount = 0;
+        return 1;
+    }
+
+    // Triangles of the facets added.
+    std::uint32_t Triangles() const { return m_nTriangles; }
+
+private:
+    CExportStlBase& m_writer;
+    const CFacet* m_facets[CHUNK_FACETS];
+    VECTORF m_normals[CHUNK_FACETS];
+    size_t m_nCount = 0;
+    std::uint32_t m_nTriangles = 0;
+    CBinFacetSaveBuf m_record;
+    std::optional<CExportTextLine> m_text;
+    std::optional<CExportStlVertexText> m_vertexText;
+};
+
+void CExportStlBase::SetTriangleCount(std::uint64_t countAt, std::uint32_t triangles) {
+    m_pArchive->Flush();
+    CFile& file = *m_pArchive->GetFile();
+    const ULONGLONG end = file.GetPosition();
+    BYTE bytes[4];
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<BYTE>(triangles >> (8 * i));
+    file.Seek(static_cast<LONGLONG>(countAt), CFile::begin);
+    file.Write(bytes, sizeof bytes);
+    file.Seek(static_cast<LONGLONG>(end), CFile::begin);
 }
 
 template <typename ForEachFacet>
-BOOL CExportStlBase::WriteFacets(const ForEachFacet& forEachFacet) {
-    size_t facets = 0;
-    std::uint32_t triangles = 0;
-    forEachFacet([&](const CFacet& facet) {
-        ++facets;
-        triangles += static_cast<std::uint32_t>(TriangleCount(facet));
-        return true;
-    });
-    if (facets == 0) {
+BOOL CExportStlBase::WriteFacets(size_t facetCount, const ForEachFacet& forEachFacet) {
+    if (facetCount == 0) {
         ReportNothingToSave();
         return 0;
     }
-    BeginProgress(static_cast<int>(facets));
-    if (binary)
-        *m_pArchive << static_cast<DWORD>(triangles);
-    CBinFacetSaveBuf record;
-    CExportTextLine text(*m_pArchive);
-    CExportStlVertexText vertexText;
-    CFacetChunk chunk;
+    BeginProgress(static_cast<int>(facetCount));
+    // The triangle count is known once every facet is written: a placeholder
+    // now, so that the facets are read only once.
+    ULONGLONG countAt = 0;
+    if (binary) {
+        countAt = m_pArchive->GetFile()->GetPosition() +
+                  static_cast<ULONGLONG>(m_pArchive->m_lpBufCur - m_pArchive->m_lpBufStart);
+        *m_pArchive << DWORD{0};
+    }
+    CFacetWriter writer(*this);
     BOOL written = 1;
     forEachFacet([&](const CFacet& facet) {
-        chunk.Add(facet);
-        if (chunk.IsFull())
-            written = WriteChunk(chunk, record, text, vertexText);
+        written = writer.Add(facet);
         return written != 0;
     });
-    return written && WriteChunk(chunk, record, text, vertexText);
+    if (!written || !writer.WriteChunk())
+        return 0;
+    if (binary)
+        SetTriangleCount(countAt, writer.Triangles());
+    return 1;
 }
 
 BOOL CExportStl::WriteBody(BOOL selectedOnly, int) {
     std::vector<CVertex*> vertices;
     std::vector<CFacet*> facets;
     GatherSurface(vertices, facets, selectedOnly, TRUE);
-    return WriteFacets([&facets](const auto& visit) {
+    return WriteFacets(facets.size(), [&facets](const auto& visit) {
         for (const CFacet* pFacet : facets) {
             if (!visit(*pFacet))
                 return;
@@ -171,6 +198,13 @@ BOOL CExportStl::WriteBody(BOOL selectedOnly, int) {
 }
 
 BOOL CExportStlPM::WriteBody(BOOL selectedOnly, int) {
-    return WriteFacets(
-        [this, selectedOnly](const auto& visit) { ForEachMeshFacet(selectedOnly, visit); });
+    size_t facetCount = 0;
+    if (selectedOnly) {
+        ForEachMeshFacet(TRUE, [&facetCount](const CFacet&) { return ++facetCount != 0; });
+    } else if (const CFacetArray* pFacets = MeshFacets()) {
+        facetCount = static_cast<size_t>(pFacets->GetSize());
+    }
+    return WriteFacets(facetCount, [this, selectedOnly](const auto& visit) {
+        ForEachMeshFacet(selectedOnly, visit);
+    });
 }

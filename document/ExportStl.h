@@ -6,6 +6,9 @@
 #include "document/Export.h"
 #include "model/vector/Vector.h"
 
+#include <cstddef>
+#include <cstdint>
+
 class CExportStlVertexText;
 class CExportTextLine;
 
@@ -52,16 +55,17 @@ public:
 protected:
     // The triangle count (binary), then the facets with progress; 0 with the
     // message when there is no facet, or at once when cancelled.
-    // forEachFacet(visit) calls visit(const CFacet&) for each facet to write
-    // in order and stops when visit returns false.
-    template <typename ForEachFacet> BOOL WriteFacets(const ForEachFacet& forEachFacet);
+    // forEachFacet(visit) calls visit(const CFacet&) for each of the
+    // facetCount facets to write, in order, and stops when visit returns
+    // false.
+    template <typename ForEachFacet>
+    BOOL WriteFacets(size_t facetCount, const ForEachFacet& forEachFacet);
 
 private:
-    class CFacetChunk;
-    // The facets of the chunk with their normals, each after a progress
-    // step; FALSE when cancelled.
-    BOOL WriteChunk(CFacetChunk& chunk, CBinFacetSaveBuf& record, CExportTextLine& text,
-                    CExportStlVertexText& vertexText);
+    class CFacetWriter;
+    // Sets the binary triangle count, written as a placeholder at countAt
+    // in the file, once all records are written.
+    void SetTriangleCount(std::uint64_t countAt, std::uint32_t triangles);
 };
 
 class CExportStl : public CExportStlBase {
