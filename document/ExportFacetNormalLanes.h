@@ -20,8 +20,8 @@
 
 // Lanes are filled in groups of this many facets, a multiple of every lane
 // width; a block holds a whole number of groups.
-constexpr size_t NORMAL_LANE_GROUP = 8;
-constexpr size_t NORMAL_BLOCK_SIZE = 8 * NORMAL_LANE_GROUP;
+constexpr size_t NORMAL_LANE_GROUP = 16;
+constexpr size_t NORMAL_BLOCK_SIZE = 4 * NORMAL_LANE_GROUP;
 
 // A block of facets with CORNERS corners each: the corners' coordinates in,
 // the finite unit normals out, component by component.
@@ -31,17 +31,19 @@ template <int CORNERS> struct TNormalBlock {
 };
 
 // The normals of the block's first count facets (a multiple of
-// NORMAL_LANE_GROUP), with SSE2 lanes, or with AVX lanes on a processor
-// with AVX.
+// NORMAL_LANE_GROUP), with SSE2 lanes, or on a processor that has them with
+// AVX lanes or AVX-512 (F and DQ) lanes.
 #if defined(__SSE2__)
 #define EXPORT_NORMALS_WITH_SSE2 1
 void ComputeBlockNormalsSse2(TNormalBlock<3>& block, size_t count);
 void ComputeBlockNormalsSse2(TNormalBlock<4>& block, size_t count);
 #endif
 #if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__)
-#define EXPORT_NORMALS_WITH_AVX 1
+#define EXPORT_NORMALS_WITH_AVX_FAMILY 1
 void ComputeBlockNormalsAvx(TNormalBlock<3>& block, size_t count);
 void ComputeBlockNormalsAvx(TNormalBlock<4>& block, size_t count);
+void ComputeBlockNormalsAvx512(TNormalBlock<3>& block, size_t count);
+void ComputeBlockNormalsAvx512(TNormalBlock<4>& block, size_t count);
 #endif
 
 // Two registers of lanes type L side by side as one lanes type of twice the

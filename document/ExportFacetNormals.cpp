@@ -22,8 +22,14 @@ namespace {
 
 // The widest lanes the processor has.
 template <int CORNERS> void ComputeBlockNormalsHere(TNormalBlock<CORNERS>& block, size_t count) {
-#if defined(EXPORT_NORMALS_WITH_AVX)
+#if defined(EXPORT_NORMALS_WITH_AVX_FAMILY)
+    static const bool withAvx512 =
+        __builtin_cpu_supports("avx512f") && __builtin_cpu_supports("avx512dq");
     static const bool withAvx = __builtin_cpu_supports("avx");
+    if (withAvx512) {
+        ComputeBlockNormalsAvx512(block, count);
+        return;
+    }
     if (withAvx) {
         ComputeBlockNormalsAvx(block, count);
         return;

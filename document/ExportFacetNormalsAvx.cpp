@@ -11,7 +11,7 @@
 
 #include "document/ExportFacetNormalLanes.h"
 
-#if defined(EXPORT_NORMALS_WITH_AVX)
+#if defined(EXPORT_NORMALS_WITH_AVX_FAMILY)
 
 #include <immintrin.h>
 

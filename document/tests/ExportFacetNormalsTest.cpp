@@ -171,12 +171,19 @@ TEST(FiniteFacetNormals, Sse2LanesGiveThePolygonNormalBitForBit) {
 }
 #endif
 
-#if defined(EXPORT_NORMALS_WITH_AVX)
+#if defined(EXPORT_NORMALS_WITH_AVX_FAMILY)
 TEST(FiniteFacetNormals, AvxLanesGiveThePolygonNormalBitForBit) {
     if (!__builtin_cpu_supports("avx"))
         GTEST_SKIP() << "this processor has no AVX";
     ExpectBlockKernelMatches<3>(ComputeBlockNormalsAvx);
     ExpectBlockKernelMatches<4>(ComputeBlockNormalsAvx);
+}
+
+TEST(FiniteFacetNormals, Avx512LanesGiveThePolygonNormalBitForBit) {
+    if (!__builtin_cpu_supports("avx512f") || !__builtin_cpu_supports("avx512dq"))
+        GTEST_SKIP() << "this processor has no AVX-512 F and DQ";
+    ExpectBlockKernelMatches<3>(ComputeBlockNormalsAvx512);
+    ExpectBlockKernelMatches<4>(ComputeBlockNormalsAvx512);
 }
 #endif
 
