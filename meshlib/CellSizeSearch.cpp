@@ -6,6 +6,8 @@
 #include "meshlib/MeshProgress.h"
 
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace {
 // Tolerance below which an extent counts as zero.
@@ -32,6 +34,43 @@ std::int64_t IndexAlong(float p, float fMin, float fExtent, std::int64_t nCells)
         nIndex = nCells - 1;
     return nIndex;
 }
+
+// Occupied cells as one bit per cell of the box: for boxes of no more
+// cells than BITS_PER_POINT per point, far smaller than a hash
+// of the cells and without its probing.
+class COccupiedBits {
+public:
+    static constexpr std::int64_t BITS_PER_POINT = 64;
+
+    static bool Fits(const std::int64_t aCells[3], int nPoints) {
+        const std::int64_t nLimit = BITS_PER_POINT * (static_cast<std::int64_t>(nPoints) + 64);
+        return aCells[0] * aCells[1] <= nLimit && aCells[0] * aCells[1] * aCells[2] <= nLimit;
+    }
+    explicit COccupiedBits(const std::int64_t aCells[3])
+        : m_aWords(static_cast<std::size_t>((aCells[0] * aCells[1] * aCells[2] + 63) / 64), 0) {}
+    void Add(std::uint64_t nCell) {
+        std::uint64_t& nWord = m_aWords[static_cast<std::size_t>(nCell >> 6)];
+        const std::uint64_t nBit = std::uint64_t{1} << (nCell & 63);
+        m_nCount += (nWord & nBit) == 0;
+        nWord |= nBit;
+    }
+    std::size_t GetCount() const { return m_nCount; }
+
+private:
+    std::vector<std::uint64_t> m_aWords;
+    std::size_t m_nCount = 0;
+};
+
+// Occupied cells as packed cell keys in a hash, for boxes of many cells.
+class COccupiedKeys {
+public:
+    explicit COccupiedKeys(std::size_t nExpected) { m_map.Reset(nExpected); }
+    void Add(std::uint64_t nKey) { m_map.Insert(nKey, 0); }
+    std::size_t GetCount() const { return m_map.GetCount(); }
+
+private:
+    CCellKeyMap m_map;
+};
 } // namespace
 
 int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPoints, int nPoints,
@@ -44,18 +83,39 @@ int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPo
         if (aCells[a] < 0)
             return -1;
     }
-    CCellKeyMap occupied;
-    occupied.Reset(static_cast<std::size_t>(nPoints) / 4 + 16);
-    for (int n = 0; n < nPoints; ++n) {
-        const tagMESH_POINT& point = pPoints[n];
-        const std::uint64_t i = IndexAlong(point.x, boxMin[0], aExtent[0], aCells[0]);
-        const std::uint64_t j = IndexAlong(point.y, boxMin[1], aExtent[1], aCells[1]);
-        const std::uint64_t k = IndexAlong(point.z, boxMin[2], aExtent[2], aCells[2]);
-        occupied.Insert(i | (j << 21) | (k << 42), 0);
+    // Points come in scan order, so a point often lies in the cell of the
+    // one before; the set is asked only when the cell changes.
+    auto countCells = [&](auto key, auto& occupied) {
+        std::uint64_t nPrevious = ~std::uint64_t{0};
+        for (int n = 0; n < nPoints; ++n) {
+            const tagMESH_POINT& point = pPoints[n];
+            const std::uint64_t nKey = key(IndexAlong(point.x, boxMin[0], aExtent[0], aCells[0]),
+                                           IndexAlong(point.y, boxMin[1], aExtent[1], aCells[1]),
+                                           IndexAlong(point.z, boxMin[2], aExtent[2], aCells[2]));
+            if (nKey != nPrevious)
+                occupied.Add(nKey);
+            nPrevious = nKey;
+        }
+        return occupied.GetCount();
+    };
+    std::size_t nOccupied = 0;
+    if (COccupiedBits::Fits(aCells, nPoints)) {
+        COccupiedBits occupied(aCells);
+        nOccupied = countCells(
+            [&](std::uint64_t i, std::uint64_t j, std::uint64_t k) {
+                return i + static_cast<std::uint64_t>(aCells[0]) *
+                               (j + static_cast<std::uint64_t>(aCells[1]) * k);
+            },
+            occupied);
+    } else {
+        COccupiedKeys occupied(static_cast<std::size_t>(nPoints) / 4 + 16);
+        nOccupied = countCells([](std::uint64_t i, std::uint64_t j,
+                                  std::uint64_t k) { return i | (j << 21) | (k << 42); },
+                               occupied);
     }
-    if (occupied.GetCount() == 0)
+    if (nOccupied == 0)
         return 0;
-    return static_cast<int>(static_cast<std::size_t>(nPoints) / occupied.GetCount());
+    return static_cast<int>(static_cast<std::size_t>(nPoints) / nOccupied);
 }
 
 float CCellSizeSearch::Find(const tagMESH_POINT* pPoints, int nPoints, const float boxMin[3],

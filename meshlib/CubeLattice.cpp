@@ -5,6 +5,8 @@
 #include "meshlib/VoxelGrid.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 struct tagCORNER_COUNT {
@@ -49,6 +51,22 @@ bool IsEmptyColumn(const std::uint8_t* pCells, int nCell, int nY, int nZ) {
     return ((pCells[nCell] | pCells[nCell + nY] | pCells[nCell + nZ] | pCells[nCell + nY + nZ]) &
             CVoxelGrid::STATE_MASK) == 0;
 }
+
+// Columns read at once by AreEmptyColumns.
+constexpr int COLUMN_RUN = 8;
+
+// IsEmptyColumn for the COLUMN_RUN cells nCell .. nCell + COLUMN_RUN - 1 of
+// the row, read a machine word per row: most of a grid's volume is empty.
+bool AreEmptyColumns(const std::uint8_t* pCells, int nCell, int nY, int nZ) {
+    static_assert(COLUMN_RUN == sizeof(std::uint64_t));
+    constexpr std::uint64_t STATE_BITS = 0x0101010101010101ull * CVoxelGrid::STATE_MASK;
+    std::uint64_t aRows[4];
+    std::memcpy(&aRows[0], pCells + nCell, sizeof(std::uint64_t));
+    std::memcpy(&aRows[1], pCells + nCell + nY, sizeof(std::uint64_t));
+    std::memcpy(&aRows[2], pCells + nCell + nZ, sizeof(std::uint64_t));
+    std::memcpy(&aRows[3], pCells + nCell + nY + nZ, sizeof(std::uint64_t));
+    return ((aRows[0] | aRows[1] | aRows[2] | aRows[3]) & STATE_BITS) == 0;
+}
 } // namespace
 
 void CCubeLattice::Build(const CVoxelGrid& grid) {
@@ -62,11 +80,19 @@ void CCubeLattice::Build(const CVoxelGrid& grid) {
     const int nY = grid.m_nCellsX;
     const int nZ = grid.m_nCellsX * grid.m_nCellsY;
     int aCorners[8];
+    std::vector<int> aSlots;
     for (int k = 0; k < m_nCubesZ; ++k) {
         for (int j = 0; j < m_nCubesY; ++j) {
             const int nRow = grid.CellNumber(0, j, k);
             bool bPreviousEmpty = IsEmptyColumn(pCells, nRow, nY, nZ);
             for (int i = 0; i < m_nCubesX; ++i) {
+                // Empty columns i .. i + COLUMN_RUN leave the cubes i .. i +
+                // COLUMN_RUN - 1 all empty.
+                while (bPreviousEmpty && i + COLUMN_RUN <= m_nCubesX &&
+                       AreEmptyColumns(pCells, nRow + i + 1, nY, nZ))
+                    i += COLUMN_RUN;
+                if (i == m_nCubesX)
+                    break;
                 // A cube whose two corner columns (x = i and i + 1) are empty is all empty.
                 const bool bNextEmpty = IsEmptyColumn(pCells, nRow + i + 1, nY, nZ);
                 const bool bAllEmpty = bPreviousEmpty && bNextEmpty;
@@ -81,12 +107,18 @@ void CCubeLattice::Build(const CVoxelGrid& grid) {
                 // the border of the inside volume.
                 if (count.nEmpty == 0 && !HasEmptyInsideNeighbour(grid, i, j, k))
                     continue;
-                CVoxelCube& cube = m_aCubes.emplace_back();
-                for (int c = 0; c < 8; ++c)
-                    cube.apCorners[c] = aCorners[c];
-                cube.nSlot = i + m_nCubesX * (j + m_nCubesY * k);
+                aSlots.push_back(i + m_nCubesX * (j + m_nCubesY * k));
             }
         }
+    }
+    // The cubes are written once, in an array of their final size.
+    m_aCubes.resize(aSlots.size());
+    for (std::size_t n = 0; n < aSlots.size(); ++n) {
+        CVoxelCube& cube = m_aCubes[n];
+        cube.nSlot = aSlots[n];
+        int i, j, k;
+        PositionOf(cube.nSlot, i, j, k);
+        CornerCells(grid, i, j, k, cube.apCorners);
     }
     m_slots.Reset(m_aCubes.size());
     for (std::size_t n = 0; n < m_aCubes.size(); ++n)
