@@ -12,20 +12,26 @@ bool IsEmpty(std::uint8_t nCell) {
     return (nCell & CVoxelGrid::STATE_MASK) == 0;
 }
 
-// One walk along a row: the parity starts with the open bit of the side the
-// walk starts from and flips on entering a non-empty cell from an empty one
-// (at the start, from a closed side); cells walked with the parity set get the bit.
-void WalkRow(std::uint8_t* pCells, int nFirst, int nStep, int nCount, bool bOpen,
-             std::uint8_t nBit) {
-    bool bParity = bOpen;
-    bool bPreviousFull = bOpen;
-    for (int n = 0, nCell = nFirst; n < nCount; ++n, nCell += nStep) {
-        const bool bFull = !IsEmpty(pCells[nCell]);
-        if (bFull && !bPreviousFull)
-            bParity = !bParity;
-        if (bParity)
-            pCells[nCell] |= nBit;
-        bPreviousFull = bFull;
+// Walks along nWidth rows side by side (row x starts at cell nFirst + x),
+// each on its own: the parity starts with the open bit of the side the walk
+// starts from and flips on entering a non-empty cell from an empty one (at
+// the start, from a closed side); cells walked with the parity set get the
+// bit. Rows along y or z walked side by side along x read the grid a row of
+// cells at a time instead of one cell per row and step.
+void WalkRows(std::uint8_t* pCells, int nFirst, int nStep, int nCount, int nWidth, bool bOpen,
+              std::uint8_t nBit, std::vector<char>& aParity, std::vector<char>& aPreviousFull) {
+    aParity.assign(static_cast<std::size_t>(nWidth), bOpen);
+    aPreviousFull.assign(static_cast<std::size_t>(nWidth), bOpen);
+    for (int n = 0, nRow = nFirst; n < nCount; ++n, nRow += nStep) {
+        std::uint8_t* pRow = pCells + nRow;
+        for (std::size_t x = 0; x < aParity.size(); ++x) {
+            const bool bFull = !IsEmpty(pRow[x]);
+            if (bFull && !aPreviousFull[x])
+                aParity[x] = !aParity[x];
+            if (aParity[x])
+                pRow[x] |= nBit;
+            aPreviousFull[x] = bFull;
+        }
     }
 }
 } // namespace
@@ -41,6 +47,7 @@ void CInsideMarker::CastRays(CVoxelGrid& grid, int nOpenSides) {
     const int aCells[3] = {grid.m_nCellsX, grid.m_nCellsY, grid.m_nCellsZ};
     const int aStride[3] = {1, grid.m_nCellsX, grid.m_nCellsX * grid.m_nCellsY};
     std::uint8_t* pCells = grid.CellBytes();
+    std::vector<char> aParity, aPreviousFull;
     for (int a = 0; a < 3; ++a) {
         const int b = (a + 1) % 3;
         const int c = (a + 2) % 3;
@@ -51,12 +58,29 @@ void CInsideMarker::CastRays(CVoxelGrid& grid, int nOpenSides) {
         const bool bOpenHigh = (nOpenSides >> (2 * a + 1)) & 1;
         const auto nBitLow = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a));
         const auto nBitHigh = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a + 1));
+        if (a != 0) {
+            // Rows along y or z: walked side by side along x, one layer of
+            // the remaining axis at a time.
+            const int o = b == 0 ? c : b;
+            const int nWidth = aCells[0] - 2;
+            if (nWidth <= 0)
+                continue;
+            for (int io = 1; io <= aCells[o] - 2; ++io) {
+                const int nBase = io * aStride[o] + 1;
+                WalkRows(pCells, nBase + aStride[a], aStride[a], nInner, nWidth, bOpenLow, nBitLow,
+                         aParity, aPreviousFull);
+                WalkRows(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, nWidth,
+                         bOpenHigh, nBitHigh, aParity, aPreviousFull);
+            }
+            continue;
+        }
         for (int ib = 1; ib <= aCells[b] - 2; ++ib) {
             for (int ic = 1; ic <= aCells[c] - 2; ++ic) {
                 const int nBase = ib * aStride[b] + ic * aStride[c];
-                WalkRow(pCells, nBase + aStride[a], aStride[a], nInner, bOpenLow, nBitLow);
-                WalkRow(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, bOpenHigh,
-                        nBitHigh);
+                WalkRows(pCells, nBase + aStride[a], aStride[a], nInner, 1, bOpenLow, nBitLow,
+                         aParity, aPreviousFull);
+                WalkRows(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, 1, bOpenHigh,
+                         nBitHigh, aParity, aPreviousFull);
             }
         }
     }

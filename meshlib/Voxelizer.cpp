@@ -7,6 +7,9 @@
 #include "meshlib/MeshProgress.h"
 #include "meshlib/VoxelGrid.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 void PointBox(const tagMESH_POINT* pPoints, int nPoints, float boxMin[3], float boxMax[3]) {
     boxMin[0] = boxMax[0] = pPoints[0].x;
@@ -25,6 +28,28 @@ void PointBox(const tagMESH_POINT* pPoints, int nPoints, float boxMin[3], float 
 
 // Axis pairs (U, V) of the bridge test, in the order they are tried.
 constexpr int BRIDGE_AXES[6][2] = {{1, 0}, {0, 1}, {2, 1}, {1, 2}, {2, 0}, {0, 2}};
+
+// Cells along x that the bridge test passes over at once where no surface
+// cell is near: most of a grid's volume is empty.
+constexpr int BRIDGE_RUN = 8;
+
+// True when a surface cell may lie among the cells x - 1 .. x + BRIDGE_RUN of
+// the given rows (nCell is the cell at x in the row at offset 0); read a
+// machine word at a time.
+bool MaySurfaceNear(const std::uint8_t* pCells, int nCell, const int* pRowOffsets, int nRows) {
+    static_assert(BRIDGE_RUN == sizeof(std::uint64_t));
+    constexpr std::uint64_t LOW_BITS = 0x0101010101010101ull;
+    static_assert(CVoxelGrid::CELL_SURFACE == 1 && CVoxelGrid::STATE_MASK == 3);
+    std::uint64_t nSurface = 0;
+    for (int r = 0; r < nRows; ++r) {
+        for (const int nFrom : {nCell + pRowOffsets[r] - 1, nCell + pRowOffsets[r] + 1}) {
+            std::uint64_t nWord;
+            std::memcpy(&nWord, pCells + nFrom, sizeof(nWord));
+            nSurface |= nWord & ~(nWord >> 1) & LOW_BITS; // state bits 01
+        }
+    }
+    return nSurface != 0;
+}
 } // namespace
 
 void CVoxelizer::SetProgress(int nPos) {
@@ -81,7 +106,22 @@ void CVoxelizer::BridgeGaps(CVoxelGrid& grid) {
             // caller's messages, too costly for every one of millions of cells.
             if (m_pProgress)
                 m_pProgress->CheckCancel();
+            // The rows around this one (within one step in y and z).
+            int aRowOffsets[9];
+            int nRows = 0;
+            for (int dz = -1; dz <= 1; ++dz)
+                for (int dy = -1; dy <= 1; ++dy) {
+                    if (aPos[1] + dy >= 0 && aPos[1] + dy < aCells[1] && aPos[2] + dz >= 0 &&
+                        aPos[2] + dz < aCells[2])
+                        aRowOffsets[nRows++] = dy * aStride[1] + dz * aStride[2];
+                }
             for (aPos[0] = 0; aPos[0] < aCells[0]; ++aPos[0], ++nCell) {
+                // A bridge needs a surface cell within one step in every axis.
+                while (aPos[0] >= 1 && aPos[0] + BRIDGE_RUN < aCells[0] &&
+                       !MaySurfaceNear(pCells, nCell, aRowOffsets, nRows)) {
+                    aPos[0] += BRIDGE_RUN;
+                    nCell += BRIDGE_RUN;
+                }
                 if ((pCells[nCell] & CVoxelGrid::STATE_MASK) != CVoxelGrid::CELL_EMPTY)
                     continue;
                 for (const auto& axes : BRIDGE_AXES) {

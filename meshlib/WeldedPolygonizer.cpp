@@ -34,6 +34,24 @@ bool CWeldedPolygonizer::Polygonize(BOOL bMakeSolid) {
 
 void CWeldedPolygonizer::CollectPolygons(BOOL bMakeSolid) {
     const int nCubes = m_lattice.GetCubeCount();
+    // Sized once: growing would copy the arrays and touch twice the memory.
+    std::size_t nAllCorners = 0;
+    std::size_t nAllFaces = 0;
+    for (int nCube = 0; nCube < nCubes; ++nCube) {
+        int nCubeCorners, nCubeFaces;
+        m_lattice.GetCube(nCube).CountPolygons(m_grid, bMakeSolid, nCubeCorners, nCubeFaces);
+        nAllCorners += static_cast<std::size_t>(nCubeCorners);
+        nAllFaces += static_cast<std::size_t>(nCubeFaces);
+    }
+    m_aPositions.reserve(nAllCorners);
+    m_aFlags.reserve(nAllCorners);
+    m_aVertex.reserve(nAllCorners);
+    m_aCornerFace.reserve(nAllCorners);
+    m_aFaceStart.reserve(nAllFaces + 1);
+    m_aFaceCube.reserve(nAllFaces);
+    // Every face is linked once, then once more for every corner moved.
+    m_aLinkFace.reserve(nAllFaces + nAllCorners);
+    m_aPreviousLink.reserve(nAllFaces + nAllCorners);
     m_aCubeFirstFace.assign(static_cast<std::size_t>(nCubes) + 1, 0);
     tagCUBE_POLYGONS polygons;
     for (int nCube = 0; nCube < nCubes; ++nCube) {

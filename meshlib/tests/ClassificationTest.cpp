@@ -162,3 +162,17 @@ TEST(GridCleanup, TrimInsideWalksLargeRegionsWithoutRecursion) {
     EXPECT_EQ(CellState(grid, 2, 2, 2), CVoxelGrid::CELL_EMPTY);
     EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 66 * 66 * 66 - 1);
 }
+
+TEST(BridgeGaps, FindsAGapAfterAnyRunOfEmptyCells) {
+    // One gap at every x along a long row: empty runs of every length and
+    // alignment lie before it.
+    for (int x = 2; x <= 29; ++x) {
+        CVoxelGrid grid;
+        BuildCubeGrid(grid, 32);
+        SetCell(grid, x - 1, 5, 7, CVoxelGrid::CELL_SURFACE);
+        SetCell(grid, x + 1, 5, 7, CVoxelGrid::CELL_SURFACE);
+        CVoxelizer().BridgeGaps(grid);
+        EXPECT_EQ(CellState(grid, x, 5, 7), CVoxelGrid::CELL_BRIDGE) << x;
+        EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_BRIDGE), 1) << x;
+    }
+}

@@ -174,3 +174,17 @@ TEST(CubeLattice, KeepsSurfaceInsideCubesOnlyNearEmptyInsideContact) {
     // Cube (2,2,2) has surface and inside corners and now a marking neighbour.
     EXPECT_NE(lattice.FindCube(2, 2, 2), nullptr);
 }
+
+TEST(CubeLattice, KeepsTheCubesOfACellAfterAnyRunOfEmptyColumns) {
+    for (int x = 1; x <= 29; ++x) {
+        CVoxelGrid grid;
+        BuildCubeGrid(grid, 32);
+        SetCell(grid, x, 5, 6, CVoxelGrid::CELL_SURFACE);
+        CCubeLattice lattice;
+        lattice.Build(grid);
+        EXPECT_EQ(lattice.GetCubeCount(), 8) << x;
+        for (int c = 0; c < 8; ++c)
+            EXPECT_NE(lattice.FindCube(x - 1 + (c & 1), 4 + ((c >> 1) & 1), 5 + (c >> 2)), nullptr)
+                << x << " " << c;
+    }
+}

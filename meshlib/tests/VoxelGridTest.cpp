@@ -44,6 +44,21 @@ TEST(CellSizeSearch, MeanEqualToGapAtFirstStepStopsAtOnce) {
     EXPECT_EQ(progress.m_nChecks, 1);
 }
 
+TEST(CellSizeSearch, MeanCountsCellsRevisitedOutOfOrder) {
+    // Points return to cells left before, in a box counted by a bit per
+    // cell (size 1) and in one far too large for that (size 1e-4).
+    const std::vector<tagMESH_POINT> aPoints = {
+        MakePoint(0.1f, 0.1f, 0.1f), MakePoint(0.9f, 1.9f, 1.9f), MakePoint(0.2f, 0.2f, 0.2f),
+        MakePoint(0.9f, 1.9f, 1.9f), MakePoint(0.1f, 0.1f, 0.1f), MakePoint(0.5f, 1.5f, 0.5f)};
+    const float boxMin[3] = {0, 0, 0};
+    const float boxMax[3] = {1, 2, 2};
+    const int nPoints = static_cast<int>(aPoints.size());
+    // Three cells at size 1 (6 / 3); four at size 1e-4 (6 / 4).
+    EXPECT_EQ(CCellSizeSearch::MeanPointsPerCell(1.0f, aPoints.data(), nPoints, boxMin, boxMax), 2);
+    EXPECT_EQ(CCellSizeSearch::MeanPointsPerCell(1e-4f, aPoints.data(), nPoints, boxMin, boxMax),
+              1);
+}
+
 TEST(CellSizeSearch, StopsAtSecondIncrease) {
     auto aPoints = EightPerUnitCell();
     const float boxMin[3] = {0, 0, 0};
