@@ -5,6 +5,7 @@
 #include "meshlib/MeshProgress.h"
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PolyMesh.h"
+#include "meshlib/Prefetch.h"
 #include "meshlib/VoxelGrid.h"
 #include "model/vector/Tolerance.h"
 
@@ -63,6 +64,8 @@ namespace {
 // nearest centre tends to come early in the candidate list.
 constexpr int ROW_OFFSETS[9][2] = {{0, 0},   {0, -1}, {0, 1},  {-1, 0}, {1, 0},
                                    {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+// How many points ahead point assignment starts loading a point.
+constexpr int POINTS_AHEAD = 4;
 } // namespace
 
 void CMeshRefiner::IndexFaceCentres() {
@@ -150,7 +153,13 @@ void CMeshRefiner::ReassignPoints() {
         if (m_aScratchCandidates.empty())
             continue;
         const std::int32_t* pIndices = points.GetIndices(nSlot);
+        // The points of a cell lie anywhere in the point store: each is
+        // asked for a few points before it is needed.
+        for (int i = 0; i < std::min(nCount, POINTS_AHEAD); ++i)
+            PrefetchForRead(&points.GetPoint(pIndices[i]));
         for (int i = 0; i < nCount; ++i) {
+            if (i + POINTS_AHEAD < nCount)
+                PrefetchForRead(&points.GetPoint(pIndices[i + POINTS_AHEAD]));
             tagMESH_POINT& point = points.GetPoint(pIndices[i]);
             // Where another centre is about as near as the nearest, the
             // choice depends on the order of the candidates: the 26
