@@ -3,8 +3,8 @@
 #include "model/Facet.h"
 #include "model/Vertex.h"
 
+#include <bit>
 #include <cstdint>
-#include <vector>
 
 namespace {
 
@@ -38,47 +38,51 @@ bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
 
 } // namespace
 
-void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f) {
+    const CFacet& facet = facets.GetData()[f];
+    const int n = facet.GetCornerCount();
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const CVertex* start = facet.m_pVertex[j];
+        const CVertex* end = facet.m_pVertex[(j + 1) % n];
+        if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
+            continue;
+        }
+        if (!EdgeIsShared(facets, f, *start, end)) {
+            edges |= 1u << j;
+        }
+    }
+    return static_cast<std::uint8_t>(edges);
+}
+
+CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets) {
+    const INT_PTR count = facets.GetSize();
+    CBoundaryEdges edges(static_cast<size_t>(count));
+    for (INT_PTR f = 0; f < count; ++f) {
+        edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f);
+    }
+    return edges;
+}
+
+void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeArray& ridges) {
     const CFacet* all = facets.GetData();
     const INT_PTR count = facets.GetSize();
-    for (INT_PTR f = 0; f < count; ++f) {
-        const CFacet& facet = all[f];
-        for (int j = 0; j < facet.GetCornerCount(); ++j) {
-            if (facet.m_pVertex[j] != nullptr) {
-                facet.m_pVertex[j]->m_nRidge = -1;
-            }
-        }
-    }
-    // A scan's boundary can hold many thousand edges: they are found first,
-    // one bit per facet corner, and stored once.
-    std::vector<std::uint8_t> boundary(static_cast<size_t>(count));
     INT_PTR found = 0;
-    for (INT_PTR f = 0; f < count; ++f) {
-        const CFacet& facet = all[f];
-        const int n = facet.GetCornerCount();
-        for (int j = 0; j < n; ++j) {
-            const CVertex* start = facet.m_pVertex[j];
-            const CVertex* end = facet.m_pVertex[(j + 1) % n];
-            if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
-                continue;
-            }
-            if (!EdgeIsShared(facets, f, *start, end)) {
-                boundary[static_cast<size_t>(f)] |= static_cast<std::uint8_t>(1u << j);
-                ++found;
-            }
-        }
+    for (const std::uint8_t marked : edges) {
+        found += std::popcount(static_cast<unsigned>(marked));
     }
+    // A scan's boundary can hold many thousand edges: they are stored at once.
     ridges.SetSize(found);
     int32_t index = 0;
     for (INT_PTR f = 0; f < count; ++f) {
-        const unsigned edges = boundary[static_cast<size_t>(f)];
-        if (edges == 0) {
+        const unsigned marked = edges[static_cast<size_t>(f)];
+        if (marked == 0) {
             continue;
         }
         const CFacet& facet = all[f];
         const int n = facet.GetCornerCount();
         for (int j = 0; j < n; ++j) {
-            if ((edges & (1u << j)) != 0) {
+            if ((marked & (1u << j)) != 0) {
                 CRidge& ridge = ridges.ElementAt(index);
                 ridge.m_pStart = facet.m_pVertex[j];
                 ridge.m_pEnd = facet.m_pVertex[(j + 1) % n];
@@ -88,4 +92,16 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
             }
         }
     }
+}
+
+void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
+    const CFacet* all = facets.GetData();
+    for (INT_PTR f = 0; f < facets.GetSize(); ++f) {
+        for (int j = 0; j < all[f].GetCornerCount(); ++j) {
+            if (all[f].m_pVertex[j] != nullptr) {
+                all[f].m_pVertex[j]->m_nRidge = -1;
+            }
+        }
+    }
+    StoreRidges(facets, FindBoundaryEdges(facets), ridges);
 }

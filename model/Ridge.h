@@ -3,6 +3,9 @@
 
 #include "platform/core/Array.h"
 
+#include <cstdint>
+#include <vector>
+
 class CVertex;
 
 class CRidge {
@@ -28,3 +31,16 @@ class CRidgeArray : public CArray<CRidge, const CRidge&> {};
 // index as their ridge index; the corners' other ridge indexes become -1 first.
 // Facet numbers in a vertex's list outside the facet array are ignored.
 void FindRidges(const CFacetArray& facets, CRidgeArray& ridges);
+
+// The boundary edges of facets by the rule of FindRidges, one byte per facet:
+// bit j is set when the edge from corner j to the next one is a boundary edge.
+using CBoundaryEdges = std::vector<std::uint8_t>;
+
+// The boundary edges of facet index f.
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f);
+// The boundary edges of every facet.
+CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets);
+// Replaces the ridge list with the marked edges, in facet and corner order,
+// and gives their ends the new ridges' indexes as FindRidges does; other
+// ridge indexes are left as they are.
+void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeArray& ridges);

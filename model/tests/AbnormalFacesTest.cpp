@@ -1,6 +1,7 @@
 // Deletion of facets facing away from the sensor, of overlong facets and of
 // the boundary bands left behind.
 #include "model/AbnormalFaces.h"
+#include "model/AbnormalFacetTest.h"
 #include "model/tests/CancellingProgress.h"
 #include "model/tests/SurfaceFixtures.h"
 
@@ -8,6 +9,7 @@
 
 #include <cmath>
 #include <memory>
+#include <random>
 
 namespace {
 
@@ -164,6 +166,54 @@ TEST(DeleteAbnormalFaces, HiddenSurfacesAndCancelledRunsKeepTheirFacets) {
     EXPECT_EQ(cancelled->DeleteAbnormalFaces(&options, progress.get()), 0);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(cancelled->m_facets.GetSize(), 4);
+}
+
+// Random triangles of every shape, thin and tiny ones among them, and
+// triangles tilted to within a hair of the limit: the angle test decides
+// every one as the plain rule does, the angle of the facing vector from the
+// exact facet normal.
+TEST(DeleteAbnormalFaces, TheAngleTestFollowsTheExactNormalOnAnyTriangle) {
+    auto plane = MeshedPlane(2, 2, 1.0, 1.0, [](int, int) { return 0.0; });
+    std::vector<CVertex> corners(3);
+    CFacet facet;
+    facet.m_nCount = 3;
+    for (int k = 0; k < 3; ++k) {
+        facet.m_pVertex[k] = &corners[static_cast<size_t>(k)];
+    }
+    std::mt19937 random(11);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const double nearLimit[] = {0.0, 1e-5, -1e-5, 1e-3, -1e-3, 0.05, -0.05, 0.2, -0.2, 1.0};
+    const VECTORF down(0.0f, 0.0f, -1.0f);
+    for (const int limit : {40, 45, 60, 89, 90}) {
+        const tagDEL_ABNORMAL_OPT options = AngleOptions(limit);
+        const CAbnormalFacetTest test(*plane, options);
+        for (int i = 0; i < 20000; ++i) {
+            const float scale = std::pow(10.0f, static_cast<float>(i % 7) - 4.0f);
+            for (CVertex& corner : corners) {
+                corner.m_vWorld =
+                    VECTORF(unit(random) * scale, unit(random) * scale, unit(random) * scale);
+            }
+            if (i % 3 == 0) {
+                // Tilted about a random horizontal axis, so that the rounding
+                // of no coordinate is exact.
+                const double tilt = (limit + nearLimit[i % 10]) * PI / 180.0;
+                const double turn = unit(random) * PI;
+                const double thin = i % 4 == 0 ? 1e-4 : (i % 4 == 1 ? 3e-5 : 1.0);
+                const double across = std::cos(tilt) * thin, up = std::sin(tilt) * thin;
+                const VECTORF along(static_cast<float>(std::cos(turn) * scale),
+                                    static_cast<float>(std::sin(turn) * scale), 0.0f);
+                const VECTORF side(static_cast<float>(-std::sin(turn) * across * scale),
+                                   static_cast<float>(std::cos(turn) * across * scale),
+                                   static_cast<float>(up * scale));
+                corners[1].m_vWorld = corners[0].m_vWorld + along;
+                corners[2].m_vWorld = corners[0].m_vWorld + side;
+            }
+            const VECTORF n = facet.GetNormal();
+            const VECTORF facing(-n.x, -n.y, -n.z);
+            const bool plain = !facing.IsZero() && facing.AngleTo(down) > static_cast<float>(limit);
+            ASSERT_EQ(test.Fails(facet), plain) << "limit " << limit << ", triangle " << i;
+        }
+    }
 }
 
 } // namespace
