@@ -14,10 +14,13 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -35,12 +38,36 @@ struct HeadSetup {
 // Surface of the fake: every sweep touches at a height that grows with y.
 constexpr int kSurfaceZ = 1400;
 
+// The driver opens the machine library denying reads to others, so test
+// processes running side by side would shut each other out of one shared
+// file: each process reads its own copy of the test data folder.
+class PrivateDataFolder {
+public:
+    PrivateDataFolder()
+        : m_path(std::filesystem::temp_directory_path() /
+                 ("skavo-usbscan-" + std::to_string(getpid()))) {
+        std::filesystem::remove_all(m_path);
+        std::filesystem::copy(std::getenv("SKAVO_TEST_DATA_DIR"), m_path);
+    }
+    ~PrivateDataFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string Path() const { return m_path.string(); }
+
+private:
+    std::filesystem::path m_path;
+};
+
 class TestMachineInfo : public CMachineInfoVEKUsb {
 public:
     using CMachineInfoVEKUsb::CMachineInfoVEKUsb;
 
 protected:
-    CString GetLibraryFolder() override { return std::getenv("SKAVO_TEST_DATA_DIR"); }
+    CString GetLibraryFolder() override {
+        static const PrivateDataFolder folder;
+        return folder.Path().c_str();
+    }
 };
 
 class TestUsbTransport : public CVEKDrvSubUsb {
