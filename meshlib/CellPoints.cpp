@@ -1,37 +1,11 @@
 #include "meshlib/CellPoints.h"
 
 #include "meshlib/MeshPoint.h"
+#include "meshlib/StableRadixSort.h"
 #include "meshlib/VoxelGrid.h"
 
 #include <algorithm>
 #include <cstddef>
-#include <utility>
-
-namespace {
-// Sorts (cell << 32 | point index) pairs made in point order by cell, keeping
-// point order within a cell: a stable radix sort on the cell bits, which
-// gives the order of sorting the whole pairs in a few passes over them.
-void SortByCell(std::vector<std::uint64_t>& aPairs) {
-    constexpr int DIGIT_BITS = 11;
-    constexpr std::size_t DIGITS = std::size_t{1} << DIGIT_BITS;
-    std::uint64_t nHighest = 0;
-    for (const std::uint64_t nPair : aPairs)
-        nHighest = std::max(nHighest, nPair >> 32);
-    std::vector<std::uint64_t> aSorted(aPairs.size());
-    std::vector<std::size_t> aStart(DIGITS);
-    for (int nShift = 32; nShift < 64 && (nHighest >> (nShift - 32)) != 0; nShift += DIGIT_BITS) {
-        std::fill(aStart.begin(), aStart.end(), 0);
-        for (const std::uint64_t nPair : aPairs)
-            ++aStart[(nPair >> nShift) & (DIGITS - 1)];
-        std::size_t nNext = 0;
-        for (std::size_t& nStart : aStart)
-            nNext += std::exchange(nStart, nNext);
-        for (const std::uint64_t nPair : aPairs)
-            aSorted[aStart[(nPair >> nShift) & (DIGITS - 1)]++] = nPair;
-        aPairs.swap(aSorted);
-    }
-}
-} // namespace
 
 void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPoints) {
     Free();
@@ -47,7 +21,12 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
             aPairs.push_back((static_cast<std::uint64_t>(nCell) << 32) |
                              static_cast<std::uint32_t>(n));
     }
-    SortByCell(aPairs);
+    {
+        std::vector<std::uint64_t> aBuffer;
+        StableRadixSort(aPairs, aBuffer, [](std::uint64_t nPair) {
+            return static_cast<std::uint32_t>(nPair >> 32);
+        });
+    }
     m_aIndex.resize(aPairs.size());
     for (std::size_t n = 0; n < aPairs.size(); ++n) {
         const auto nCell = static_cast<std::int32_t>(aPairs[n] >> 32);
