@@ -117,24 +117,22 @@ std::span<CVertex* const> CCornerNeighbours::GatherToScratch(CVertex* v) {
     return {m_scratch.data(), Gather(v, m_scratch.data())};
 }
 
-std::span<CVertex* const> CCornerNeighbours::Of(CVertex* v) {
+std::span<CVertex* const> CCornerNeighbours::Gathered(CVertex* v) {
     const INT_PTR facetCount = v->m_arFacets.GetSize();
     if (facetCount == 0 || facetCount > STACK_FACETS) {
         return GatherToScratch(v);
     }
-    Slot& slot = m_slots[v->m_arFacets.GetData()[0] & m_mask];
-    if (slot.owner != v) {
-        // Gathered beside the slot first: a vertex whose facets hold more
-        // neighbours than the slot does not take it.
-        CVertex* gathered[1 + FACET_MAX_CORNERS * STACK_FACETS];
-        const uint32_t n = Gather(v, gathered);
-        if (n > SLOT_CAPACITY) {
-            m_scratch.assign(gathered, gathered + n);
-            return {m_scratch.data(), n};
-        }
-        std::copy(gathered, gathered + n, slot.neighbours);
-        slot.count = n;
-        slot.owner = v;
+    // Gathered beside the slot first: a vertex whose facets hold more
+    // neighbours than the slot does not take it.
+    CVertex* gathered[1 + FACET_MAX_CORNERS * STACK_FACETS];
+    const uint32_t n = Gather(v, gathered);
+    if (n > SLOT_CAPACITY) {
+        m_scratch.assign(gathered, gathered + n);
+        return {m_scratch.data(), n};
     }
+    Slot& slot = m_slots[v->m_arFacets.GetData()[0] & m_mask];
+    std::copy(gathered, gathered + n, slot.neighbours);
+    slot.count = n;
+    slot.owner = v;
     return {slot.neighbours, slot.count};
 }

@@ -10,6 +10,7 @@
 // A slot another vertex has taken over is simply gathered again.
 #pragma once
 
+#include "model/Vertex.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -17,14 +18,22 @@
 #include <vector>
 
 class CFacetArray;
-class CVertex;
 
 class CCornerNeighbours {
 public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
     // The neighbours of v, v first. Valid until the next call.
-    std::span<CVertex* const> Of(CVertex* v);
+    std::span<CVertex* const> Of(CVertex* v) {
+        const INT_PTR facetCount = v->m_arFacets.GetSize();
+        if (facetCount > 0 && facetCount <= STACK_FACETS) {
+            const Slot& slot = m_slots[v->m_arFacets.GetData()[0] & m_mask];
+            if (slot.owner == v) {
+                return {slot.neighbours, slot.count};
+            }
+        }
+        return Gathered(v);
+    }
 
 private:
     // Neighbours a slot holds at most; a vertex with more is gathered at
@@ -46,6 +55,8 @@ private:
     uint32_t Gather(CVertex* v, CVertex** out) const;
     // The most entries Gather can write for v.
     static size_t GatherBound(const CVertex& v);
+    // v's neighbours gathered anew, and kept in its slot when they fit.
+    std::span<CVertex* const> Gathered(CVertex* v);
     // v's neighbours gathered into the scratch list.
     std::span<CVertex* const> GatherToScratch(CVertex* v);
     // The number of slots that keeps a vertex's list from its first visit to

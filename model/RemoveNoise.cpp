@@ -38,6 +38,19 @@ void SortNine(int32_t* h) {
     CompareExchange(h[5], h[6]);
 }
 
+// The middle of nine heights by a network of 19 compare-exchanges that only
+// brings the middle one into place.
+int32_t MiddleOfNine(int32_t* h) {
+    CompareExchange(h[1], h[2]), CompareExchange(h[4], h[5]), CompareExchange(h[7], h[8]);
+    CompareExchange(h[0], h[1]), CompareExchange(h[3], h[4]), CompareExchange(h[6], h[7]);
+    CompareExchange(h[1], h[2]), CompareExchange(h[4], h[5]), CompareExchange(h[7], h[8]);
+    CompareExchange(h[0], h[3]), CompareExchange(h[5], h[8]), CompareExchange(h[4], h[7]);
+    CompareExchange(h[3], h[6]), CompareExchange(h[1], h[4]), CompareExchange(h[2], h[5]);
+    CompareExchange(h[4], h[7]), CompareExchange(h[4], h[2]), CompareExchange(h[6], h[4]);
+    CompareExchange(h[4], h[2]);
+    return h[4];
+}
+
 // Sorts the short list ascending by insertion.
 void SortShort(int32_t* heights, size_t n) {
     for (size_t i = 1; i < n; ++i) {
@@ -76,7 +89,11 @@ int32_t MedianHeight(std::span<CVertex* const> neighbours, int32_t ownZ,
     for (size_t i = 0; i < m; ++i) {
         heights[i] = neighbours[i]->m_ptRaw.z;
     }
-    if (m <= NETWORK_HEIGHTS) {
+    if (m == NETWORK_HEIGHTS) {
+        // The common case: a grid vertex with its eight neighbours.
+        return MiddleOfNine(heights);
+    }
+    if (m < NETWORK_HEIGHTS) {
         // Padding above every height keeps the real ones in front.
         std::fill(heights + m, heights + NETWORK_HEIGHTS, INT32_MAX);
         SortNine(heights);
