@@ -149,7 +149,7 @@ void C3DRectObject::DropBoundaryBands(CBoundaryEdges& edges) {
         for (int k = 0; k < facets[i].GetCornerCount(); ++k) {
             if (facets[i].m_pVertex[k] != nullptr &&
                 facets[i].m_pVertex[k]->m_nRidge == RIDGE_LOST_FACET) {
-                edges[static_cast<size_t>(i)] = FacetBoundaryEdges(m_facets, i);
+                edges[static_cast<size_t>(i)] = FacetBoundaryEdges(m_facets, i, FacetLinks::Exact);
                 break;
             }
         }
@@ -174,7 +174,8 @@ int C3DRectObject::DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions, CPro
     }
     DropFacets(drop);
     if (pOptions->bAngle || pOptions->bEdge) {
-        CBoundaryEdges edges = FindBoundaryEdges(m_facets);
+        // DropFacets relinked every facet: the lists hold exactly their facets.
+        CBoundaryEdges edges = FindBoundaryEdges(m_facets, FacetLinks::Exact);
         DropBoundaryBands(edges);
         ClearRidgeIndexes();
         StoreRidges(m_facets, edges, m_ridges);

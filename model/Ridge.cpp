@@ -36,9 +36,23 @@ bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
     return shared;
 }
 
+// The same when every facet list holds exactly the facets that have the
+// vertex as a corner: a facet holds the end vertex when the end lists it, so
+// the two lists are compared and no other facet is read.
+bool EdgeIsSharedByLinks(INT_PTR self, const CVertex& start, const CVertex& end) {
+    const auto own = static_cast<DWORD>(self);
+    bool shared = false;
+    for (const DWORD number : start.m_arFacets) {
+        for (const DWORD other : end.m_arFacets) {
+            shared |= (number == other) & (number != own);
+        }
+    }
+    return shared;
+}
+
 } // namespace
 
-std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f) {
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links) {
     const CFacet& facet = facets.GetData()[f];
     const int n = facet.GetCornerCount();
     unsigned edges = 0;
@@ -48,18 +62,20 @@ std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f) {
         if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
             continue;
         }
-        if (!EdgeIsShared(facets, f, *start, end)) {
+        const bool shared = links == FacetLinks::Exact ? EdgeIsSharedByLinks(f, *start, *end)
+                                                       : EdgeIsShared(facets, f, *start, end);
+        if (!shared) {
             edges |= 1u << j;
         }
     }
     return static_cast<std::uint8_t>(edges);
 }
 
-CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets) {
+CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     const INT_PTR count = facets.GetSize();
     CBoundaryEdges edges(static_cast<size_t>(count));
     for (INT_PTR f = 0; f < count; ++f) {
-        edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f);
+        edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f, links);
     }
     return edges;
 }
@@ -103,5 +119,5 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
             }
         }
     }
-    StoreRidges(facets, FindBoundaryEdges(facets), ridges);
+    StoreRidges(facets, FindBoundaryEdges(facets, FacetLinks::Any), ridges);
 }

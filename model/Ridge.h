@@ -36,10 +36,15 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges);
 // bit j is set when the edge from corner j to the next one is a boundary edge.
 using CBoundaryEdges = std::vector<std::uint8_t>;
 
+// What the facet lists of the facets' corners are known to hold: anything
+// (stale or missing numbers), or exactly the facets that have the vertex as a
+// corner, which spares reading the other facets.
+enum class FacetLinks { Any, Exact };
+
 // The boundary edges of facet index f.
-std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f);
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links);
 // The boundary edges of every facet.
-CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets);
+CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links);
 // Replaces the ridge list with the marked edges, in facet and corner order,
 // and gives their ends the new ridges' indexes as FindRidges does; other
 // ridge indexes are left as they are.
