@@ -2,6 +2,8 @@
 
 #include "document/StreamObjects.h"
 #include "model/Facet.h"
+#include "model/RectObject.h"
+#include "model/Vertex.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>
@@ -11,7 +13,7 @@ void ThrowMalformedStream() {
 }
 
 CStreamFacetReader::CStreamFacetReader(C3DRectObject& surface, int32_t announced)
-    : m_facets(SurfaceFacets(surface)), m_nAnnounced(announced) {
+    : m_surface(surface), m_facets(SurfaceFacets(surface)), m_nAnnounced(announced) {
     if (announced < 0)
         ThrowMalformedStream();
     CollectSurfaceVertices(surface, m_vertices);
@@ -19,9 +21,11 @@ CStreamFacetReader::CStreamFacetReader(C3DRectObject& surface, int32_t announced
     // use it; more room comes as facets arrive. The room is taken as the
     // growth step, so the first facet allocates it and every facet is built
     // once, in place, as it is read (no zero-filled array written twice).
+    // The vertices were just read: their facet lists start empty.
     const INT_PTR reserve = std::min<INT_PTR>(announced, 2 * m_vertices.GetSize() + 16);
     m_facets.RemoveAllAndUnlink();
     m_facets.SetSize(0, reserve);
+    m_edges.Reserve(reserve);
 }
 
 void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
@@ -34,20 +38,26 @@ void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
             ThrowMalformedStream();
     }
     const INT_PTR index = m_nRead;
-    m_facets.SetSize(index + 1);
-    CFacet& facet = m_facets.ElementAt(index);
+    CFacet& facet = m_facets.AddDefault();
     facet.m_nNumber = static_cast<int32_t>(index);
     facet.m_nColor = m_nColor;
     facet.m_nCount = count;
+    const auto number = static_cast<DWORD>(index);
     for (int i = 0; i < count; ++i) {
         CVertex* vertex = m_vertices[corners[i]];
         facet.m_pVertex[i] = vertex;
-        vertex->AddFacet(static_cast<DWORD>(index));
+        // Facets arrive in number order, so a number already in the list
+        // (a corner repeated in this facet) is the last one.
+        CFacetNumberList& list = vertex->m_arFacets;
+        if (list.IsEmpty() || list[list.GetSize() - 1] != number)
+            list.Add(number);
     }
+    m_edges.Add(m_facets.GetData());
     ++m_nRead;
 }
 
 void CStreamFacetReader::Finish() {
     m_facets.SetSize(m_nRead, 0); // later edits grow in the array's own steps
     m_facets.FreeExtra();
+    m_edges.StoreRidges(m_facets, m_surface.m_ridges);
 }

@@ -2,9 +2,11 @@
 // index the surface's vertices in reading order (grid rows, then border
 // rows). Every corner count, corner number and the number of facets is
 // checked against what the block announced and the vertices read; anything
-// else makes the stream malformed.
+// else makes the stream malformed. The surface's ridges are found as the
+// facets arrive.
 #pragma once
 
+#include "document/FacetEdgeMarks.h"
 #include "model/VertexPtrArray.h"
 
 #include <cstdint>
@@ -22,11 +24,15 @@ public:
     // or 4, a number outside the vertices read or more facets than announced
     // make the stream malformed.
     void AddFacet(int32_t count, const int32_t* corners);
-    // Cuts the facet array to the facets read.
+    // Cuts the facet array to the facets read and replaces the surface's
+    // ridges with theirs (the ridge indexes of the vertices that end no ridge
+    // stay as read).
     void Finish();
 
 private:
+    C3DRectObject& m_surface;
     CFacetArray& m_facets;
+    CFacetEdgeMarks m_edges;
     CVertexPtrArray m_vertices;
     int32_t m_nAnnounced;
     INT_PTR m_nRead = 0;

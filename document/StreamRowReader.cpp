@@ -13,14 +13,16 @@ void CStreamRowReader::CloseRow() {
     auto row = std::make_unique<CVertexArray>();
     const auto count = static_cast<INT_PTR>(m_points.size());
     if (count > 0) {
-        row->SetSize(count);
-        CVertex* vertex = row->GetData();
+        row->SetSize(0, count); // one allocation at the final size
+        int32_t number = m_object.m_nNextVertexNo;
         for (const RowPoint& point : m_points) {
-            vertex->m_ptRaw = tagPOINT3D{point.x, point.y, point.z};
-            vertex->m_dwFlags = point.valid ? VERTEX_VALID : 0;
-            vertex->m_nNumber = m_object.m_nNextVertexNo++;
-            ++vertex;
+            CVertex& vertex = row->AddDefault();
+            vertex.m_ptRaw = tagPOINT3D{point.x, point.y, point.z};
+            vertex.m_dwFlags = point.valid ? VERTEX_VALID : 0;
+            vertex.m_nNumber = number++;
         }
+        m_object.m_nNextVertexNo = number;
+        row->SetSize(count, 0); // later edits grow in the array's own steps
     }
     m_rows.push_back(std::move(row));
     m_points.clear();

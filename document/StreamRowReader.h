@@ -8,8 +8,8 @@
 // of its grid rows. Empty grid rows are dropped.
 //
 // The points of the row being read are gathered in a buffer that is reused
-// from row to row; a row's vertex array is built once, at its final size,
-// when the row ends.
+// from row to row; a row's vertex array is allocated once, at its final size,
+// when the row ends, and each vertex is constructed once in its place.
 #pragma once
 
 #include "platform/core/Types.h"

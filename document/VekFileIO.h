@@ -142,8 +142,8 @@ protected:
     // Writes printf-formatted text (C locale).
     void WriteText(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Checks a finished object (a polygon-mesh surface is refused with its
-    // message: FALSE), builds a surface's boundary edges and adds it to the
-    // objects read.
+    // message: FALSE) and adds it to the objects read. A surface's boundary
+    // edges were found as its facets were read.
     BOOL FinishLoadedObject(std::unique_ptr<C3DObject> object);
     // Reads one line into the line buffer (tabs dropped) and advances the progress.
     const char* NextLine();

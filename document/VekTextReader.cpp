@@ -148,12 +148,10 @@ BOOL CVekFileIO::ReadAscii() {
 }
 
 BOOL CVekFileIO::FinishLoadedObject(std::unique_ptr<C3DObject> object) {
-    if (C3DRectObject* surface = AsSurface(object.get())) {
-        if (surface->GetKind() == OBJECT_KIND_POLYMESH) {
-            AfxMessageBox(LoadStreamString(IDS_NO_SCAN_DATA), MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
-        }
-        surface->BuildRidges();
+    const C3DRectObject* surface = AsSurface(object.get());
+    if (surface && surface->GetKind() == OBJECT_KIND_POLYMESH) {
+        AfxMessageBox(LoadStreamString(IDS_NO_SCAN_DATA), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
     AddLoaded(std::move(object));
     return TRUE;

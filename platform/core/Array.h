@@ -1,8 +1,9 @@
 // CArray: a growable array with the element life cycle the system relies on.
 //
 // - Growing the array default-constructs exactly the new elements (their
-//   bytes zeroed first, so plain structs start as zeros); shrinking or
-//   removing destroys exactly the elements that go.
+//   bytes zeroed first, so plain structs start as zeros; AddDefault alone
+//   leaves that to the constructor); shrinking or removing destroys exactly
+//   the elements that go.
 // - When the storage moves (growth, insertion, removal, FreeExtra) elements
 //   are relocated bitwise: no copy or move constructor and no destructor
 //   runs, so elements that register their own address elsewhere stay valid
@@ -18,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <new>
+#include <type_traits>
 
 namespace array_storage {
 
@@ -64,6 +66,10 @@ public:
     void SetAtGrow(INT_PTR index, ARG_TYPE newElement);
     // Appends one element; returns its index.
     INT_PTR Add(ARG_TYPE newElement);
+    // Appends one default-constructed element and returns it. Unlike growth
+    // through SetSize its bytes are not zeroed first: for classes whose
+    // constructor sets every field, filled by the caller at once.
+    TYPE& AddDefault();
     // Appends copies of src's elements; returns the index of the first.
     INT_PTR Append(const CArray& src);
     // Makes this array a copy of src.
@@ -166,6 +172,15 @@ template <class TYPE, class ARG_TYPE> INT_PTR CArray<TYPE, ARG_TYPE>::Add(ARG_TY
     const INT_PTR index = m_nSize;
     SetAtGrow(index, newElement);
     return index;
+}
+
+template <class TYPE, class ARG_TYPE> TYPE& CArray<TYPE, ARG_TYPE>::AddDefault() {
+    static_assert(!std::is_trivially_default_constructible_v<TYPE>,
+                  "plain elements start as zeros only through SetSize");
+    Reserve(m_nSize + 1);
+    TYPE* element = ::new (static_cast<void*>(m_pData + m_nSize)) TYPE;
+    ++m_nSize;
+    return *element;
 }
 
 template <class TYPE, class ARG_TYPE> INT_PTR CArray<TYPE, ARG_TYPE>::Append(const CArray& src) {

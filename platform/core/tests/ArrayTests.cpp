@@ -120,6 +120,21 @@ TEST_F(ArrayLifetime, AddAppendCopyAndSetAtGrow) {
     EXPECT_EQ(Tracked::copied, 0);
 }
 
+TEST_F(ArrayLifetime, AddDefaultConstructsOneElementInItsGrowthStep) {
+    CArray<Tracked> a;
+    a.SetSize(0, 8);
+    for (int i = 0; i < 20; ++i) // two relocations on the way
+        a.AddDefault().value = i;
+    EXPECT_EQ(Tracked::constructed, 20);
+    EXPECT_EQ(Tracked::copied, 0);
+    EXPECT_EQ(Tracked::destroyed, 0);
+    EXPECT_EQ(a.GetSize(), 20);
+    EXPECT_EQ(a[0].value, 0);
+    EXPECT_EQ(a[19].value, 19);
+    a.SetSize(3);
+    EXPECT_EQ(Tracked::destroyed, 17);
+}
+
 TEST(ValueArrays, StringsSurviveRelocation) {
     CStringArray names;
     for (int i = 0; i < 200; ++i) {

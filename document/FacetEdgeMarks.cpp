@@ -1,0 +1,132 @@
+#include "document/FacetEdgeMarks.h"
+
+#include "model/Facet.h"
+#include "model/Ridge.h"
+#include "model/Vertex.h"
+
+#include <algorithm>
+#include <bit>
+
+namespace {
+
+// Bit j for every edge j of a facet of n corners whose two ends are both at
+// positions of the mask.
+unsigned EdgesWithin(unsigned positions, int n) {
+    const unsigned nextOnes = (positions >> 1) | ((positions & 1u) << (n - 1));
+    return positions & nextOnes;
+}
+
+// Bit j for every edge j of the facet that joins u and v, either way round.
+unsigned EdgesBetween(const CFacet& facet, const CVertex* u, const CVertex* v) {
+    const int n = facet.m_nCount;
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const CVertex* a = facet.m_pVertex[j];
+        const CVertex* b = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
+        edges |= static_cast<unsigned>((a == u && b == v) || (a == v && b == u)) << j;
+    }
+    return edges;
+}
+
+// Bit j for every edge j of the facet whose two ends are both among the
+// corners at the positions of the mask.
+unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigned positions) {
+    const unsigned rest = positions & (positions - 1);
+    if ((rest & (rest - 1)) == 0) { // one or two corners: the usual case
+        const CVertex* u = corners[std::countr_zero(positions)];
+        const CVertex* v = rest == 0 ? u : corners[std::countr_zero(rest)];
+        return EdgesBetween(facet, u, v);
+    }
+    const auto among = [&](const CVertex* vertex) {
+        bool found = false;
+        for (unsigned left = positions; left != 0; left &= left - 1)
+            found |= corners[std::countr_zero(left)] == vertex;
+        return found;
+    };
+    const int n = facet.m_nCount;
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const bool inside =
+            among(facet.m_pVertex[j]) && among(facet.m_pVertex[j + 1 == n ? 0 : j + 1]);
+        edges |= static_cast<unsigned>(inside) << j;
+    }
+    return edges;
+}
+
+} // namespace
+
+void CFacetEdgeMarks::Add(const CFacet* facets) {
+    const auto self = static_cast<DWORD>(m_marks.size());
+    const CFacet& facet = facets[self];
+    const int n = facet.m_nCount;
+    CVertex* const* corners = facet.m_pVertex;
+    unsigned degenerate = 0;
+    unsigned valid = 0;
+    // Each corner's facets in number order; this facet, the newest, ends
+    // every list and stops the merge below.
+    const DWORD* next[FACET_MAX_CORNERS];
+    for (int j = 0; j < n; ++j) {
+        const CVertex* a = corners[j];
+        const CVertex* b = corners[j + 1 == n ? 0 : j + 1];
+        degenerate |= static_cast<unsigned>(a == b) << j;
+        valid |= static_cast<unsigned>(a->IsValid() && b->IsValid()) << j;
+        next[j] = a->m_arFacets.begin();
+    }
+    // Merges the lists: each earlier facet once, with the positions of the
+    // corners it holds.
+    unsigned shared = 0;
+    for (;;) {
+        DWORD other = *next[0];
+        for (int j = 1; j < n; ++j)
+            other = std::min(other, *next[j]);
+        if (other == self)
+            break;
+        unsigned positions = 0;
+        for (int j = 0; j < n; ++j) {
+            const bool holds = *next[j] == other;
+            positions |= static_cast<unsigned>(holds) << j;
+            next[j] += holds;
+        }
+        std::uint16_t& marks = m_marks[other];
+        // One corner in common only matters to an edge from it to itself.
+        const bool oneCorner = (positions & (positions - 1)) == 0;
+        if (oneCorner && ((marks >> DEGENERATE_SHIFT) & EDGE_BITS) == 0)
+            continue;
+        shared |= EdgesWithin(positions, n);
+        marks |= static_cast<std::uint16_t>(EdgesAmong(facets[other], corners, positions)
+                                            << SHARED_SHIFT);
+    }
+    m_marks.push_back(static_cast<std::uint16_t>(
+        (shared << SHARED_SHIFT) | (degenerate << DEGENERATE_SHIFT) | (valid << VALID_SHIFT)));
+}
+
+void CFacetEdgeMarks::StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const {
+    const auto ridgeEdges = [](unsigned marks) {
+        return (marks >> VALID_SHIFT) & ~(marks >> SHARED_SHIFT) & EDGE_BITS;
+    };
+    INT_PTR found = 0;
+    for (const std::uint16_t marks : m_marks) {
+        for (unsigned edges = ridgeEdges(marks); edges != 0; edges &= edges - 1)
+            ++found;
+    }
+    ridges.SetSize(found);
+    const CFacet* all = facets.GetData();
+    int32_t index = 0;
+    for (size_t f = 0; f < m_marks.size(); ++f) {
+        const unsigned edges = ridgeEdges(m_marks[f]);
+        if (edges == 0)
+            continue;
+        const CFacet& facet = all[f];
+        const int n = facet.m_nCount;
+        for (int j = 0; j < n; ++j) {
+            if ((edges & (1u << j)) == 0)
+                continue;
+            CRidge& ridge = ridges.ElementAt(index);
+            ridge.m_pStart = facet.m_pVertex[j];
+            ridge.m_pEnd = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
+            ridge.m_pStart->m_nRidge = index;
+            ridge.m_pEnd->m_nRidge = index;
+            ++index;
+        }
+    }
+}

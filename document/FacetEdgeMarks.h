@@ -1,0 +1,47 @@
+// The boundary edges (ridges) of a freshly read mesh, found while its facets
+// arrive, when their corners and their neighbours are still in the cache:
+// a pass over the whole mesh afterwards would read every facet and vertex
+// from memory once more.
+//
+// A facet edge is a ridge when both ends are valid and no other facet holds
+// both ends (as corners anywhere; an edge from a vertex to itself: no other
+// facet holds the vertex). Two facets holding the same two vertices meet when
+// the later of them arrives: its corners' facet lists then name the earlier
+// one, and both facets' edges between the two vertices are marked as shared.
+// The ridges are the same, in the same order and with the same ridge indexes
+// on their ends, as a search over the finished mesh gives (FindRidges).
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <cstdint>
+#include <vector>
+
+class CFacet;
+class CFacetArray;
+class CRidgeArray;
+
+class CFacetEdgeMarks {
+public:
+    void Reserve(INT_PTR facets) { m_marks.reserve(static_cast<size_t>(facets)); }
+
+    // Facet number Count() of facets (3 or 4 corners, none null) was just
+    // linked into its corners' facet lists. Those lists name exactly the
+    // facets added so far that hold the vertex.
+    void Add(const CFacet* facets);
+    INT_PTR Count() const { return static_cast<INT_PTR>(m_marks.size()); }
+
+    // Replaces the ridge list with the ridges of the facets added, in facet
+    // and corner order; both ends of each take its index as their ridge
+    // index (other vertices' ridge indexes are left as they are).
+    void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const;
+
+private:
+    // Per facet, one bit per edge (edge j runs from corner j to the next).
+    static constexpr int SHARED_SHIFT = 0;     // another facet holds both ends
+    static constexpr int DEGENERATE_SHIFT = 4; // both ends are the same vertex
+    static constexpr int VALID_SHIFT = 8;      // both ends are valid
+    static constexpr unsigned EDGE_BITS = 0xF;
+
+    std::vector<std::uint16_t> m_marks;
+};
