@@ -19,12 +19,6 @@ constexpr UINT WRITE_BUFFER_SIZE = 4096;
 // do not lie in it whole.
 constexpr int WORDS_PER_PIECE = 16;
 
-int32_t WordOfBytes(const BYTE* bytes) {
-    return static_cast<int32_t>(
-        static_cast<uint32_t>(bytes[0]) | (static_cast<uint32_t>(bytes[1]) << 8) |
-        (static_cast<uint32_t>(bytes[2]) << 16) | (static_cast<uint32_t>(bytes[3]) << 24));
-}
-
 // Copies at most size - 1 characters of text and terminates.
 void CopyBounded(char* buffer, int size, const std::string& text) {
     if (size <= 0)
@@ -238,23 +232,13 @@ BOOL CFileIO::Read(void* buffer, UINT len) {
     return m_pArchive->Read(bytes, len) == len ? TRUE : FALSE;
 }
 
-void CFileIO::ReadWords(int32_t* values, int count) {
-    CArchive& ar = *m_pArchive;
-    const auto whole = static_cast<size_t>(count) * 4;
-    if (m_nPushedChar < 0 && static_cast<size_t>(ar.m_lpBufMax - ar.m_lpBufCur) >= whole) {
-        // The usual case: the words lie whole in the buffer.
-        for (int i = 0; i < count; ++i)
-            values[i] = WordOfBytes(ar.m_lpBufCur + 4 * i);
-        ar.m_lpBufCur += whole;
-        return;
-    }
+void CFileIO::ReadWordsInPieces(int32_t* values, int count) {
     BYTE bytes[4 * WORDS_PER_PIECE];
     while (count > 0) {
         const int n = count < WORDS_PER_PIECE ? count : WORDS_PER_PIECE;
         if (!Read(bytes, static_cast<UINT>(4 * n)))
             AfxThrowArchiveException(CArchiveException::endOfFile);
-        for (int i = 0; i < n; ++i)
-            values[i] = WordOfBytes(bytes + 4 * i);
+        DecodeWords(bytes, values, n);
         values += n;
         count -= n;
     }

@@ -8,12 +8,15 @@
 // end.
 #pragma once
 
+#include "platform/core/Archive.h"
 #include "platform/core/Types.h"
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
-class CArchive;
 class CFile;
 
 class CFileIO {
@@ -62,13 +65,36 @@ public:
     BOOL Read(void* buffer, UINT len);
     // Reads count little-endian 32-bit words (a byte read ahead first). The
     // data ending before the last word throws CArchiveException* (endOfFile).
-    void ReadWords(int32_t* values, int count);
+    void ReadWords(int32_t* values, int count) {
+        CArchive& ar = *m_pArchive;
+        const auto whole = static_cast<ptrdiff_t>(count) * 4;
+        if (m_nPushedChar < 0 && ar.m_lpBufMax - ar.m_lpBufCur >= whole) {
+            // The usual case: the words lie whole in the buffer.
+            DecodeWords(ar.m_lpBufCur, values, count);
+            ar.m_lpBufCur += whole;
+            return;
+        }
+        ReadWordsInPieces(values, count);
+    }
     // Writes the characters of text, no terminator, no line end.
     void WriteString(const char* text);
 
     CArchive* GetArchive() const { return m_pArchive; }
 
 private:
+    // count little-endian words from bytes.
+    static void DecodeWords(const BYTE* bytes, int32_t* values, int count) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(values, bytes, static_cast<size_t>(count) * 4);
+        } else {
+            for (int i = 0; i < count; ++i, bytes += 4)
+                values[i] =
+                    static_cast<int32_t>(uint32_t{bytes[0]} | (uint32_t{bytes[1]} << 8) |
+                                         (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24));
+        }
+    }
+    // ReadWords when a byte was read ahead or the words run past the buffer.
+    void ReadWordsInPieces(int32_t* values, int count);
     // The byte after a carriage return when there is one, -1 at the end of the data.
     int TakeCharOrEnd();
     // After a carriage return: consumes a line feed, keeps any other byte for later.
