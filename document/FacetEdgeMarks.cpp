@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cassert>
 
 namespace {
 
@@ -101,32 +102,12 @@ void CFacetEdgeMarks::Add(const CFacet* facets) {
 }
 
 void CFacetEdgeMarks::StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const {
-    const auto ridgeEdges = [](unsigned marks) {
-        return (marks >> VALID_SHIFT) & ~(marks >> SHARED_SHIFT) & EDGE_BITS;
-    };
-    INT_PTR found = 0;
-    for (const std::uint16_t marks : m_marks) {
-        for (unsigned edges = ridgeEdges(marks); edges != 0; edges &= edges - 1)
-            ++found;
-    }
-    ridges.SetSize(found);
-    const CFacet* all = facets.GetData();
-    int32_t index = 0;
+    assert(facets.GetSize() == Count()); // the marks are made for exactly these facets
+    CBoundaryEdges edges(m_marks.size());
     for (size_t f = 0; f < m_marks.size(); ++f) {
-        const unsigned edges = ridgeEdges(m_marks[f]);
-        if (edges == 0)
-            continue;
-        const CFacet& facet = all[f];
-        const int n = facet.m_nCount;
-        for (int j = 0; j < n; ++j) {
-            if ((edges & (1u << j)) == 0)
-                continue;
-            CRidge& ridge = ridges.ElementAt(index);
-            ridge.m_pStart = facet.m_pVertex[j];
-            ridge.m_pEnd = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
-            ridge.m_pStart->m_nRidge = index;
-            ridge.m_pEnd->m_nRidge = index;
-            ++index;
-        }
+        const unsigned marks = m_marks[f];
+        edges[f] = static_cast<std::uint8_t>((marks >> VALID_SHIFT) & ~(marks >> SHARED_SHIFT) &
+                                             EDGE_BITS);
     }
+    ::StoreRidges(facets, edges, ridges);
 }
