@@ -7,6 +7,17 @@
 
 #include <cmath>
 
+namespace {
+// Block reduction only changes cells where points of two blocks meet.
+bool HasSeveralBlocks(const tagMESH_POINT* pPoints, int nPoints) {
+    for (int n = 1; n < nPoints; ++n) {
+        if (pPoints[n].nBlock != pPoints[0].nBlock)
+            return true;
+    }
+    return false;
+}
+} // namespace
+
 void CVoxelGrid::Build(const float boxMin[3], const float boxMax[3], float fCellSize) {
     Free();
     const std::int64_t nTotal = GridCellCount(boxMin, boxMax, fCellSize);
@@ -41,7 +52,8 @@ void CVoxelGrid::AssignPoints(tagMESH_POINT* pPoints, int nPoints) {
     for (int nSlot = 0; nSlot < m_points.GetOccupiedCount(); ++nSlot)
         SetState(m_points.GetCellOf(nSlot), CELL_SURFACE);
     ClearWorkBits();
-    CBlockReducer().Reduce(*this);
+    if (HasSeveralBlocks(pPoints, nPoints))
+        CBlockReducer().Reduce(*this);
 }
 
 void CVoxelGrid::ClearWorkBits() {
