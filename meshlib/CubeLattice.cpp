@@ -80,7 +80,7 @@ void CCubeLattice::Build(const CVoxelGrid& grid) {
     const int nY = grid.m_nCellsX;
     const int nZ = grid.m_nCellsX * grid.m_nCellsY;
     int aCorners[8];
-    std::vector<int> aSlots;
+    CLargeVector<int> aSlots;
     for (int k = 0; k < m_nCubesZ; ++k) {
         for (int j = 0; j < m_nCubesY; ++j) {
             const int nRow = grid.CellNumber(0, j, k);
@@ -120,6 +120,9 @@ void CCubeLattice::Build(const CVoxelGrid& grid) {
         PositionOf(cube.nSlot, i, j, k);
         CornerCells(grid, i, j, k, cube.apCorners);
     }
+}
+
+void CCubeLattice::IndexPositions() {
     m_slots.Reset(m_aCubes.size());
     for (std::size_t n = 0; n < m_aCubes.size(); ++n)
         m_slots.Insert(static_cast<std::uint64_t>(m_aCubes[n].nSlot), static_cast<std::int32_t>(n));
@@ -194,7 +197,7 @@ void CCubeLattice::AssignFaces(const CPolyMesh& mesh) {
 }
 
 void CCubeLattice::Free() {
-    std::vector<CVoxelCube>().swap(m_aCubes);
+    CLargeVector<CVoxelCube>().swap(m_aCubes);
     std::vector<int>().swap(m_aFaceList);
     m_nFirstFace = 0;
     m_slots.Free();
@@ -210,6 +213,8 @@ void CCubeLattice::PositionOf(int nSlot, int& i, int& j, int& k) const {
 CVoxelCube* CCubeLattice::FindCube(int i, int j, int k) {
     if (i < 0 || j < 0 || k < 0 || i >= m_nCubesX || j >= m_nCubesY || k >= m_nCubesZ)
         return nullptr;
+    if (m_slots.GetCount() != m_aCubes.size())
+        IndexPositions();
     const int nIndex =
         m_slots.Find(static_cast<std::uint64_t>(i + m_nCubesX * (j + m_nCubesY * k)));
     return nIndex < 0 ? nullptr : &m_aCubes[static_cast<std::size_t>(nIndex)];

@@ -5,11 +5,12 @@
 // or all inside, and none whose corners are only surface and inside cells
 // unless a cube with only empty and inside corners lies among its 26
 // neighbours. They are kept in position order in one array and found by
-// position through a hash, so the lattice grows with the surface, not with
-// the grid's volume.
+// position through a hash (built on the first search), so the lattice grows with the surface, not
+// with the grid's volume.
 #pragma once
 
 #include "meshlib/CellKeyMap.h"
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/VoxelCube.h"
 
 #include <vector>
@@ -36,10 +37,6 @@ public:
 
     int GetCubeCount() const { return static_cast<int>(m_aCubes.size()); }
     CVoxelCube& GetCube(int n) { return m_aCubes[static_cast<std::size_t>(n)]; }
-    // The number n of a cube of this lattice (GetCube(n) is the cube).
-    int CubeIndex(const CVoxelCube& cube) const {
-        return static_cast<int>(&cube - m_aCubes.data());
-    }
     // The cube at a position, or NULL where no cube is kept.
     CVoxelCube* FindCube(int i, int j, int k);
     // Face neighbour in direction DIR_MINUS_X .. DIR_PLUS_Z, or NULL.
@@ -52,8 +49,10 @@ public:
 private:
     void PositionOf(int nSlot, int& i, int& j, int& k) const;
     bool HasEmptyInsideNeighbour(const CVoxelGrid& grid, int i, int j, int k) const;
+    // Fills the position hash that FindCube searches.
+    void IndexPositions();
 
-    std::vector<CVoxelCube> m_aCubes;
+    CLargeVector<CVoxelCube> m_aCubes;
     CCellKeyMap m_slots;
     std::vector<int> m_aFaceList;
     int m_nFirstFace = 0;

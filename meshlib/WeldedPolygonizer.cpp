@@ -1,6 +1,7 @@
 #include "meshlib/WeldedPolygonizer.h"
 
 #include "meshlib/CubeLattice.h"
+#include "meshlib/CubeNeighbourWalk.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/VoxelCube.h"
 #include "model/vector/Tolerance.h"
@@ -99,17 +100,14 @@ void CWeldedPolygonizer::CollectPolygons(BOOL bMakeSolid) {
 // face-neighbour cubes of its cube.
 bool CWeldedPolygonizer::PlayWeld() {
     const int nCubes = m_lattice.GetCubeCount();
+    CCubeNeighbourWalk neighbours(m_lattice);
     for (int nCube = 0; nCube < nCubes; ++nCube) {
         const int nFirst = m_aCubeFirstFace[static_cast<std::size_t>(nCube)];
         const int nEnd = m_aCubeFirstFace[static_cast<std::size_t>(nCube) + 1];
         if (nFirst == nEnd)
             continue;
-        CVoxelCube& cube = m_lattice.GetCube(nCube);
         int aNeighbours[6];
-        for (int nDir = 0; nDir < 6; ++nDir) {
-            const CVoxelCube* pNeighbour = m_lattice.Neighbour(cube, nDir);
-            aNeighbours[nDir] = pNeighbour ? m_lattice.CubeIndex(*pNeighbour) : NONE;
-        }
+        neighbours.Neighbours(nCube, aNeighbours);
         for (int f = nFirst; f < nEnd; ++f) {
             for (const int nNeighbour : aNeighbours) {
                 if (nNeighbour == NONE)
@@ -230,7 +228,7 @@ bool CWeldedPolygonizer::FindEdgeMade(int f, int nCorner, tagEDGE_MADE& edge) co
 
 void CWeldedPolygonizer::BuildMesh() {
     const auto nFaces = static_cast<int>(m_aFaceCube.size());
-    std::vector<tagEDGE_MADE> aEdges;
+    CLargeVector<tagEDGE_MADE> aEdges;
     aEdges.reserve(m_aVertex.size() / 2 + static_cast<std::size_t>(nFaces));
     tagEDGE_MADE edge;
     for (int f = 0; f < nFaces; ++f) {
@@ -243,13 +241,14 @@ void CWeldedPolygonizer::BuildMesh() {
               [](const tagEDGE_MADE& l, const tagEDGE_MADE& r) { return l.nOrder < r.nOrder; });
 
     // The surviving vertices keep their order.
-    std::vector<int> aNumber(m_aPositions.size(), NONE);
+    CLargeVector<int> aNumber(m_aPositions.size(), NONE);
     int nNext = m_mesh.RegularVertexCount();
     for (std::size_t v = 0; v < m_aPositions.size(); ++v) {
         if (m_aFirstCorner[v] != NONE)
             aNumber[v] = nNext++;
     }
     m_mesh.m_aVertices.reserve(static_cast<std::size_t>(nNext));
+    large_block::AdviseCapacity(m_mesh.m_aVertices);
     for (std::size_t v = 0; v < m_aPositions.size(); ++v) {
         if (aNumber[v] != NONE)
             m_mesh.AddVertex(m_aPositions[v], aNumber[v]).nFlags |= m_aFlags[v];
@@ -264,6 +263,7 @@ void CWeldedPolygonizer::BuildMesh() {
     m_mesh.m_aFaces.reserve(m_mesh.m_aFaces.size() +
                             std::max(static_cast<std::size_t>(nFaces), nTriangles) +
                             static_cast<std::size_t>(CPolyMesh::FACE_SLOT_STEP));
+    large_block::AdviseCapacity(m_mesh.m_aFaces);
     for (int f = 0; f < nFaces; ++f) {
         CMeshFace& face = m_mesh.AddFace(
             &m_aVertex[static_cast<std::size_t>(m_aFaceStart[static_cast<std::size_t>(f)])],

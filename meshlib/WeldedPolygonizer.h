@@ -24,6 +24,7 @@
 // and lattice untouched for the polygonize-and-weld path.
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "model/vector/Vector.h"
 #include "platform/core/Types.h"
 
@@ -72,21 +73,21 @@ private:
     CPolyMesh& m_mesh;
 
     // One vertex per polygon corner as PolygonizeAll makes them.
-    std::vector<VECTORF> m_aPositions;
-    std::vector<std::uint8_t> m_aFlags;
-    std::vector<int> m_aFirstCorner; // list of the corners on the vertex, -1 when none
+    CLargeVector<VECTORF> m_aPositions;
+    CLargeVector<std::uint8_t> m_aFlags;
+    CLargeVector<int> m_aFirstCorner; // list of the corners on the vertex, -1 when none
     // Corners, face after face.
-    std::vector<int> m_aVertex;     // vertex of the corner
-    std::vector<int> m_aNextCorner; // next corner on the same vertex, -1 at the end
-    std::vector<int> m_aCornerTime; // link time at which the corner got its vertex
-    std::vector<int> m_aCornerFace;
+    CLargeVector<int> m_aVertex;     // vertex of the corner
+    CLargeVector<int> m_aNextCorner; // next corner on the same vertex, -1 at the end
+    CLargeVector<int> m_aCornerTime; // link time at which the corner got its vertex
+    CLargeVector<int> m_aCornerFace;
     // Faces in polygonizing order.
-    std::vector<int> m_aFaceStart; // first corner of each face, and one past the last
-    std::vector<int> m_aFaceCube;
-    std::vector<int> m_aLastLink; // time of the face's last link
-    std::vector<int> m_aCubeFirstFace;
+    CLargeVector<int> m_aFaceStart; // first corner of each face, and one past the last
+    CLargeVector<int> m_aFaceCube;
+    CLargeVector<int> m_aLastLink; // time of the face's last link
+    CLargeVector<int> m_aCubeFirstFace;
     // Every link in time order: the face linked and its link before (-1).
-    std::vector<int> m_aLinkFace;
-    std::vector<int> m_aPreviousLink;
+    CLargeVector<int> m_aLinkFace;
+    CLargeVector<int> m_aPreviousLink;
     std::vector<std::pair<int, int>> m_aMoved; // Unite's faces to move: (last link, corner)
 };

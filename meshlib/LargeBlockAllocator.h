@@ -1,0 +1,64 @@
+// An allocator for the meshing steps' large work arrays.
+//
+// The steps fill arrays of tens of megabytes once, front to back. Every
+// first touch of a small page is a fault, and on virtual machines a fault
+// costs microseconds: filling the arrays then takes longer than the work
+// written into them. Blocks of HUGE_PAGE_BYTES and more are therefore
+// aligned to a huge page and advised to be backed by huge pages, one fault
+// per 2 MB; smaller blocks come from the heap as usual.
+#pragma once
+
+#include "platform/core/HugePages.h"
+
+#include <cstddef>
+#include <new>
+#include <vector>
+
+namespace large_block {
+
+constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
+
+inline void* Allocate(std::size_t nBytes) {
+    if (nBytes < huge_pages::ADVISED_BLOCK_BYTES)
+        return ::operator new(nBytes);
+    void* pBlock = ::operator new (nBytes, std::align_val_t{HUGE_PAGE_BYTES});
+    huge_pages::Advise(pBlock, nBytes);
+    return pBlock;
+}
+
+inline void Free(void* pBlock, std::size_t nBytes) noexcept {
+    if (nBytes < huge_pages::ADVISED_BLOCK_BYTES)
+        ::operator delete(pBlock, nBytes);
+    else
+        ::operator delete (pBlock, nBytes, std::align_val_t{HUGE_PAGE_BYTES});
+}
+
+// Asks for huge pages behind the spare capacity of a vector that has just
+// been reserved and not yet filled (for vectors with the standard allocator).
+template <typename Vector> void AdviseCapacity(Vector& v) {
+    huge_pages::Advise(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
+}
+
+} // namespace large_block
+
+template <typename T> class CLargeBlockAllocator {
+public:
+    using value_type = T;
+
+    CLargeBlockAllocator() noexcept = default;
+    template <typename U> CLargeBlockAllocator(const CLargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(large_block::Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t n) noexcept { large_block::Free(p, n * sizeof(T)); }
+
+    template <typename U> bool operator==(const CLargeBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// A vector for the large work arrays of the meshing steps.
+template <typename T> using CLargeVector = std::vector<T, CLargeBlockAllocator<T>>;
