@@ -5,134 +5,179 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstdlib>
 
 namespace {
 
-// Slots of the ring at least and at most: the largest ring spans a row of
-// some 30000 quadrilaterals and takes 8 MB.
-constexpr size_t MIN_RING = 64;
-constexpr size_t MAX_RING = size_t{1} << 16;
-// Facets whose corners are looked at to size the ring.
-constexpr INT_PTR RING_SAMPLES = 256;
-
-// Other corners a vertex of four quadrilaterals lists.
-constexpr uint32_t QUAD_CORNERS_LISTED = 12;
-
-// Moves the first occurrence of each of the listed vertices to the front, in
-// order; returns their number. Whether a vertex repeats an earlier one is hard
-// to predict, so every pair is compared without a branch.
-uint32_t KeepFirstOccurrences(CVertex** listed, uint32_t count) {
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < count; ++i) {
-        CVertex* corner = listed[i];
-        bool repeated = false;
-        for (uint32_t j = 0; j < i; ++j) {
-            repeated |= listed[j] == corner;
-        }
-        // The kept vertices are a part of those before i: what they overwrite
-        // is no longer needed.
-        listed[kept] = corner;
-        kept += repeated ? 0 : 1;
-    }
-    return kept;
-}
-
-// The same for at most N vertices in a fixed sequence of comparisons: the
-// loops are unrolled and no branch depends on the count.
-template <uint32_t N> uint32_t KeepFirstOccurrences(CVertex** listed, uint32_t count) {
-    CVertex* in[N];
-    for (uint32_t i = 0; i < N; ++i) {
-        in[i] = i < count ? listed[i] : nullptr;
-    }
-    uint32_t kept = 0;
-    for (uint32_t i = 0; i < N; ++i) {
-        bool repeated = i >= count;
-        for (uint32_t j = 0; j < i; ++j) {
-            repeated |= in[j] == in[i];
-        }
-        listed[kept] = in[i];
-        kept += repeated ? 0 : 1;
-    }
-    return kept;
-}
+// Entries of the window at least and at most: the largest window spans
+// vertex numbers some 16000 apart, as in a grid of rows of 16000, and takes
+// 6 MB. Larger rows make only the window's copies miss more often.
+constexpr size_t MIN_WINDOW = 256;
+constexpr size_t MAX_WINDOW = size_t{1} << 16;
+// Facets whose corners are looked at to size the window.
+constexpr INT_PTR WINDOW_SAMPLES = 256;
 
 } // namespace
 
 CCornerNeighbours::CCornerNeighbours(const CFacetArray& facets)
-    : m_facets(facets), m_slots(RingSize(facets)), m_mask(m_slots.size() - 1) {}
+    : m_facets(facets), m_owners(WindowSize(facets), nullptr), m_listed(m_owners.size(), 0),
+      m_z(m_owners.size(), 0), m_lists(m_owners.size()),
+      m_mask(static_cast<uint32_t>(m_owners.size() - 1)), m_heights(LIST_CAPACITY) {}
 
-size_t CCornerNeighbours::RingSize(const CFacetArray& facets) {
-    // How far a vertex's facet numbers lie from its first one: in a grid
-    // about one row of facets.
+size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
+    // How far apart the numbers of a vertex and its neighbours lie: in a grid
+    // about one row. The vertices in use at once, from the first gather that
+    // lists a vertex to the last visit of a vertex listing it, span some four
+    // rows.
     int64_t spread = 0;
+    const CFacet* all = facets.GetData();
     const INT_PTR count = facets.GetSize();
-    const INT_PTR step = std::max<INT_PTR>(1, count / RING_SAMPLES);
+    const INT_PTR step = std::max<INT_PTR>(1, count / WINDOW_SAMPLES);
     for (INT_PTR f = 0; f < count; f += step) {
-        const CFacet& facet = facets.GetData()[f];
-        for (int k = 0; k < facet.GetCornerCount(); ++k) {
-            const CVertex* corner = facet.m_pVertex[k];
-            if (corner == nullptr || corner->m_arFacets.IsEmpty()) {
+        for (int k = 0; k < all[f].GetCornerCount(); ++k) {
+            const CVertex* corner = all[f].m_pVertex[k];
+            if (corner == nullptr) {
                 continue;
             }
-            const int64_t first = corner->m_arFacets.GetData()[0];
             for (const DWORD number : corner->m_arFacets) {
-                spread = std::max(spread, std::abs(static_cast<int64_t>(number) - first));
+                if (number >= static_cast<DWORD>(count)) {
+                    continue;
+                }
+                const CFacet& facet = all[number];
+                for (int j = 0; j < facet.GetCornerCount(); ++j) {
+                    if (facet.m_pVertex[j] != nullptr) {
+                        spread = std::max(spread, std::abs(int64_t{facet.m_pVertex[j]->m_nNumber} -
+                                                           corner->m_nNumber));
+                    }
+                }
             }
         }
     }
-    const auto wanted = static_cast<size_t>(std::min<int64_t>(2 * spread + 2, MAX_RING));
-    return std::clamp(std::bit_ceil(wanted), MIN_RING, MAX_RING);
+    const int64_t wanted = std::min<int64_t>(4 * spread + 64, MAX_WINDOW);
+    const size_t bound = std::bit_ceil(static_cast<size_t>(2 * count) + 1);
+    return std::clamp(std::min(std::bit_ceil(static_cast<size_t>(wanted)), bound), MIN_WINDOW,
+                      MAX_WINDOW);
 }
 
-size_t CCornerNeighbours::GatherBound(const CVertex& v) {
-    const size_t listed = FACET_MAX_CORNERS * static_cast<size_t>(v.m_arFacets.GetSize());
-    return 1 + std::max<size_t>(listed, QUAD_CORNERS_LISTED);
+uint32_t CCornerNeighbours::PositionOf(const CVertex* v) const {
+    return static_cast<uint32_t>(v->m_nNumber) & m_mask;
 }
 
-uint32_t CCornerNeighbours::Gather(CVertex* v, CVertex** out) const {
+void CCornerNeighbours::TakeOver(uint32_t p, const CVertex* v) {
+    m_lastOutListed = std::max(m_lastOutListed, m_listed[p]);
+    m_owners[p] = v;
+    m_listed[p] = 0;
+    m_z[p] = v->m_ptRaw.z;
+}
+
+size_t CCornerNeighbours::NeighbourBound(const CVertex& v) {
+    return 1 + FACET_MAX_CORNERS * static_cast<size_t>(v.m_arFacets.GetSize());
+}
+
+std::span<const int32_t> CCornerNeighbours::HeightsAround(const CVertex* v) {
+    const uint32_t p = PositionOf(v);
+    if (m_owners[p] != v) {
+        TakeOver(p, v);
+    }
+    const std::span<const int32_t> kept = HeightsFromList(p);
+    return kept.empty() ? Gathered(v, p) : kept;
+}
+
+std::span<const int32_t> CCornerNeighbours::HeightsFromList(uint32_t p) {
+    // A list gathered by an earlier owner of the entry is as old as that
+    // owner's own listing, which its putting out made suspect.
+    const List& list = m_lists[p];
+    if (list.gathered <= m_lastOutListed) {
+        return {};
+    }
+    const uint32_t count = list.count;
+    const int32_t* z = m_z.data();
+    int32_t* heights = m_heights.data();
+    for (uint32_t i = 0; i < count; ++i) {
+        heights[i] = z[list.positions[i]];
+    }
+    return {heights, count};
+}
+
+std::span<const int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t p) {
+    const size_t bound = NeighbourBound(*v);
+    if (m_positions.size() < bound) {
+        m_positions.resize(bound);
+    }
+    if (m_heights.size() < bound) {
+        m_heights.resize(bound);
+    }
+    const uint64_t gather = ++m_clock;
+    m_listed[p] = gather;
+    m_positions[0] = p;
+    m_heights[0] = m_z[p];
+    uint32_t count = 1;
+    bool collided = false;
     const CFacet* all = m_facets.GetData();
     const auto facetCount = static_cast<DWORD>(m_facets.GetSize());
-    CVertex** others = out + 1;
-    uint32_t listed = 0;
     for (const DWORD number : v->m_arFacets) {
-        if (number < facetCount) {
-            const CFacet& facet = all[number];
-            const int n = facet.GetCornerCount();
-            for (int k = 0; k < n; ++k) {
-                CVertex* corner = facet.m_pVertex[k];
-                others[listed] = corner;
-                listed += corner != v && corner != nullptr ? 1 : 0;
+        if (number >= facetCount) {
+            continue;
+        }
+        const CFacet& facet = all[number];
+        const int corners = facet.GetCornerCount();
+        for (int k = 0; k < corners; ++k) {
+            const CVertex* corner = facet.m_pVertex[k];
+            if (corner == nullptr) {
+                continue;
+            }
+            const uint32_t q = PositionOf(corner);
+            if (m_owners[q] != corner) {
+                // Taking over an entry already listed here loses a neighbour.
+                collided |= m_listed[q] == gather;
+                TakeOver(q, corner);
+            }
+            if (m_listed[q] != gather) {
+                m_listed[q] = gather;
+                m_positions[count] = q;
+                m_heights[count] = m_z[q];
+                ++count;
             }
         }
     }
-    out[0] = v;
-    if (listed <= QUAD_CORNERS_LISTED) {
-        return 1 + KeepFirstOccurrences<QUAD_CORNERS_LISTED>(others, listed);
+    if (collided) {
+        return GatheredByPointer(v);
     }
-    return 1 + KeepFirstOccurrences(others, listed);
+    if (count <= LIST_CAPACITY) {
+        List& list = m_lists[p];
+        list.gathered = gather;
+        list.count = count;
+        std::copy(m_positions.begin(), m_positions.begin() + count, list.positions);
+    }
+    return {m_heights.data(), count};
 }
 
-std::span<CVertex* const> CCornerNeighbours::GatherToScratch(CVertex* v) {
-    m_scratch.resize(std::max(m_scratch.size(), GatherBound(*v)));
-    return {m_scratch.data(), Gather(v, m_scratch.data())};
+std::span<const int32_t> CCornerNeighbours::GatheredByPointer(const CVertex* v) {
+    m_corners.assign(1, v);
+    const auto facetCount = static_cast<DWORD>(m_facets.GetSize());
+    for (const DWORD number : v->m_arFacets) {
+        if (number >= facetCount) {
+            continue;
+        }
+        const CFacet& facet = m_facets.GetData()[number];
+        for (int k = 0; k < facet.GetCornerCount(); ++k) {
+            const CVertex* corner = facet.m_pVertex[k];
+            if (corner != nullptr &&
+                std::find(m_corners.begin(), m_corners.end(), corner) == m_corners.end()) {
+                m_corners.push_back(corner);
+            }
+        }
+    }
+    for (size_t i = 0; i < m_corners.size(); ++i) {
+        m_heights[i] = m_corners[i]->m_ptRaw.z;
+    }
+    return {m_heights.data(), m_corners.size()};
 }
 
-std::span<CVertex* const> CCornerNeighbours::Gathered(CVertex* v) {
-    const INT_PTR facetCount = v->m_arFacets.GetSize();
-    if (facetCount == 0 || facetCount > STACK_FACETS) {
-        return GatherToScratch(v);
+void CCornerNeighbours::SetHeight(CVertex* v, int32_t z) {
+    v->m_ptRaw.z = z;
+    const uint32_t p = PositionOf(v);
+    if (m_owners[p] == v) {
+        m_z[p] = z;
     }
-    // Gathered beside the slot first: a vertex whose facets hold more
-    // neighbours than the slot does not take it.
-    CVertex* gathered[1 + FACET_MAX_CORNERS * STACK_FACETS];
-    const uint32_t n = Gather(v, gathered);
-    if (n > SLOT_CAPACITY) {
-        m_scratch.assign(gathered, gathered + n);
-        return {m_scratch.data(), n};
-    }
-    Slot& slot = m_slots[v->m_arFacets.GetData()[0] & m_mask];
-    std::copy(gathered, gathered + n, slot.neighbours);
-    slot.count = n;
-    slot.owner = v;
-    return {slot.neighbours, slot.count};
 }

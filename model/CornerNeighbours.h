@@ -1,16 +1,23 @@
-// The neighbours of facet corners: a vertex and every other corner of the
-// facets in its facet list, each vertex once.
+// The heights around facet corners: the raw heights of a vertex and of every
+// other corner of the facets in its facet list, each vertex once.
 //
 // Smoothing visits a vertex once for every facet it is a corner of (a grid
-// vertex up to four quadrilaterals or eight triangles) while the facets stay
-// as they are, so a vertex's neighbours are gathered at its first visit and
-// kept for the later ones. The lists live in a ring of slots chosen by the
-// vertex's first facet number: a grid vertex's visits all fall within about
-// one row of facets, and the ring is sized from the facet lists to span that.
-// A slot another vertex has taken over is simply gathered again.
+// vertex up to four quadrilaterals or eight triangles) and reads some nine
+// heights each time, while the facets stay as they are. The vertices near the
+// facets being visited are kept in a window: a ring of entries chosen by the
+// vertex's running number, each holding a copy of its vertex's height. A
+// vertex's neighbours are gathered at its first visit and kept as entry
+// positions for its later visits, so that a visit reads nine heights from a
+// few cache lines of the ring instead of nine vertices. Repeated corners are
+// found by marking entries instead of comparing every pair.
+//
+// The window is only a cache. An entry is taken over when a vertex of another
+// number at the same position is met; the kept lists that may still point at
+// the vertex put out (those gathered no later than it was last listed) are
+// then gathered anew. Two vertices of one neighbourhood at the same position
+// (numbers that repeat or lie far apart) are gathered through their pointers.
 #pragma once
 
-#include "model/Vertex.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -18,53 +25,62 @@
 #include <vector>
 
 class CFacetArray;
+class CVertex;
 
 class CCornerNeighbours {
 public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
-    // The neighbours of v, v first. Valid until the next call.
-    std::span<CVertex* const> Of(CVertex* v) {
-        const INT_PTR facetCount = v->m_arFacets.GetSize();
-        if (facetCount > 0 && facetCount <= STACK_FACETS) {
-            const Slot& slot = m_slots[v->m_arFacets.GetData()[0] & m_mask];
-            if (slot.owner == v) {
-                return {slot.neighbours, slot.count};
-            }
-        }
-        return Gathered(v);
-    }
+    // The raw heights of v and its neighbours, v's first. Valid until the
+    // next call.
+    std::span<const int32_t> HeightsAround(const CVertex* v);
+    // Gives v the raw height z, and its kept copy with it.
+    void SetHeight(CVertex* v, int32_t z);
 
 private:
-    // Neighbours a slot holds at most; a vertex with more is gathered at
-    // every visit. A grid vertex has at most nine.
-    static constexpr uint32_t SLOT_CAPACITY = 14;
+    // Positions a kept list holds at most, so that a list fills one cache
+    // line; a vertex with more neighbours is gathered at every visit. A grid
+    // vertex has at most nine.
+    static constexpr uint32_t LIST_CAPACITY = 13;
 
-    struct Slot {
-        const CVertex* owner = nullptr;
+    // The neighbour positions of the owner of the entry at the same position,
+    // its own first.
+    struct List {
+        uint64_t gathered = 0; // when; 0 for none
         uint32_t count = 0;
-        CVertex* neighbours[SLOT_CAPACITY];
+        uint32_t positions[LIST_CAPACITY];
     };
 
-    // Facets a vertex may have to be gathered on the stack: a grid vertex
-    // has at most eight.
-    static constexpr INT_PTR STACK_FACETS = 8;
-
-    // Writes v and the other corners of its facets, each once, to out (room
-    // for GatherBound(v) entries); returns their number.
-    uint32_t Gather(CVertex* v, CVertex** out) const;
-    // The most entries Gather can write for v.
-    static size_t GatherBound(const CVertex& v);
-    // v's neighbours gathered anew, and kept in its slot when they fit.
-    std::span<CVertex* const> Gathered(CVertex* v);
-    // v's neighbours gathered into the scratch list.
-    std::span<CVertex* const> GatherToScratch(CVertex* v);
-    // The number of slots that keeps a vertex's list from its first visit to
-    // its last one, judged from a sample of the facets.
-    static size_t RingSize(const CFacetArray& facets);
+    uint32_t PositionOf(const CVertex* v) const;
+    // Makes v the owner of the entry at position p.
+    void TakeOver(uint32_t p, const CVertex* v);
+    // The heights of v's neighbours through its kept list; empty when there is
+    // no list or it may point at an entry taken over since.
+    std::span<const int32_t> HeightsFromList(uint32_t p);
+    // The heights of v's neighbours gathered anew into the window, and the list
+    // kept when it fits.
+    std::span<const int32_t> Gathered(const CVertex* v, uint32_t p);
+    // The heights of v's neighbours gathered through their pointers.
+    std::span<const int32_t> GatheredByPointer(const CVertex* v);
+    // The most neighbours v can have.
+    static size_t NeighbourBound(const CVertex& v);
+    // The number of entries that keeps the vertices near the visited facets,
+    // judged from the number spread around a sample of the facets.
+    static size_t WindowSize(const CFacetArray& facets);
 
     const CFacetArray& m_facets;
-    std::vector<Slot> m_slots;
-    size_t m_mask = 0;
-    std::vector<CVertex*> m_scratch; // the neighbours of a vertex too rich for a slot
+    // The window: per position the vertex, the last gather that listed it and
+    // its raw height.
+    std::vector<const CVertex*> m_owners;
+    std::vector<uint64_t> m_listed;
+    std::vector<int32_t> m_z;
+    std::vector<List> m_lists;
+    uint32_t m_mask = 0;
+    uint64_t m_clock = 0; // ticks at every gather
+    // The latest gather that listed a vertex since put out of the window:
+    // lists gathered up to then may point at its entry.
+    uint64_t m_lastOutListed = 0;
+    std::vector<int32_t> m_heights;        // the heights handed out
+    std::vector<uint32_t> m_positions;     // a list being gathered
+    std::vector<const CVertex*> m_corners; // a list gathered by pointer
 };

@@ -77,18 +77,16 @@ int32_t MiddleOfSorted(const int32_t* heights, size_t m, int32_t ownZ) {
     return static_cast<int32_t>(lowerGap < upperGap ? lower : upper);
 }
 
-// The median of the neighbours' heights (see MiddleOfSorted).
-int32_t MedianHeight(std::span<CVertex* const> neighbours, int32_t ownZ,
-                     std::vector<int32_t>& spill) {
-    const size_t m = neighbours.size();
+// The median of the heights around a vertex, its own first (see
+// MiddleOfSorted).
+int32_t MedianHeight(std::span<const int32_t> around, std::vector<int32_t>& spill) {
+    const size_t m = around.size();
     int32_t onStack[STACK_HEIGHTS];
     if (m > STACK_HEIGHTS) {
         spill.resize(m);
     }
     int32_t* heights = m > STACK_HEIGHTS ? spill.data() : onStack;
-    for (size_t i = 0; i < m; ++i) {
-        heights[i] = neighbours[i]->m_ptRaw.z;
-    }
+    std::copy(around.begin(), around.end(), heights);
     if (m == NETWORK_HEIGHTS) {
         // The common case: a grid vertex with its eight neighbours.
         return MiddleOfNine(heights);
@@ -102,17 +100,17 @@ int32_t MedianHeight(std::span<CVertex* const> neighbours, int32_t ownZ,
     } else {
         std::sort(heights, heights + m);
     }
-    return MiddleOfSorted(heights, m, ownZ);
+    return MiddleOfSorted(heights, m, around[0]);
 }
 
-// The mean of the neighbours' heights, truncated toward zero. Exact integer
-// division: a floating quotient can land just below an exact mean.
-int32_t MeanHeight(std::span<CVertex* const> neighbours) {
+// The mean of the heights around a vertex, truncated toward zero. Exact
+// integer division: a floating quotient can land just below an exact mean.
+int32_t MeanHeight(std::span<const int32_t> around) {
     int64_t sum = 0;
-    for (const CVertex* pVertex : neighbours) {
-        sum += pVertex->m_ptRaw.z;
+    for (const int32_t z : around) {
+        sum += z;
     }
-    return static_cast<int32_t>(sum / static_cast<int64_t>(neighbours.size()));
+    return static_cast<int32_t>(sum / static_cast<int64_t>(around.size()));
 }
 
 // Visits the facets in order, advancing *pPos on the progress (0 when it is
@@ -137,7 +135,7 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
             if (pVertex == nullptr || (bSelectedOnly == TRUE && !pVertex->IsSelected())) {
                 continue;
             }
-            pVertex->m_ptRaw.z = newHeight(neighbours.Of(pVertex), pVertex->m_ptRaw.z);
+            neighbours.SetHeight(pVertex, newHeight(neighbours.HeightsAround(pVertex)));
             pVertex->SetFlag(VERTEX_VALID, TRUE);
         }
     }
@@ -148,10 +146,9 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
 
 int CFacetArray::RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int* pPos) {
     std::vector<int32_t> spill;
-    return SmoothCorners(*this, bSelectedOnly, pProgress, pPos,
-                         [&spill](std::span<CVertex* const> neighbours, int32_t ownZ) {
-                             return MedianHeight(neighbours, ownZ, spill);
-                         });
+    return SmoothCorners(
+        *this, bSelectedOnly, pProgress, pPos,
+        [&spill](std::span<const int32_t> around) { return MedianHeight(around, spill); });
 }
 
 int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
@@ -160,7 +157,5 @@ int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
     const BOOL shown =
         progress.Begin(text.GetString(), 0, 100, 1, static_cast<int>(GetSize()), TRUE);
     int pos = 0;
-    return SmoothCorners(
-        *this, bSelectedOnly, shown ? &progress : nullptr, &pos,
-        [](std::span<CVertex* const> neighbours, int32_t) { return MeanHeight(neighbours); });
+    return SmoothCorners(*this, bSelectedOnly, shown ? &progress : nullptr, &pos, MeanHeight);
 }

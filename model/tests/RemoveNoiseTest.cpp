@@ -133,15 +133,17 @@ TEST(RemoveNoise, CancelStopsAtTheNextFacetAndKeepsTheChangesMade) {
 
 // An irregular mesh: triangles and quadrilaterals over nearby vertices in no
 // particular order, vertices of many facets or many neighbours, facets that
-// repeat a corner and a facet number outside the facet list.
+// repeat a corner and a facet number outside the facet list. The vertices'
+// running numbers come from the given rule.
 struct IrregularMesh {
     std::vector<CVertex> vertices;
     CFacetArray facets;
 
-    IrregularMesh() : vertices(300) {
+    explicit IrregularMesh(int32_t (*number)(int index)) : vertices(300) {
         std::mt19937 random(7);
         for (size_t i = 0; i < vertices.size(); ++i) {
             vertices[i].m_ptRaw.z = static_cast<int32_t>(random() % 101) - 50;
+            vertices[i].m_nNumber = number(static_cast<int>(i));
         }
         const int vertexCount = static_cast<int>(vertices.size());
         for (int f = 0; f < 900; ++f) {
@@ -169,6 +171,19 @@ struct IrregularMesh {
         }
         return z;
     }
+};
+
+// Running numbers of vertices: none, in order, repeating, and scattered far
+// apart.
+struct Numbering {
+    const char* name;
+    int32_t (*number)(int index);
+};
+const Numbering NUMBERINGS[] = {
+    {"unnumbered", [](int) { return -1; }},
+    {"in order", [](int i) { return i; }},
+    {"repeating", [](int i) { return i % 37; }},
+    {"scattered", [](int i) { return static_cast<int32_t>((i * 2654435761u) % 1000003u); }},
 };
 
 // The vertex and the other corners of its facets, each once, by the plain rule.
@@ -212,16 +227,59 @@ void SmoothPlainly(CFacetArray& facets, bool median) {
 }
 
 TEST(RemoveNoise, IrregularMeshesSmoothLikeThePlainRule) {
-    for (const bool median : {true, false}) {
-        IrregularMesh fast, plain;
-        if (median) {
-            EXPECT_EQ(fast.facets.RemoveNoiseMedian(FALSE, nullptr, nullptr), 1);
-        } else {
-            EXPECT_EQ(fast.facets.RemoveNoiseMean(FALSE), 1);
+    for (const Numbering& numbering : NUMBERINGS) {
+        for (const bool median : {true, false}) {
+            IrregularMesh fast(numbering.number), plain(numbering.number);
+            if (median) {
+                EXPECT_EQ(fast.facets.RemoveNoiseMedian(FALSE, nullptr, nullptr), 1);
+            } else {
+                EXPECT_EQ(fast.facets.RemoveNoiseMean(FALSE), 1);
+            }
+            SmoothPlainly(plain.facets, median);
+            EXPECT_EQ(fast.Heights(), plain.Heights())
+                << numbering.name << (median ? " median" : " mean");
+            EXPECT_NE(fast.Heights(), IrregularMesh(numbering.number).Heights());
         }
-        SmoothPlainly(plain.facets, median);
-        EXPECT_EQ(fast.Heights(), plain.Heights()) << (median ? "median" : "mean");
-        EXPECT_NE(fast.Heights(), IrregularMesh().Heights()) << "the heights changed";
+    }
+}
+
+// A plane scan of 40 x 40 noisy points with gaps, meshed in triangles and
+// quadrilaterals: rows much longer than the neighbourhoods, as in real scans.
+std::unique_ptr<CTestRect> GappedPlane(BOOL bTriangles) {
+    auto plane = NewSurface();
+    constexpr int SIZE = 40, PITCH = 10;
+    SetArea(*plane, 0, 0, (SIZE - 1) * PITCH, (SIZE - 1) * PITCH, PITCH);
+    std::mt19937 random(11);
+    for (int r = 0; r < SIZE; ++r) {
+        std::vector<tagSCAN_POINT> row;
+        for (int i = 0; i < SIZE; ++i) {
+            const int z = static_cast<int>(random() % 200) + (random() % 40 == 0 ? 3000 : 0);
+            row.push_back(Pt(i * PITCH, r * PITCH, z, random() % 23 == 0 ? 0 : 1));
+        }
+        AddRow(*plane, row);
+    }
+    plane->UpdateWorldCoords(NO_ROTATION);
+    plane->CreatePolyMesh(bTriangles, nullptr, nullptr);
+    return plane;
+}
+
+std::vector<int32_t> GridHeights(C3DRectObject& plane) {
+    std::vector<int32_t> z;
+    for (INT_PTR r = 0; r < plane.m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < plane.m_grid[r]->GetSize(); ++i) {
+            z.push_back(GridAt(plane, static_cast<int>(r), static_cast<int>(i)).m_ptRaw.z);
+        }
+    }
+    return z;
+}
+
+TEST(RemoveNoise, GappedScansSmoothLikeThePlainRule) {
+    for (const BOOL bTriangles : {FALSE, TRUE}) {
+        auto fast = GappedPlane(bTriangles), plain = GappedPlane(bTriangles);
+        EXPECT_EQ(fast->m_facets.RemoveNoiseMedian(FALSE, nullptr, nullptr), 1);
+        SmoothPlainly(plain->m_facets, true);
+        EXPECT_EQ(GridHeights(*fast), GridHeights(*plain)) << "triangles " << bTriangles;
+        EXPECT_NE(GridHeights(*fast), GridHeights(*GappedPlane(bTriangles)));
     }
 }
 
