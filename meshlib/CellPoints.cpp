@@ -14,6 +14,7 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
     // store order inside each cell.
     std::vector<std::uint64_t> aPairs;
     aPairs.reserve(static_cast<std::size_t>(nPoints));
+    large_block::AdviseCapacity(aPairs);
     for (int n = 0; n < nPoints; ++n) {
         const float p[3] = {pPoints[n].x, pPoints[n].y, pPoints[n].z};
         const int nCell = grid.PointToCell(p);
@@ -23,6 +24,8 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
     }
     {
         std::vector<std::uint64_t> aBuffer;
+        aBuffer.reserve(aPairs.size());
+        large_block::AdviseCapacity(aBuffer);
         StableRadixSort(aPairs, aBuffer, [](std::uint64_t nPair) {
             return static_cast<std::uint32_t>(nPair >> 32);
         });
@@ -45,10 +48,10 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
 
 void CCellPoints::Free() {
     m_pPoints = nullptr;
-    std::vector<std::int32_t>().swap(m_aCell);
-    std::vector<std::int32_t>().swap(m_aStart);
-    std::vector<std::int32_t>().swap(m_aCount);
-    std::vector<std::int32_t>().swap(m_aIndex);
+    CLargeVector<std::int32_t>().swap(m_aCell);
+    CLargeVector<std::int32_t>().swap(m_aStart);
+    CLargeVector<std::int32_t>().swap(m_aCount);
+    CLargeVector<std::int32_t>().swap(m_aIndex);
     m_map.Free();
 }
 

@@ -7,6 +7,7 @@
 #pragma once
 
 #include "meshlib/CellKeyMap.h"
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/MeshPoint.h"
 
 #include <cstdint>
@@ -35,9 +36,9 @@ public:
 
 private:
     tagMESH_POINT* m_pPoints = nullptr;
-    std::vector<std::int32_t> m_aCell;
-    std::vector<std::int32_t> m_aStart;
-    std::vector<std::int32_t> m_aCount;
-    std::vector<std::int32_t> m_aIndex;
+    CLargeVector<std::int32_t> m_aCell;
+    CLargeVector<std::int32_t> m_aStart;
+    CLargeVector<std::int32_t> m_aCount;
+    CLargeVector<std::int32_t> m_aIndex;
     CCellKeyMap m_map;
 };

@@ -1,11 +1,12 @@
 // An allocator for the meshing steps' large work arrays.
 //
-// The steps fill arrays of tens of megabytes once, front to back. Every
-// first touch of a small page is a fault, and on virtual machines a fault
-// costs microseconds: filling the arrays then takes longer than the work
-// written into them. Blocks of HUGE_PAGE_BYTES and more are therefore
-// aligned to a huge page and advised to be backed by huge pages, one fault
-// per 2 MB; smaller blocks come from the heap as usual.
+// The steps fill arrays of megabytes once, front to back. Every first touch
+// of a small page is a fault, and on virtual machines a fault costs
+// microseconds: filling the arrays then takes longer than the work written
+// into them. Blocks of more than one huge page are therefore taken in whole
+// huge pages, aligned to them and advised to be backed by huge pages (one
+// fault per 2 MB; the rest of the last huge page is never used). Smaller
+// blocks come from the heap as usual.
 #pragma once
 
 #include "platform/core/HugePages.h"
@@ -18,19 +19,28 @@ namespace large_block {
 
 constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
 
+// Bytes taken for a block of nBytes: whole huge pages for large blocks.
+inline std::size_t BlockBytes(std::size_t nBytes) {
+    if (nBytes <= HUGE_PAGE_BYTES)
+        return nBytes;
+    return (nBytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES;
+}
+
 inline void* Allocate(std::size_t nBytes) {
-    if (nBytes < huge_pages::ADVISED_BLOCK_BYTES)
+    const std::size_t nBlock = BlockBytes(nBytes);
+    if (nBlock < huge_pages::ADVISED_BLOCK_BYTES)
         return ::operator new(nBytes);
-    void* pBlock = ::operator new (nBytes, std::align_val_t{HUGE_PAGE_BYTES});
-    huge_pages::Advise(pBlock, nBytes);
+    void* pBlock = ::operator new(nBlock, std::align_val_t{HUGE_PAGE_BYTES});
+    huge_pages::Advise(pBlock, nBlock);
     return pBlock;
 }
 
 inline void Free(void* pBlock, std::size_t nBytes) noexcept {
-    if (nBytes < huge_pages::ADVISED_BLOCK_BYTES)
+    const std::size_t nBlock = BlockBytes(nBytes);
+    if (nBlock < huge_pages::ADVISED_BLOCK_BYTES)
         ::operator delete(pBlock, nBytes);
     else
-        ::operator delete (pBlock, nBytes, std::align_val_t{HUGE_PAGE_BYTES});
+        ::operator delete(pBlock, nBlock, std::align_val_t{HUGE_PAGE_BYTES});
 }
 
 // Asks for huge pages behind the spare capacity of a vector that has just

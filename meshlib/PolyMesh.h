@@ -10,6 +10,7 @@
 //   stay until Compact.
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/MeshEdgePool.h"
 #include "meshlib/MeshRecords.h"
 
@@ -113,9 +114,10 @@ public:
     // NULL stops the journal.
     void SetFaceJournal(std::vector<int>* pJournal) { m_pFaceJournal = pJournal; }
 
-    std::vector<CMeshVertex> m_aVertices;
+    // The record arrays are large and filled once: they take huge pages.
+    CLargeVector<CMeshVertex> m_aVertices;
     std::vector<CMeshVertex> m_aTempVertices; // a vertex on trial, numbered after the regular ones
-    std::vector<CMeshFace> m_aFaces;          // may hold more slots than m_nFaces
+    CLargeVector<CMeshFace> m_aFaces;         // may hold more slots than m_nFaces
     int m_nTempVertices = 0;
     int m_nFaces = 0;                 // faces in use: slots 0 .. m_nFaces-1
     int m_nReservedFaces = 0;         // slots handed out by ReserveFaces, not yet committed

@@ -43,7 +43,7 @@ void CVoxelGrid::Free() {
         f = 0;
     m_bValid = FALSE;
     m_nCellsX = m_nCellsY = m_nCellsZ = 0;
-    std::vector<std::uint8_t>().swap(m_aCells);
+    CLargeVector<std::uint8_t>().swap(m_aCells);
     m_points.Free();
 }
 

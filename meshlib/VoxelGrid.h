@@ -8,6 +8,7 @@
 #pragma once
 
 #include "meshlib/CellPoints.h"
+#include "meshlib/LargeBlockAllocator.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -66,6 +67,6 @@ public:
     const CCellPoints& Points() const { return m_points; }
 
 private:
-    std::vector<std::uint8_t> m_aCells;
+    CLargeVector<std::uint8_t> m_aCells;
     CCellPoints m_points;
 };

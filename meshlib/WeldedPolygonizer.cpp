@@ -248,7 +248,6 @@ void CWeldedPolygonizer::BuildMesh() {
             aNumber[v] = nNext++;
     }
     m_mesh.m_aVertices.reserve(static_cast<std::size_t>(nNext));
-    large_block::AdviseCapacity(m_mesh.m_aVertices);
     for (std::size_t v = 0; v < m_aPositions.size(); ++v) {
         if (aNumber[v] != NONE)
             m_mesh.AddVertex(m_aPositions[v], aNumber[v]).nFlags |= m_aFlags[v];
@@ -263,7 +262,6 @@ void CWeldedPolygonizer::BuildMesh() {
     m_mesh.m_aFaces.reserve(m_mesh.m_aFaces.size() +
                             std::max(static_cast<std::size_t>(nFaces), nTriangles) +
                             static_cast<std::size_t>(CPolyMesh::FACE_SLOT_STEP));
-    large_block::AdviseCapacity(m_mesh.m_aFaces);
     for (int f = 0; f < nFaces; ++f) {
         CMeshFace& face = m_mesh.AddFace(
             &m_aVertex[static_cast<std::size_t>(m_aFaceStart[static_cast<std::size_t>(f)])],
@@ -272,6 +270,8 @@ void CWeldedPolygonizer::BuildMesh() {
         face.pCube = &m_lattice.GetCube(m_aFaceCube[static_cast<std::size_t>(f)]);
     }
 
+    m_mesh.m_aEdges.reserve(m_mesh.m_aEdges.size() + aEdges.size());
+    large_block::AdviseCapacity(m_mesh.m_aEdges);
     for (const tagEDGE_MADE& made : aEdges) {
         CMeshEdge* pEdge = m_mesh.NewEdge();
         pEdge->nEnd0 = aNumber[static_cast<std::size_t>(made.nEnd0)];
