@@ -7,10 +7,10 @@
 // released or the pool is cleared.
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/MeshRecords.h"
 
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 class CMeshEdgePool {
@@ -23,9 +23,13 @@ public:
     void Clear();
 
 private:
-    static constexpr std::size_t BLOCK_EDGES = 4096;
+    // Blocks double from FIRST_BLOCK_EDGES records up to about
+    // MAX_BLOCK_BYTES: small meshes stay small, and large ones take their
+    // records in blocks large enough for huge pages.
+    static constexpr std::size_t FIRST_BLOCK_EDGES = 4096;
+    static constexpr std::size_t MAX_BLOCK_BYTES = std::size_t{4} << 20;
 
-    std::vector<std::unique_ptr<CMeshEdge[]>> m_aBlocks;
-    std::size_t m_nUsedInLast = BLOCK_EDGES; // records handed out from the last block
+    std::vector<CLargeVector<CMeshEdge>> m_aBlocks; // never resized once made
+    std::size_t m_nUsedInLast = 0;                  // records handed out from the last block
     std::vector<CMeshEdge*> m_aFree;
 };
