@@ -1,5 +1,6 @@
 #include "meshlib/CellSizeSearch.h"
 
+#include "meshlib/AxisCells.h"
 #include "meshlib/CellKeyMap.h"
 #include "meshlib/GridLimits.h"
 #include "meshlib/MeshPoint.h"
@@ -21,18 +22,6 @@ float StartSize(const float boxMin[3], const float boxMax[3]) {
             fSmallest = fExtent;
     }
     return fSmallest == 0.0f ? 1.0f : fSmallest;
-}
-
-std::int64_t IndexAlong(float p, float fMin, float fExtent, std::int64_t nCells) {
-    if (fExtent == 0.0f)
-        return 0;
-    auto nIndex =
-        static_cast<std::int64_t>(std::trunc(static_cast<float>(nCells) * (p - fMin) / fExtent));
-    if (nIndex < 0)
-        nIndex = 0;
-    if (nIndex > nCells - 1)
-        nIndex = nCells - 1;
-    return nIndex;
 }
 
 // Occupied cells as one bit per cell of the box: for boxes of no more
@@ -83,15 +72,17 @@ int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPo
         if (aCells[a] < 0)
             return -1;
     }
+    const CAxisCells x(boxMin[0], aExtent[0], aCells[0]);
+    const CAxisCells y(boxMin[1], aExtent[1], aCells[1]);
+    const CAxisCells z(boxMin[2], aExtent[2], aCells[2]);
     // Points come in scan order, so a point often lies in the cell of the
     // one before; the set is asked only when the cell changes.
     auto countCells = [&](auto key, auto& occupied) {
         std::uint64_t nPrevious = ~std::uint64_t{0};
         for (int n = 0; n < nPoints; ++n) {
             const tagMESH_POINT& point = pPoints[n];
-            const std::uint64_t nKey = key(IndexAlong(point.x, boxMin[0], aExtent[0], aCells[0]),
-                                           IndexAlong(point.y, boxMin[1], aExtent[1], aCells[1]),
-                                           IndexAlong(point.z, boxMin[2], aExtent[2], aCells[2]));
+            const std::uint64_t nKey =
+                key(x.IndexOf(point.x), y.IndexOf(point.y), z.IndexOf(point.z));
             if (nKey != nPrevious)
                 occupied.Add(nKey);
             nPrevious = nKey;
