@@ -22,7 +22,8 @@ constexpr INT_PTR WINDOW_SAMPLES = 256;
 CCornerNeighbours::CCornerNeighbours(const CFacetArray& facets)
     : m_facets(facets), m_owners(WindowSize(facets), nullptr), m_listed(m_owners.size(), 0),
       m_z(m_owners.size(), 0), m_lists(m_owners.size()),
-      m_mask(static_cast<uint32_t>(m_owners.size() - 1)), m_heights(LIST_CAPACITY) {}
+      m_mask(static_cast<uint32_t>(m_owners.size() - 1)), m_heights(LIST_CAPACITY),
+      m_positions(LIST_CAPACITY) {}
 
 size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
     // How far apart the numbers of a vertex and its neighbours lie: in a grid
@@ -74,16 +75,16 @@ size_t CCornerNeighbours::NeighbourBound(const CVertex& v) {
     return 1 + FACET_MAX_CORNERS * static_cast<size_t>(v.m_arFacets.GetSize());
 }
 
-std::span<const int32_t> CCornerNeighbours::HeightsAround(const CVertex* v) {
+std::span<int32_t> CCornerNeighbours::HeightsAround(const CVertex* v) {
     const uint32_t p = PositionOf(v);
     if (m_owners[p] != v) {
         TakeOver(p, v);
     }
-    const std::span<const int32_t> kept = HeightsFromList(p);
+    const std::span<int32_t> kept = HeightsFromList(p);
     return kept.empty() ? Gathered(v, p) : kept;
 }
 
-std::span<const int32_t> CCornerNeighbours::HeightsFromList(uint32_t p) {
+std::span<int32_t> CCornerNeighbours::HeightsFromList(uint32_t p) {
     // A list gathered by an earlier owner of the entry is as old as that
     // owner's own listing, which its putting out made suspect.
     const List& list = m_lists[p];
@@ -99,7 +100,7 @@ std::span<const int32_t> CCornerNeighbours::HeightsFromList(uint32_t p) {
     return {heights, count};
 }
 
-std::span<const int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t p) {
+std::span<int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t p) {
     const size_t bound = NeighbourBound(*v);
     if (m_positions.size() < bound) {
         m_positions.resize(bound);
@@ -107,10 +108,17 @@ std::span<const int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t 
     if (m_heights.size() < bound) {
         m_heights.resize(bound);
     }
+    // Held in locals: the stores to the lists could otherwise alias them.
+    const CVertex** owners = m_owners.data();
+    uint64_t* listed = m_listed.data();
+    const int32_t* z = m_z.data();
+    uint32_t* positions = m_positions.data();
+    int32_t* heights = m_heights.data();
+    const uint32_t mask = m_mask;
     const uint64_t gather = ++m_clock;
-    m_listed[p] = gather;
-    m_positions[0] = p;
-    m_heights[0] = m_z[p];
+    listed[p] = gather;
+    positions[0] = p;
+    heights[0] = z[p];
     uint32_t count = 1;
     bool collided = false;
     const CFacet* all = m_facets.GetData();
@@ -126,18 +134,18 @@ std::span<const int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t 
             if (corner == nullptr) {
                 continue;
             }
-            const uint32_t q = PositionOf(corner);
-            if (m_owners[q] != corner) {
+            const uint32_t q = static_cast<uint32_t>(corner->m_nNumber) & mask;
+            if (owners[q] != corner) {
                 // Taking over an entry already listed here loses a neighbour.
-                collided |= m_listed[q] == gather;
+                collided |= listed[q] == gather;
                 TakeOver(q, corner);
             }
-            if (m_listed[q] != gather) {
-                m_listed[q] = gather;
-                m_positions[count] = q;
-                m_heights[count] = m_z[q];
-                ++count;
-            }
+            // Appended at once and kept when not listed before: whether a
+            // corner repeats is hard to predict.
+            positions[count] = q;
+            heights[count] = z[q];
+            count += listed[q] != gather ? 1 : 0;
+            listed[q] = gather;
         }
     }
     if (collided) {
@@ -147,12 +155,13 @@ std::span<const int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t 
         List& list = m_lists[p];
         list.gathered = gather;
         list.count = count;
-        std::copy(m_positions.begin(), m_positions.begin() + count, list.positions);
+        // The whole capacity, a copy of fixed length, not a call.
+        std::copy_n(positions, LIST_CAPACITY, list.positions);
     }
-    return {m_heights.data(), count};
+    return {heights, count};
 }
 
-std::span<const int32_t> CCornerNeighbours::GatheredByPointer(const CVertex* v) {
+std::span<int32_t> CCornerNeighbours::GatheredByPointer(const CVertex* v) {
     m_corners.assign(1, v);
     const auto facetCount = static_cast<DWORD>(m_facets.GetSize());
     for (const DWORD number : v->m_arFacets) {

@@ -31,9 +31,9 @@ class CCornerNeighbours {
 public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
-    // The raw heights of v and its neighbours, v's first. Valid until the
-    // next call.
-    std::span<const int32_t> HeightsAround(const CVertex* v);
+    // The raw heights of v and its neighbours, v's first; the caller may
+    // reorder them. Valid until the next call.
+    std::span<int32_t> HeightsAround(const CVertex* v);
     // Gives v the raw height z, and its kept copy with it.
     void SetHeight(CVertex* v, int32_t z);
 
@@ -56,12 +56,12 @@ private:
     void TakeOver(uint32_t p, const CVertex* v);
     // The heights of v's neighbours through its kept list; empty when there is
     // no list or it may point at an entry taken over since.
-    std::span<const int32_t> HeightsFromList(uint32_t p);
+    std::span<int32_t> HeightsFromList(uint32_t p);
     // The heights of v's neighbours gathered anew into the window, and the list
     // kept when it fits.
-    std::span<const int32_t> Gathered(const CVertex* v, uint32_t p);
+    std::span<int32_t> Gathered(const CVertex* v, uint32_t p);
     // The heights of v's neighbours gathered through their pointers.
-    std::span<const int32_t> GatheredByPointer(const CVertex* v);
+    std::span<int32_t> GatheredByPointer(const CVertex* v);
     // The most neighbours v can have.
     static size_t NeighbourBound(const CVertex& v);
     // The number of entries that keeps the vertices near the visited facets,

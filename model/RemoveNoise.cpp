@@ -8,12 +8,11 @@
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 namespace {
 
-// Heights a median sorts on the stack; more go to the heap.
-constexpr size_t STACK_HEIGHTS = 16;
+// Heights a median sorts by insertion at most.
+constexpr size_t SHORT_HEIGHTS = 16;
 // Heights the fixed sorting network orders: a grid vertex has at most nine
 // neighbours.
 constexpr size_t NETWORK_HEIGHTS = 9;
@@ -78,34 +77,34 @@ int32_t MiddleOfSorted(const int32_t* heights, size_t m, int32_t ownZ) {
 }
 
 // The median of the heights around a vertex, its own first (see
-// MiddleOfSorted).
-int32_t MedianHeight(std::span<const int32_t> around, std::vector<int32_t>& spill) {
+// MiddleOfSorted); the heights are reordered.
+int32_t MedianHeight(std::span<int32_t> around) {
     const size_t m = around.size();
-    int32_t onStack[STACK_HEIGHTS];
-    if (m > STACK_HEIGHTS) {
-        spill.resize(m);
-    }
-    int32_t* heights = m > STACK_HEIGHTS ? spill.data() : onStack;
-    std::copy(around.begin(), around.end(), heights);
+    const int32_t ownZ = around[0];
     if (m == NETWORK_HEIGHTS) {
         // The common case: a grid vertex with its eight neighbours.
-        return MiddleOfNine(heights);
+        return MiddleOfNine(around.data());
     }
     if (m < NETWORK_HEIGHTS) {
         // Padding above every height keeps the real ones in front.
-        std::fill(heights + m, heights + NETWORK_HEIGHTS, INT32_MAX);
-        SortNine(heights);
-    } else if (m <= STACK_HEIGHTS) {
-        SortShort(heights, m);
-    } else {
-        std::sort(heights, heights + m);
+        int32_t padded[NETWORK_HEIGHTS];
+        for (size_t i = 0; i < NETWORK_HEIGHTS; ++i) {
+            padded[i] = i < m ? around[i] : INT32_MAX;
+        }
+        SortNine(padded);
+        return MiddleOfSorted(padded, m, ownZ);
     }
-    return MiddleOfSorted(heights, m, around[0]);
+    if (m <= SHORT_HEIGHTS) {
+        SortShort(around.data(), m);
+    } else {
+        std::sort(around.begin(), around.end());
+    }
+    return MiddleOfSorted(around.data(), m, ownZ);
 }
 
 // The mean of the heights around a vertex, truncated toward zero. Exact
 // integer division: a floating quotient can land just below an exact mean.
-int32_t MeanHeight(std::span<const int32_t> around) {
+int32_t MeanHeight(std::span<int32_t> around) {
     int64_t sum = 0;
     for (const int32_t z : around) {
         sum += z;
@@ -145,10 +144,7 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
 } // namespace
 
 int CFacetArray::RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int* pPos) {
-    std::vector<int32_t> spill;
-    return SmoothCorners(
-        *this, bSelectedOnly, pProgress, pPos,
-        [&spill](std::span<const int32_t> around) { return MedianHeight(around, spill); });
+    return SmoothCorners(*this, bSelectedOnly, pProgress, pPos, MedianHeight);
 }
 
 int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
