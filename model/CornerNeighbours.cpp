@@ -60,10 +60,6 @@ size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
                       MAX_WINDOW);
 }
 
-uint32_t CCornerNeighbours::PositionOf(const CVertex* v) const {
-    return static_cast<uint32_t>(v->m_nNumber) & m_mask;
-}
-
 void CCornerNeighbours::TakeOver(uint32_t p, const CVertex* v) {
     m_lastOutListed = std::max(m_lastOutListed, m_listed[p]);
     m_owners[p] = v;
@@ -73,31 +69,6 @@ void CCornerNeighbours::TakeOver(uint32_t p, const CVertex* v) {
 
 size_t CCornerNeighbours::NeighbourBound(const CVertex& v) {
     return 1 + FACET_MAX_CORNERS * static_cast<size_t>(v.m_arFacets.GetSize());
-}
-
-std::span<int32_t> CCornerNeighbours::HeightsAround(const CVertex* v) {
-    const uint32_t p = PositionOf(v);
-    if (m_owners[p] != v) {
-        TakeOver(p, v);
-    }
-    const std::span<int32_t> kept = HeightsFromList(p);
-    return kept.empty() ? Gathered(v, p) : kept;
-}
-
-std::span<int32_t> CCornerNeighbours::HeightsFromList(uint32_t p) {
-    // A list gathered by an earlier owner of the entry is as old as that
-    // owner's own listing, which its putting out made suspect.
-    const List& list = m_lists[p];
-    if (list.gathered <= m_lastOutListed) {
-        return {};
-    }
-    const uint32_t count = list.count;
-    const int32_t* z = m_z.data();
-    int32_t* heights = m_heights.data();
-    for (uint32_t i = 0; i < count; ++i) {
-        heights[i] = z[list.positions[i]];
-    }
-    return {heights, count};
 }
 
 std::span<int32_t> CCornerNeighbours::Gathered(const CVertex* v, uint32_t p) {
@@ -181,12 +152,4 @@ std::span<int32_t> CCornerNeighbours::GatheredByPointer(const CVertex* v) {
         m_heights[i] = m_corners[i]->m_ptRaw.z;
     }
     return {m_heights.data(), m_corners.size()};
-}
-
-void CCornerNeighbours::SetHeight(CVertex* v, int32_t z) {
-    v->m_ptRaw.z = z;
-    const uint32_t p = PositionOf(v);
-    if (m_owners[p] == v) {
-        m_z[p] = z;
-    }
 }

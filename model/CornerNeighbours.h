@@ -18,6 +18,7 @@
 // (numbers that repeat or lie far apart) are gathered through their pointers.
 #pragma once
 
+#include "model/Vertex.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -25,7 +26,6 @@
 #include <vector>
 
 class CFacetArray;
-class CVertex;
 
 class CCornerNeighbours {
 public:
@@ -33,9 +33,22 @@ public:
 
     // The raw heights of v and its neighbours, v's first; the caller may
     // reorder them. Valid until the next call.
-    std::span<int32_t> HeightsAround(const CVertex* v);
+    std::span<int32_t> HeightsAround(const CVertex* v) {
+        const uint32_t p = PositionOf(v);
+        if (m_owners[p] != v) {
+            TakeOver(p, v);
+        }
+        const std::span<int32_t> kept = HeightsFromList(p);
+        return kept.empty() ? Gathered(v, p) : kept;
+    }
     // Gives v the raw height z, and its kept copy with it.
-    void SetHeight(CVertex* v, int32_t z);
+    void SetHeight(CVertex* v, int32_t z) {
+        v->m_ptRaw.z = z;
+        const uint32_t p = PositionOf(v);
+        if (m_owners[p] == v) {
+            m_z[p] = z;
+        }
+    }
 
 private:
     // Positions a kept list holds at most, so that a list fills one cache
@@ -51,12 +64,28 @@ private:
         uint32_t positions[LIST_CAPACITY];
     };
 
-    uint32_t PositionOf(const CVertex* v) const;
+    uint32_t PositionOf(const CVertex* v) const {
+        return static_cast<uint32_t>(v->m_nNumber) & m_mask;
+    }
     // Makes v the owner of the entry at position p.
     void TakeOver(uint32_t p, const CVertex* v);
     // The heights of v's neighbours through its kept list; empty when there is
     // no list or it may point at an entry taken over since.
-    std::span<int32_t> HeightsFromList(uint32_t p);
+    std::span<int32_t> HeightsFromList(uint32_t p) {
+        // A list gathered by an earlier owner of the entry is as old as that
+        // owner's own listing, which its putting out made suspect.
+        const List& list = m_lists[p];
+        if (list.gathered <= m_lastOutListed) {
+            return {};
+        }
+        const uint32_t count = list.count;
+        const int32_t* z = m_z.data();
+        int32_t* heights = m_heights.data();
+        for (uint32_t i = 0; i < count; ++i) {
+            heights[i] = z[list.positions[i]];
+        }
+        return {heights, count};
+    }
     // The heights of v's neighbours gathered anew into the window, and the list
     // kept when it fits.
     std::span<int32_t> Gathered(const CVertex* v, uint32_t p);

@@ -39,7 +39,11 @@ void SortNine(int32_t* h) {
 
 // The middle of nine heights by a network of 19 compare-exchanges that only
 // brings the middle one into place.
-int32_t MiddleOfNine(int32_t* h) {
+int32_t MiddleOfNine(const int32_t* in) {
+    // Loaded one by one into a local array that lives in registers: the
+    // exchanges whose loser is not used again cost nothing, and no wide load
+    // meets heights just stored one by one.
+    int32_t h[NETWORK_HEIGHTS] = {in[0], in[1], in[2], in[3], in[4], in[5], in[6], in[7], in[8]};
     CompareExchange(h[1], h[2]), CompareExchange(h[4], h[5]), CompareExchange(h[7], h[8]);
     CompareExchange(h[0], h[1]), CompareExchange(h[3], h[4]), CompareExchange(h[6], h[7]);
     CompareExchange(h[1], h[2]), CompareExchange(h[4], h[5]), CompareExchange(h[7], h[8]);
