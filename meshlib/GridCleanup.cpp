@@ -2,6 +2,9 @@
 
 #include "meshlib/VoxelGrid.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace {
 struct tagGRID_WALK {
     int aCells[3];
@@ -49,6 +52,25 @@ template <typename Visit> void ForEachCell(tagGRID_WALK& walk, Visit visit) {
 // Planes tested by the plane fill, as axis pairs: xy, yz, xz.
 constexpr int FILL_PLANES[3][2] = {{0, 1}, {1, 2}, {0, 2}};
 constexpr int RING[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+// Cells the plane fill passes over at once where nothing can change: most of
+// a grid's volume is empty.
+constexpr int FILL_RUN = 8;
+
+// True when the plane fill leaves the FILL_RUN cells from nCell on as they
+// are because they are empty and so are the first ring cells of all three
+// planes (the cell before along x and the one before along y): every plane
+// then fails on its first ring cell. Needs the cell before nCell along x and
+// the row before along y.
+bool IsQuietRun(const tagGRID_WALK& walk, int nCell) {
+    static_assert(FILL_RUN == sizeof(std::uint64_t));
+    constexpr std::uint64_t STATE_BITS = 0x0101010101010101ull * CVoxelGrid::STATE_MASK;
+    std::uint64_t aWords[3];
+    std::memcpy(&aWords[0], walk.pCells + nCell - 1, sizeof(std::uint64_t));
+    std::memcpy(&aWords[1], walk.pCells + nCell, sizeof(std::uint64_t));
+    std::memcpy(&aWords[2], walk.pCells + nCell - walk.aStride[1], sizeof(std::uint64_t));
+    return ((aWords[0] | aWords[1] | aWords[2]) & STATE_BITS) == 0;
+}
 } // namespace
 
 void CGridCleanup::Clean(CVoxelGrid& grid, int nOpenSides) {
@@ -60,7 +82,7 @@ void CGridCleanup::Clean(CVoxelGrid& grid, int nOpenSides) {
 
 void CGridCleanup::FillPlanes(CVoxelGrid& grid) {
     tagGRID_WALK walk(grid);
-    ForEachCell(walk, [&walk](const int aPos[3], int nCell) {
+    auto fillCell = [&walk](const int aPos[3], int nCell) {
         const int nState = walk.State(nCell);
         if (nState == CVoxelGrid::CELL_SURFACE)
             return;
@@ -77,7 +99,23 @@ void CGridCleanup::FillPlanes(CVoxelGrid& grid) {
                 walk.SetState(nCell, nFirst);
             return;
         }
-    });
+    };
+    int aPos[3];
+    int nCell = 0;
+    for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2]) {
+        for (aPos[1] = 0; aPos[1] < walk.aCells[1]; ++aPos[1]) {
+            for (aPos[0] = 0; aPos[0] < walk.aCells[0]; ++aPos[0], ++nCell) {
+                while (aPos[1] >= 1 && aPos[0] >= 1 && aPos[0] + FILL_RUN <= walk.aCells[0] &&
+                       IsQuietRun(walk, nCell)) {
+                    aPos[0] += FILL_RUN;
+                    nCell += FILL_RUN;
+                }
+                if (aPos[0] == walk.aCells[0])
+                    break;
+                fillCell(aPos, nCell);
+            }
+        }
+    }
 }
 
 void CGridCleanup::RemoveThinCells(CVoxelGrid& grid, int nOpenSides) {

@@ -124,6 +124,28 @@ TEST(GridCleanup, PlaneFillTakesTheRingState) {
     }
 }
 
+TEST(GridCleanup, PlaneFillFindsARingAfterAnyRunOfEmptyCells) {
+    // An empty cell at every x along a long row, ringed by inside cells: in
+    // a 3 x 3 x 3 block (its cell before along x is inside), or in a 3 x 3
+    // yz slab backed by a full slab at x + 1 (only its cell before along y
+    // is inside). Empty runs of every length and alignment lie before it.
+    for (const bool bBlock : {true, false}) {
+        for (int x = 2; x <= 28; ++x) {
+            CVoxelGrid grid;
+            BuildCubeGrid(grid, 32);
+            for (int i = bBlock ? x - 1 : x; i <= x + 1; ++i)
+                for (int j = 4; j <= 6; ++j)
+                    for (int k = 6; k <= 8; ++k)
+                        SetCell(grid, i, j, k, CVoxelGrid::CELL_INSIDE);
+            SetCell(grid, x, 5, 7, CVoxelGrid::CELL_EMPTY);
+            CGridCleanup().FillPlanes(grid);
+            EXPECT_EQ(CellState(grid, x, 5, 7), CVoxelGrid::CELL_INSIDE) << bBlock << " " << x;
+            EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), bBlock ? 27 : 18)
+                << bBlock << " " << x;
+        }
+    }
+}
+
 TEST(GridCleanup, LooseBridgeIsRemovedWithItsBridgeNeighbours) {
     CVoxelGrid grid;
     BuildCubeGrid(grid, 8);
