@@ -19,6 +19,10 @@ namespace {
 constexpr int NONE = -1;
 constexpr int CORNER_BITS = 3; // corners of a polygon fit in these bits of an edge's order
 static_assert(CubeCaseTable::MAX_POLYGON_EDGES <= 1 << CORNER_BITS);
+
+template <typename Array> void Release(Array& a) {
+    Array().swap(a);
+}
 } // namespace
 
 bool CWeldedPolygonizer::Polygonize(BOOL bMakeSolid) {
@@ -226,6 +230,9 @@ bool CWeldedPolygonizer::FindEdgeMade(int f, int nCorner, tagEDGE_MADE& edge) co
     return true;
 }
 
+// The arrays are freed as soon as the mesh no longer needs them: the mesh's
+// record arrays that follow then reuse memory that is already in use
+// instead of touching fresh pages.
 void CWeldedPolygonizer::BuildMesh() {
     const auto nFaces = static_cast<int>(m_aFaceCube.size());
     CLargeVector<tagEDGE_MADE> aEdges;
@@ -247,13 +254,32 @@ void CWeldedPolygonizer::BuildMesh() {
         if (m_aFirstCorner[v] != NONE)
             aNumber[v] = nNext++;
     }
+    Release(m_aFirstCorner);
+    Release(m_aNextCorner);
+    Release(m_aCornerTime);
+    Release(m_aCornerFace);
+    Release(m_aPreviousLink);
     m_mesh.m_aVertices.reserve(static_cast<std::size_t>(nNext));
     for (std::size_t v = 0; v < m_aPositions.size(); ++v) {
         if (aNumber[v] != NONE)
             m_mesh.AddVertex(m_aPositions[v], aNumber[v]).nFlags |= m_aFlags[v];
     }
+    Release(m_aPositions);
+    Release(m_aFlags);
     for (int& v : m_aVertex)
         v = aNumber[static_cast<std::size_t>(v)];
+
+    m_mesh.m_aEdges.reserve(m_mesh.m_aEdges.size() + aEdges.size());
+    large_block::AdviseCapacity(m_mesh.m_aEdges);
+    for (const tagEDGE_MADE& made : aEdges) {
+        CMeshEdge* pEdge = m_mesh.NewEdge();
+        pEdge->nEnd0 = aNumber[static_cast<std::size_t>(made.nEnd0)];
+        pEdge->nEnd1 = aNumber[static_cast<std::size_t>(made.nEnd1)];
+        m_mesh.Vertex(pEdge->nEnd0).aEdges.push_back(pEdge);
+        m_mesh.Vertex(pEdge->nEnd1).aEdges.push_back(pEdge);
+    }
+    Release(aEdges);
+    Release(aNumber);
 
     // Face slots as PolygonizeAll sizes them (the polygons' triangles
     // follow).
@@ -268,16 +294,6 @@ void CWeldedPolygonizer::BuildMesh() {
             CornerCount(f));
         face.nId = m_mesh.FaceSlotCount() - 1;
         face.pCube = &m_lattice.GetCube(m_aFaceCube[static_cast<std::size_t>(f)]);
-    }
-
-    m_mesh.m_aEdges.reserve(m_mesh.m_aEdges.size() + aEdges.size());
-    large_block::AdviseCapacity(m_mesh.m_aEdges);
-    for (const tagEDGE_MADE& made : aEdges) {
-        CMeshEdge* pEdge = m_mesh.NewEdge();
-        pEdge->nEnd0 = aNumber[static_cast<std::size_t>(made.nEnd0)];
-        pEdge->nEnd1 = aNumber[static_cast<std::size_t>(made.nEnd1)];
-        m_mesh.Vertex(pEdge->nEnd0).aEdges.push_back(pEdge);
-        m_mesh.Vertex(pEdge->nEnd1).aEdges.push_back(pEdge);
     }
     // Linking finds every edge made above.
     for (std::size_t t = 0; t < m_aLinkFace.size(); ++t) {
