@@ -203,23 +203,6 @@ private:
     void SerializeBordersAndFacets(CArchive& ar);
     // Links every facet index into its corners' facet lists.
     void LinkAllFacets();
-    // Removes the facets marked in drop (one flag per facet), renumbers and
-    // relinks the rest and clears the valid flag of every corner of a removed
-    // facet that is left without facets. Every ridge index becomes -1.
-    void DropFacets(const std::vector<char>& drop);
-    // Moves the kept facets (and their boundary edges, when given) down in
-    // order and numbers them; a corner of a dropped facet that is left
-    // without facets loses its valid flag. The facet lists must already
-    // hold the new numbers.
-    void CompactFacets(const std::vector<char>& drop, CBoundaryEdges* pEdges);
-    // Renumbers the facet lists of the vertices for the facets left after
-    // dropping those marked; the lists must hold the facets in order.
-    void RenumberFacetLinks(const std::vector<char>& drop);
-    // Drops the facets whose every corner lies on one of the boundary edges
-    // (edges: those of the facets, found on the facet lists DropFacets made,
-    // with the ridge indexes it cleared) and brings the edges up to date. The
-    // ridge indexes are left as marks.
-    void DropBoundaryBands(CBoundaryEdges& edges);
     // The z the open strips reject flat facets at: the area's z1.
     std::optional<int32_t> BaseZ() const;
 };

@@ -1,9 +1,10 @@
 #include "model/Ridge.h"
 
+#include "model/BitCount.h"
 #include "model/Facet.h"
 #include "model/Vertex.h"
 
-#include <bit>
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -36,24 +37,57 @@ bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
     return shared;
 }
 
-// The same when every facet list holds exactly the facets that have the
-// vertex as a corner: a facet holds the end vertex when the end lists it, so
-// the two lists are compared and no other facet is read.
-bool EdgeIsSharedByLinks(INT_PTR self, const CVertex& start, const CVertex& end) {
-    const auto own = static_cast<DWORD>(self);
-    bool shared = false;
-    for (const DWORD number : start.m_arFacets) {
-        for (const DWORD other : end.m_arFacets) {
-            shared |= (number == other) & (number != own);
+// How many numbers two ascending lists of distinct numbers have in common,
+// counted up to two: a merge that advances without a branch.
+int SharedCount(const DWORD* a, INT_PTR na, const DWORD* b, INT_PTR nb) {
+    int common = 0;
+    INT_PTR i = 0, k = 0;
+    while (i < na && k < nb && common < 2) {
+        const DWORD x = a[i], y = b[k];
+        common += x == y ? 1 : 0;
+        i += x <= y ? 1 : 0;
+        k += y <= x ? 1 : 0;
+    }
+    return common;
+}
+
+// The boundary edges of a facet when every facet list holds exactly the
+// facets that have the vertex as a corner, each once and in ascending order
+// (as linking the facets in order makes them): the facet itself is in
+// the lists of both ends of each of its edges, and another facet holds both
+// ends when it is in both lists too. The two lists are compared and no other
+// facet is read; each corner's list is fetched once.
+unsigned BoundaryEdgesByLinks(const CFacet& facet) {
+    const int n = facet.GetCornerCount();
+    const DWORD* lists[FACET_MAX_CORNERS] = {};
+    INT_PTR sizes[FACET_MAX_CORNERS] = {};
+    unsigned valid = 0;
+    for (int k = 0; k < n; ++k) {
+        const CVertex* corner = facet.m_pVertex[k];
+        if (corner != nullptr && corner->IsValid()) {
+            lists[k] = corner->m_arFacets.GetData();
+            sizes[k] = corner->m_arFacets.GetSize();
+            valid |= 1u << k;
         }
     }
-    return shared;
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const int next = j + 1 == n ? 0 : j + 1;
+        if ((valid >> j & valid >> next & 1u) == 0) {
+            continue;
+        }
+        edges |= SharedCount(lists[j], sizes[j], lists[next], sizes[next]) < 2 ? 1u << j : 0u;
+    }
+    return edges;
 }
 
 } // namespace
 
 std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links) {
     const CFacet& facet = facets.GetData()[f];
+    if (links == FacetLinks::Exact) {
+        return static_cast<std::uint8_t>(BoundaryEdgesByLinks(facet));
+    }
     const int n = facet.GetCornerCount();
     unsigned edges = 0;
     for (int j = 0; j < n; ++j) {
@@ -62,9 +96,7 @@ std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks
         if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
             continue;
         }
-        const bool shared = links == FacetLinks::Exact ? EdgeIsSharedByLinks(f, *start, *end)
-                                                       : EdgeIsShared(facets, f, *start, end);
-        if (!shared) {
+        if (!EdgeIsShared(facets, f, *start, end)) {
             edges |= 1u << j;
         }
     }
@@ -85,10 +117,11 @@ void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeA
     const INT_PTR count = facets.GetSize();
     INT_PTR found = 0;
     for (const std::uint8_t marked : edges) {
-        found += std::popcount(static_cast<unsigned>(marked));
+        found += BitCount(marked);
     }
-    // A scan's boundary can hold many thousand edges: they are stored at once.
-    ridges.SetSize(found);
+    // A scan's boundary can hold many thousand edges: they are stored at
+    // once, each constructed in place without zeroing its bytes first.
+    ridges.SetSize(0, std::max<INT_PTR>(found, 1));
     int32_t index = 0;
     for (INT_PTR f = 0; f < count; ++f) {
         const unsigned marked = edges[static_cast<size_t>(f)];
@@ -99,7 +132,7 @@ void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeA
         const int n = facet.GetCornerCount();
         for (int j = 0; j < n; ++j) {
             if ((marked & (1u << j)) != 0) {
-                CRidge& ridge = ridges.ElementAt(index);
+                CRidge& ridge = ridges.AddDefault();
                 ridge.m_pStart = facet.m_pVertex[j];
                 ridge.m_pEnd = facet.m_pVertex[(j + 1) % n];
                 ridge.m_pStart->m_nRidge = index;
@@ -108,6 +141,7 @@ void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeA
             }
         }
     }
+    ridges.SetSize(found, 0); // later growth takes the usual steps
 }
 
 void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {

@@ -38,7 +38,8 @@ using CBoundaryEdges = std::vector<std::uint8_t>;
 
 // What the facet lists of the facets' corners are known to hold: anything
 // (stale or missing numbers), or exactly the facets that have the vertex as a
-// corner, which spares reading the other facets.
+// corner, each once and in ascending order, which spares reading the other
+// facets.
 enum class FacetLinks { Any, Exact };
 
 // The boundary edges of facet index f.
