@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 
@@ -166,6 +168,69 @@ TEST(DeleteAbnormalFaces, HiddenSurfacesAndCancelledRunsKeepTheirFacets) {
     EXPECT_EQ(cancelled->DeleteAbnormalFaces(&options, progress.get()), 0);
     EXPECT_EQ(checks, 1);
     EXPECT_EQ(cancelled->m_facets.GetSize(), 4);
+}
+
+// A surface torn into holes and strips one facet wide: the facets left, their
+// numbers, the corners' facet lists, the valid flags and the ridges are what
+// the rules give when each is worked out from scratch on the result.
+TEST(DeleteAbnormalFaces, ATornSurfaceEndsAsARebuildFromScratchWouldLeaveIt) {
+    // Steep steps on every fifth row on the left, which leave strips three
+    // facets wide, and on every third row on the right, which leave strips
+    // one facet wide; and a few spikes.
+    auto plane = MeshedPlane(70, 40, 1.0, 1.0, [](int i, int r) {
+        const bool step = i < 35 ? r % 5 == 0 : r % 3 == 0;
+        return (step ? 2.0 : 0.0) + ((i * 7 + r * 5) % 23 == 0 ? 9.0 : 0.0);
+    });
+    const tagDEL_ABNORMAL_OPT options{1, 45, 1, 2, 0};
+    const CAbnormalFacetTest test(*plane, options);
+    std::vector<CVertex*> corners;
+    INT_PTR passing = 0;
+    for (INT_PTR i = 0; i < plane->m_facets.GetSize(); ++i) {
+        passing += test.Fails(plane->m_facets[i]) ? 0 : 1;
+        for (int k = 0; k < plane->m_facets[i].GetCornerCount(); ++k) {
+            corners.push_back(plane->m_facets[i].m_pVertex[k]);
+        }
+    }
+    ASSERT_GT(passing, 64);
+    plane->DeleteAbnormalFaces(&options, nullptr);
+    const CFacetArray& facets = plane->m_facets;
+    ASSERT_GT(facets.GetSize(), 0);
+    EXPECT_LT(facets.GetSize(), passing) << "the boundary pass takes strips";
+
+    std::map<const CVertex*, std::vector<DWORD>> uses;
+    for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
+        ASSERT_EQ(facets[i].m_nNumber, i);
+        for (int k = 0; k < facets[i].GetCornerCount(); ++k) {
+            uses[facets[i].m_pVertex[k]].push_back(static_cast<DWORD>(i));
+        }
+    }
+    for (INT_PTR r = 0; r < plane->m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < plane->m_grid[r]->GetSize(); ++i) {
+            const CVertex& v = plane->m_grid[r]->GetAt(i);
+            const std::vector<DWORD> listed(v.m_arFacets.begin(), v.m_arFacets.end());
+            EXPECT_EQ(listed, uses[&v]) << r << "," << i;
+            const bool wasCorner = std::find(corners.begin(), corners.end(), &v) != corners.end();
+            EXPECT_EQ(v.IsValid() != FALSE, !wasCorner || !listed.empty()) << r << "," << i;
+        }
+    }
+    // The ridge search over the result finds the same ridges and leaves the
+    // same ridge indexes.
+    std::vector<int32_t> indexes;
+    for (const CVertex* v : corners) {
+        indexes.push_back(v->m_nRidge);
+    }
+    CRidgeArray expected;
+    FindRidges(facets, expected);
+    ASSERT_EQ(plane->m_ridges.GetSize(), expected.GetSize());
+    ASSERT_GT(expected.GetSize(), 0);
+    for (INT_PTR i = 0; i < expected.GetSize(); ++i) {
+        EXPECT_EQ(plane->m_ridges[i].m_pStart, expected[i].m_pStart) << i;
+        EXPECT_EQ(plane->m_ridges[i].m_pEnd, expected[i].m_pEnd) << i;
+    }
+    for (size_t k = 0; k < corners.size(); ++k) {
+        const bool stillCorner = !corners[k]->m_arFacets.IsEmpty();
+        EXPECT_EQ(indexes[k], stillCorner ? corners[k]->m_nRidge : -1) << k;
+    }
 }
 
 // Random triangles of every shape, thin and tiny ones among them, and
