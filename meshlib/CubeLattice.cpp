@@ -5,6 +5,7 @@
 #include "meshlib/VoxelGrid.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -43,6 +44,32 @@ tagCORNER_COUNT CountCorners(const CVoxelGrid& grid, const int aCorners[8]) {
     }
     return count;
 }
+
+// Corner c of a cube lies at (CORNER_AT[c][0], [1], [2]) from its first corner
+// (the order of CornerCells).
+constexpr int CORNER_AT[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                 {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+
+// For each of the 26 neighbour cubes, the corners of a cube that are also
+// corners of the neighbour, as a bit per corner.
+constexpr std::array<int, 26> SharedCorners() {
+    std::array<int, 26> aShared{};
+    for (int n = 0; n < 26; ++n) {
+        const int aOffset[3] = {g_aNeighbourOffsets26[n].dx, g_aNeighbourOffsets26[n].dy,
+                                g_aNeighbourOffsets26[n].dz};
+        for (int c = 0; c < 8; ++c) {
+            bool bShared = true;
+            for (int a = 0; a < 3; ++a) {
+                const int nAlong = CORNER_AT[c][a] - aOffset[a];
+                bShared = bShared && (nAlong == 0 || nAlong == 1);
+            }
+            if (bShared)
+                aShared[static_cast<std::size_t>(n)] |= 1 << c;
+        }
+    }
+    return aShared;
+}
+constexpr std::array<int, 26> SHARED_CORNERS = SharedCorners();
 
 // True when the four cells (x, j, k), (x, j+1, k), (x, j, k+1), (x, j+1, k+1)
 // of the cell nCell = (x, j, k) are empty: a cube face at x with no corner
@@ -132,7 +159,18 @@ void CCubeLattice::IndexPositions() {
 // inside cells, with at least one of each.
 bool CCubeLattice::HasEmptyInsideNeighbour(const CVoxelGrid& grid, int i, int j, int k) const {
     int aCorners[8];
-    for (const tagCELL_OFFSET& d : g_aNeighbourOffsets26) {
+    CornerCells(grid, i, j, k, aCorners);
+    int nSurfaceCorners = 0;
+    for (int c = 0; c < 8; ++c) {
+        const int nState = grid.GetState(aCorners[c]);
+        if (nState != CVoxelGrid::CELL_EMPTY && nState != CVoxelGrid::CELL_INSIDE)
+            nSurfaceCorners |= 1 << c;
+    }
+    for (int n = 0; n < 26; ++n) {
+        // A surface corner shared with the neighbour rules it out unread.
+        if (SHARED_CORNERS[static_cast<std::size_t>(n)] & nSurfaceCorners)
+            continue;
+        const tagCELL_OFFSET& d = g_aNeighbourOffsets26[n];
         const int ni = i + d.dx;
         const int nj = j + d.dy;
         const int nk = k + d.dz;
