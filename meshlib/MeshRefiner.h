@@ -15,10 +15,9 @@
 #pragma once
 
 #include "meshlib/CellFaceIndex.h"
-#include "meshlib/FaceCornerCopy.h"
-#include "meshlib/FacePointCoords.h"
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PointAssignment.h"
+#include "meshlib/SmoothingFaceRecords.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -111,6 +110,8 @@ private:
 
     // The vertex's position, from the smoothing copy while there is one.
     VECTORF Position(int v) const;
+    // The face's weight vector, from the smoothing copy where it covers the face.
+    VECTORF SmoothingWeight(int nFace);
     // As CPolyMesh::VertexHasFlatFace, reading the copies where they cover.
     bool HasFlatFace(int v) const;
     // Brings the corner copy up to date with the faces relinked since.
@@ -119,11 +120,10 @@ private:
     void DropSmoothingCopies();
 
     // Copies of mesh data that Smooth reads many times over (empty outside
-    // Smooth, where the mesh is read directly): the point coordinates of
-    // every face, its corners, the faces relinked since the corners were
-    // last copied, and the vertex positions.
-    CFacePointCoords m_facePoints;
-    CFaceCornerCopy m_faceCorners;
+    // Smooth, where the mesh is read directly): the corners, weights and
+    // point coordinates of every face, the faces relinked since the corners
+    // were last copied, and the vertex positions.
+    CSmoothingFaceRecords m_faceRecords;
     std::vector<int> m_aFaceJournal;
     std::vector<VECTORF> m_aPositions;
 

@@ -36,17 +36,14 @@ void CMeshRefiner::PrefetchAhead(const std::vector<int>& aVertices, std::size_t 
     }
     if (const int v = vertexAt(FACE_DATA_AHEAD); v >= 0) {
         for (int f : mesh.Vertex(v).aFaces) {
-            m_faceCorners.Prefetch(f);
-            m_facePoints.PrefetchRun(f);
-            if (f >= 0 && static_cast<std::size_t>(f) < m_aFaceNormals.size())
-                PrefetchForRead(&m_aFaceNormals[static_cast<std::size_t>(f)]);
+            m_faceRecords.PrefetchRecord(f);
         }
     }
     if (const int v = vertexAt(CORNERS_AHEAD); v >= 0) {
         for (int f : mesh.Vertex(v).aFaces) {
-            m_facePoints.PrefetchCoords(f);
+            m_faceRecords.PrefetchPoints(f);
             int aCorners[3];
-            if (!m_faceCorners.Corners(f, aCorners))
+            if (!m_faceRecords.Corners(f, aCorners))
                 continue;
             for (int c : aCorners) {
                 if (c >= 0 && static_cast<std::size_t>(c) < m_aPositions.size())

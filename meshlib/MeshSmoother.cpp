@@ -23,9 +23,9 @@ double Component(const VECTORF& v, int c) {
 } // namespace
 
 template <typename Visit> void CMeshRefiner::ForEachFacePoint(int nFace, Visit visit) const {
-    if (m_facePoints.Covers(nFace)) {
-        const float* p = m_facePoints.Coords(nFace);
-        const float* pEnd = p + 3 * m_facePoints.Count(nFace);
+    if (m_faceRecords.CoversPoints(nFace)) {
+        const float* p = m_faceRecords.PointCoords(nFace);
+        const float* pEnd = p + 3 * m_faceRecords.PointCount(nFace);
         for (; p != pEnd; p += 3)
             visit(p[0], p[1], p[2]);
         return;
@@ -35,14 +35,14 @@ template <typename Visit> void CMeshRefiner::ForEachFacePoint(int nFace, Visit v
 }
 
 std::size_t CMeshRefiner::FacePointCount(int nFace) const {
-    if (m_facePoints.Covers(nFace))
-        return static_cast<std::size_t>(m_facePoints.Count(nFace));
+    if (m_faceRecords.CoversPoints(nFace))
+        return static_cast<std::size_t>(m_faceRecords.PointCount(nFace));
     return m_pMesh->Face(nFace).aPoints.size();
 }
 
 bool CMeshRefiner::FaceCorners(int nFace, int v, int& a, int& b) const {
-    if (m_faceCorners.Covers(nFace))
-        return m_faceCorners.OtherVertices(nFace, v, a, b);
+    if (m_faceRecords.CoversCorners(nFace))
+        return m_faceRecords.OtherVertices(nFace, v, a, b);
     return m_pMesh->Face(nFace).OtherVertices(v, a, b);
 }
 
@@ -52,10 +52,16 @@ VECTORF CMeshRefiner::Position(int v) const {
     return m_pMesh->VertexPosition(v);
 }
 
+VECTORF CMeshRefiner::SmoothingWeight(int nFace) {
+    if (m_faceRecords.CoversWeight(nFace))
+        return m_faceRecords.Weight(nFace);
+    return FaceWeight(nFace);
+}
+
 bool CMeshRefiner::HasFlatFace(int v) const {
     for (int f : m_pMesh->Vertex(v).aFaces) {
         int aCorners[3];
-        if (!m_faceCorners.Corners(f, aCorners)) {
+        if (!m_faceRecords.Corners(f, aCorners)) {
             if (m_pMesh->IsFlatFace(m_pMesh->Face(f)))
                 return true;
             continue;
@@ -71,15 +77,14 @@ bool CMeshRefiner::HasFlatFace(int v) const {
 void CMeshRefiner::FollowFaceChanges() {
     if (m_aFaceJournal.empty())
         return;
-    m_faceCorners.Refresh(*m_pMesh, m_aFaceJournal);
+    m_faceRecords.RefreshCorners(*m_pMesh, m_aFaceJournal);
     m_aFaceJournal.clear();
 }
 
 void CMeshRefiner::DropSmoothingCopies() {
     m_pMesh->SetFaceJournal(nullptr);
     m_aFaceJournal.clear();
-    m_faceCorners.Clear();
-    m_facePoints.Clear();
+    m_faceRecords.Clear();
     std::vector<VECTORF>().swap(m_aPositions);
 }
 
@@ -119,7 +124,7 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         int a = -1, b = -1;
         if (!FaceCorners(f, v, a, b))
             continue;
-        const VECTORF w = FaceWeight(f);
+        const VECTORF w = SmoothingWeight(f);
         const VECTORF posA = Position(a);
         const VECTORF posB = Position(b);
         std::size_t nFacePoints = 0;
@@ -167,7 +172,7 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
         if (!FaceCorners(f, v, a, b))
             continue;
         ++nFaces;
-        const VECTORF w = FaceWeight(f);
+        const VECTORF w = SmoothingWeight(f);
         const VECTORF posA = Position(a);
         const VECTORF posB = Position(b);
         ForEachFacePoint(f, [&](float px, float py, float pz) {
@@ -232,14 +237,15 @@ void CMeshRefiner::Smooth() {
         ~CCopiesScope() { refiner.DropSmoothingCopies(); }
     } copiesScope{*this};
     ReassignPoints();
-    m_facePoints.Build(mesh);
+    m_faceRecords.CopyPoints(mesh);
     std::vector<int> aOrder;
     aOrder.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
         mesh.RepairAround(v);
         aOrder.push_back(v);
     }
-    m_faceCorners.Build(mesh);
+    m_faceRecords.CopyCorners(mesh);
+    m_faceRecords.CopyWeights(mesh, m_aFaceNormals);
     mesh.SetFaceJournal(&m_aFaceJournal);
     // Only the vertex moves change positions while smoothing.
     m_aPositions.resize(static_cast<std::size_t>(mesh.TotalVertexCount()));
@@ -275,7 +281,7 @@ void CMeshRefiner::Smooth() {
                 break;
             dPrevious = dMoved;
             ReassignPoints();
-            m_facePoints.Build(mesh);
+            m_faceRecords.CopyPoints(mesh);
             // The priorities only read positions: computed in vertex order,
             // which walks the mesh data far more in step than the move order.
             for (std::size_t v = 0; v < aByNumber.size(); ++v) {

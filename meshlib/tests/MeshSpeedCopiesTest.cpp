@@ -1,10 +1,9 @@
-// The flat copies of face data that smoothing reads (corners, point
+// The flat copies of face data that smoothing reads (corners, weights, point
 // coordinates), the face journal that keeps the corner copy up to date, and
 // the nearest-centre search of point assignment.
-#include "meshlib/FaceCornerCopy.h"
-#include "meshlib/FacePointCoords.h"
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PolyMesh.h"
+#include "meshlib/SmoothingFaceRecords.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 
 #include <gtest/gtest.h>
@@ -27,9 +26,9 @@ protected:
     }
 
     // The copy answers like the face itself for every vertex of the mesh.
-    void ExpectCopyMatchesFaces(const CFaceCornerCopy& copy) {
+    void ExpectCopyMatchesFaces(const CSmoothingFaceRecords& copy) {
         for (int f = 0; f < 2; ++f) {
-            ASSERT_TRUE(copy.Covers(f));
+            ASSERT_TRUE(copy.CoversCorners(f));
             for (int v = 0; v < m_mesh.RegularVertexCount(); ++v) {
                 int a = -1, b = -1, c = -1, d = -1;
                 const bool bFace = m_mesh.Face(f).OtherVertices(v, a, b);
@@ -48,24 +47,26 @@ protected:
 } // namespace
 
 TEST_F(CopiesFixture, CornerCopyAnswersLikeTheFacesAndCoversOnlyTriangles) {
-    CFaceCornerCopy copy;
-    copy.Build(m_mesh);
+    CSmoothingFaceRecords copy;
+    copy.CopyCorners(m_mesh);
     ExpectCopyMatchesFaces(copy);
     int aCorners[3] = {-7, -7, -7};
     ASSERT_TRUE(copy.Corners(1, aCorners));
     EXPECT_EQ(std::vector<int>(aCorners, aCorners + 3), FaceVertices(m_mesh, 1));
-    EXPECT_FALSE(copy.Covers(2)); // the quad is read from the mesh
+    EXPECT_FALSE(copy.CoversCorners(2)); // the quad is read from the mesh
     EXPECT_FALSE(copy.Corners(2, aCorners));
     EXPECT_EQ(aCorners[0], 0) << "nothing written for an uncovered face";
-    EXPECT_FALSE(copy.Covers(3));
-    EXPECT_FALSE(copy.Covers(-1));
+    EXPECT_FALSE(copy.CoversCorners(3));
+    EXPECT_FALSE(copy.CoversCorners(-1));
+    EXPECT_FALSE(copy.CoversPoints(0)) << "the points are copied on their own";
+    EXPECT_FALSE(copy.CoversWeight(0));
     copy.Clear();
-    EXPECT_FALSE(copy.Covers(0));
+    EXPECT_FALSE(copy.CoversCorners(0));
 }
 
 TEST_F(CopiesFixture, JournalLetsTheCornerCopyFollowARelinkedFace) {
-    CFaceCornerCopy copy;
-    copy.Build(m_mesh);
+    CSmoothingFaceRecords copy;
+    copy.CopyCorners(m_mesh);
     std::vector<int> aJournal;
     m_mesh.SetFaceJournal(&aJournal);
     // Flip the diagonal 0-4 of the square to 1-3.
@@ -81,7 +82,7 @@ TEST_F(CopiesFixture, JournalLetsTheCornerCopyFollowARelinkedFace) {
     int a = -1, b = -1;
     ASSERT_TRUE(copy.OtherVertices(1, 3, a, b));
     EXPECT_EQ(a, 0) << "before the refresh the copy still has the old corners";
-    copy.Refresh(m_mesh, aJournal);
+    copy.RefreshCorners(m_mesh, aJournal);
     ExpectCopyMatchesFaces(copy);
 
     // With the journal stopped nothing more is recorded.
@@ -99,22 +100,44 @@ TEST_F(CopiesFixture, PointCopyHoldsEveryFacesPointsInListOrder) {
     // Face 0 gets points 3 and 1 (in that order), face 1 none, the quad 4, 0, 2.
     m_mesh.Face(0).aPoints = {&aPoints[3], &aPoints[1]};
     m_mesh.Face(2).aPoints = {&aPoints[4], &aPoints[0], &aPoints[2]};
-    CFacePointCoords coords;
-    coords.Build(m_mesh);
+    CSmoothingFaceRecords coords;
+    coords.CopyPoints(m_mesh);
     for (int f = 0; f < 3; ++f) {
-        ASSERT_TRUE(coords.Covers(f));
+        ASSERT_TRUE(coords.CoversPoints(f));
         const auto& aList = m_mesh.Face(f).aPoints;
-        ASSERT_EQ(coords.Count(f), static_cast<int>(aList.size()));
-        const float* p = coords.Coords(f);
+        ASSERT_EQ(coords.PointCount(f), static_cast<int>(aList.size()));
+        const float* p = coords.PointCoords(f);
         for (std::size_t i = 0; i < aList.size(); ++i) {
             EXPECT_EQ(p[3 * i], aList[i]->x);
             EXPECT_EQ(p[3 * i + 1], aList[i]->y);
             EXPECT_EQ(p[3 * i + 2], aList[i]->z);
         }
     }
-    EXPECT_FALSE(coords.Covers(3));
+    EXPECT_FALSE(coords.CoversPoints(3));
+    EXPECT_FALSE(coords.CoversCorners(0)) << "the corners are copied on their own";
     coords.Clear();
-    EXPECT_FALSE(coords.Covers(0));
+    EXPECT_FALSE(coords.CoversPoints(0));
+}
+
+TEST_F(CopiesFixture, WeightCopyCoversTheFacesBothTheMeshAndTheWeightsReach) {
+    // The corners and points copied first stay as they were.
+    CSmoothingFaceRecords copy;
+    copy.CopyCorners(m_mesh);
+    const std::vector<VECTORF> aWeights = {VECTORF(0.25f, 0.5f, 0.25f), VECTORF(0.1f, 0.2f, 0.7f)};
+    copy.CopyWeights(m_mesh, aWeights);
+    for (int f = 0; f < 2; ++f) {
+        ASSERT_TRUE(copy.CoversWeight(f));
+        const VECTORF w = copy.Weight(f);
+        EXPECT_EQ(w.x, aWeights[static_cast<std::size_t>(f)].x);
+        EXPECT_EQ(w.y, aWeights[static_cast<std::size_t>(f)].y);
+        EXPECT_EQ(w.z, aWeights[static_cast<std::size_t>(f)].z);
+    }
+    EXPECT_FALSE(copy.CoversWeight(2)) << "face 2 has no weight yet";
+    ExpectCopyMatchesFaces(copy);
+    // Weights for more faces than the mesh has cover only the mesh's faces.
+    copy.CopyWeights(m_mesh, std::vector<VECTORF>(5, VECTORF(1, 0, 0)));
+    EXPECT_TRUE(copy.CoversWeight(2));
+    EXPECT_FALSE(copy.CoversWeight(3));
 }
 
 // Squared distances from the origin point: 4, 1, 1 - 1e-5, 0.5, 0.5 - 4e-5.
