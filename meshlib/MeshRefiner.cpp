@@ -95,23 +95,21 @@ void CMeshRefiner::IndexFaceCentres() {
 
 void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows) {
     const CCellFaceIndex& index = m_scratchFaceIndex;
-    m_scratchCentres.Clear();
-    m_aScratchCandidates.clear();
     int i, j, k;
     m_pGrid->CellCoords(nCell, i, j, k);
+    m_candidateRows.Start(*m_pGrid, j, k);
     const int nFirstI = std::max(i - 1, 0);
     const int nLastI = std::min(i + 1, m_pGrid->CellsAlong(0) - 1);
     for (std::size_t nRow = 0; nRow < std::size(ROW_OFFSETS); ++nRow) {
-        const int nj = j + ROW_OFFSETS[nRow][0];
-        const int nk = k + ROW_OFFSETS[nRow][1];
+        const int nDy = ROW_OFFSETS[nRow][0];
+        const int nDz = ROW_OFFSETS[nRow][1];
+        const int nj = j + nDy;
+        const int nk = k + nDz;
         if (nj < 0 || nk < 0 || nj >= m_pGrid->CellsAlong(1) || nk >= m_pGrid->CellsAlong(2))
             continue;
         const auto [nBegin, nEnd] = aRows[nRow].Run(m_pGrid->CellNumber(nFirstI, nj, nk),
                                                     m_pGrid->CellNumber(nLastI, nj, nk));
-        m_scratchCentres.AddRun(index.CentreX() + nBegin, index.CentreY() + nBegin,
-                                index.CentreZ() + nBegin, nEnd - nBegin);
-        for (std::size_t e = nBegin; e < nEnd; ++e)
-            m_aScratchCandidates.push_back(index.FaceAt(e));
+        m_candidateRows.AddRow(index, nBegin, nEnd, nDy, nDz);
     }
 }
 
@@ -150,7 +148,7 @@ void CMeshRefiner::ReassignPoints() {
             continue;
         const int nCell = points.GetCellOf(nSlot);
         GatherCandidates(nCell, aRows);
-        if (m_aScratchCandidates.empty())
+        if (m_candidateRows.IsEmpty())
             continue;
         const std::int32_t* pIndices = points.GetIndices(nSlot);
         // The points of a cell lie anywhere in the point store: each is
@@ -164,9 +162,8 @@ void CMeshRefiner::ReassignPoints() {
             // Where another centre is about as near as the nearest, the
             // choice depends on the order of the candidates: the 26
             // neighbours in their usual order, then the cell itself.
-            const int nClear = m_scratchCentres.ClearNearest(point);
-            const int nFace = nClear >= 0 ? m_aScratchCandidates[static_cast<std::size_t>(nClear)]
-                                          : NearestInNeighbourOrder(nCell, point);
+            const int nClear = m_candidateRows.ClearNearestFace(point);
+            const int nFace = nClear >= 0 ? nClear : NearestInNeighbourOrder(nCell, point);
             if (nFace >= 0)
                 m_assigned.Add(nFace, &point);
         }

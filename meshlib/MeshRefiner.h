@@ -14,6 +14,7 @@
 // accumulated in double and rounded to float only where it is stored.
 #pragma once
 
+#include "meshlib/CandidateRows.h"
 #include "meshlib/CellFaceIndex.h"
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PointAssignment.h"
@@ -88,9 +89,8 @@ private:
     // Empties the point lists of the live faces and files their centres in
     // the cell face index.
     void IndexFaceCentres();
-    // Fills the scratch candidates and their centres with the faces centred
-    // in the 27 cells around the cell, row by row (aRows: one reader per row
-    // of cells along x).
+    // Fills the candidate rows with the faces centred in the 27 cells around
+    // the cell, row by row (aRows: one reader per row of cells along x).
     void GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows);
     // The face the tolerant walk over the 27 cells around nCell (the 26
     // neighbours in their usual order, then the cell) gives the point; -1
@@ -137,7 +137,7 @@ private:
     // Work arrays of point assignment, kept to save allocations.
     CCellFaceIndex m_scratchFaceIndex;
     std::vector<VECTORF> m_aScratchFaceCentres;
-    std::vector<int> m_aScratchCandidates; // faces of m_scratchCentres
+    CCandidateRows m_candidateRows;
     // The candidates of one cell in neighbour order, for near ties.
     std::vector<int> m_aScratchOrderedCandidates;
     CNearestCentres m_scratchOrderedCentres;

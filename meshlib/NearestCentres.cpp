@@ -4,21 +4,6 @@
 
 #include <cfloat>
 
-namespace {
-// The walk takes a later centre only when nearer by more than 2e-5: a
-// nearest centre ahead of all others by more than this margin is its answer.
-constexpr double CLEAR_MARGIN = 3e-5;
-// Distances from here up are left to the walk (which starts at FLT_MAX).
-constexpr double CLEAR_LIMIT = 1e30;
-
-double SquaredDistance(double x, double y, double z, double px, double py, double pz) {
-    const double dx = x - px;
-    const double dy = y - py;
-    const double dz = z - pz;
-    return dx * dx + dy * dy + dz * dz;
-}
-} // namespace
-
 void CNearestCentres::Clear() {
     m_aX.clear();
     m_aY.clear();
@@ -29,19 +14,6 @@ void CNearestCentres::Add(const VECTORF& centre) {
     m_aX.push_back(centre.x);
     m_aY.push_back(centre.y);
     m_aZ.push_back(centre.z);
-}
-
-void CNearestCentres::AddRun(const double* pX, const double* pY, const double* pZ, std::size_t n) {
-    // Runs are short: copied in a plain loop rather than through memmove.
-    const std::size_t nAt = m_aX.size();
-    m_aX.resize(nAt + n);
-    m_aY.resize(nAt + n);
-    m_aZ.resize(nAt + n);
-    for (std::size_t i = 0; i < n; ++i) {
-        m_aX[nAt + i] = pX[i];
-        m_aY[nAt + i] = pY[i];
-        m_aZ[nAt + i] = pZ[i];
-    }
 }
 
 int CNearestCentres::ClearNearest(const tagMESH_POINT& p) {

@@ -14,10 +14,22 @@
 
 class CNearestCentres {
 public:
+    // The tolerant walk takes a later centre only when nearer by more than
+    // 2e-5: a nearest centre ahead of all others by more than this margin is
+    // its answer.
+    static constexpr double CLEAR_MARGIN = 3e-5;
+    // Distances from here up are left to the walk (which starts at FLT_MAX).
+    static constexpr double CLEAR_LIMIT = 1e30;
+    // The squared distance every nearest-centre search of the library measures.
+    static double SquaredDistance(double x, double y, double z, double px, double py, double pz) {
+        const double dx = x - px;
+        const double dy = y - py;
+        const double dz = z - pz;
+        return dx * dx + dy * dy + dz * dz;
+    }
+
     void Clear();
     void Add(const VECTORF& centre);
-    // Appends n centres given as coordinate arrays.
-    void AddRun(const double* pX, const double* pY, const double* pZ, std::size_t n);
     std::size_t Count() const { return m_aX.size(); }
     // Index of the nearest centre by squared distance (worked out in
     // double); a later centre wins only when nearer by more than the

@@ -56,8 +56,9 @@ int ReferenceFace(const CPolyMesh& mesh, const CVoxelGrid& grid, const tagMESH_P
 }
 
 // A jittered, gently curved triangle grid over a box, with scan points
-// scattered over it and points half way between the centres of faces
-// sharing a corner (near ties for the nearest centre).
+// scattered over it, points half way between the centres of faces sharing a
+// corner (near ties for the nearest centre) and points just across a cell
+// side from a face centre.
 class PointAssignmentFixture : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -87,7 +88,25 @@ protected:
         const float boxMin[3] = {5, 5, 10};
         const float boxMax[3] = {40, 40, 30};
         m_grid.Build(boxMin, boxMax, 1.5f);
+        AddPointsAcrossCellSides();
         m_grid.AssignPoints(m_aPoints.data(), static_cast<int>(m_aPoints.size()));
+    }
+
+    // Points just across the cell side in y or z nearest to a face centre:
+    // the centre then lies in a row of cells beside the point's own.
+    void AddPointsAcrossCellSides() {
+        for (int f = 0; f < m_mesh.m_nFaces; f += 2) {
+            const VECTORF c = m_mesh.FaceCentre(m_mesh.Face(f));
+            float p[3] = {c.x, c.y, c.z};
+            const int nAxis = 1 + (f / 2) % 2;
+            const float fWidth = (m_grid.m_vMax[nAxis] - m_grid.m_vMin[nAxis]) /
+                                 static_cast<float>(m_grid.CellsAlong(nAxis));
+            const float fSide = m_grid.m_vMin[nAxis] +
+                                fWidth * std::round((p[nAxis] - m_grid.m_vMin[nAxis]) / fWidth);
+            const float fAcross = (f / 4) % 3 == 0 ? 1e-4f : 2e-2f;
+            p[nAxis] = p[nAxis] < fSide ? fSide + fAcross : fSide - fAcross;
+            AddPoint(p[0], p[1], p[2]);
+        }
     }
 
     void AddPoint(float x, float y, float z) {
@@ -143,10 +162,8 @@ TEST(NearestCentres, ClearNearestOnlyWhenNoOtherCentreIsAsNear) {
     origin.x = origin.y = origin.z = 0.0f;
     CNearestCentres centres;
     EXPECT_EQ(centres.ClearNearest(origin), -1);
-    const double aX[] = {3, 1, 2};
-    const double aY[] = {0, 0, 0};
-    const double aZ[] = {0, 0, 0};
-    centres.AddRun(aX, aY, aZ, 3);
+    for (float x : {3.0f, 1.0f, 2.0f})
+        centres.Add(VECTORF(x, 0, 0));
     EXPECT_EQ(centres.ClearNearest(origin), 1);
     // Nearer than the others by 1e-5 only: the order of the list decides,
     // which ClearNearest leaves to Nearest.
