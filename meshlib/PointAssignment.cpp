@@ -5,26 +5,34 @@
 void CPointAssignment::Clear() {
     m_aFaces.clear();
     m_aPoints.clear();
+    m_aCoords.clear();
 }
 
 void CPointAssignment::HandOut(CPolyMesh& mesh) {
-    if (m_aFaces.empty())
-        return;
     const std::size_t nFaces = static_cast<std::size_t>(mesh.FaceSlotCount());
     // Counting sort by face: it keeps the order of the points of a face.
-    m_aStart.assign(nFaces + 1, 0);
-    for (int f : m_aFaces)
-        ++m_aStart[static_cast<std::size_t>(f) + 1];
-    for (std::size_t f = 0; f < nFaces; ++f)
-        m_aStart[f + 1] += m_aStart[f];
+    // m_aEnd[f] first counts the points of face f + 1, then holds where the
+    // run of face f + 1 starts.
+    m_aEnd.assign(nFaces, 0);
+    for (int f : m_aFaces) {
+        if (static_cast<std::size_t>(f) + 1 < nFaces)
+            ++m_aEnd[static_cast<std::size_t>(f) + 1];
+    }
+    for (std::size_t f = 1; f < nFaces; ++f)
+        m_aEnd[f] += m_aEnd[f - 1];
     m_aSorted.resize(m_aPoints.size());
+    m_aSortedCoords.resize(m_aCoords.size());
     // Each face's start moves along as its points are placed; afterwards it
-    // stands where the next face's run begins.
-    for (std::size_t i = 0; i < m_aFaces.size(); ++i)
-        m_aSorted[m_aStart[static_cast<std::size_t>(m_aFaces[i])]++] = m_aPoints[i];
+    // stands where its run ends.
+    for (std::size_t i = 0; i < m_aFaces.size(); ++i) {
+        const std::uint32_t nAt = m_aEnd[static_cast<std::size_t>(m_aFaces[i])]++;
+        m_aSorted[nAt] = m_aPoints[i];
+        for (std::size_t c = 0; c < 3; ++c)
+            m_aSortedCoords[3 * nAt + c] = m_aCoords[3 * i + c];
+    }
     std::uint32_t nBegin = 0;
     for (std::size_t f = 0; f < nFaces; ++f) {
-        const std::uint32_t nEnd = m_aStart[f];
+        const std::uint32_t nEnd = m_aEnd[f];
         if (nEnd > nBegin) {
             CFacePointList& aPoints = mesh.Face(static_cast<int>(f)).aPoints;
             aPoints.insert(aPoints.end(), m_aSorted.begin() + nBegin, m_aSorted.begin() + nEnd);

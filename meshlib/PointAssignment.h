@@ -5,15 +5,18 @@
 // to its face's list at once would visit the large face records in no order.
 // Gathered here, the points are sorted by face (keeping the order in which
 // they were given) and each face's list is then filled in one go, the faces
-// in ascending order.
+// in ascending order. The coordinates of the points are kept in the same
+// order, taken while each point is at hand, for the smoothing copies.
 #pragma once
 
+#include "meshlib/MeshPoint.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
 class CPolyMesh;
-struct tagMESH_POINT;
 
 class CPointAssignment {
 public:
@@ -22,16 +25,29 @@ public:
     void Add(int nFace, tagMESH_POINT* pPoint) {
         m_aFaces.push_back(nFace);
         m_aPoints.push_back(pPoint);
+        m_aCoords.insert(m_aCoords.end(), {pPoint->x, pPoint->y, pPoint->z});
     }
     // Appends to the point list of every face the points given to it, in
     // the order given. Every face given a point must be a face slot of the mesh.
     void HandOut(CPolyMesh& mesh);
 
+    // After HandOut: the points handed out, sorted by face, as x, y, z
+    // each; those of face nFace are [FirstOf(nFace), FirstOf(nFace + 1)).
+    const float* SortedCoords() const { return m_aSortedCoords.data(); }
+    // 0 for faces beyond the face slots of the last hand-out.
+    std::uint32_t FirstOf(int nFace) const {
+        if (nFace <= 0 || m_aEnd.empty())
+            return 0;
+        return m_aEnd[std::min(static_cast<std::size_t>(nFace), m_aEnd.size()) - 1];
+    }
+
 private:
     std::vector<int> m_aFaces;
     std::vector<tagMESH_POINT*> m_aPoints;
-    // Work arrays of HandOut: the first sorted point of every face, then the total...
-    std::vector<std::uint32_t> m_aStart;
-    // ... and the points sorted by face.
+    std::vector<float> m_aCoords;
+    // Work arrays of HandOut: where the sorted points of every face end...
+    std::vector<std::uint32_t> m_aEnd;
+    // ... and the points and their coordinates sorted by face.
     std::vector<tagMESH_POINT*> m_aSorted;
+    std::vector<float> m_aSortedCoords;
 };

@@ -1,10 +1,9 @@
 #include "meshlib/SmoothingFaceRecords.h"
 
+#include "meshlib/PointAssignment.h"
 #include "meshlib/PolyMesh.h"
 
 #include <algorithm>
-#include <limits>
-#include <stdexcept>
 
 void CSmoothingFaceRecords::CoverFaceSlots(const CPolyMesh& mesh) {
     const std::size_t nFaces = static_cast<std::size_t>(std::max(mesh.m_nFaces, 0));
@@ -49,27 +48,18 @@ void CSmoothingFaceRecords::CopyWeights(const CPolyMesh& mesh,
     }
 }
 
-void CSmoothingFaceRecords::CopyPoints(const CPolyMesh& mesh) {
+void CSmoothingFaceRecords::CopyPoints(const CPolyMesh& mesh, const CPointAssignment& assigned) {
     CoverFaceSlots(mesh);
     m_nPointFaces = static_cast<std::size_t>(std::max(mesh.m_nFaces, 0));
-    std::size_t nPoints = 0;
+    std::uint32_t nBegin = 0;
     for (std::size_t f = 0; f < m_nPointFaces; ++f) {
-        const std::size_t nCount = mesh.Face(static_cast<int>(f)).aPoints.size();
-        if (nPoints + nCount > std::numeric_limits<std::uint32_t>::max())
-            throw std::length_error("too many points for the smoothing copy");
-        m_aRecords[f].nFirstPoint = static_cast<std::uint32_t>(nPoints);
-        m_aRecords[f].nPointCount = static_cast<std::uint32_t>(nCount);
-        nPoints += nCount;
+        const std::uint32_t nEnd = assigned.FirstOf(static_cast<int>(f) + 1);
+        m_aRecords[f].nFirstPoint = nBegin;
+        m_aRecords[f].nPointCount = nEnd - nBegin;
+        nBegin = nEnd;
     }
-    m_aCoords.resize(3 * nPoints);
-    float* pOut = m_aCoords.data();
-    for (std::size_t f = 0; f < m_nPointFaces; ++f) {
-        for (const tagMESH_POINT* p : mesh.Face(static_cast<int>(f)).aPoints) {
-            *pOut++ = p->x;
-            *pOut++ = p->y;
-            *pOut++ = p->z;
-        }
-    }
+    const float* pCoords = assigned.SortedCoords();
+    m_aCoords.assign(pCoords, pCoords + 3 * static_cast<std::size_t>(nBegin));
 }
 
 void CSmoothingFaceRecords::Clear() {

@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <vector>
 
+class CPointAssignment;
 class CPolyMesh;
 
 class CSmoothingFaceRecords {
@@ -33,8 +34,10 @@ public:
     // Copies the weights of the face slots below both the mesh's face count
     // and the size of aWeights (indexed by face number).
     void CopyWeights(const CPolyMesh& mesh, const std::vector<VECTORF>& aWeights);
-    // Copies the point coordinates of every face slot below the mesh's face count.
-    void CopyPoints(const CPolyMesh& mesh);
+    // Copies the point coordinates of every face slot below the mesh's face
+    // count as the last hand-out of the assignment gave them (the faces'
+    // point lists when they were empty before it).
+    void CopyPoints(const CPolyMesh& mesh, const CPointAssignment& assigned);
     // Forgets every copy and frees the storage.
     void Clear();
 

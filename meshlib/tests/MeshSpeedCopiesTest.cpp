@@ -2,6 +2,7 @@
 // coordinates), the face journal that keeps the corner copy up to date, and
 // the nearest-centre search of point assignment.
 #include "meshlib/NearestCentres.h"
+#include "meshlib/PointAssignment.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/SmoothingFaceRecords.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
@@ -98,10 +99,15 @@ TEST_F(CopiesFixture, PointCopyHoldsEveryFacesPointsInListOrder) {
         aPoints[static_cast<std::size_t>(i)].z = 3.0f + 0.125f * static_cast<float>(i);
     }
     // Face 0 gets points 3 and 1 (in that order), face 1 none, the quad 4, 0, 2.
-    m_mesh.Face(0).aPoints = {&aPoints[3], &aPoints[1]};
-    m_mesh.Face(2).aPoints = {&aPoints[4], &aPoints[0], &aPoints[2]};
+    CPointAssignment assigned;
+    const int aFaceOf[] = {2, 0, 2, 0, 2};
+    const int aPoint[] = {4, 3, 0, 1, 2};
+    for (int i = 0; i < 5; ++i)
+        assigned.Add(aFaceOf[i], &aPoints[static_cast<std::size_t>(aPoint[i])]);
+    assigned.HandOut(m_mesh);
+    ASSERT_EQ(m_mesh.Face(2).aPoints.size(), 3u);
     CSmoothingFaceRecords coords;
-    coords.CopyPoints(m_mesh);
+    coords.CopyPoints(m_mesh, assigned);
     for (int f = 0; f < 3; ++f) {
         ASSERT_TRUE(coords.CoversPoints(f));
         const auto& aList = m_mesh.Face(f).aPoints;
