@@ -12,7 +12,8 @@ namespace {
 constexpr double SKIP_MARGIN = 2 * CNearestCentres::CLEAR_MARGIN;
 } // namespace
 
-void CCandidateRows::Start(const CVoxelGrid& grid, int j, int k) {
+void CCandidateRows::Start(const CCellFaceIndex& index, const CVoxelGrid& grid, int j, int k) {
+    m_pIndex = &index;
     m_aRows.clear();
     m_nCandidates = 0;
     const int aIndex[2] = {j, k};
@@ -29,32 +30,32 @@ void CCandidateRows::Start(const CVoxelGrid& grid, int j, int k) {
     }
 }
 
-void CCandidateRows::AddRow(const CCellFaceIndex& index, std::size_t nBegin, std::size_t nEnd,
-                            int nDy, int nDz) {
+void CCandidateRows::AddRow(std::size_t nBegin, std::size_t nEnd, int nDy, int nDz) {
     if (nEnd <= nBegin)
         return;
-    m_aRows.push_back({index.CentreX(), index.CentreY(), index.CentreZ(), &index, nBegin,
-                       nEnd - nBegin, nDy, nDz});
-    m_nCandidates += nEnd - nBegin;
-}
-
-double CCandidateRows::RowDistanceBound(const tagROW& row, double py, double pz) const {
+    tagROW& row = m_aRows.emplace_back();
+    row.pX = m_pIndex->CentreX() + nBegin;
+    row.pY = m_pIndex->CentreY() + nBegin;
+    row.pZ = m_pIndex->CentreZ() + nBegin;
+    row.nBegin = nBegin;
+    row.nCount = nEnd - nBegin;
     // Rows below the cell hold centres below its low side, rows above
     // centres above its high side (the grid clamps only the outer rows,
     // which are never beside a cell of points on their clamped side).
-    const int aOffset[2] = {row.nDy, row.nDz};
-    const double aPoint[2] = {py, pz};
-    double dBound = 0.0;
+    const int aOffset[2] = {nDy, nDz};
     for (int a = 0; a < 2; ++a) {
-        double dGap = 0.0;
-        if (aOffset[a] < 0)
-            dGap = aPoint[a] - m_aLowSide[a];
-        else if (aOffset[a] > 0)
-            dGap = m_aHighSide[a] - aPoint[a];
-        if (dGap > 0.0)
-            dBound += dGap * dGap;
+        row.aSide[a] = aOffset[a] < 0 ? m_aLowSide[a] : (aOffset[a] > 0 ? m_aHighSide[a] : 0.0);
+        row.aBeyond[a] = aOffset[a] < 0 ? -1.0 : (aOffset[a] > 0 ? 1.0 : 0.0);
     }
-    return dBound;
+    m_nCandidates += row.nCount;
+}
+
+double CCandidateRows::RowDistanceBound(const tagROW& row, double py, double pz) {
+    // The gap is side - p for a row above, p - side below (the negation is
+    // exact), 0 for the own y or z; a point beyond the side has none.
+    const double dGapY = std::max(row.aBeyond[0] * (row.aSide[0] - py), 0.0);
+    const double dGapZ = std::max(row.aBeyond[1] * (row.aSide[1] - pz), 0.0);
+    return dGapY * dGapY + dGapZ * dGapZ;
 }
 
 int CCandidateRows::ClearNearestFace(const tagMESH_POINT& p) const {
@@ -63,29 +64,22 @@ int CCandidateRows::ClearNearestFace(const tagMESH_POINT& p) const {
     const double pz = p.z;
     double dNearest = CNearestCentres::CLEAR_LIMIT;
     double dNext = CNearestCentres::CLEAR_LIMIT;
-    const tagROW* pNearestRow = nullptr;
-    std::size_t nNearest = 0;
+    std::size_t nNearest = 0; // entry in the index
     for (const tagROW& row : m_aRows) {
-        if (pNearestRow != nullptr && RowDistanceBound(row, py, pz) > dNearest + SKIP_MARGIN)
+        if (RowDistanceBound(row, py, pz) > dNearest + SKIP_MARGIN)
             continue;
-        const double* pX = row.pX + row.nBegin;
-        const double* pY = row.pY + row.nBegin;
-        const double* pZ = row.pZ + row.nBegin;
+        // Free of branches: which centre comes nearest is not predictable.
         for (std::size_t i = 0; i < row.nCount; ++i) {
-            const double d = CNearestCentres::SquaredDistance(pX[i], pY[i], pZ[i], px, py, pz);
-            if (d < dNext) {
-                if (d < dNearest) {
-                    dNext = dNearest;
-                    dNearest = d;
-                    pNearestRow = &row;
-                    nNearest = i;
-                } else {
-                    dNext = d;
-                }
-            }
+            const double d =
+                CNearestCentres::SquaredDistance(row.pX[i], row.pY[i], row.pZ[i], px, py, pz);
+            const bool bNearer = d < dNearest;
+            dNext = bNearer ? dNearest : (d < dNext ? d : dNext);
+            dNearest = bNearer ? d : dNearest;
+            nNearest = bNearer ? row.nBegin + i : nNearest;
         }
     }
-    if (pNearestRow == nullptr || !(dNext - dNearest > CNearestCentres::CLEAR_MARGIN))
+    if (!(dNearest < CNearestCentres::CLEAR_LIMIT) ||
+        !(dNext - dNearest > CNearestCentres::CLEAR_MARGIN))
         return -1;
-    return pNearestRow->pIndex->FaceAt(pNearestRow->nBegin + nNearest);
+    return m_pIndex->FaceAt(nNearest);
 }

@@ -20,12 +20,11 @@ struct tagMESH_POINT;
 
 class CCandidateRows {
 public:
-    // Starts the rows around cell (i, j, k) of the grid; its own row is to
-    // be added first.
-    void Start(const CVoxelGrid& grid, int j, int k);
+    // Starts the rows of the index around cell (i, j, k) of the grid; its
+    // own row is to be added first.
+    void Start(const CCellFaceIndex& index, const CVoxelGrid& grid, int j, int k);
     // Adds the entries [nBegin, nEnd) of the index as the row (j + nDy, k + nDz).
-    void AddRow(const CCellFaceIndex& index, std::size_t nBegin, std::size_t nEnd, int nDy,
-                int nDz);
+    void AddRow(std::size_t nBegin, std::size_t nEnd, int nDy, int nDz);
     bool IsEmpty() const { return m_nCandidates == 0; }
     // The face whose centre is nearer to the point than every other
     // candidate's by more than the tolerance; -1 when there is none.
@@ -33,18 +32,20 @@ public:
 
 private:
     struct tagROW {
-        const double* pX;
+        const double* pX; // the row's centres, from its first entry on
         const double* pY;
         const double* pZ;
-        const CCellFaceIndex* pIndex;
-        std::size_t nBegin;
+        std::size_t nBegin; // first entry in the index
         std::size_t nCount;
-        int nDy;
-        int nDz;
+        // The cell side facing the row in y and z, and which way the row
+        // lies beyond it (-1, 1, or 0 for the cell's own y or z).
+        double aSide[2];
+        double aBeyond[2];
     };
     // Lower bound of the squared distance from (py, pz) to the centres of the row.
-    double RowDistanceBound(const tagROW& row, double py, double pz) const;
+    static double RowDistanceBound(const tagROW& row, double py, double pz);
 
+    const CCellFaceIndex* m_pIndex = nullptr;
     std::vector<tagROW> m_aRows;
     std::size_t m_nCandidates = 0;
     // The cell's sides in y and z, moved outwards far enough to cover the

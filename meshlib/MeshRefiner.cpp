@@ -97,7 +97,7 @@ void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForw
     const CCellFaceIndex& index = m_scratchFaceIndex;
     int i, j, k;
     m_pGrid->CellCoords(nCell, i, j, k);
-    m_candidateRows.Start(*m_pGrid, j, k);
+    m_candidateRows.Start(index, *m_pGrid, j, k);
     const int nFirstI = std::max(i - 1, 0);
     const int nLastI = std::min(i + 1, m_pGrid->CellsAlong(0) - 1);
     for (std::size_t nRow = 0; nRow < std::size(ROW_OFFSETS); ++nRow) {
@@ -109,7 +109,7 @@ void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForw
             continue;
         const auto [nBegin, nEnd] = aRows[nRow].Run(m_pGrid->CellNumber(nFirstI, nj, nk),
                                                     m_pGrid->CellNumber(nLastI, nj, nk));
-        m_candidateRows.AddRow(index, nBegin, nEnd, nDy, nDz);
+        m_candidateRows.AddRow(nBegin, nEnd, nDy, nDz);
     }
 }
 
