@@ -237,7 +237,7 @@ void CMeshRefiner::Smooth() {
         ~CCopiesScope() { refiner.DropSmoothingCopies(); }
     } copiesScope{*this};
     ReassignPoints();
-    m_faceRecords.CopyPoints(mesh, m_assigned);
+    m_faceRecords.TakePoints(mesh, m_assigned);
     std::vector<int> aOrder;
     aOrder.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
@@ -281,7 +281,7 @@ void CMeshRefiner::Smooth() {
                 break;
             dPrevious = dMoved;
             ReassignPoints();
-            m_faceRecords.CopyPoints(mesh, m_assigned);
+            m_faceRecords.TakePoints(mesh, m_assigned);
             // The priorities only read positions: computed in vertex order,
             // which walks the mesh data far more in step than the move order.
             for (std::size_t v = 0; v < aByNumber.size(); ++v) {

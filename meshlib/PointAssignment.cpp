@@ -34,8 +34,10 @@ void CPointAssignment::HandOut(CPolyMesh& mesh) {
     for (std::size_t f = 0; f < nFaces; ++f) {
         const std::uint32_t nEnd = m_aEnd[f];
         if (nEnd > nBegin) {
+            // A few points each: appended one by one rather than by a block copy.
             CFacePointList& aPoints = mesh.Face(static_cast<int>(f)).aPoints;
-            aPoints.insert(aPoints.end(), m_aSorted.begin() + nBegin, m_aSorted.begin() + nEnd);
+            for (std::uint32_t i = nBegin; i < nEnd; ++i)
+                aPoints.push_back(m_aSorted[i]);
         }
         nBegin = nEnd;
     }

@@ -25,15 +25,18 @@ public:
     void Add(int nFace, tagMESH_POINT* pPoint) {
         m_aFaces.push_back(nFace);
         m_aPoints.push_back(pPoint);
-        m_aCoords.insert(m_aCoords.end(), {pPoint->x, pPoint->y, pPoint->z});
+        m_aCoords.push_back(pPoint->x);
+        m_aCoords.push_back(pPoint->y);
+        m_aCoords.push_back(pPoint->z);
     }
     // Appends to the point list of every face the points given to it, in
     // the order given. Every face given a point must be a face slot of the mesh.
     void HandOut(CPolyMesh& mesh);
 
-    // After HandOut: the points handed out, sorted by face, as x, y, z
-    // each; those of face nFace are [FirstOf(nFace), FirstOf(nFace + 1)).
-    const float* SortedCoords() const { return m_aSortedCoords.data(); }
+    // After HandOut: the points handed out, sorted by face; those of face
+    // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
+    // y, z each) are swapped into aCoords, once per hand-out.
+    void TakeSortedCoords(std::vector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
     // 0 for faces beyond the face slots of the last hand-out.
     std::uint32_t FirstOf(int nFace) const {
         if (nFace <= 0 || m_aEnd.empty())

@@ -48,7 +48,7 @@ void CSmoothingFaceRecords::CopyWeights(const CPolyMesh& mesh,
     }
 }
 
-void CSmoothingFaceRecords::CopyPoints(const CPolyMesh& mesh, const CPointAssignment& assigned) {
+void CSmoothingFaceRecords::TakePoints(const CPolyMesh& mesh, CPointAssignment& assigned) {
     CoverFaceSlots(mesh);
     m_nPointFaces = static_cast<std::size_t>(std::max(mesh.m_nFaces, 0));
     std::uint32_t nBegin = 0;
@@ -58,8 +58,7 @@ void CSmoothingFaceRecords::CopyPoints(const CPolyMesh& mesh, const CPointAssign
         m_aRecords[f].nPointCount = nEnd - nBegin;
         nBegin = nEnd;
     }
-    const float* pCoords = assigned.SortedCoords();
-    m_aCoords.assign(pCoords, pCoords + 3 * static_cast<std::size_t>(nBegin));
+    assigned.TakeSortedCoords(m_aCoords);
 }
 
 void CSmoothingFaceRecords::Clear() {

@@ -34,10 +34,10 @@ public:
     // Copies the weights of the face slots below both the mesh's face count
     // and the size of aWeights (indexed by face number).
     void CopyWeights(const CPolyMesh& mesh, const std::vector<VECTORF>& aWeights);
-    // Copies the point coordinates of every face slot below the mesh's face
-    // count as the last hand-out of the assignment gave them (the faces'
-    // point lists when they were empty before it).
-    void CopyPoints(const CPolyMesh& mesh, const CPointAssignment& assigned);
+    // Takes the point coordinates of every face slot below the mesh's face
+    // count from the last hand-out of the assignment (the faces' point lists
+    // when they were empty before it).
+    void TakePoints(const CPolyMesh& mesh, CPointAssignment& assigned);
     // Forgets every copy and frees the storage.
     void Clear();
 

@@ -107,7 +107,7 @@ TEST_F(CopiesFixture, PointCopyHoldsEveryFacesPointsInListOrder) {
     assigned.HandOut(m_mesh);
     ASSERT_EQ(m_mesh.Face(2).aPoints.size(), 3u);
     CSmoothingFaceRecords coords;
-    coords.CopyPoints(m_mesh, assigned);
+    coords.TakePoints(m_mesh, assigned);
     for (int f = 0; f < 3; ++f) {
         ASSERT_TRUE(coords.CoversPoints(f));
         const auto& aList = m_mesh.Face(f).aPoints;
