@@ -9,11 +9,11 @@
 
 namespace {
 
-// Entries of the window at least and at most: the largest window spans
-// vertex numbers some 16000 apart, as in a grid of rows of 16000, and takes
-// 6 MB. Larger rows make only the window's copies miss more often.
+// Entries of the window at least and at most: the largest window spans the
+// four rows in use of a grid of rows of some 32000 vertices and takes 11 MB.
+// Longer rows make only the window's lists fail and be gathered more often.
 constexpr size_t MIN_WINDOW = 256;
-constexpr size_t MAX_WINDOW = size_t{1} << 16;
+constexpr size_t MAX_WINDOW = size_t{1} << 17;
 // Facets whose corners are looked at to size the window.
 constexpr INT_PTR WINDOW_SAMPLES = 256;
 
