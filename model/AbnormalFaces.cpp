@@ -45,6 +45,20 @@ void MoveFacet(CFacet* facets, INT_PTR from, INT_PTR to) {
     moved.m_nNumber = static_cast<int32_t>(to);
 }
 
+// Adds the number to each corner's facet list, as CFacet::LinkToCorners
+// does, when the facets are linked in ascending order: a corner can only
+// list the number already when it is its last entry (a facet that has the
+// corner twice).
+void LinkInOrder(const CFacet& facet, DWORD number) {
+    for (int k = 0; k < facet.GetCornerCount(); ++k) {
+        CFacetNumberList* list =
+            facet.m_pVertex[k] != nullptr ? &facet.m_pVertex[k]->m_arFacets : nullptr;
+        if (list != nullptr && (list->IsEmpty() || (*list)[list->GetSize() - 1] != number)) {
+            list->Add(number);
+        }
+    }
+}
+
 // Clears the valid flag of each corner of the facet that is left without facets.
 void InvalidateOrphans(const CFacet& facet) {
     for (int k = 0; k < facet.GetCornerCount(); ++k) {
@@ -131,7 +145,7 @@ void CFacetSweep::LinkPassingFacets(const CAbnormalFacetTest& test) {
         if (test.Fails(facet)) {
             facet.m_nNumber = DELETED_FACET;
         } else {
-            facet.LinkToCorners(kept);
+            LinkInOrder(facet, kept);
             facet.m_nNumber = static_cast<int32_t>(kept++);
         }
     }

@@ -5,13 +5,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace {
 
 // Where a facet corner stands after the object's model matrix: its display
 // vertex's transformed position, or, when it has none, the model matrix
-// (column-major) applied to its world position.
-VECTORF ModelPosition(const CVertex& v, const float m[16]) {
+// (column-major, widened to double) applied to its world position.
+VECTORF ModelPosition(const CVertex& v, const double m[16]) {
     if (v.m_pViewVertex != nullptr) {
         return DisplayVertexTransformed(v.m_pViewVertex);
     }
@@ -47,12 +48,16 @@ constexpr double MIN_SINE = 1e-2;
 constexpr double MIN_FACING = 0.3;
 // Edges this short come near the zero tolerance of the normalisations.
 constexpr double MIN_EDGE = 1e-3;
+// The relative margin around the squared edge limit within which the edge
+// test takes the length in single precision.
+constexpr double LIMIT_MARGIN = 1e-5;
 
 } // namespace
 
 CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
                                        const tagDEL_ABNORMAL_OPT& options)
-    : m_options(options), m_matrix(object.m_matrix) {
+    : m_options(options) {
+    std::copy(std::begin(object.m_matrix), std::end(object.m_matrix), std::begin(m_matrix));
     const tagSCAN_HEADER& h = object.m_header;
     const tagSCAN_AREA* area = object.GetAreaParam();
     const double px = area != nullptr ? PitchMillimetres(area->nPitchX, h.Resolution[0]) : 0.0;
@@ -76,6 +81,13 @@ CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
         m_direction = VECTORF(0.0f, 0.0f, -1.0f);
     }
     m_limit = static_cast<float>(options.nEdgeFactor * pitch);
+    // Rounding the length to single precision moves it by far less than the
+    // margin; tiny or odd limits always take the length itself.
+    const double limit = m_limit;
+    if (limit > MIN_EDGE && std::isfinite(limit)) {
+        m_limitSquaredBelow = limit * limit * (1.0 - LIMIT_MARGIN);
+        m_limitSquaredAbove = limit * limit * (1.0 + LIMIT_MARGIN);
+    }
     m_bCheckBottom = m_kind == ScanKind::Plane && options.bExcludeEmpty && area != nullptr;
     m_nBottomZ = area != nullptr ? area->z1 : 0;
     SetCosineBounds();
@@ -93,22 +105,34 @@ bool CAbnormalFacetTest::Fails(const CFacet& facet) const {
         }
         p[k] = ModelPosition(*facet.m_pVertex[k], m_matrix);
     }
+    // Any failing test deletes the facet: the cheap edge test goes first.
+    if (m_options.bEdge && m_options.nEdgeFactor > 0 && HasLongEdge(p, n)) {
+        return true;
+    }
     if (m_options.bAngle && m_options.nAngle > 0 && n >= 3) {
         const VECTORF d = Direction(*facet.m_pVertex[0]);
-        if (n == 4) {
-            const VECTORF second[3] = {p[2], p[3], p[0]};
-            if (FacesAway(p, d) || FacesAway(second, d)) {
-                return true;
-            }
-        } else if (FacesAway(p, d)) {
+        if (FacesAway(p, d)) {
             return true;
         }
+        if (n == 4) {
+            const VECTORF second[3] = {p[2], p[3], p[0]};
+            return FacesAway(second, d);
+        }
     }
-    if (m_options.bEdge && m_options.nEdgeFactor > 0) {
-        for (int k = 0; k < n; ++k) {
-            if ((p[(k + 1) % n] - p[k]).Length() > m_limit) {
-                return true;
-            }
+    return false;
+}
+
+bool CAbnormalFacetTest::HasLongEdge(const VECTORF* p, int n) const {
+    for (int k = 0; k < n; ++k) {
+        const VECTORF edge = p[k + 1 == n ? 0 : k + 1] - p[k];
+        // The squared length settles all but the edges within a hair of the
+        // limit, which take the length as the rule computes it.
+        const double squared = edge.DotExact(edge);
+        if (squared > m_limitSquaredAbove) {
+            return true;
+        }
+        if (squared >= m_limitSquaredBelow && edge.Length() > m_limit) {
+            return true;
         }
     }
     return false;

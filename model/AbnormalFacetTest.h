@@ -7,6 +7,7 @@
 #include "model/vector/Vector.h"
 
 #include <cstdint>
+#include <limits>
 #include <optional>
 
 class C3DRectObject;
@@ -30,6 +31,8 @@ public:
     bool Fails(const CFacet& facet) const;
 
 private:
+    // True when an edge of the polygon is longer than the limit.
+    bool HasLongEdge(const VECTORF* polygon, int n) const;
     // The scanning direction at the facet's first corner.
     VECTORF Direction(const CVertex& first) const;
     // True when the triangle's facing vector is further from d than the limit.
@@ -43,12 +46,16 @@ private:
     void SetCosineBounds();
 
     const tagDEL_ABNORMAL_OPT& m_options;
-    const float* m_matrix;
+    double m_matrix[16]; // the object's model matrix, widened once
     ScanKind m_kind = ScanKind::Plane;
     VECTORF m_direction;
     int32_t m_resolutionX = 0;
     int32_t m_resolutionY = 0;
     float m_limit = 0.0f;
+    // Squared edge lengths below which an edge is surely within the limit,
+    // and above which it is surely over it; at first every edge is measured.
+    double m_limitSquaredBelow = 0.0;
+    double m_limitSquaredAbove = std::numeric_limits<double>::infinity();
     bool m_bCheckBottom = false;
     int32_t m_nBottomZ = 0;
     bool m_bCosineBounds = false;

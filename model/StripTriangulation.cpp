@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 
 namespace {
 
@@ -83,14 +84,25 @@ public:
 
     CFacet& At(INT_PTR slot) { return m_facets.ElementAt(slot); }
 
-    // Removes a taken facet; the facets after it move down and keep numbers
-    // equal to their slots.
+    // Removes a taken facet; the taken facets after it move down and keep
+    // numbers equal to their slots, the slot freed at their end is fresh
+    // again, and the array loses one of its free slots at the end. Only the
+    // few facets taken after it move, not the whole array the caller sized.
     void Drop(INT_PTR slot) {
-        m_facets.RemoveAt(slot);
-        --*m_pCounter;
-        for (INT_PTR i = slot; i < *m_pCounter; ++i) {
-            m_facets.ElementAt(i).m_nNumber = static_cast<int32_t>(i);
+        const INT_PTR taken = *m_pCounter;
+        for (INT_PTR i = slot; i + 1 < taken; ++i) {
+            CFacet& facet = m_facets.ElementAt(i);
+            const CFacet& next = m_facets.ElementAt(i + 1);
+            facet = next;
+            std::copy(std::begin(next.m_pVertex), std::end(next.m_pVertex),
+                      std::begin(facet.m_pVertex)); // every slot, as a move of the bytes
+            facet.m_nNumber = static_cast<int32_t>(i);
         }
+        CFacet& freed = m_facets.ElementAt(taken - 1);
+        freed = CFacet();
+        std::fill(std::begin(freed.m_pVertex), std::end(freed.m_pVertex), nullptr);
+        m_facets.RemoveAt(m_facets.GetSize() - 1);
+        --*m_pCounter;
     }
 
     // With bTriangles, splits the quadrilateral in the slot along the diagonal

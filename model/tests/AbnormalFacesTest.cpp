@@ -104,8 +104,12 @@ TEST(DeleteAbnormalFaces, EdgesLongerThanTheFactorTimesThePitchFail) {
         int factor;
         INT_PTR kept;
     };
-    // 1 mm pitch in x and y: the limit is factor * sqrt(2) mm.
-    const Case cases[] = {{1.4, 1, 4}, {1.5, 1, 0}, {1.5, 2, 4}, {2.9, 2, 0}};
+    // 1 mm pitch in x and y: the limit is factor * sqrt(2) mm, stored in
+    // single precision; an edge exactly that long stays, the next longer goes.
+    const float limit = static_cast<float>(std::hypot(10 * 25.4 / 254, 10 * 25.4 / 254));
+    const double above = std::nextafter(limit, 2.0f);
+    const Case cases[] = {{1.4, 1, 4}, {1.5, 1, 0},   {1.5, 2, 4},
+                          {2.9, 2, 0}, {limit, 1, 4}, {above, 1, 0}};
     for (const Case& c : cases) {
         auto plane = MeshedPlane(3, 3, c.dx, 1.0, [](int, int) { return 0.0; });
         const tagDEL_ABNORMAL_OPT options = EdgeOptions(c.factor);
