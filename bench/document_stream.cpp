@@ -6,17 +6,21 @@
 #include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/VekFileIO.h"
+#include "model/Progress.h"
 #include "model/RectObject.h"
 #include "platform/core/Archive.h"
+#include "platform/core/File.h"
 #include "platform/core/MemFile.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,6 +129,18 @@ void BM_StreamSave(benchmark::State& state) {
     state.SetLabel(binary ? "binary" : "text");
 }
 
+// Loads the saved stream of the variant into objects; false when the load fails.
+bool Load(const std::string& bytes, ScanObjectList& objects) {
+    CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
+    CArchive archive(&file, CArchive::load);
+    CFileIO io(&archive);
+    ScanStreamSettings settings;
+    CPlaneFactory factory;
+    CVekFileIO stream(&io, &settings, &factory);
+    return stream.Load(objects) != FALSE;
+}
+
+// Steady state: each load reuses the memory the previous one freed.
 void BM_StreamLoad(benchmark::State& state) {
     const BOOL binary = static_cast<BOOL>(state.range(0));
     const std::string& bytes = Saved(binary);
@@ -134,14 +150,8 @@ void BM_StreamLoad(benchmark::State& state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
         const long faultsBefore = MinorFaults();
-        CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));
-        CArchive archive(&file, CArchive::load);
-        CFileIO io(&archive);
-        ScanStreamSettings settings;
-        CPlaneFactory factory;
-        CVekFileIO stream(&io, &settings, &factory);
         ScanObjectList objects;
-        if (!stream.Load(objects))
+        if (!Load(bytes, objects))
             state.SkipWithError("load failed");
         const long model = StatusKb("VmRSS:") - before;
         const long peak = StatusKb("VmHWM:") - before;
@@ -157,7 +167,53 @@ void BM_StreamLoad(benchmark::State& state) {
     state.SetLabel(binary ? "binary" : "text");
 }
 
+// The saved stream of the variant as a file on disk.
+const std::string& SavedFile(BOOL binary) {
+    static const auto save = [](BOOL variant) {
+        const std::string path = (std::filesystem::temp_directory_path() /
+                                  (variant ? "skavo-bench-stream.bin" : "skavo-bench-stream.txt"))
+                                     .string();
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        file.Write(Saved(variant).data(), static_cast<UINT>(Saved(variant).size()));
+        return path;
+    };
+    static const std::string text = save(FALSE);
+    static const std::string bin = save(TRUE);
+    return binary ? bin : text;
+}
+
+// A user's load: from a file through the document's archive, with a progress,
+// into memory the process never used before. Every model loaded stays until
+// the end, so that no load reuses memory another one freed (a few iterations
+// only, for the memory they keep).
+void BM_StreamLoadFresh(benchmark::State& state) {
+    const BOOL binary = static_cast<BOOL>(state.range(0));
+    const std::string& bytes = Saved(binary);
+    const std::string& path = SavedFile(binary);
+    std::vector<ScanObjectList> kept;
+    long faults = 0;
+    for (auto _ : state) {
+        const long faultsBefore = MinorFaults();
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive archive(&file, CArchive::load);
+        CFileIO io(&archive);
+        ScanStreamSettings settings;
+        CPlaneFactory factory;
+        CProgress progress;
+        tagPROGRESS_TEXT text;
+        CVekFileIO stream(&io, &settings, &factory, &progress, &text);
+        kept.emplace_back();
+        if (!stream.Load(kept.back()))
+            state.SkipWithError("load failed");
+        faults = MinorFaults() - faultsBefore;
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+    state.counters["page_faults"] = static_cast<double>(faults);
+    state.SetLabel(binary ? "binary" : "text");
+}
+
 } // namespace
 
 BENCHMARK(BM_StreamSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamLoadFresh)->Arg(0)->Arg(1)->Iterations(4)->Unit(benchmark::kMillisecond);
