@@ -3,29 +3,67 @@
 #include "document/StreamObjects.h"
 #include "model/3DObject.h"
 
-CStreamRowReader::CStreamRowReader(C3DObject& object) : m_object(object) {}
+#include <algorithm>
+#include <cstring>
 
-CStreamRowReader::~CStreamRowReader() = default;
+namespace {
+
+// The least room a block is made with: a count announced too small (or not
+// at all) costs a few doublings, not a block per row.
+constexpr INT_PTR MIN_BLOCK_VERTICES = 4096;
+
+} // namespace
+
+CStreamRowReader::CStreamRowReader(C3DObject& object, INT_PTR expectedVertices)
+    : m_object(object), m_nNextNumber(object.m_nNextVertexNo),
+      m_nNextCapacity(std::max(expectedVertices, MIN_BLOCK_VERTICES)) {}
+
+CStreamRowReader::~CStreamRowReader() {
+    DropBlock();
+}
+
+void CStreamRowReader::DropBlock() {
+    if (!m_pBlock)
+        return;
+    for (INT_PTR i = m_nRowStart; i < m_nUsed; ++i)
+        m_pVertices[i].~CVertex();
+    m_pBlock->ReleaseShare();
+    m_pBlock = nullptr;
+    m_pVertices = nullptr;
+    m_nCapacity = m_nUsed = m_nRowStart = 0;
+}
+
+void CStreamRowReader::NewBlock() {
+    const INT_PTR open = m_nUsed - m_nRowStart;
+    const INT_PTR capacity = std::max(m_nNextCapacity, 2 * (open + 1));
+    auto* block =
+        array_storage::CSharedBlock::Create(static_cast<size_t>(capacity) * sizeof(CVertex));
+    auto* vertices = static_cast<CVertex*>(block->GetData());
+    // Vertices are relocated bitwise, as arrays relocate them.
+    if (open > 0)
+        std::memcpy(static_cast<void*>(vertices),
+                    static_cast<const void*>(m_pVertices + m_nRowStart),
+                    static_cast<size_t>(open) * sizeof(CVertex));
+    if (m_pBlock)
+        m_pBlock->ReleaseShare();
+    m_pBlock = block;
+    m_pVertices = vertices;
+    m_nCapacity = capacity;
+    m_nRowStart = 0;
+    m_nUsed = open;
+    m_nNextCapacity = 2 * capacity;
+}
 
 void CStreamRowReader::CloseRow() {
     if (!m_bRowOpen)
         return;
     auto row = std::make_unique<CVertexArray>();
-    const auto count = static_cast<INT_PTR>(m_points.size());
-    if (count > 0) {
-        row->SetSize(0, count); // one allocation at the final size
-        int32_t number = m_object.m_nNextVertexNo;
-        for (const RowPoint& point : m_points) {
-            CVertex& vertex = row->AddDefault();
-            vertex.m_ptRaw = tagPOINT3D{point.x, point.y, point.z};
-            vertex.m_dwFlags = point.valid ? VERTEX_VALID : 0;
-            vertex.m_nNumber = number++;
-        }
-        m_object.m_nNextVertexNo = number;
-        row->SetSize(count, 0); // later edits grow in the array's own steps
-    }
+    const INT_PTR count = m_nUsed - m_nRowStart;
+    if (count > 0)
+        row->AdoptShared(m_pBlock, m_pVertices + m_nRowStart, count);
+    m_nRowStart = m_nUsed; // the row owns its vertices now
+    m_object.m_nNextVertexNo = m_nNextNumber;
     m_rows.push_back(std::move(row));
-    m_points.clear();
     m_bRowOpen = false;
 }
 
@@ -34,12 +72,9 @@ void CStreamRowReader::StartRow() {
     m_bRowOpen = true;
 }
 
-void CStreamRowReader::AddVertex(int32_t x, int32_t y, int32_t z, BOOL valid) {
-    m_points.push_back({x, y, z, valid});
-}
-
 void CStreamRowReader::Finish() {
     CloseRow();
+    DropBlock(); // the rows keep their shares
     size_t gridRows = m_rows.size();
     C3DRectObject* surface = AsSurface(&m_object);
     const bool subScan = surface && IsSubScanLayout(*surface) && m_rows.size() >= BORDER_ROWS;

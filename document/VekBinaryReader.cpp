@@ -17,6 +17,8 @@ namespace {
 // Versions up to this one store the two rotations as floats.
 constexpr int LAST_FLOAT_ROTATION_VERSION = 301;
 constexpr int MACHINE_FIELD_BYTES = 16;
+// A vertex record: its marker and three coordinates.
+constexpr int BINARY_VERTEX_BYTES = 16;
 
 COLORREF ColorOfWords(const int32_t (&rgb)[3]) {
     return RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
@@ -253,9 +255,9 @@ BOOL CVekFileIO::ReadBinaryObject(C3DObject* object) {
 }
 
 BOOL CVekFileIO::ReadBinaryVertices(C3DObject* object) {
-    ReadWord(); // the count, not needed
+    const int32_t announced = ReadWord();
     RefreshWorkCoordSys(object->m_header);
-    CStreamRowReader rows(*object);
+    CStreamRowReader rows(*object, PlausibleVertexCount(announced, BINARY_VERTEX_BYTES));
     for (;;) {
         const int32_t marker = ReadWord();
         if (marker == stream_tag::VRT_CLOSE)

@@ -8,6 +8,7 @@
 #include "platform/core/CLocale.h"
 #include "platform/core/Exceptions.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -52,6 +53,11 @@ BOOL CVekFileIO::AdvanceWriteProgress() {
 const char* CVekFileIO::NextLine() {
     m_pFile->ReadLine(m_line, LINE_BUFFER_SIZE);
     return m_line;
+}
+
+INT_PTR CVekFileIO::PlausibleVertexCount(int32_t announced, int bytesPerVertex) {
+    const int left = m_pFile->GetLength() - m_pFile->GetPosition();
+    return std::clamp<INT_PTR>(announced, 0, std::max(left, 0) / bytesPerVertex);
 }
 
 void CVekFileIO::AddLoaded(std::unique_ptr<C3DObject> object) {

@@ -161,6 +161,9 @@ protected:
     // The three angles of a rotation: doubles, floats up to version 301.
     void ReadRotation(float (&rotation)[3]);
     void WriteRotation(const float (&rotation)[3]);
+    // The announced vertex count of a block, limited to the vertices the data
+    // left could hold at bytesPerVertex each (0 for a negative count).
+    INT_PTR PlausibleVertexCount(int32_t announced, int bytesPerVertex);
     // Number of objects read so far.
     size_t LoadedCount() const { return m_loaded.size(); }
 

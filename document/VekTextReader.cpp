@@ -18,6 +18,8 @@ namespace {
 
 // Header keys as read (the delimiter is part of the token).
 constexpr int HEADER_KEY_SIZE = 64;
+// The shortest vertex line: three one-digit numbers, two commas, a line end.
+constexpr int SHORTEST_VERTEX_LINE = 6;
 
 bool IsLine(const char* line, const char* text) {
     return std::strcmp(line, text) == 0;
@@ -292,9 +294,9 @@ template <typename OnLine> BOOL CVekFileIO::ForEachBlockLine(OnLine onLine) {
 }
 
 BOOL CVekFileIO::ReadAsciiVertices(C3DObject* object) {
-    ReadCountLine("%d"); // the vertex count, not needed
+    const int announced = ReadCountLine("%d");
     RefreshWorkCoordSys(object->m_header);
-    CStreamRowReader rows(*object);
+    CStreamRowReader rows(*object, PlausibleVertexCount(announced, SHORTEST_VERTEX_LINE));
     const BOOL ok = ForEachBlockLine([&rows](const char* line) {
         if (line[0] == 'S') {
             rows.StartRow();

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <new>
 
 namespace array_storage {
 
@@ -16,12 +18,50 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
     }
     if (static_cast<std::uint64_t>(count) > SIZE_MAX / elementSize)
         AfxThrowMemoryException();
-    void* moved = std::realloc(data, static_cast<size_t>(count) * elementSize);
+    const size_t bytes = static_cast<size_t>(count) * elementSize;
+    // Large arrays (a scan's vertices or facets) are filled page by page: a
+    // new one starts on a huge page boundary, a grown one is advised again.
+    if (!data) {
+        void* fresh = huge_pages::Allocate(bytes);
+        if (!fresh)
+            AfxThrowMemoryException();
+        return fresh;
+    }
+    void* moved = std::realloc(data, bytes);
     if (!moved)
         AfxThrowMemoryException();
-    // Large arrays (a scan's vertices or facets) are filled page by page.
-    huge_pages::Advise(moved, static_cast<size_t>(count) * elementSize);
+    huge_pages::Advise(moved, bytes);
     return moved;
+}
+
+CSharedBlock* CSharedBlock::Create(size_t bytes) {
+    void* data = huge_pages::Allocate(std::max<size_t>(bytes, 1));
+    if (!data)
+        AfxThrowMemoryException();
+    void* header = std::malloc(sizeof(CSharedBlock));
+    if (!header) {
+        std::free(data);
+        AfxThrowMemoryException();
+    }
+    return ::new (header) CSharedBlock(data);
+}
+
+void CSharedBlock::ReleaseShare() {
+    if (m_nShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
+        return;
+    std::free(m_pData);
+    this->~CSharedBlock();
+    std::free(this);
+}
+
+void* LeaveSharedBlock(CSharedBlock* block, const void* data, INT_PTR count, INT_PTR capacity,
+                       size_t elementSize) {
+    assert(count >= 0 && count <= capacity);
+    void* own = Reallocate(nullptr, capacity, elementSize);
+    if (count > 0)
+        std::memcpy(own, data, static_cast<size_t>(count) * elementSize);
+    block->ReleaseShare();
+    return own;
 }
 
 INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed) {

@@ -10,10 +10,14 @@
 //   once their owners update them, and elements that unlink themselves in
 //   their destructor are not unlinked by a relocation.
 // - Allocation failure throws CMemoryException (by pointer).
+// - An array may take elements that live in a block shared with other arrays
+//   (AdoptShared): it keeps them there until its storage has to move, then
+//   copies them (bitwise) to storage of its own.
 #pragma once
 
 #include "platform/core/Types.h"
 
+#include <atomic>
 #include <cassert>
 #include <cstddef>
 #include <cstring>
@@ -30,6 +34,38 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize);
 // The capacity to allocate when `needed` elements do not fit in `capacity`.
 // growBy 0 picks a step from the current size (at least 4, at most 1024).
 INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed);
+
+// One allocation that several arrays keep their elements in, such as the rows
+// of a scan grid read from a file one after the other: one large block takes
+// far fewer first-touch page faults than a block per row (huge pages back
+// it). The block is freed when its last share is given back.
+class CSharedBlock {
+public:
+    // A block of at least `bytes` for elements of any alignment; the caller
+    // holds its first share. Throws CMemoryException* when no memory is left.
+    static CSharedBlock* Create(size_t bytes);
+    CSharedBlock(const CSharedBlock&) = delete;
+    CSharedBlock& operator=(const CSharedBlock&) = delete;
+
+    void* GetData() { return m_pData; }
+    void AddShare() { m_nShares.fetch_add(1, std::memory_order_relaxed); }
+    // Gives one share back; the last one frees the block.
+    void ReleaseShare();
+
+private:
+    CSharedBlock(void* data) : m_pData(data) {}
+    ~CSharedBlock() = default;
+
+    std::atomic<INT_PTR> m_nShares{1};
+    void* m_pData;
+};
+
+// Storage of the caller's own for capacity elements, holding copies of the
+// first count elements at data (inside block, count <= capacity), after which
+// the caller's share of the block is given back; null for capacity 0. Throws
+// CMemoryException* (the share kept) when no memory is left.
+void* LeaveSharedBlock(CSharedBlock* block, const void* data, INT_PTR count, INT_PTR capacity,
+                       size_t elementSize);
 
 } // namespace array_storage
 
@@ -75,6 +111,11 @@ public:
     // Makes this array a copy of src.
     void Copy(const CArray& src);
 
+    // The empty array takes the count elements constructed at data, inside
+    // block, as its elements, and a share of the block, which it gives back
+    // when its storage moves or it is destroyed.
+    void AdoptShared(array_storage::CSharedBlock* block, TYPE* data, INT_PTR count);
+
     // Inserts count copies of newElement before index (or at index, growing
     // the array, when index is at or past the end).
     void InsertAt(INT_PTR index, ARG_TYPE newElement, INT_PTR count = 1);
@@ -101,6 +142,7 @@ private:
     INT_PTR m_nSize = 0;
     INT_PTR m_nMaxSize = 0;
     INT_PTR m_nGrowBy = 0;
+    array_storage::CSharedBlock* m_pSharedBlock = nullptr; // where m_pData lies, when shared
 };
 
 template <class TYPE, class ARG_TYPE>
@@ -117,7 +159,13 @@ void CArray<TYPE, ARG_TYPE>::Destroy(TYPE* first, INT_PTR count) {
 }
 
 template <class TYPE, class ARG_TYPE> void CArray<TYPE, ARG_TYPE>::Relocate(INT_PTR capacity) {
-    m_pData = static_cast<TYPE*>(array_storage::Reallocate(m_pData, capacity, sizeof(TYPE)));
+    if (m_pSharedBlock) {
+        m_pData = static_cast<TYPE*>(array_storage::LeaveSharedBlock(
+            m_pSharedBlock, m_pData, m_nSize, capacity, sizeof(TYPE)));
+        m_pSharedBlock = nullptr;
+    } else {
+        m_pData = static_cast<TYPE*>(array_storage::Reallocate(m_pData, capacity, sizeof(TYPE)));
+    }
     m_nMaxSize = capacity;
 }
 
@@ -181,6 +229,19 @@ template <class TYPE, class ARG_TYPE> TYPE& CArray<TYPE, ARG_TYPE>::AddDefault()
     TYPE* element = ::new (static_cast<void*>(m_pData + m_nSize)) TYPE;
     ++m_nSize;
     return *element;
+}
+
+template <class TYPE, class ARG_TYPE>
+void CArray<TYPE, ARG_TYPE>::AdoptShared(array_storage::CSharedBlock* block, TYPE* data,
+                                         INT_PTR count) {
+    assert(m_nSize == 0 && count >= 0);
+    RemoveAll();
+    if (count <= 0)
+        return;
+    block->AddShare();
+    m_pSharedBlock = block;
+    m_pData = data;
+    m_nSize = m_nMaxSize = count;
 }
 
 template <class TYPE, class ARG_TYPE> INT_PTR CArray<TYPE, ARG_TYPE>::Append(const CArray& src) {

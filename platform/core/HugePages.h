@@ -17,4 +17,10 @@ constexpr size_t ADVISED_BLOCK_BYTES = size_t{4} << 20;
 // contents and the block itself stay as they are; a refusal changes nothing.
 void Advise(void* data, size_t bytes);
 
+// A block of bytes from the C heap (give it back with free; realloc may move
+// it): blocks of at least ADVISED_BLOCK_BYTES start on a huge page boundary
+// and are advised whole, so that no part of them is left to small pages.
+// Null when no memory is left.
+void* Allocate(size_t bytes);
+
 } // namespace huge_pages

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <new>
+
 namespace {
 
 // An element that counts its life-cycle events and remembers its own
@@ -133,6 +136,36 @@ TEST_F(ArrayLifetime, AddDefaultConstructsOneElementInItsGrowthStep) {
     EXPECT_EQ(a[19].value, 19);
     a.SetSize(3);
     EXPECT_EQ(Tracked::destroyed, 17);
+}
+
+TEST_F(ArrayLifetime, ArraysSharingABlockKeepTheirElementsApart) {
+    auto* block = array_storage::CSharedBlock::Create(6 * sizeof(Tracked));
+    auto* slots = static_cast<Tracked*>(block->GetData());
+    for (int i = 0; i < 6; ++i) {
+        ::new (static_cast<void*>(slots + i)) Tracked;
+        slots[i].value = i;
+    }
+    auto first = std::make_unique<CArray<Tracked>>();
+    auto second = std::make_unique<CArray<Tracked>>();
+    first->AdoptShared(block, slots, 2);
+    second->AdoptShared(block, slots + 2, 4);
+    block->ReleaseShare(); // the arrays keep the block
+    Tracked::Reset();
+
+    // Growing past its part moves the first array out, bitwise.
+    first->AddDefault().value = 9;
+    EXPECT_EQ(Values(*first), (std::vector<int>{0, 1, 9}));
+    EXPECT_EQ(Tracked::copied, 0);
+    // The second array's part is untouched, and shrinking keeps it in place.
+    second->RemoveAt(0);
+    second->SetSize(2);
+    EXPECT_EQ(Values(*second), (std::vector<int>{3, 4}));
+    EXPECT_EQ(second->GetData(), slots + 2);
+    first.reset();
+    EXPECT_EQ(Values(*second), (std::vector<int>{3, 4}));
+    second.reset(); // frees the block (the sanitizers see a leak or a double free)
+    EXPECT_EQ(Tracked::destroyedValues, (std::vector<int>{2, 5, 0, 1, 9, 3, 4}));
+    EXPECT_EQ(Tracked::constructed, 1);
 }
 
 TEST(ValueArrays, StringsSurviveRelocation) {
