@@ -15,6 +15,8 @@ namespace {
 
 constexpr int IDENTIFICATION_LINE_SIZE = 41;
 constexpr int VARIANT_LINE_SIZE = 9;
+// Records read between two questions for the stream position.
+constexpr int READ_POSITION_STRIDE = 256;
 
 } // namespace
 
@@ -40,7 +42,13 @@ void CVekFileIO::BeginProgress(int total) {
 BOOL CVekFileIO::AdvanceReadProgress() {
     if (!m_pProgress)
         return TRUE;
-    return m_pProgress->SetPos(m_pFile->GetPosition());
+    // Asking a file for its position is a system call, which would cost more
+    // than reading the record: the position is asked every
+    // READ_POSITION_STRIDE records, a small part of a display step on any
+    // file large enough to need a progress; the user may cancel at every one.
+    if (m_nProgressCount++ % READ_POSITION_STRIDE == 0)
+        m_nReadPosition = m_pFile->GetPosition();
+    return m_pProgress->SetPos(m_nReadPosition);
 }
 
 BOOL CVekFileIO::AdvanceWriteProgress() {

@@ -128,8 +128,9 @@ protected:
     BOOL ReadOldHeader();
     BOOL ReadOldVertices(C3DRectObject* surface, int depth);
 
-    // Progress: reading sets it to the stream position, writing counts lines
-    // or records. FALSE when the user cancelled.
+    // Progress: reading sets it to the stream position (as of at most a few
+    // hundred records before), writing counts lines or records. FALSE when
+    // the user cancelled.
     BOOL AdvanceReadProgress();
     BOOL AdvanceWriteProgress();
     // Runs the text or binary writer in the C locale, with the progress over
@@ -174,7 +175,8 @@ protected:
     CProgress* m_pProgress;
     const tagPROGRESS_TEXT* m_pProgressText;
     int m_nVersion = STREAM_CURRENT_VERSION;
-    int m_nProgressCount = 0;
+    int m_nProgressCount = 0; // records read or lines/records written
+    int m_nReadPosition = 0;  // the stream position last asked while reading
     BOOL m_bWriteFaces = FALSE;
     BOOL m_bProgressBegun = FALSE;
     BOOL m_bOldFormat = FALSE;
