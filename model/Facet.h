@@ -22,7 +22,8 @@ public:
     CFacet(const CFacet& other) { *this = other; }
     // Copies number, colour, count and the used corners.
     CFacet& operator=(const CFacet& other);
-    virtual ~CFacet() = default;
+    // Not virtual: facets are plain records, held by value by the million.
+    ~CFacet() = default;
 
     // Number of usable corners: the corner count limited to 0..4.
     int GetCornerCount() const {

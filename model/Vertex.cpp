@@ -25,11 +25,6 @@ CVertex& CVertex::operator=(const CVertex& other) {
     return *this;
 }
 
-CVertex::~CVertex() {
-    m_pViewVertex = nullptr;
-    m_arFacets.RemoveAll();
-}
-
 void CVertex::AddFacet(DWORD facet) {
     for (INT_PTR i = 0; i < m_arFacets.GetSize(); ++i) {
         if (m_arFacets[i] == facet) {

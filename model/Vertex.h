@@ -27,7 +27,8 @@ public:
     CVertex(const CVertex& other);
     // Copies everything except the ridge index, which keeps its value.
     CVertex& operator=(const CVertex& other);
-    virtual ~CVertex();
+    // Not virtual: vertices are plain records, held by value by the million.
+    ~CVertex() = default;
 
     BOOL IsValid() const { return (m_dwFlags & VERTEX_VALID) != 0; }
     BOOL IsMasked() const { return (m_dwFlags & VERTEX_MASKED) != 0; }
