@@ -57,18 +57,26 @@ unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigned posit
 } // namespace
 
 void CFacetEdgeMarks::Add(const CFacet* facets) {
+    // The corner count fixed at compile time lets every loop over the
+    // corners unroll.
+    if (facets[m_marks.size()].m_nCount == 4)
+        AddOf<4>(facets);
+    else
+        AddOf<3>(facets);
+}
+
+template <int N> void CFacetEdgeMarks::AddOf(const CFacet* facets) {
     const auto self = static_cast<DWORD>(m_marks.size());
     const CFacet& facet = facets[self];
-    const int n = facet.m_nCount;
     CVertex* const* corners = facet.m_pVertex;
     unsigned degenerate = 0;
     unsigned valid = 0;
     // Each corner's facets in number order; this facet, the newest, ends
     // every list and stops the merge below.
-    const DWORD* next[FACET_MAX_CORNERS];
-    for (int j = 0; j < n; ++j) {
+    const DWORD* next[N];
+    for (int j = 0; j < N; ++j) {
         const CVertex* a = corners[j];
-        const CVertex* b = corners[j + 1 == n ? 0 : j + 1];
+        const CVertex* b = corners[j + 1 == N ? 0 : j + 1];
         degenerate |= static_cast<unsigned>(a == b) << j;
         valid |= static_cast<unsigned>(a->IsValid() && b->IsValid()) << j;
         next[j] = a->m_arFacets.begin();
@@ -78,24 +86,23 @@ void CFacetEdgeMarks::Add(const CFacet* facets) {
     unsigned shared = 0;
     for (;;) {
         DWORD other = *next[0];
-        for (int j = 1; j < n; ++j)
+        for (int j = 1; j < N; ++j)
             other = std::min(other, *next[j]);
         if (other == self)
             break;
         unsigned positions = 0;
-        for (int j = 0; j < n; ++j) {
+        for (int j = 0; j < N; ++j) {
             const bool holds = *next[j] == other;
             positions |= static_cast<unsigned>(holds) << j;
             next[j] += holds;
         }
-        std::uint16_t& marks = m_marks[other];
         // One corner in common only matters to an edge from it to itself.
         const bool oneCorner = (positions & (positions - 1)) == 0;
-        if (oneCorner && ((marks >> DEGENERATE_SHIFT) & EDGE_BITS) == 0)
+        if (oneCorner && ((m_marks[other] >> DEGENERATE_SHIFT) & EDGE_BITS) == 0)
             continue;
-        shared |= EdgesWithin(positions, n);
-        marks |= static_cast<std::uint16_t>(EdgesAmong(facets[other], corners, positions)
-                                            << SHARED_SHIFT);
+        shared |= EdgesWithin(positions, N);
+        m_marks[other] |= static_cast<std::uint16_t>(EdgesAmong(facets[other], corners, positions)
+                                                     << SHARED_SHIFT);
     }
     m_marks.push_back(static_cast<std::uint16_t>(
         (shared << SHARED_SHIFT) | (degenerate << DEGENERATE_SHIFT) | (valid << VALID_SHIFT)));

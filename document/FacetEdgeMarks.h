@@ -37,6 +37,9 @@ public:
     void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const;
 
 private:
+    // Add for a facet of N corners.
+    template <int N> void AddOf(const CFacet* facets);
+
     // Per facet, one bit per edge (edge j runs from corner j to the next).
     static constexpr int SHARED_SHIFT = 0;     // another facet holds both ends
     static constexpr int DEGENERATE_SHIFT = 4; // both ends are the same vertex
