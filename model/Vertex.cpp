@@ -2,12 +2,6 @@
 
 #include "model/Facet.h"
 
-CVertex::CVertex(int32_t x, int32_t y, int32_t z, int32_t number)
-    : m_nNumber(number), m_ptRaw{x, y, z} {}
-
-CVertex::CVertex(int32_t x, int32_t y, int32_t z, BOOL valid, int32_t number)
-    : m_nNumber(number), m_ptRaw{x, y, z}, m_dwFlags(valid ? VERTEX_VALID : 0) {}
-
 CVertex::CVertex(const CVertex& other)
     : m_nNumber(other.m_nNumber), m_ptRaw(other.m_ptRaw), m_vWorld(other.m_vWorld),
       m_dwFlags(other.m_dwFlags), m_nRidge(other.m_nRidge), m_arFacets(other.m_arFacets),

@@ -20,9 +20,11 @@ constexpr DWORD VERTEX_SELECTED = 0x4; // selected by the user
 class CVertex {
 public:
     CVertex() = default;
-    CVertex(int32_t x, int32_t y, int32_t z, int32_t number);
+    CVertex(int32_t x, int32_t y, int32_t z, int32_t number)
+        : m_nNumber(number), m_ptRaw{x, y, z} {}
     // Built from a driver point: flags are VERTEX_VALID when valid is non-zero, else 0.
-    CVertex(int32_t x, int32_t y, int32_t z, BOOL valid, int32_t number);
+    CVertex(int32_t x, int32_t y, int32_t z, BOOL valid, int32_t number)
+        : m_nNumber(number), m_ptRaw{x, y, z}, m_dwFlags(valid ? VERTEX_VALID : 0) {}
     // Copies every field, the facet list, the display vertex and the ridge index.
     CVertex(const CVertex& other);
     // Copies everything except the ridge index, which keeps its value.
