@@ -30,14 +30,10 @@ unsigned EdgesBetween(const CFacet& facet, const CVertex* u, const CVertex* v) {
 }
 
 // Bit j for every edge j of the facet whose two ends are both among the
-// corners at the positions of the mask.
-unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigned positions) {
-    const unsigned rest = positions & (positions - 1);
-    if ((rest & (rest - 1)) == 0) { // one or two corners: the usual case
-        const CVertex* u = corners[std::countr_zero(positions)];
-        const CVertex* v = rest == 0 ? u : corners[std::countr_zero(rest)];
-        return EdgesBetween(facet, u, v);
-    }
+// corners at the positions of the mask (three or more positions: out of line,
+// so that the usual case below stays inline).
+[[gnu::noinline]] unsigned EdgesAmongMany(const CFacet& facet, CVertex* const* corners,
+                                          unsigned positions) {
     const auto among = [&](const CVertex* vertex) {
         bool found = false;
         for (unsigned left = positions; left != 0; left &= left - 1)
@@ -52,6 +48,17 @@ unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigned posit
         edges |= static_cast<unsigned>(inside) << j;
     }
     return edges;
+}
+
+// The same for any positions.
+inline unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigned positions) {
+    const unsigned rest = positions & (positions - 1);
+    if ((rest & (rest - 1)) != 0)
+        return EdgesAmongMany(facet, corners, positions);
+    // One or two corners: the usual case.
+    const CVertex* u = corners[std::countr_zero(positions)];
+    const CVertex* v = rest == 0 ? u : corners[std::countr_zero(rest)];
+    return EdgesBetween(facet, u, v);
 }
 
 } // namespace
