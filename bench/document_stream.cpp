@@ -9,6 +9,7 @@
 #include "model/Progress.h"
 #include "model/RectObject.h"
 #include "platform/core/Archive.h"
+#include "platform/core/Document.h"
 #include "platform/core/File.h"
 #include "platform/core/MemFile.h"
 
@@ -195,7 +196,7 @@ void BM_StreamLoadFresh(benchmark::State& state) {
     for (auto _ : state) {
         const long faultsBefore = MinorFaults();
         CFile file(path.c_str(), CFile::modeRead);
-        CArchive archive(&file, CArchive::load);
+        CArchive archive(&file, CArchive::load, CDocument::LOAD_BUFFER_SIZE);
         CFileIO io(&archive);
         ScanStreamSettings settings;
         CPlaneFactory factory;

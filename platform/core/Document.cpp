@@ -107,7 +107,7 @@ BOOL CDocument::OnOpenDocument(LPCTSTR path) {
     DeleteContents();
     SetModifiedFlag(TRUE); // the contents are incomplete until the whole file was read
     try {
-        CArchive ar(&file, CArchive::load);
+        CArchive ar(&file, CArchive::load, LOAD_BUFFER_SIZE);
         Serialize(ar);
         ar.Close();
     } catch (CException* e) {

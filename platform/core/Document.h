@@ -47,6 +47,11 @@ public:
 
 class CDocument {
 public:
+    // Buffer of the archive a document is read through: large enough that
+    // reading a large file takes few system calls (on virtual machines each
+    // costs much more than copying the bytes).
+    static constexpr int LOAD_BUFFER_SIZE = 64 * 1024;
+
     // defaultExtension: the extension of the documents' files, with its dot.
     explicit CDocument(LPCTSTR defaultExtension = "");
     virtual ~CDocument();
