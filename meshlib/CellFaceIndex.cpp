@@ -52,7 +52,7 @@ void CCellFaceIndex::AppendFaces(int nCell, std::vector<int>& aOut) const {
 
 std::pair<std::size_t, std::size_t> CCellFaceIndex::CForwardReader::Run(int nFirstCell,
                                                                         int nLastCell) {
-    const std::vector<std::pair<int, int>>& aEntries = m_pIndex->m_aEntries;
+    const auto& aEntries = m_pIndex->m_aEntries;
     const std::size_t nEntries = aEntries.size();
     if (m_nNext > 0 && aEntries[m_nNext - 1].first >= nFirstCell) {
         // Asked out of order: find the run afresh.

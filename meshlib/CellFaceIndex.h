@@ -9,6 +9,7 @@
 // their centres one run of each coordinate array.
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "model/vector/Vector.h"
 
 #include <cstddef>
@@ -54,9 +55,9 @@ private:
     // The first entry whose cell is nCell or above.
     std::size_t LowerBound(int nCell) const;
 
-    std::vector<std::pair<int, int>> m_aEntries; // (cell, face)
-    std::vector<std::pair<int, int>> m_aSortBuffer;
-    std::vector<double> m_aX;
-    std::vector<double> m_aY;
-    std::vector<double> m_aZ;
+    CLargeVector<std::pair<int, int>> m_aEntries; // (cell, face)
+    CLargeVector<std::pair<int, int>> m_aSortBuffer;
+    CLargeVector<double> m_aX;
+    CLargeVector<double> m_aY;
+    CLargeVector<double> m_aZ;
 };

@@ -23,6 +23,8 @@ public:
 
     // Occupied cells in ascending cell number ("slot" o = 0 .. count-1).
     int GetOccupiedCount() const { return static_cast<int>(m_aCell.size()); }
+    // No list holds more points in all than this (lists only shrink).
+    std::size_t GetListedPointBound() const { return m_aIndex.size(); }
     int GetCellOf(int nSlot) const { return m_aCell[nSlot]; }
     // Slot of a cell, or -1 when the cell never held points.
     int FindSlot(int nCell) const { return m_map.Find(static_cast<std::uint64_t>(nCell)); }

@@ -2,6 +2,7 @@
 
 #include "meshlib/CellFaceIndex.h"
 #include "meshlib/DetailAdapter.h"
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/MeshProgress.h"
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PolyMesh.h"
@@ -77,6 +78,11 @@ void CMeshRefiner::IndexFaceCentres() {
     index.Reserve(static_cast<std::size_t>(mesh.m_nFaces));
     // Every centre is needed by the points of up to 27 cells: computed once.
     std::vector<VECTORF>& aFaceCentres = m_aScratchFaceCentres;
+    if (aFaceCentres.capacity() < static_cast<std::size_t>(mesh.m_nFaces)) {
+        aFaceCentres.clear();
+        aFaceCentres.reserve(static_cast<std::size_t>(mesh.m_nFaces));
+        large_block::AdviseCapacity(aFaceCentres);
+    }
     aFaceCentres.assign(static_cast<std::size_t>(mesh.m_nFaces), VECTORF());
     for (int f = 0; f < mesh.m_nFaces; ++f) {
         CMeshFace& face = mesh.Face(f);
@@ -134,9 +140,10 @@ int CMeshRefiner::NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point)
 
 void CMeshRefiner::ReassignPoints() {
     IndexFaceCentres();
-    m_assigned.Clear();
-    m_nOrderedCandidatesCell = -1;
     const CCellPoints& points = m_pGrid->Points();
+    m_assigned.Clear();
+    m_assigned.Reserve(points.GetListedPointBound());
+    m_nOrderedCandidatesCell = -1;
     // The candidates of a point are the faces centred in the 27 cells around
     // its cell, taken as 9 rows of 3 cells along x. The occupied cells come
     // in ascending order: one forward reader for each row offset.

@@ -8,6 +8,15 @@ void CPointAssignment::Clear() {
     m_aCoords.clear();
 }
 
+void CPointAssignment::Reserve(std::size_t nPoints) {
+    m_aFaces.reserve(nPoints);
+    m_aPoints.reserve(nPoints);
+    m_aCoords.reserve(3 * nPoints);
+    m_aSorted.reserve(nPoints);
+    // Empty again when the smoothing copies took the last sorted coordinates.
+    m_aSortedCoords.reserve(3 * nPoints);
+}
+
 void CPointAssignment::HandOut(CPolyMesh& mesh) {
     const std::size_t nFaces = static_cast<std::size_t>(mesh.FaceSlotCount());
     // Counting sort by face: it keeps the order of the points of a face.

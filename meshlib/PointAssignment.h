@@ -9,6 +9,7 @@
 // order, taken while each point is at hand, for the smoothing copies.
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/MeshPoint.h"
 
 #include <algorithm>
@@ -22,6 +23,9 @@ class CPointAssignment {
 public:
     // Forgets the points given so far, keeping the storage.
     void Clear();
+    // Makes room for nPoints points, so that giving and handing out that
+    // many takes no new storage.
+    void Reserve(std::size_t nPoints);
     void Add(int nFace, tagMESH_POINT* pPoint) {
         m_aFaces.push_back(nFace);
         m_aPoints.push_back(pPoint);
@@ -36,7 +40,7 @@ public:
     // After HandOut: the points handed out, sorted by face; those of face
     // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
     // y, z each) are swapped into aCoords, once per hand-out.
-    void TakeSortedCoords(std::vector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
+    void TakeSortedCoords(CLargeVector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
     // 0 for faces beyond the face slots of the last hand-out.
     std::uint32_t FirstOf(int nFace) const {
         if (nFace <= 0 || m_aEnd.empty())
@@ -45,12 +49,14 @@ public:
     }
 
 private:
-    std::vector<int> m_aFaces;
-    std::vector<tagMESH_POINT*> m_aPoints;
-    std::vector<float> m_aCoords;
+    // The arrays hold megabytes at a time and are kept from one assignment
+    // to the next.
+    CLargeVector<int> m_aFaces;
+    CLargeVector<tagMESH_POINT*> m_aPoints;
+    CLargeVector<float> m_aCoords;
     // Work arrays of HandOut: where the sorted points of every face end...
-    std::vector<std::uint32_t> m_aEnd;
+    CLargeVector<std::uint32_t> m_aEnd;
     // ... and the points and their coordinates sorted by face.
-    std::vector<tagMESH_POINT*> m_aSorted;
-    std::vector<float> m_aSortedCoords;
+    CLargeVector<tagMESH_POINT*> m_aSorted;
+    CLargeVector<float> m_aSortedCoords;
 };

@@ -62,8 +62,8 @@ void CSmoothingFaceRecords::TakePoints(const CPolyMesh& mesh, CPointAssignment& 
 }
 
 void CSmoothingFaceRecords::Clear() {
-    std::vector<tagFACE_RECORD>().swap(m_aRecords);
-    std::vector<float>().swap(m_aCoords);
+    CLargeVector<tagFACE_RECORD>().swap(m_aRecords);
+    CLargeVector<float>().swap(m_aCoords);
     m_nCornerFaces = m_nWeightFaces = m_nPointFaces = 0;
 }
 

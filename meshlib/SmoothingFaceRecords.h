@@ -14,6 +14,7 @@
 //   faces' point lists stay as they were then).
 #pragma once
 
+#include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/Prefetch.h"
 #include "model/vector/Vector.h"
 
@@ -101,8 +102,8 @@ private:
     void CoverFaceSlots(const CPolyMesh& mesh);
     void CopyFaceCorners(const CPolyMesh& mesh, int nFace);
 
-    std::vector<tagFACE_RECORD> m_aRecords;
-    std::vector<float> m_aCoords;
+    CLargeVector<tagFACE_RECORD> m_aRecords;
+    CLargeVector<float> m_aCoords;
     // Faces below these numbers are covered by the corner, weight and point copies.
     std::size_t m_nCornerFaces = 0;
     std::size_t m_nWeightFaces = 0;

@@ -28,10 +28,11 @@ inline std::uint32_t DescendingKey(float f) {
     return ~nAscending;
 }
 
-// Sorts aRecords by keyOf(record), stably; aBuffer is work space (its
-// contents are lost).
-template <typename Record, typename KeyOf>
-void StableRadixSort(std::vector<Record>& aRecords, std::vector<Record>& aBuffer, KeyOf keyOf) {
+// Sorts aRecords (a vector of any allocator) by keyOf(record), stably;
+// aBuffer is work space (its contents are lost).
+template <typename Records, typename KeyOf>
+void StableRadixSort(Records& aRecords, Records& aBuffer, KeyOf keyOf) {
+    using Record = typename Records::value_type;
     constexpr int DIGIT_BITS = 11;
     constexpr std::size_t BUCKETS = std::size_t{1} << DIGIT_BITS;
     const std::size_t n = aRecords.size();
