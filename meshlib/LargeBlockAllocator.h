@@ -12,35 +12,33 @@
 #include "platform/core/HugePages.h"
 
 #include <cstddef>
+#include <cstdlib>
 #include <new>
 #include <vector>
 
 namespace large_block {
 
-constexpr std::size_t HUGE_PAGE_BYTES = std::size_t{2} << 20;
-
 // Bytes taken for a block of nBytes: whole huge pages for large blocks.
 inline std::size_t BlockBytes(std::size_t nBytes) {
-    if (nBytes <= HUGE_PAGE_BYTES)
+    constexpr std::size_t nPage = huge_pages::HUGE_PAGE_BYTES;
+    if (nBytes <= nPage)
         return nBytes;
-    return (nBytes + HUGE_PAGE_BYTES - 1) / HUGE_PAGE_BYTES * HUGE_PAGE_BYTES;
+    return (nBytes + nPage - 1) / nPage * nPage;
 }
 
+// A block from the C heap; large ones start on a huge page boundary and are
+// advised whole.
 inline void* Allocate(std::size_t nBytes) {
-    const std::size_t nBlock = BlockBytes(nBytes);
-    if (nBlock < huge_pages::ADVISED_BLOCK_BYTES)
-        return ::operator new(nBytes);
-    void* pBlock = ::operator new(nBlock, std::align_val_t{HUGE_PAGE_BYTES});
-    huge_pages::Advise(pBlock, nBlock);
+    if (nBytes > static_cast<std::size_t>(-1) - huge_pages::HUGE_PAGE_BYTES)
+        throw std::bad_alloc();
+    void* pBlock = huge_pages::Allocate(BlockBytes(nBytes));
+    if (pBlock == nullptr)
+        throw std::bad_alloc();
     return pBlock;
 }
 
-inline void Free(void* pBlock, std::size_t nBytes) noexcept {
-    const std::size_t nBlock = BlockBytes(nBytes);
-    if (nBlock < huge_pages::ADVISED_BLOCK_BYTES)
-        ::operator delete(pBlock, nBytes);
-    else
-        ::operator delete(pBlock, nBlock, std::align_val_t{HUGE_PAGE_BYTES});
+inline void Free(void* pBlock) noexcept {
+    std::free(pBlock);
 }
 
 // Asks for huge pages behind the spare capacity of a vector that has just
@@ -63,7 +61,7 @@ public:
             throw std::bad_array_new_length();
         return static_cast<T*>(large_block::Allocate(n * sizeof(T)));
     }
-    void deallocate(T* p, std::size_t n) noexcept { large_block::Free(p, n * sizeof(T)); }
+    void deallocate(T* p, std::size_t) noexcept { large_block::Free(p); }
 
     template <typename U> bool operator==(const CLargeBlockAllocator<U>&) const noexcept {
         return true;

@@ -6,12 +6,6 @@
 
 namespace huge_pages {
 
-namespace {
-
-constexpr uintptr_t HUGE_PAGE_BYTES = uintptr_t{2} << 20;
-
-} // namespace
-
 void Advise(void* data, size_t bytes) {
     if (data == nullptr || bytes < ADVISED_BLOCK_BYTES)
         return;

@@ -8,6 +8,9 @@
 
 namespace huge_pages {
 
+// The size of a huge page.
+constexpr size_t HUGE_PAGE_BYTES = size_t{2} << 20;
+
 // Blocks from this size on are advised; smaller ones hold too few whole
 // huge pages to matter.
 constexpr size_t ADVISED_BLOCK_BYTES = size_t{4} << 20;
