@@ -9,19 +9,6 @@
 
 namespace {
 
-// Where a facet corner stands after the object's model matrix: its display
-// vertex's transformed position, or, when it has none, the model matrix
-// (column-major, widened to double) applied to its world position.
-VECTORF ModelPosition(const CVertex& v, const double m[16]) {
-    if (v.m_pViewVertex != nullptr) {
-        return DisplayVertexTransformed(v.m_pViewVertex);
-    }
-    const double x = v.m_vWorld.x, y = v.m_vWorld.y, z = v.m_vWorld.z;
-    return VECTORF(static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12]),
-                   static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13]),
-                   static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]));
-}
-
 // Millimetres of a pitch in steps at a resolution in steps per inch; 0 without
 // a resolution.
 double PitchMillimetres(int32_t pitch, int32_t resolution) {
@@ -33,23 +20,24 @@ float AxisDegrees(int32_t raw, int32_t resolution) {
     return resolution != 0 ? static_cast<float>(raw * 360.0 / resolution) : 0.0f;
 }
 
+bool IsIdentity(const double m[16]) {
+    for (int k = 0; k < 16; ++k) {
+        if (m[k] != (k % 5 == 0 ? 1.0 : 0.0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The margin around the limit's cosine beyond which the angle test's answer
 // is certain: far wider than the rounding and the tolerance zones of AngleTo.
 constexpr double COSINE_MARGIN = 1e-3;
 
-// How far an estimated cosine may be from the one of the exact facet normal,
-// with room to spare. The exact normal rounds each step to single precision;
-// in a triangle whose every angle has a sine of at least MIN_SINE its
-// direction stays within about 1e-4 of the true one, and a facing vector
-// without its z keeps that error below 1e-3 when it is at least MIN_FACING
-// long.
-constexpr double ESTIMATE_MARGIN = 2e-3;
-constexpr double MIN_SINE = 1e-2;
-constexpr double MIN_FACING = 0.3;
 // Edges this short come near the zero tolerance of the normalisations.
 constexpr double MIN_EDGE = 1e-3;
 // The relative margin around the squared edge limit within which the edge
-// test takes the length in single precision.
+// test takes the length in single precision. It also covers the rounding of
+// the edge to single precision, which the squared length skips.
 constexpr double LIMIT_MARGIN = 1e-5;
 
 } // namespace
@@ -58,6 +46,7 @@ CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
                                        const tagDEL_ABNORMAL_OPT& options)
     : m_options(options) {
     std::copy(std::begin(object.m_matrix), std::end(object.m_matrix), std::begin(m_matrix));
+    m_bIdentity = IsIdentity(m_matrix);
     const tagSCAN_HEADER& h = object.m_header;
     const tagSCAN_AREA* area = object.GetAreaParam();
     const double px = area != nullptr ? PitchMillimetres(area->nPitchX, h.Resolution[0]) : 0.0;
@@ -80,6 +69,8 @@ CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
         m_kind = ScanKind::Plane;
         m_direction = VECTORF(0.0f, 0.0f, -1.0f);
     }
+    m_bEdgeTest = options.bEdge && options.nEdgeFactor > 0;
+    m_bAngleTest = options.bAngle && options.nAngle > 0;
     m_limit = static_cast<float>(options.nEdgeFactor * pitch);
     // Rounding the length to single precision moves it by far less than the
     // margin; tiny or odd limits always take the length itself.
@@ -94,44 +85,97 @@ CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
 }
 
 bool CAbnormalFacetTest::Fails(const CFacet& facet) const {
-    if (m_bCheckBottom && facet.AllCornersAtZ(m_nBottomZ)) {
-        return true;
+    switch (facet.GetCornerCount()) {
+    case 4:
+        return FailsPolygon<4>(facet);
+    case 3:
+        return FailsPolygon<3>(facet);
+    case 2:
+        return FailsPolygon<2>(facet);
+    case 1:
+        return FailsPolygon<1>(facet);
+    default:
+        // Every one of no corners lies on the bottom.
+        return m_bCheckBottom;
     }
-    const int n = facet.GetCornerCount();
-    VECTORF p[FACET_MAX_CORNERS];
-    for (int k = 0; k < n; ++k) {
-        if (facet.m_pVertex[k] == nullptr) {
+}
+
+template <int N> bool CAbnormalFacetTest::FailsPolygon(const CFacet& facet) const {
+    const CVertex* corners[N];
+    for (int k = 0; k < N; ++k) {
+        corners[k] = facet.m_pVertex[k];
+        if (corners[k] == nullptr) {
             return false;
         }
-        p[k] = ModelPosition(*facet.m_pVertex[k], m_matrix);
     }
-    // Any failing test deletes the facet: the cheap edge test goes first.
-    if (m_options.bEdge && m_options.nEdgeFactor > 0 && HasLongEdge(p, n)) {
-        return true;
-    }
-    if (m_options.bAngle && m_options.nAngle > 0 && n >= 3) {
-        const VECTORF d = Direction(*facet.m_pVertex[0]);
-        if (FacesAway(p, d)) {
+    if (m_bCheckBottom) {
+        bool bAllOnBottom = true;
+        for (const CVertex* corner : corners) {
+            bAllOnBottom = bAllOnBottom && corner->m_ptRaw.z == m_nBottomZ;
+        }
+        if (bAllOnBottom) {
             return true;
         }
-        if (n == 4) {
-            const VECTORF second[3] = {p[2], p[3], p[0]};
-            return FacesAway(second, d);
+    }
+    bool bWorldAsIs = m_bIdentity;
+    for (const CVertex* corner : corners) {
+        bWorldAsIs = bWorldAsIs && corner->m_pViewVertex == nullptr;
+    }
+    VECTORF p[N];
+    for (int k = 0; k < N; ++k) {
+        p[k] = bWorldAsIs ? corners[k]->m_vWorld : ModelPosition(*corners[k]);
+    }
+    CPolygonSides<N> sides(p);
+    if (bWorldAsIs && !sides.AreFinite()) {
+        // The identity matrix keeps only finite positions as they are.
+        for (int k = 0; k < N; ++k) {
+            p[k] = ModelPosition(*corners[k]);
+        }
+        sides = CPolygonSides<N>(p);
+    }
+    // Any failing test deletes the facet: the cheap edge test goes first.
+    if (m_bEdgeTest && !(sides.AreFinite() && sides.LongestSquared() < m_limitSquaredBelow) &&
+        HasLongEdge(p, sides)) {
+        return true;
+    }
+    if constexpr (N >= 3) {
+        if (m_bAngleTest) {
+            if (m_kind == ScanKind::AxisARotary || m_kind == ScanKind::AxisBRotary) {
+                const VECTORF d = Direction(*corners[0]);
+                return FacesAway(p, sides, d, m_estimate.Aim(d));
+            }
+            return FacesAway(p, sides, m_direction, m_aim);
         }
     }
     return false;
 }
 
-bool CAbnormalFacetTest::HasLongEdge(const VECTORF* p, int n) const {
-    for (int k = 0; k < n; ++k) {
-        const VECTORF edge = p[k + 1 == n ? 0 : k + 1] - p[k];
+// Where a facet corner stands after the object's model matrix: its display
+// vertex's transformed position, or, when it has none, the model matrix
+// (column-major, widened to double) applied to its world position. (The
+// identity matrix keeps a finite position as it is, but for the sign of a
+// zero, which no test tells apart.)
+VECTORF CAbnormalFacetTest::ModelPosition(const CVertex& v) const {
+    if (v.m_pViewVertex != nullptr) {
+        return DisplayVertexTransformed(v.m_pViewVertex);
+    }
+    const double x = v.m_vWorld.x, y = v.m_vWorld.y, z = v.m_vWorld.z;
+    const double* m = m_matrix;
+    return VECTORF(static_cast<float>(m[0] * x + m[4] * y + m[8] * z + m[12]),
+                   static_cast<float>(m[1] * x + m[5] * y + m[9] * z + m[13]),
+                   static_cast<float>(m[2] * x + m[6] * y + m[10] * z + m[14]));
+}
+
+template <int N>
+bool CAbnormalFacetTest::HasLongEdge(const VECTORF* p, const CPolygonSides<N>& sides) const {
+    for (int k = 0; k < N; ++k) {
         // The squared length settles all but the edges within a hair of the
         // limit, which take the length as the rule computes it.
-        const double squared = edge.DotExact(edge);
+        const double squared = sides.Squared(k);
         if (squared > m_limitSquaredAbove) {
             return true;
         }
-        if (squared >= m_limitSquaredBelow && edge.Length() > m_limit) {
+        if (squared >= m_limitSquaredBelow && (p[(k + 1) % N] - p[k]).Length() > m_limit) {
             return true;
         }
     }
@@ -150,20 +194,39 @@ VECTORF CAbnormalFacetTest::Direction(const CVertex& first) const {
     }
 }
 
-bool CAbnormalFacetTest::FacesAway(const VECTORF* triangle, const VECTORF& d) const {
-    if (m_bCosineBounds) {
-        // Most facets lie clearly on one side of the limit: their estimate
-        // settles the test without the exact normal, which normalises every
-        // edge and corner.
-        if (const std::optional<double> estimate = EstimatedCosine(triangle, d)) {
-            if (*estimate < m_cosSurelyAway - ESTIMATE_MARGIN) {
-                return true;
-            }
-            if (*estimate > m_cosSurelyNot + ESTIMATE_MARGIN) {
-                return false;
-            }
+template <int N>
+bool CAbnormalFacetTest::FacesAway(const VECTORF* p, const CPolygonSides<N>& sides,
+                                   const VECTORF& d, const tagFACING_AIM& aim) const {
+    if constexpr (N == 3) {
+        return TriangleFacesAway(p, sides, 0, sides.Squared(2), d, aim);
+    } else {
+        // The quadrilateral is tested as the triangles 0-1-2 and 2-3-0,
+        // which share the diagonal.
+        return TriangleFacesAway(p, sides, 0, sides.DiagonalSquared(), d, aim) ||
+               TriangleFacesAway(p, sides, 2, sides.DiagonalSquared(), d, aim);
+    }
+}
+
+template <int N>
+bool CAbnormalFacetTest::TriangleFacesAway(const VECTORF* p, const CPolygonSides<N>& sides,
+                                           int first, double closingSquared, const VECTORF& d,
+                                           const tagFACING_AIM& aim) const {
+    if (m_bCosineBounds && sides.AreFinite()) {
+        switch (m_estimate.Decide(sides.Side(first), sides.Side(first + 1), sides.Squared(first),
+                                  sides.Squared(first + 1), closingSquared, aim)) {
+        case FacingVerdict::Away:
+            return true;
+        case FacingVerdict::Within:
+            return false;
+        case FacingVerdict::Unsure:
+            break;
         }
     }
+    const VECTORF triangle[3] = {p[first], p[first + 1], p[(first + 2) % N]};
+    return FacesAwayExactly(triangle, d);
+}
+
+bool CAbnormalFacetTest::FacesAwayExactly(const VECTORF* triangle, const VECTORF& d) const {
     const VECTORF n = PolygonNormal(triangle, 3);
     const VECTORF facing(-n.x, -n.y, m_kind == ScanKind::Plane ? -n.z : 0.0f);
     if (facing.IsZero()) {
@@ -185,41 +248,6 @@ bool CAbnormalFacetTest::FacesAway(const VECTORF* triangle, const VECTORF& d) co
     return facing.AngleTo(d) > static_cast<float>(m_options.nAngle);
 }
 
-std::optional<double> CAbnormalFacetTest::EstimatedCosine(const VECTORF* t,
-                                                          const VECTORF& d) const {
-    const double ax = static_cast<double>(t[1].x) - t[0].x;
-    const double ay = static_cast<double>(t[1].y) - t[0].y;
-    const double az = static_cast<double>(t[1].z) - t[0].z;
-    const double bx = static_cast<double>(t[2].x) - t[0].x;
-    const double by = static_cast<double>(t[2].y) - t[0].y;
-    const double bz = static_cast<double>(t[2].z) - t[0].z;
-    const double cx = bx - ax, cy = by - ay, cz = bz - az;
-    const double a2 = ax * ax + ay * ay + az * az;
-    const double b2 = bx * bx + by * by + bz * bz;
-    const double c2 = cx * cx + cy * cy + cz * cz;
-    // The normal's orientation matches the facet normal's for corners 0, 1, 2.
-    const double nx = ay * bz - az * by;
-    const double ny = az * bx - ax * bz;
-    const double nz = ax * by - ay * bx;
-    const double n2 = nx * nx + ny * ny + nz * nz;
-    // The sine of the angle at a corner is |n| over its two edges' lengths.
-    const double widest = std::max({a2 * b2, a2 * c2, b2 * c2});
-    if (std::min({a2, b2, c2}) < MIN_EDGE * MIN_EDGE || n2 < MIN_SINE * MIN_SINE * widest) {
-        return std::nullopt;
-    }
-    const double fz = m_kind == ScanKind::Plane ? -nz : 0.0;
-    const double f2 = nx * nx + ny * ny + fz * fz;
-    if (f2 < MIN_FACING * MIN_FACING * n2) {
-        return std::nullopt;
-    }
-    const double d2 = d.DotExact(d);
-    if (d2 < MIN_EDGE) {
-        return std::nullopt;
-    }
-    const double dot = -nx * d.x - ny * d.y + fz * d.z;
-    return dot / std::sqrt(f2 * d2);
-}
-
 void CAbnormalFacetTest::SetCosineBounds() {
     const int limit = m_options.nAngle;
     m_bCosineBounds = limit > 0 && limit < 180;
@@ -227,5 +255,7 @@ void CAbnormalFacetTest::SetCosineBounds() {
         const double cosine = std::cos(limit * 3.14159265358979323846 / 180.0);
         m_cosSurelyAway = cosine - COSINE_MARGIN;
         m_cosSurelyNot = cosine + COSINE_MARGIN;
+        m_estimate = CFacingEstimate(m_cosSurelyAway, m_cosSurelyNot, m_kind == ScanKind::Plane);
+        m_aim = m_estimate.Aim(m_direction);
     }
 }

@@ -4,11 +4,12 @@
 #pragma once
 
 #include "model/AbnormalFaces.h"
+#include "model/FacingEstimate.h"
+#include "model/PolygonSides.h"
 #include "model/vector/Vector.h"
 
 #include <cstdint>
 #include <limits>
-#include <optional>
 
 class C3DRectObject;
 class CFacet;
@@ -31,26 +32,38 @@ public:
     bool Fails(const CFacet& facet) const;
 
 private:
+    // The tests of a facet of N corners.
+    template <int N> bool FailsPolygon(const CFacet& facet) const;
+    // Where a corner stands after the object's model matrix.
+    VECTORF ModelPosition(const CVertex& v) const;
     // True when an edge of the polygon is longer than the limit.
-    bool HasLongEdge(const VECTORF* polygon, int n) const;
+    template <int N> bool HasLongEdge(const VECTORF* p, const CPolygonSides<N>& sides) const;
     // The scanning direction at the facet's first corner.
     VECTORF Direction(const CVertex& first) const;
-    // True when the triangle's facing vector is further from d than the limit.
-    bool FacesAway(const VECTORF* triangle, const VECTORF& d) const;
-    // The cosine of the angle between the triangle's facing vector and d,
-    // found from one cross product in double precision; empty when the
-    // triangle or its facing vector is too narrow for it to match the
-    // cosine of the exact facet normal closely.
-    std::optional<double> EstimatedCosine(const VECTORF* triangle, const VECTORF& d) const;
+    // True when the polygon (a triangle, or a quadrilateral as two) faces
+    // further from the direction d, aimed at by aim, than the limit.
+    template <int N>
+    bool FacesAway(const VECTORF* p, const CPolygonSides<N>& sides, const VECTORF& d,
+                   const tagFACING_AIM& aim) const;
+    // The same for the triangle of the polygon's corners first to first + 2,
+    // closed by a side of the squared length closingSquared.
+    template <int N>
+    bool TriangleFacesAway(const VECTORF* p, const CPolygonSides<N>& sides, int first,
+                           double closingSquared, const VECTORF& d, const tagFACING_AIM& aim) const;
+    // The same from the exact facet normal of the triangle.
+    bool FacesAwayExactly(const VECTORF* triangle, const VECTORF& d) const;
     // Cosines beyond which the angle test's answer is certain.
     void SetCosineBounds();
 
     const tagDEL_ABNORMAL_OPT& m_options;
     double m_matrix[16]; // the object's model matrix, widened once
+    bool m_bIdentity = false;
     ScanKind m_kind = ScanKind::Plane;
     VECTORF m_direction;
     int32_t m_resolutionX = 0;
     int32_t m_resolutionY = 0;
+    bool m_bEdgeTest = false;
+    bool m_bAngleTest = false;
     float m_limit = 0.0f;
     // Squared edge lengths below which an edge is surely within the limit,
     // and above which it is surely over it; at first every edge is measured.
@@ -61,4 +74,6 @@ private:
     bool m_bCosineBounds = false;
     double m_cosSurelyAway = -2.0; // below: surely over the limit
     double m_cosSurelyNot = 2.0;   // above: surely within it
+    CFacingEstimate m_estimate{-2.0, 2.0, true};
+    tagFACING_AIM m_aim; // for a direction that is the same for every facet
 };
