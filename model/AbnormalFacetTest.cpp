@@ -15,11 +15,6 @@ double PitchMillimetres(int32_t pitch, int32_t resolution) {
     return resolution > 0 ? pitch * 25.4 / resolution : 0.0;
 }
 
-// Degrees of a raw coordinate on a circumferential axis of the resolution.
-float AxisDegrees(int32_t raw, int32_t resolution) {
-    return resolution != 0 ? static_cast<float>(raw * 360.0 / resolution) : 0.0f;
-}
-
 bool IsIdentity(const double m[16]) {
     for (int k = 0; k < 16; ++k) {
         if (m[k] != (k % 5 == 0 ? 1.0 : 0.0)) {
@@ -51,14 +46,14 @@ CAbnormalFacetTest::CAbnormalFacetTest(const C3DRectObject& object,
     const tagSCAN_AREA* area = object.GetAreaParam();
     const double px = area != nullptr ? PitchMillimetres(area->nPitchX, h.Resolution[0]) : 0.0;
     const double py = area != nullptr ? PitchMillimetres(area->nPitchY, h.Resolution[1]) : 0.0;
-    m_resolutionX = h.Resolution[0];
-    m_resolutionY = h.Resolution[1];
     double pitch = std::hypot(px, py);
     if (h.nWorkCoordSys[0] == COORDSYS_CIRCUMFERENTIAL) {
         m_kind = ScanKind::AxisARotary;
+        m_turning = CTurningDirections(CTurningDirections::Axis::A, h.Resolution[0]);
         pitch = py;
     } else if (h.nWorkCoordSys[1] == COORDSYS_CIRCUMFERENTIAL) {
         m_kind = ScanKind::AxisBRotary;
+        m_turning = CTurningDirections(CTurningDirections::Axis::B, h.Resolution[1]);
         pitch = px;
     } else if (h.nAxisRotReso != 0) {
         m_kind = ScanKind::OnTable;
@@ -121,33 +116,47 @@ template <int N> bool CAbnormalFacetTest::FailsPolygon(const CFacet& facet) cons
     for (const CVertex* corner : corners) {
         bWorldAsIs = bWorldAsIs && corner->m_pViewVertex == nullptr;
     }
-    VECTORF p[N];
+    // The corners' positions: their world positions as they are, or else
+    // their model positions.
+    const VECTORF* at[N];
+    VECTORF moved[N];
     for (int k = 0; k < N; ++k) {
-        p[k] = bWorldAsIs ? corners[k]->m_vWorld : ModelPosition(*corners[k]);
+        at[k] = &corners[k]->m_vWorld;
     }
-    CPolygonSides<N> sides(p);
+    if (!bWorldAsIs) {
+        MoveToModel<N>(corners, moved, at);
+    }
+    CPolygonSides<N> sides(at);
     if (bWorldAsIs && !sides.AreFinite()) {
         // The identity matrix keeps only finite positions as they are.
-        for (int k = 0; k < N; ++k) {
-            p[k] = ModelPosition(*corners[k]);
-        }
-        sides = CPolygonSides<N>(p);
+        MoveToModel<N>(corners, moved, at);
+        sides = CPolygonSides<N>(at);
     }
     // Any failing test deletes the facet: the cheap edge test goes first.
     if (m_bEdgeTest && !(sides.AreFinite() && sides.LongestSquared() < m_limitSquaredBelow) &&
-        HasLongEdge(p, sides)) {
+        HasLongEdge(at, sides)) {
         return true;
     }
     if constexpr (N >= 3) {
         if (m_bAngleTest) {
             if (m_kind == ScanKind::AxisARotary || m_kind == ScanKind::AxisBRotary) {
-                const VECTORF d = Direction(*corners[0]);
-                return FacesAway(p, sides, d, m_estimate.Aim(d));
+                const tagPOINT3D& raw = corners[0]->m_ptRaw;
+                const VECTORF d = m_turning.At(m_kind == ScanKind::AxisARotary ? raw.x : raw.y);
+                return FacesAway(at, sides, d, m_estimate.Aim(d));
             }
-            return FacesAway(p, sides, m_direction, m_aim);
+            return FacesAway(at, sides, m_direction, m_aim);
         }
     }
     return false;
+}
+
+template <int N>
+inline void CAbnormalFacetTest::MoveToModel(const CVertex* const* corners, VECTORF* moved,
+                                            const VECTORF** at) const {
+    for (int k = 0; k < N; ++k) {
+        moved[k] = ModelPosition(*corners[k]);
+        at[k] = &moved[k];
+    }
 }
 
 // Where a facet corner stands after the object's model matrix: its display
@@ -155,7 +164,7 @@ template <int N> bool CAbnormalFacetTest::FailsPolygon(const CFacet& facet) cons
 // (column-major, widened to double) applied to its world position. (The
 // identity matrix keeps a finite position as it is, but for the sign of a
 // zero, which no test tells apart.)
-VECTORF CAbnormalFacetTest::ModelPosition(const CVertex& v) const {
+inline VECTORF CAbnormalFacetTest::ModelPosition(const CVertex& v) const {
     if (v.m_pViewVertex != nullptr) {
         return DisplayVertexTransformed(v.m_pViewVertex);
     }
@@ -167,7 +176,8 @@ VECTORF CAbnormalFacetTest::ModelPosition(const CVertex& v) const {
 }
 
 template <int N>
-bool CAbnormalFacetTest::HasLongEdge(const VECTORF* p, const CPolygonSides<N>& sides) const {
+bool CAbnormalFacetTest::HasLongEdge(const VECTORF* const* at,
+                                     const CPolygonSides<N>& sides) const {
     for (int k = 0; k < N; ++k) {
         // The squared length settles all but the edges within a hair of the
         // limit, which take the length as the rule computes it.
@@ -175,42 +185,31 @@ bool CAbnormalFacetTest::HasLongEdge(const VECTORF* p, const CPolygonSides<N>& s
         if (squared > m_limitSquaredAbove) {
             return true;
         }
-        if (squared >= m_limitSquaredBelow && (p[(k + 1) % N] - p[k]).Length() > m_limit) {
+        if (squared >= m_limitSquaredBelow && (*at[(k + 1) % N] - *at[k]).Length() > m_limit) {
             return true;
         }
     }
     return false;
 }
 
-VECTORF CAbnormalFacetTest::Direction(const CVertex& first) const {
-    VECTORF d(0.0f, 1.0f, 0.0f), out;
-    switch (m_kind) {
-    case ScanKind::AxisARotary:
-        return *RotateZ(&out, &d, AxisDegrees(first.m_ptRaw.x, m_resolutionX) * DEG_TO_RAD_F);
-    case ScanKind::AxisBRotary:
-        return *RotateX(&out, &d, AxisDegrees(first.m_ptRaw.y, m_resolutionY) * DEG_TO_RAD_F);
-    default:
-        return m_direction;
-    }
-}
-
 template <int N>
-bool CAbnormalFacetTest::FacesAway(const VECTORF* p, const CPolygonSides<N>& sides,
-                                   const VECTORF& d, const tagFACING_AIM& aim) const {
+inline bool CAbnormalFacetTest::FacesAway(const VECTORF* const* at, const CPolygonSides<N>& sides,
+                                          const VECTORF& d, const tagFACING_AIM& aim) const {
     if constexpr (N == 3) {
-        return TriangleFacesAway(p, sides, 0, sides.Squared(2), d, aim);
+        return TriangleFacesAway(at, sides, 0, sides.Squared(2), d, aim);
     } else {
         // The quadrilateral is tested as the triangles 0-1-2 and 2-3-0,
         // which share the diagonal.
-        return TriangleFacesAway(p, sides, 0, sides.DiagonalSquared(), d, aim) ||
-               TriangleFacesAway(p, sides, 2, sides.DiagonalSquared(), d, aim);
+        return TriangleFacesAway(at, sides, 0, sides.DiagonalSquared(), d, aim) ||
+               TriangleFacesAway(at, sides, 2, sides.DiagonalSquared(), d, aim);
     }
 }
 
 template <int N>
-bool CAbnormalFacetTest::TriangleFacesAway(const VECTORF* p, const CPolygonSides<N>& sides,
-                                           int first, double closingSquared, const VECTORF& d,
-                                           const tagFACING_AIM& aim) const {
+inline bool CAbnormalFacetTest::TriangleFacesAway(const VECTORF* const* at,
+                                                  const CPolygonSides<N>& sides, int first,
+                                                  double closingSquared, const VECTORF& d,
+                                                  const tagFACING_AIM& aim) const {
     if (m_bCosineBounds && sides.AreFinite()) {
         switch (m_estimate.Decide(sides.Side(first), sides.Side(first + 1), sides.Squared(first),
                                   sides.Squared(first + 1), closingSquared, aim)) {
@@ -222,7 +221,7 @@ bool CAbnormalFacetTest::TriangleFacesAway(const VECTORF* p, const CPolygonSides
             break;
         }
     }
-    const VECTORF triangle[3] = {p[first], p[first + 1], p[(first + 2) % N]};
+    const VECTORF triangle[3] = {*at[first], *at[first + 1], *at[(first + 2) % N]};
     return FacesAwayExactly(triangle, d);
 }
 

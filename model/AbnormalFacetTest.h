@@ -6,6 +6,7 @@
 #include "model/AbnormalFaces.h"
 #include "model/FacingEstimate.h"
 #include "model/PolygonSides.h"
+#include "model/TurningDirections.h"
 #include "model/vector/Vector.h"
 
 #include <cstdint>
@@ -34,21 +35,23 @@ public:
 private:
     // The tests of a facet of N corners.
     template <int N> bool FailsPolygon(const CFacet& facet) const;
+    // Points at[k] at moved[k], the model position of corner k.
+    template <int N>
+    void MoveToModel(const CVertex* const* corners, VECTORF* moved, const VECTORF** at) const;
     // Where a corner stands after the object's model matrix.
     VECTORF ModelPosition(const CVertex& v) const;
     // True when an edge of the polygon is longer than the limit.
-    template <int N> bool HasLongEdge(const VECTORF* p, const CPolygonSides<N>& sides) const;
-    // The scanning direction at the facet's first corner.
-    VECTORF Direction(const CVertex& first) const;
+    template <int N>
+    bool HasLongEdge(const VECTORF* const* at, const CPolygonSides<N>& sides) const;
     // True when the polygon (a triangle, or a quadrilateral as two) faces
     // further from the direction d, aimed at by aim, than the limit.
     template <int N>
-    bool FacesAway(const VECTORF* p, const CPolygonSides<N>& sides, const VECTORF& d,
+    bool FacesAway(const VECTORF* const* at, const CPolygonSides<N>& sides, const VECTORF& d,
                    const tagFACING_AIM& aim) const;
     // The same for the triangle of the polygon's corners first to first + 2,
     // closed by a side of the squared length closingSquared.
     template <int N>
-    bool TriangleFacesAway(const VECTORF* p, const CPolygonSides<N>& sides, int first,
+    bool TriangleFacesAway(const VECTORF* const* at, const CPolygonSides<N>& sides, int first,
                            double closingSquared, const VECTORF& d, const tagFACING_AIM& aim) const;
     // The same from the exact facet normal of the triangle.
     bool FacesAwayExactly(const VECTORF* triangle, const VECTORF& d) const;
@@ -60,8 +63,7 @@ private:
     bool m_bIdentity = false;
     ScanKind m_kind = ScanKind::Plane;
     VECTORF m_direction;
-    int32_t m_resolutionX = 0;
-    int32_t m_resolutionY = 0;
+    CTurningDirections m_turning; // for a rotary scan
     bool m_bEdgeTest = false;
     bool m_bAngleTest = false;
     float m_limit = 0.0f;

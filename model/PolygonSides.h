@@ -12,10 +12,10 @@
 // exact unless the magnitudes lie far apart).
 template <int N> class CPolygonSides {
 public:
-    explicit CPolygonSides(const VECTORF* corners) {
+    explicit CPolygonSides(const VECTORF* const* corners) {
         VECTORD wide[N];
         for (int k = 0; k < N; ++k) {
-            wide[k] = VECTORD(corners[k].x, corners[k].y, corners[k].z);
+            wide[k] = VECTORD(corners[k]->x, corners[k]->y, corners[k]->z);
         }
         for (int k = 0; k < N; ++k) {
             m_sides[k] = wide[(k + 1) % N] - wide[k];

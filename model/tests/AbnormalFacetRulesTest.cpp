@@ -24,7 +24,7 @@ struct Rules {
     ScanKind kind;
     int32_t surfaceIndex;
     int32_t tableSteps;
-    int32_t resolution;
+    int32_t turnSteps; // of a rotary scan
     float edgeLimit;
     int nAngle;
 };
@@ -44,8 +44,11 @@ VECTORF PlainDirection(const Rules& rules, const CVertex& first) {
     }
     if (rules.kind == ScanKind::OnTable) {
         degrees = static_cast<float>(rules.surfaceIndex * 360.0 / rules.tableSteps);
+    } else if (rules.kind == ScanKind::AxisARotary) {
+        degrees = static_cast<float>(first.m_ptRaw.x * 360.0 / rules.turnSteps);
     } else {
-        degrees = static_cast<float>(first.m_ptRaw.x * 360.0 / rules.resolution);
+        degrees = static_cast<float>(first.m_ptRaw.y * 360.0 / rules.turnSteps);
+        return *RotateX(&out, &d, degrees * DEG_TO_RAD_F);
     }
     return *RotateZ(&out, &d, degrees * DEG_TO_RAD_F);
 }
@@ -77,7 +80,7 @@ bool PlainRulesFail(const Rules& rules, const CFacet& facet) {
 // Quadrilaterals and triangles of grid cells with random heights, of random
 // shapes, tilted to within a hair of the angle limit, stretched to within a
 // hair of the edge limit, or with a corner at infinity; on plane, table and
-// rotary scans, with and without a model matrix.
+// rotary scans (about either axis), with and without a model matrix.
 TEST(AbnormalFacetTest, EveryFacetIsDecidedAsItsPlainRulesDecideIt) {
     std::mt19937 random(5);
     std::uniform_real_distribution<double> unit(-1.0, 1.0);
@@ -90,28 +93,34 @@ TEST(AbnormalFacetTest, EveryFacetIsDecidedAsItsPlainRulesDecideIt) {
         facet.m_pVertex[k] = &corners[static_cast<size_t>(k)];
     }
     int failing = 0, cases = 0;
-    for (const ScanKind kind : {ScanKind::Plane, ScanKind::OnTable, ScanKind::AxisARotary}) {
+    for (const ScanKind kind :
+         {ScanKind::Plane, ScanKind::OnTable, ScanKind::AxisARotary, ScanKind::AxisBRotary}) {
         for (const float* matrix : {identity, skewed}) {
             for (const int nAngle : {30, 45, 89}) {
                 auto surface = NewSurface();
                 SetArea(*surface, 0, 0, 1000, 1000, 10, 3, -1000);
                 surface->GetAreaParam()->nSurfaceIndex = 3;
                 tagSCAN_HEADER& h = surface->m_header;
+                const bool bTurnsA = kind == ScanKind::AxisARotary;
+                const bool bTurnsB = kind == ScanKind::AxisBRotary;
                 h.nCoordSys[0] = h.nWorkCoordSys[0] =
-                    kind == ScanKind::AxisARotary ? COORDSYS_CIRCUMFERENTIAL : COORDSYS_RECTANGULAR;
-                h.nCoordSys[1] = h.nWorkCoordSys[1] = COORDSYS_RECTANGULAR;
+                    bTurnsA ? COORDSYS_CIRCUMFERENTIAL : COORDSYS_RECTANGULAR;
+                h.nCoordSys[1] = h.nWorkCoordSys[1] =
+                    bTurnsB ? COORDSYS_CIRCUMFERENTIAL : COORDSYS_RECTANGULAR;
                 h.nAxisRotReso = kind == ScanKind::OnTable ? 16 : 0;
-                h.Resolution[0] = kind == ScanKind::AxisARotary ? 3600 : 254;
-                h.Resolution[1] = 254;
+                const int32_t turnSteps = 3600;
+                h.Resolution[0] = bTurnsA ? turnSteps : 254;
+                h.Resolution[1] = bTurnsB ? turnSteps : 254;
                 std::copy(matrix, matrix + 16, surface->m_matrix);
                 const tagDEL_ABNORMAL_OPT options{1, nAngle, 1, 3, 0};
                 const CAbnormalFacetTest test(*surface, options);
                 // Three pitches of 10 steps at 254 steps per inch: along the
                 // turning axis's neighbour on a rotary scan, else diagonally.
                 const double pitch = 10 * 25.4 / 254;
-                const float limit = static_cast<float>(
-                    3 * (kind == ScanKind::AxisARotary ? pitch : std::hypot(pitch, pitch)));
-                const Rules rules{matrix, kind, 3, 16, h.Resolution[0], limit, nAngle};
+                const float limit =
+                    static_cast<float>(3 * (bTurnsA || bTurnsB ? pitch : std::hypot(pitch, pitch)));
+                const Rules rules{matrix, kind,  3, 16, bTurnsB ? 3600 : h.Resolution[0],
+                                  limit,  nAngle};
                 for (int i = 0; i < 3000; ++i) {
                     facet.m_nCount = i % 3 == 0 ? 3 : 4;
                     const double slope = std::tan((nAngle + nearLimit[i % 9]) * PI / 180.0);
@@ -124,6 +133,7 @@ TEST(AbnormalFacetTest, EveryFacetIsDecidedAsItsPlainRulesDecideIt) {
                         corners[static_cast<size_t>(k)].m_vWorld = VECTORF(
                             static_cast<float>(x), static_cast<float>(y), static_cast<float>(z));
                         corners[static_cast<size_t>(k)].m_ptRaw.x = i * 7;
+                        corners[static_cast<size_t>(k)].m_ptRaw.y = i * 11;
                     }
                     if (i % 5 == 0) {
                         // Stretched so that an edge comes within a hair of the limit.
