@@ -10,23 +10,36 @@
 
 namespace {
 
+// Bit j for every edge j of a facet of n corners (3 or 4) from a corner at
+// the positions of from to a corner at the positions of to (edge j joins
+// corner j to the next one).
+unsigned EdgesFromTo(unsigned from, unsigned to, int n) {
+    const unsigned nextTo = (to >> 1) | ((to & 1u) << (n - 1));
+    return from & nextTo;
+}
+
 // Bit j for every edge j of a facet of n corners whose two ends are both at
 // positions of the mask.
 unsigned EdgesWithin(unsigned positions, int n) {
-    const unsigned nextOnes = (positions >> 1) | ((positions & 1u) << (n - 1));
-    return positions & nextOnes;
+    return EdgesFromTo(positions, positions, n);
+}
+
+// Bit j for every corner j of the facet (3 or 4 corners) that is the vertex.
+// All four slots are compared, without a loop, and the fourth counts only in
+// a quadrilateral.
+unsigned CornersAt(const CFacet& facet, const CVertex* vertex) {
+    CVertex* const* p = facet.m_pVertex;
+    const unsigned fourth = static_cast<unsigned>(p[3] == vertex && facet.m_nCount == 4);
+    return static_cast<unsigned>(p[0] == vertex) | (static_cast<unsigned>(p[1] == vertex) << 1) |
+           (static_cast<unsigned>(p[2] == vertex) << 2) | (fourth << 3);
 }
 
 // Bit j for every edge j of the facet that joins u and v, either way round.
 unsigned EdgesBetween(const CFacet& facet, const CVertex* u, const CVertex* v) {
     const int n = facet.m_nCount;
-    unsigned edges = 0;
-    for (int j = 0; j < n; ++j) {
-        const CVertex* a = facet.m_pVertex[j];
-        const CVertex* b = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
-        edges |= static_cast<unsigned>((a == u && b == v) || (a == v && b == u)) << j;
-    }
-    return edges;
+    const unsigned atU = CornersAt(facet, u);
+    const unsigned atV = CornersAt(facet, v);
+    return EdgesFromTo(atU, atV, n) | EdgesFromTo(atV, atU, n);
 }
 
 // Bit j for every edge j of the facet whose two ends are both among the
@@ -63,54 +76,63 @@ inline unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigne
 
 } // namespace
 
-void CFacetEdgeMarks::Add(const CFacet* facets) {
+void CFacetEdgeMarks::LinkAndAdd(CFacet* facets) {
     // The corner count fixed at compile time lets every loop over the
     // corners unroll.
     if (facets[m_marks.size()].m_nCount == 4)
-        AddOf<4>(facets);
+        LinkAndAddOf<4>(facets);
     else
-        AddOf<3>(facets);
+        LinkAndAddOf<3>(facets);
 }
 
-template <int N> void CFacetEdgeMarks::AddOf(const CFacet* facets) {
+template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
     const auto self = static_cast<DWORD>(m_marks.size());
-    const CFacet& facet = facets[self];
-    CVertex* const* corners = facet.m_pVertex;
+    CVertex* const* corners = facets[self].m_pVertex;
+    std::uint16_t* marks = m_marks.data();
+    unsigned validCorners = 0;
     unsigned degenerate = 0;
-    unsigned valid = 0;
-    // Each corner's facets in number order; this facet, the newest, ends
-    // every list and stops the merge below.
-    const DWORD* next[N];
+    // The number of earlier facets in each corner's list: the whole list
+    // before this facet joins it. Each of them collects the positions of the
+    // corners it holds in its own mark; no step waits for the one before, as
+    // a merge of the lists would.
+    INT_PTR earlier[N];
     for (int j = 0; j < N; ++j) {
-        const CVertex* a = corners[j];
-        const CVertex* b = corners[j + 1 == N ? 0 : j + 1];
-        degenerate |= static_cast<unsigned>(a == b) << j;
-        valid |= static_cast<unsigned>(a->IsValid() && b->IsValid()) << j;
-        next[j] = a->m_arFacets.begin();
+        CVertex* a = corners[j];
+        validCorners |= static_cast<unsigned>(a->IsValid()) << j;
+        degenerate |= static_cast<unsigned>(a == corners[j + 1 == N ? 0 : j + 1]) << j;
+        CFacetNumberList& list = a->m_arFacets;
+        const INT_PTR count = list.GetSize();
+        const DWORD* numbers = list.GetData();
+        // A corner repeated in this facet already names it, last.
+        const bool repeated = count > 0 && numbers[count - 1] == self;
+        earlier[j] = count - static_cast<INT_PTR>(repeated);
+        for (INT_PTR k = 0; k < earlier[j]; ++k)
+            marks[numbers[k]] |= static_cast<std::uint16_t>(1u << (POSITIONS_SHIFT + j));
+        if (!repeated)
+            list.Add(self);
     }
-    // Merges the lists: each earlier facet once, with the positions of the
-    // corners it holds.
+    // Then each earlier facet is met once: at its first entry, which takes
+    // the positions away again.
     unsigned shared = 0;
-    for (;;) {
-        DWORD other = *next[0];
-        for (int j = 1; j < N; ++j)
-            other = std::min(other, *next[j]);
-        if (other == self)
-            break;
-        unsigned positions = 0;
-        for (int j = 0; j < N; ++j) {
-            const bool holds = *next[j] == other;
-            positions |= static_cast<unsigned>(holds) << j;
-            next[j] += holds;
+    for (int j = 0; j < N; ++j) {
+        const DWORD* numbers = corners[j]->m_arFacets.GetData();
+        for (INT_PTR k = 0; k < earlier[j]; ++k) {
+            const DWORD other = numbers[k];
+            const unsigned mark = marks[other];
+            const unsigned positions = mark >> POSITIONS_SHIFT;
+            if (positions == 0)
+                continue;
+            unsigned kept = mark & ~(EDGE_BITS << POSITIONS_SHIFT);
+            // One corner in common only matters to an edge from it to itself.
+            const bool oneCorner = (positions & (positions - 1)) == 0;
+            if (!oneCorner || ((mark >> DEGENERATE_SHIFT) & EDGE_BITS) != 0) {
+                shared |= EdgesWithin(positions, N);
+                kept |= EdgesAmong(facets[other], corners, positions) << SHARED_SHIFT;
+            }
+            marks[other] = static_cast<std::uint16_t>(kept);
         }
-        // One corner in common only matters to an edge from it to itself.
-        const bool oneCorner = (positions & (positions - 1)) == 0;
-        if (oneCorner && ((m_marks[other] >> DEGENERATE_SHIFT) & EDGE_BITS) == 0)
-            continue;
-        shared |= EdgesWithin(positions, N);
-        m_marks[other] |= static_cast<std::uint16_t>(EdgesAmong(facets[other], corners, positions)
-                                                     << SHARED_SHIFT);
     }
+    const unsigned valid = EdgesWithin(validCorners, N);
     m_marks.push_back(static_cast<std::uint16_t>(
         (shared << SHARED_SHIFT) | (degenerate << DEGENERATE_SHIFT) | (valid << VALID_SHIFT)));
 }

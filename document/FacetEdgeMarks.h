@@ -25,10 +25,11 @@ class CFacetEdgeMarks {
 public:
     void Reserve(INT_PTR facets) { m_marks.reserve(static_cast<size_t>(facets)); }
 
-    // Facet number Count() of facets (3 or 4 corners, none null) was just
-    // linked into its corners' facet lists. Those lists name exactly the
+    // Links facet number Count() of facets (3 or 4 corners, none null, just
+    // built) into its corners' facet lists and marks its edges and those of
+    // the earlier facets it shares them with. The lists must name exactly the
     // facets added so far that hold the vertex.
-    void Add(const CFacet* facets);
+    void LinkAndAdd(CFacet* facets);
     INT_PTR Count() const { return static_cast<INT_PTR>(m_marks.size()); }
 
     // Replaces the ridge list with the ridges of the facets added, in facet
@@ -37,13 +38,16 @@ public:
     void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const;
 
 private:
-    // Add for a facet of N corners.
-    template <int N> void AddOf(const CFacet* facets);
+    // LinkAndAdd for a facet of N corners.
+    template <int N> void LinkAndAddOf(CFacet* facets);
 
     // Per facet, one bit per edge (edge j runs from corner j to the next).
     static constexpr int SHARED_SHIFT = 0;     // another facet holds both ends
     static constexpr int DEGENERATE_SHIFT = 4; // both ends are the same vertex
     static constexpr int VALID_SHIFT = 8;      // both ends are valid
+    // While a facet is added: the positions of its corners that an earlier
+    // facet holds (bit j for corner j), cleared again before Add returns.
+    static constexpr int POSITIONS_SHIFT = 12;
     static constexpr unsigned EDGE_BITS = 0xF;
 
     std::vector<std::uint16_t> m_marks;

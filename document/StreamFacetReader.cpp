@@ -42,17 +42,9 @@ void CStreamFacetReader::AddFacet(int32_t count, const int32_t* corners) {
     facet.m_nNumber = static_cast<int32_t>(index);
     facet.m_nColor = m_nColor;
     facet.m_nCount = count;
-    const auto number = static_cast<DWORD>(index);
-    for (int i = 0; i < count; ++i) {
-        CVertex* vertex = m_vertices[corners[i]];
-        facet.m_pVertex[i] = vertex;
-        // Facets arrive in number order, so a number already in the list
-        // (a corner repeated in this facet) is the last one.
-        CFacetNumberList& list = vertex->m_arFacets;
-        if (list.IsEmpty() || list[list.GetSize() - 1] != number)
-            list.Add(number);
-    }
-    m_edges.Add(m_facets.GetData());
+    for (int i = 0; i < count; ++i)
+        facet.m_pVertex[i] = m_vertices[corners[i]];
+    m_edges.LinkAndAdd(m_facets.GetData());
     ++m_nRead;
 }
 

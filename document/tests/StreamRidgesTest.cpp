@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,23 @@ const MeshCase CASES[] = {
          AddTestFacet(p, 0, {At(p, 2), At(p, 2), At(p, 5), At(p, 5)});
          AddTestFacet(p, 0, {At(p, 7), At(p, 8), At(p, 5), At(p, 4)});
          AddTestFacet(p, 0, {At(p, 6), At(p, 6), At(p, 6)});
+     }},
+    {"a later facet meets a facet only at the vertex that facet repeats",
+     [](C3DRectObject& p) {
+         AddTestFacet(p, 0, {At(p, 2), At(p, 2), At(p, 5)});
+         AddTestFacet(p, 0, {At(p, 4), At(p, 2), At(p, 7)});
+     }},
+    {"random facets over few vertices: corners shared in any number and order",
+     [](C3DRectObject& p) {
+         std::mt19937 random(11);
+         At(p, 2)->SetFlag(VERTEX_VALID, FALSE);
+         const auto corner = [&] { return At(p, static_cast<int>(random() % 9)); };
+         for (int f = 0; f < 12; ++f) {
+             if (random() % 2 == 0)
+                 AddTestFacet(p, 0, {corner(), corner(), corner()});
+             else
+                 AddTestFacet(p, 0, {corner(), corner(), corner(), corner()});
+         }
      }},
 };
 

@@ -218,7 +218,17 @@ void CArray<TYPE, ARG_TYPE>::SetAtGrow(INT_PTR index, ARG_TYPE newElement) {
 
 template <class TYPE, class ARG_TYPE> INT_PTR CArray<TYPE, ARG_TYPE>::Add(ARG_TYPE newElement) {
     const INT_PTR index = m_nSize;
-    SetAtGrow(index, newElement);
+    if constexpr (std::is_trivially_copyable_v<TYPE> &&
+                  std::is_trivially_default_constructible_v<TYPE>) {
+        // A plain value is copied straight into its slot: zeroing the slot
+        // first would end in the same value, at the cost of a call per element.
+        const TYPE value = newElement; // may be an element about to move
+        Reserve(index + 1);
+        m_pData[index] = value;
+        ++m_nSize;
+    } else {
+        SetAtGrow(index, newElement);
+    }
     return index;
 }
 
