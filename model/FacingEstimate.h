@@ -48,14 +48,17 @@ public:
     // normal u x v has the facet normal's orientation.
     FacingVerdict Decide(const VECTORD& u, const VECTORD& v, double u2, double v2, double w2,
                          const tagFACING_AIM& aim) const {
-        if (!aim.bUsable || std::min(u2, std::min(v2, w2)) < MIN_SIDE * MIN_SIDE) {
+        const double shortest = std::min(u2, std::min(v2, w2));
+        if (!aim.bUsable || shortest < MIN_SIDE * MIN_SIDE) {
             return FacingVerdict::Unsure;
         }
         const VECTORD n = u * v;
         const double n2 = n.DotExact(n);
-        // The sine of the angle at a corner is |n| over its two sides' lengths.
-        const double widest = std::max(u2 * v2, std::max(u2 * w2, v2 * w2));
-        if (n2 < MIN_SINE * MIN_SINE * widest) {
+        // The sine of the angle at a corner is |n| over its two sides'
+        // lengths; the widest pair of sides (the product of all three over the
+        // shortest) gives the smallest. No product overflows: the sides come
+        // from single-precision positions.
+        if (n2 * shortest < MIN_SINE * MIN_SINE * u2 * v2 * w2) {
             return FacingVerdict::Unsure;
         }
         // The facing vector is -n, or -n without its z.
