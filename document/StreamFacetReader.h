@@ -30,10 +30,17 @@ public:
     void Finish();
 
 private:
+    // Vertex number k in reading order.
+    CVertex* VertexAt(int32_t k) { return m_pFirstVertex ? m_pFirstVertex + k : m_vertices[k]; }
+
     C3DRectObject& m_surface;
     CFacetArray& m_facets;
     CFacetEdgeMarks m_edges;
+    // Vertex k is m_pFirstVertex + k when the vertices lie one after the
+    // other in memory (no list of a million pointers to build), else m_vertices[k].
+    CVertex* m_pFirstVertex = nullptr;
     CVertexPtrArray m_vertices;
+    INT_PTR m_nVertices = 0;
     int32_t m_nAnnounced;
     INT_PTR m_nRead = 0;
     int32_t m_nColor = 0;

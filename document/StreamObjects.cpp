@@ -90,6 +90,33 @@ void CollectSurfaceVertices(C3DRectObject& surface, CVertexPtrArray& list) {
     surface.CollectVertices(&list, FALSE, FALSE);
 }
 
+CVertex* ContiguousSurfaceVertices(C3DRectObject& surface, INT_PTR& count) {
+    CVertex* first = nullptr;
+    const CVertex* next = nullptr;
+    count = 0;
+    // False when the row does not start where the rows before it end.
+    const auto follows = [&](CVertexArray& row) {
+        if (row.IsEmpty())
+            return true;
+        if (first == nullptr)
+            first = row.GetData();
+        else if (row.GetData() != next)
+            return false;
+        next = row.GetData() + row.GetSize();
+        count += row.GetSize();
+        return true;
+    };
+    for (INT_PTR r = 0; r < surface.m_grid.GetSize(); ++r) {
+        if (!follows(*surface.m_grid[r]))
+            return nullptr;
+    }
+    for (CVertexArray& row : surface.m_borderRows) {
+        if (!follows(row))
+            return nullptr;
+    }
+    return first;
+}
+
 int SubScanCount(const C3DRectObject& surface) {
     return static_cast<int>(surface.m_subScans.size());
 }

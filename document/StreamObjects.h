@@ -12,6 +12,7 @@ class C3DObject;
 struct tagSCAN_AREA;
 class C3DRectObject;
 class CFacetArray;
+class CVertex;
 class CVertexArray;
 class CVertexPtrArray;
 
@@ -59,6 +60,10 @@ const CVertexArray& GetBorderRow(const C3DRectObject& surface, int index);
 CFacetArray& SurfaceFacets(C3DRectObject& surface);
 // Every vertex of the surface in reading order: grid rows, then border rows.
 void CollectSurfaceVertices(C3DRectObject& surface, CVertexPtrArray& list);
+// The first of the surface's vertices in reading order when they all lie one
+// after the other in memory, as the stream's row reader stores them, and
+// their count; null when they do not or there are none.
+CVertex* ContiguousSurfaceVertices(C3DRectObject& surface, INT_PTR& count);
 
 // Number of sub-scans and the sub-scan at an index.
 int SubScanCount(const C3DRectObject& surface);
