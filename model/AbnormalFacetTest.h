@@ -29,7 +29,8 @@ class CAbnormalFacetTest {
 public:
     CAbnormalFacetTest(const C3DRectObject& object, const tagDEL_ABNORMAL_OPT& options);
 
-    // True when the first failing test deletes the facet.
+    // True when the first failing test deletes the facet. Not for concurrent
+    // use: on a rotary scan it keeps the scanning directions it works out.
     bool Fails(const CFacet& facet) const;
 
 private:
