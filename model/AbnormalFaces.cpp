@@ -2,45 +2,45 @@
 // the thin bands such deletions leave on the mesh boundary.
 //
 // A scan's mesh is far larger than the caches, and fresh memory costs a page
-// fault per page: the work is done in two sweeps over the facets without a
-// side list per facet or vertex. The first tests the facets and links the
-// kept ones under their new numbers; the second compacts them, finds their
-// boundary edges and, as soon as no later facet can add a boundary edge at
-// its corners, decides whether a facet is a band. Only when bands are found
-// are the facet lists renumbered and the facets moved once more.
+// fault per page: the work is done in three sweeps over the facets in number
+// order, and what is known about each facet lives in its own number field
+// until the last sweep (CFacetMarks). The first tests the facets and links
+// the passing ones under their present numbers. The second finds their
+// boundary edges, marks the edges' ends and, as soon as no later facet can
+// add a boundary edge at a facet's corners, decides whether it is a band; the
+// facets next to a band are marked to have their edges found again. The
+// third renumbers each vertex's facet list at its first facet, moves the
+// facets that stay down to their new numbers and writes the ridges.
 #include "model/AbnormalFaces.h"
 
 #include "model/AbnormalFacetTest.h"
+#include "model/BandNeighbours.h"
+#include "model/BitCount.h"
 #include "model/FacetRenumbering.h"
 #include "model/Progress.h"
 #include "model/RectObject.h"
 
 #include <deque>
-#include <vector>
 
 namespace {
 
-// Marks of vertices in their ridge index while the boundary bands are found:
-// no boundary edge ends at the vertex, or one does.
+// Marks of vertices in their ridge index until the ridges are written: not a
+// corner of a linked facet, a corner of one (the facet list still to be
+// renumbered) at which no boundary edge ends, or one at which one does.
 constexpr int32_t RIDGE_NONE = -1;
-constexpr int32_t RIDGE_ON_BOUNDARY = 0;
-
-// The number a deleted facet carries until the facets are compacted.
-constexpr int32_t DELETED_FACET = -1;
-
-// A flag beside the boundary edges of a facet: it shares a corner with a
-// band and its boundary edges must be found again.
-constexpr std::uint8_t EDGES_STALE = 0x80;
+constexpr int32_t RIDGE_LINKED = -2;
+constexpr int32_t RIDGE_ON_BOUNDARY = -3;
 
 // Moves facet index from down to index to (to <= from) and numbers it; the
 // corners past its count are emptied, as in a freshly made facet.
 void MoveFacet(CFacet* facets, INT_PTR from, INT_PTR to) {
+    const CFacet& facet = facets[from];
     CFacet& moved = facets[to];
-    if (to != from) {
-        moved = facets[from];
-    }
-    for (int k = moved.GetCornerCount(); k < FACET_MAX_CORNERS; ++k) {
-        moved.m_pVertex[k] = nullptr;
+    const int n = facet.GetCornerCount();
+    moved.m_nColor = facet.m_nColor;
+    moved.m_nCount = facet.m_nCount;
+    for (int k = 0; k < FACET_MAX_CORNERS; ++k) {
+        moved.m_pVertex[k] = k < n ? facet.m_pVertex[k] : nullptr;
     }
     moved.m_nNumber = static_cast<int32_t>(to);
 }
@@ -57,6 +57,18 @@ void LinkInOrder(const CFacet& facet, DWORD number) {
             list->Add(number);
         }
     }
+}
+
+// True when two neighbouring corners are the same vertex.
+bool HasEdgeToItself(const CFacet& facet) {
+    const int n = facet.GetCornerCount();
+    for (int j = 0; j < n; ++j) {
+        const CVertex* corner = facet.m_pVertex[j];
+        if (corner != nullptr && corner == facet.m_pVertex[j + 1 == n ? 0 : j + 1]) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Clears the valid flag of each corner of the facet that is left without facets.
@@ -89,43 +101,49 @@ template <typename F> void ForEachMeshVertex(C3DRectObject& surface, F&& visit) 
 // and border rows) and its ridges.
 class CFacetSweep {
 public:
-    explicit CFacetSweep(C3DRectObject& surface) : m_surface(surface) {}
+    explicit CFacetSweep(C3DRectObject& surface)
+        : m_surface(surface), m_facets(surface.m_facets.GetData()),
+          m_count(surface.m_facets.GetSize()), m_renumbering(m_count) {}
 
     // Links the facets the test passes into their corners' facet lists under
-    // their numbers after the deletion, which then hold exactly these, and
-    // marks the others deleted. Every ridge index becomes -1.
+    // their present numbers, which then hold exactly these, and marks the
+    // others deleted. Every ridge index becomes -1.
     void LinkPassingFacets(const CAbnormalFacetTest& test);
-    // Removes the deleted facets (a corner left without facets loses its
-    // valid flag), numbers the rest by their index and finds their boundary
-    // edges; with bFindBands also the facets whose every corner lies on a
-    // boundary edge.
-    void CompactFacets(bool bFindBands);
-    // Deletes the bands found and brings the boundary edges up to date.
-    void DropBands();
-    // Replaces the ridges with the boundary edges; their ends take the
-    // ridges' indexes, every other vertex's ridge index is -1.
-    void StoreRidges();
+    // Finds the boundary edges and marks their ends; with bFindBands also
+    // the facets whose every corner lies on a boundary edge as bands.
+    void FindBands(bool bFindBands);
+    // Removes the deleted facets and the bands (a corner left without facets
+    // loses its valid flag), numbers the rest by their index and replaces the
+    // ridges with their boundary edges; the ridges' ends take the ridges'
+    // indexes, every other vertex's ridge index is -1.
+    void CompactAndStoreRidges();
 
 private:
     // A facet that may be a band, and the last facet that can still add a
     // boundary edge at one of its corners.
     struct Pending {
-        INT_PTR facet;
+        DWORD facet;
         DWORD settled;
     };
-    // Marks the ends of the facet's boundary edges.
-    void MarkBoundaryEnds(const CFacet& facet, unsigned edges) const;
-    // Queues the facet at index f when it may be a band, then decides every
-    // queued facet whose corners have all their boundary edges found.
-    void QueueBandCandidate(INT_PTR f);
-    void DecidePending(INT_PTR done);
+    // Marks the facet's corners linked and the ends of its boundary edges.
+    static void MarkCorners(const CFacet& facet, unsigned edges);
+    // Queues facet f when it may be a band, then decides every queued facet
+    // whose corners have all their boundary edges marked.
+    void QueueBandCandidate(DWORD f);
+    void DecidePending(DWORD done);
     // True when every corner lies on a boundary edge (vacuously without corners).
-    bool IsBand(const CFacet& facet) const;
+    static bool IsBand(const CFacet& facet);
+    // Renumbers the facet list of each corner the sweep has not reached
+    // before and clears its mark: once per vertex, at its first linked
+    // facet, before any ridge reaches it.
+    void RenumberFirstUses(const CFacet& facet) const;
 
     C3DRectObject& m_surface;
-    CBoundaryEdges m_edges;
+    CFacet* m_facets;
+    INT_PTR m_count;
+    CFacetRenumbering m_renumbering;
     std::deque<Pending> m_pending;
-    std::vector<DWORD> m_bands; // ascending
+    INT_PTR m_ridgeBound = 0; // no fewer than the ridges the last sweep finds
 };
 
 void CFacetSweep::LinkPassingFacets(const CAbnormalFacetTest& test) {
@@ -137,70 +155,72 @@ void CFacetSweep::LinkPassingFacets(const CAbnormalFacetTest& test) {
     for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
         listed.ElementAt(i).m_nRidge = RIDGE_NONE;
     }
-    CFacet* facets = m_surface.m_facets.GetData();
-    const INT_PTR count = m_surface.m_facets.GetSize();
-    DWORD kept = 0;
-    for (INT_PTR i = 0; i < count; ++i) {
-        CFacet& facet = facets[i];
+    for (INT_PTR i = 0; i < m_count; ++i) {
+        CFacet& facet = m_facets[i];
+        CFacetMarks marks;
         if (test.Fails(facet)) {
-            facet.m_nNumber = DELETED_FACET;
+            marks.SetDeleted();
+            m_renumbering.Remove(static_cast<DWORD>(i));
         } else {
-            LinkInOrder(facet, kept);
-            facet.m_nNumber = static_cast<int32_t>(kept++);
+            LinkInOrder(facet, static_cast<DWORD>(i));
         }
+        marks.StoreIn(facet);
     }
 }
 
-void CFacetSweep::CompactFacets(bool bFindBands) {
-    CFacetArray& all = m_surface.m_facets;
-    CFacet* facets = all.GetData();
-    const INT_PTR count = all.GetSize();
-    m_edges.resize(static_cast<size_t>(count));
-    INT_PTR kept = 0;
-    for (INT_PTR i = 0; i < count; ++i) {
-        if (facets[i].m_nNumber == DELETED_FACET) {
-            InvalidateOrphans(facets[i]);
+void CFacetSweep::FindBands(bool bFindBands) {
+    for (INT_PTR f = 0; f < m_count; ++f) {
+        CFacetMarks marks = CFacetMarks::In(m_facets[f]);
+        if (marks.IsDeleted()) {
             continue;
         }
-        MoveFacet(facets, i, kept);
-        const std::uint8_t edges = FacetBoundaryEdges(all, kept, FacetLinks::Exact);
-        m_edges[static_cast<size_t>(kept)] = edges;
-        MarkBoundaryEnds(facets[kept], edges);
-        if (bFindBands) {
-            QueueBandCandidate(kept);
+        // The lists hold the facets under their present numbers: exact.
+        const unsigned edges = FacetBoundaryEdges(m_surface.m_facets, f, FacetLinks::Exact);
+        marks.SetBoundaryEdges(edges);
+        // An edge from a vertex to itself is shared by any other facet at the
+        // vertex: a band there may turn it into a boundary edge.
+        if (HasEdgeToItself(m_facets[f])) {
+            marks.SetStale();
         }
-        ++kept;
+        marks.StoreIn(m_facets[f]);
+        m_ridgeBound += marks.IsStale() ? FACET_MAX_CORNERS : BitCount(edges);
+        MarkCorners(m_facets[f], edges);
+        if (bFindBands) {
+            QueueBandCandidate(static_cast<DWORD>(f));
+        }
     }
-    if (kept < count) {
-        all.RemoveAt(kept, count - kept);
-    }
-    m_edges.resize(static_cast<size_t>(kept));
-    DecidePending(kept);
+    DecidePending(static_cast<DWORD>(m_count));
 }
 
-void CFacetSweep::MarkBoundaryEnds(const CFacet& facet, unsigned edges) const {
+void CFacetSweep::MarkCorners(const CFacet& facet, unsigned edges) {
     const int n = facet.GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        CVertex* corner = facet.m_pVertex[k];
+        if (corner != nullptr && corner->m_nRidge == RIDGE_NONE) {
+            corner->m_nRidge = RIDGE_LINKED;
+        }
+    }
     for (int j = 0; edges != 0 && j < n; ++j, edges >>= 1) {
         if ((edges & 1u) != 0) {
             facet.m_pVertex[j]->m_nRidge = RIDGE_ON_BOUNDARY;
-            facet.m_pVertex[(j + 1) % n]->m_nRidge = RIDGE_ON_BOUNDARY;
+            facet.m_pVertex[j + 1 == n ? 0 : j + 1]->m_nRidge = RIDGE_ON_BOUNDARY;
         }
     }
 }
 
-void CFacetSweep::QueueBandCandidate(INT_PTR f) {
+void CFacetSweep::QueueBandCandidate(DWORD f) {
     // The facet lists hold their facets in order and are complete: a corner
-    // gains no boundary edge after its last facet has been compacted.
-    const CFacet& facet = m_surface.m_facets.GetData()[f];
-    DWORD settled = static_cast<DWORD>(f);
+    // gains no boundary edge after its last facet has been swept.
+    const CFacet& facet = m_facets[f];
+    DWORD settled = f;
     bool candidate = true;
     for (int k = 0; k < facet.GetCornerCount() && candidate; ++k) {
         const CVertex* corner = facet.m_pVertex[k];
         if (corner == nullptr) {
             candidate = false;
-        } else if (corner->m_nRidge == RIDGE_NONE) {
+        } else if (corner->m_nRidge != RIDGE_ON_BOUNDARY) {
             const DWORD last = corner->m_arFacets[corner->m_arFacets.GetSize() - 1];
-            candidate = last > static_cast<DWORD>(f);
+            candidate = last > f;
             settled = std::max(settled, last);
         }
     }
@@ -210,76 +230,69 @@ void CFacetSweep::QueueBandCandidate(INT_PTR f) {
     DecidePending(f + 1);
 }
 
-void CFacetSweep::DecidePending(INT_PTR done) {
-    const CFacet* facets = m_surface.m_facets.GetData();
-    while (!m_pending.empty() && static_cast<INT_PTR>(m_pending.front().settled) < done) {
-        const INT_PTR f = m_pending.front().facet;
+void CFacetSweep::DecidePending(DWORD done) {
+    while (!m_pending.empty() && m_pending.front().settled < done) {
+        const DWORD f = m_pending.front().facet;
         m_pending.pop_front();
-        if (IsBand(facets[f])) {
-            m_bands.push_back(static_cast<DWORD>(f));
+        if (IsBand(m_facets[f])) {
+            CFacetMarks marks = CFacetMarks::In(m_facets[f]);
+            marks.SetBand();
+            marks.StoreIn(m_facets[f]);
+            m_renumbering.Remove(f);
+            // A facet next to a band may gain any edge.
+            m_ridgeBound += FACET_MAX_CORNERS * MarkBandNeighboursStale(m_facets, f);
         }
     }
 }
 
-bool CFacetSweep::IsBand(const CFacet& facet) const {
+bool CFacetSweep::IsBand(const CFacet& facet) {
     for (int k = 0; k < facet.GetCornerCount(); ++k) {
-        if (facet.m_pVertex[k] == nullptr || facet.m_pVertex[k]->m_nRidge == RIDGE_NONE) {
+        if (facet.m_pVertex[k] == nullptr || facet.m_pVertex[k]->m_nRidge != RIDGE_ON_BOUNDARY) {
             return false;
         }
     }
     return true;
 }
 
-void CFacetSweep::DropBands() {
-    if (m_bands.empty()) {
-        return;
-    }
-    CFacetArray& all = m_surface.m_facets;
-    CFacet* facets = all.GetData();
-    // The facets sharing a corner with a band, while the lists hold the old numbers.
-    INT_PTR firstChange = static_cast<INT_PTR>(m_bands.front());
-    for (const DWORD band : m_bands) {
-        for (int k = 0; k < facets[band].GetCornerCount(); ++k) {
-            for (const DWORD other : facets[band].m_pVertex[k]->m_arFacets) {
-                m_edges[other] |= EDGES_STALE;
-                firstChange = std::min(firstChange, static_cast<INT_PTR>(other));
-            }
+void CFacetSweep::RenumberFirstUses(const CFacet& facet) const {
+    const int n = facet.GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        CVertex* corner = facet.m_pVertex[k];
+        if (corner != nullptr && corner->m_nRidge < RIDGE_NONE) {
+            corner->m_nRidge = RIDGE_NONE;
+            m_renumbering.Apply(corner->m_arFacets);
         }
     }
-    // The lists hold their facets in order, so that renumbering them in place
-    // gives what relinking would. The boundary marks go in the same sweep.
-    const CFacetRenumbering renumbering(all.GetSize(), m_bands);
-    ForEachMeshVertex(m_surface, [&renumbering](CVertex& v) {
-        renumbering.Apply(v.m_arFacets);
-        if (v.m_nRidge != RIDGE_NONE) {
-            v.m_nRidge = RIDGE_NONE;
-        }
-    });
-    for (const DWORD band : m_bands) {
-        InvalidateOrphans(facets[band]);
-    }
-    const INT_PTR count = all.GetSize();
-    auto band = m_bands.begin();
-    INT_PTR kept = firstChange;
-    for (INT_PTR f = firstChange; f < count; ++f) {
-        if (band != m_bands.end() && static_cast<INT_PTR>(*band) == f) {
-            ++band;
-            continue;
-        }
-        MoveFacet(facets, f, kept);
-        std::uint8_t edges = m_edges[static_cast<size_t>(f)];
-        if ((edges & EDGES_STALE) != 0) {
-            edges = FacetBoundaryEdges(all, kept, FacetLinks::Exact);
-        }
-        m_edges[static_cast<size_t>(kept)] = edges;
-        ++kept;
-    }
-    all.RemoveAt(kept, count - kept);
-    m_edges.resize(static_cast<size_t>(kept));
 }
 
-void CFacetSweep::StoreRidges() {
-    ::StoreRidges(m_surface.m_facets, m_edges, m_surface.m_ridges);
+void CFacetSweep::CompactAndStoreRidges() {
+    m_renumbering.CountRemoved();
+    INT_PTR kept = 0;
+    {
+        CRidgeWriter ridges(m_surface.m_ridges, m_ridgeBound);
+        for (INT_PTR f = 0; f < m_count; ++f) {
+            const CFacet& facet = m_facets[f];
+            const CFacetMarks marks = CFacetMarks::In(facet);
+            // A list is renumbered at its first facet: it holds no lower number.
+            m_renumbering.MoveWindow(static_cast<DWORD>(f));
+            if (!marks.IsDeleted()) {
+                RenumberFirstUses(facet);
+            }
+            if (marks.Goes()) {
+                InvalidateOrphans(facet);
+                continue;
+            }
+            MoveFacet(m_facets, f, kept);
+            const unsigned edges =
+                marks.IsStale() ? FacetBoundaryEdges(m_surface.m_facets, kept, FacetLinks::Exact)
+                                : marks.BoundaryEdges();
+            ridges.Add(m_facets[kept], edges);
+            ++kept;
+        }
+    }
+    if (kept < m_count) {
+        m_surface.m_facets.RemoveAt(kept, m_count - kept);
+    }
 }
 
 } // namespace
@@ -299,9 +312,8 @@ int C3DRectObject::DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions, CPro
     const bool bFindBands = pOptions->bAngle || pOptions->bEdge;
     CFacetSweep sweep(*this);
     sweep.LinkPassingFacets(CAbnormalFacetTest(*this, *pOptions));
-    sweep.CompactFacets(bFindBands);
-    sweep.DropBands();
-    sweep.StoreRidges();
+    sweep.FindBands(bFindBands);
+    sweep.CompactAndStoreRidges();
     m_bRebuild = 1;
     for (C3DRectObject* child : m_subScans) {
         if (child->DeleteAbnormalFaces(pOptions, pProgress) == 0) {

@@ -2,20 +2,37 @@
 
 #include "model/BitCount.h"
 
-CFacetRenumbering::CFacetRenumbering(INT_PTR count, const std::vector<DWORD>& removed)
-    : m_removed(static_cast<size_t>((count + 63) / 64)), m_removedBefore(m_removed.size()),
-      m_first(removed.empty() ? static_cast<DWORD>(count) : removed.front()) {
-    for (const DWORD facet : removed) {
-        m_removed[facet / 64] |= std::uint64_t{1} << (facet % 64);
-    }
+#include <algorithm>
+#include <bit>
+
+CFacetRenumbering::CFacetRenumbering(INT_PTR count)
+    : m_count(static_cast<DWORD>(count)), m_removed(static_cast<size_t>((count + 63) / 64)),
+      m_removedBefore(m_removed.size()), m_first(static_cast<DWORD>(count)) {}
+
+void CFacetRenumbering::CountRemoved() {
     int32_t before = 0;
     for (size_t w = 0; w < m_removed.size(); ++w) {
         m_removedBefore[w] = before;
+        if (m_removed[w] != 0 && before == 0) {
+            m_first = static_cast<DWORD>(64 * w + std::countr_zero(m_removed[w]));
+        }
         before += BitCount(m_removed[w]);
     }
 }
 
-int32_t CFacetRenumbering::NewNumber(DWORD facet) const {
+void CFacetRenumbering::MoveWindow(DWORD first) {
+    if (m_window.empty()) {
+        m_window.resize(WINDOW);
+    }
+    const DWORD end = first < m_count && m_count - first > WINDOW ? first + WINDOW : m_count;
+    for (; m_windowEnd < end; ++m_windowEnd) {
+        const bool goes = (m_removed[m_windowEnd / 64] >> (m_windowEnd % 64) & 1u) != 0;
+        m_window[m_windowEnd % WINDOW] = goes ? -1 : m_nextNumber++;
+    }
+    m_windowFirst = std::min(first, m_windowEnd);
+}
+
+int32_t CFacetRenumbering::LookUp(DWORD facet) const {
     const std::uint64_t word = m_removed[facet / 64];
     const std::uint64_t bit = std::uint64_t{1} << (facet % 64);
     if ((word & bit) != 0) {

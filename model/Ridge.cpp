@@ -112,36 +112,41 @@ CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     return edges;
 }
 
+CRidgeWriter::CRidgeWriter(CRidgeArray& ridges, INT_PTR bound) : m_ridges(ridges) {
+    m_ridges.SetSize(0, std::max<INT_PTR>(bound, 1));
+}
+
+CRidgeWriter::~CRidgeWriter() {
+    m_ridges.SetSize(m_ridges.GetSize(), 0);
+    m_ridges.FreeExtra();
+}
+
+void CRidgeWriter::Add(const CFacet& facet, unsigned edges) {
+    const int n = facet.GetCornerCount();
+    for (int j = 0; edges != 0 && j < n; ++j, edges >>= 1) {
+        if ((edges & 1u) != 0) {
+            CRidge& ridge = m_ridges.AddDefault();
+            ridge.m_pStart = facet.m_pVertex[j];
+            ridge.m_pEnd = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
+            ridge.m_pStart->m_nRidge = m_nIndex;
+            ridge.m_pEnd->m_nRidge = m_nIndex;
+            ++m_nIndex;
+        }
+    }
+}
+
 void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeArray& ridges) {
     const CFacet* all = facets.GetData();
-    const INT_PTR count = facets.GetSize();
     INT_PTR found = 0;
     for (const std::uint8_t marked : edges) {
         found += BitCount(marked);
     }
-    // A scan's boundary can hold many thousand edges: they are stored at
-    // once, each constructed in place without zeroing its bytes first.
-    ridges.SetSize(0, std::max<INT_PTR>(found, 1));
-    int32_t index = 0;
-    for (INT_PTR f = 0; f < count; ++f) {
-        const unsigned marked = edges[static_cast<size_t>(f)];
-        if (marked == 0) {
-            continue;
-        }
-        const CFacet& facet = all[f];
-        const int n = facet.GetCornerCount();
-        for (int j = 0; j < n; ++j) {
-            if ((marked & (1u << j)) != 0) {
-                CRidge& ridge = ridges.AddDefault();
-                ridge.m_pStart = facet.m_pVertex[j];
-                ridge.m_pEnd = facet.m_pVertex[(j + 1) % n];
-                ridge.m_pStart->m_nRidge = index;
-                ridge.m_pEnd->m_nRidge = index;
-                ++index;
-            }
+    CRidgeWriter writer(ridges, found);
+    for (size_t f = 0; f < edges.size(); ++f) {
+        if (edges[f] != 0) {
+            writer.Add(all[f], edges[f]);
         }
     }
-    ridges.SetSize(found, 0); // later growth takes the usual steps
 }
 
 void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {

@@ -7,6 +7,7 @@
 #include <vector>
 
 class CVertex;
+class CFacet;
 
 class CRidge {
 public:
@@ -46,6 +47,29 @@ enum class FacetLinks { Any, Exact };
 std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links);
 // The boundary edges of every facet.
 CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links);
+// Fills a ridge list with boundary edges facet by facet: each edge's ends
+// take its index as their ridge index (other ridge indexes are left as they
+// are). A scan's boundary can hold many thousand edges: the list makes room
+// for them at once, and each is constructed in place without zeroing its
+// bytes first.
+class CRidgeWriter {
+public:
+    // Empties the list and makes room for at most bound edges.
+    CRidgeWriter(CRidgeArray& ridges, INT_PTR bound);
+    // Gives back the room not used; later growth takes the usual steps.
+    ~CRidgeWriter();
+    CRidgeWriter(const CRidgeWriter&) = delete;
+    CRidgeWriter& operator=(const CRidgeWriter&) = delete;
+
+    // Appends the facet's edges marked in edges (bit j: from corner j to the
+    // next, the last back to the first), in corner order.
+    void Add(const CFacet& facet, unsigned edges);
+
+private:
+    CRidgeArray& m_ridges;
+    int32_t m_nIndex = 0;
+};
+
 // Replaces the ridge list with the marked edges, in facet and corner order,
 // and gives their ends the new ridges' indexes as FindRidges does; other
 // ridge indexes are left as they are.

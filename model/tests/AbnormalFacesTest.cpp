@@ -174,43 +174,38 @@ TEST(DeleteAbnormalFaces, HiddenSurfacesAndCancelledRunsKeepTheirFacets) {
     EXPECT_EQ(cancelled->m_facets.GetSize(), 4);
 }
 
-// A surface torn into holes and strips one facet wide: the facets left, their
-// numbers, the corners' facet lists, the valid flags and the ridges are what
-// the rules give when each is worked out from scratch on the result.
-TEST(DeleteAbnormalFaces, ATornSurfaceEndsAsARebuildFromScratchWouldLeaveIt) {
-    // Steep steps on every fifth row on the left, which leave strips three
-    // facets wide, and on every third row on the right, which leave strips
-    // one facet wide; and a few spikes.
-    auto plane = MeshedPlane(70, 40, 1.0, 1.0, [](int i, int r) {
-        const bool step = i < 35 ? r % 5 == 0 : r % 3 == 0;
-        return (step ? 2.0 : 0.0) + ((i * 7 + r * 5) % 23 == 0 ? 9.0 : 0.0);
-    });
-    const tagDEL_ABNORMAL_OPT options{1, 45, 1, 2, 0};
-    const CAbnormalFacetTest test(*plane, options);
+// The corners of every facet of the surface, as often as facets hold them.
+std::vector<CVertex*> FacetCorners(const CTestRect& surface) {
     std::vector<CVertex*> corners;
-    INT_PTR passing = 0;
-    for (INT_PTR i = 0; i < plane->m_facets.GetSize(); ++i) {
-        passing += test.Fails(plane->m_facets[i]) ? 0 : 1;
-        for (int k = 0; k < plane->m_facets[i].GetCornerCount(); ++k) {
-            corners.push_back(plane->m_facets[i].m_pVertex[k]);
+    for (INT_PTR i = 0; i < surface.m_facets.GetSize(); ++i) {
+        for (int k = 0; k < surface.m_facets[i].GetCornerCount(); ++k) {
+            if (surface.m_facets[i].m_pVertex[k] != nullptr) {
+                corners.push_back(surface.m_facets[i].m_pVertex[k]);
+            }
         }
     }
-    ASSERT_GT(passing, 64);
-    plane->DeleteAbnormalFaces(&options, nullptr);
-    const CFacetArray& facets = plane->m_facets;
-    ASSERT_GT(facets.GetSize(), 0);
-    EXPECT_LT(facets.GetSize(), passing) << "the boundary pass takes strips";
+    return corners;
+}
 
+// The facets left, their numbers, the corners' facet lists, the valid flags
+// and the ridges are what the rules give when each is worked out from
+// scratch on the result; corners are the facets' corners before the deletion
+// (each grid vertex valid then).
+void ExpectAsRebuiltFromScratch(const CTestRect& surface, const std::vector<CVertex*>& corners) {
+    const CFacetArray& facets = surface.m_facets;
     std::map<const CVertex*, std::vector<DWORD>> uses;
     for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
         ASSERT_EQ(facets[i].m_nNumber, i);
         for (int k = 0; k < facets[i].GetCornerCount(); ++k) {
-            uses[facets[i].m_pVertex[k]].push_back(static_cast<DWORD>(i));
+            std::vector<DWORD>& listed = uses[facets[i].m_pVertex[k]];
+            if (listed.empty() || listed.back() != static_cast<DWORD>(i)) {
+                listed.push_back(static_cast<DWORD>(i));
+            }
         }
     }
-    for (INT_PTR r = 0; r < plane->m_grid.GetSize(); ++r) {
-        for (INT_PTR i = 0; i < plane->m_grid[r]->GetSize(); ++i) {
-            const CVertex& v = plane->m_grid[r]->GetAt(i);
+    for (INT_PTR r = 0; r < surface.m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < surface.m_grid[r]->GetSize(); ++i) {
+            const CVertex& v = surface.m_grid[r]->GetAt(i);
             const std::vector<DWORD> listed(v.m_arFacets.begin(), v.m_arFacets.end());
             EXPECT_EQ(listed, uses[&v]) << r << "," << i;
             const bool wasCorner = std::find(corners.begin(), corners.end(), &v) != corners.end();
@@ -225,15 +220,84 @@ TEST(DeleteAbnormalFaces, ATornSurfaceEndsAsARebuildFromScratchWouldLeaveIt) {
     }
     CRidgeArray expected;
     FindRidges(facets, expected);
-    ASSERT_EQ(plane->m_ridges.GetSize(), expected.GetSize());
+    ASSERT_EQ(surface.m_ridges.GetSize(), expected.GetSize());
     ASSERT_GT(expected.GetSize(), 0);
     for (INT_PTR i = 0; i < expected.GetSize(); ++i) {
-        EXPECT_EQ(plane->m_ridges[i].m_pStart, expected[i].m_pStart) << i;
-        EXPECT_EQ(plane->m_ridges[i].m_pEnd, expected[i].m_pEnd) << i;
+        EXPECT_EQ(surface.m_ridges[i].m_pStart, expected[i].m_pStart) << i;
+        EXPECT_EQ(surface.m_ridges[i].m_pEnd, expected[i].m_pEnd) << i;
     }
     for (size_t k = 0; k < corners.size(); ++k) {
         const bool stillCorner = !corners[k]->m_arFacets.IsEmpty();
         EXPECT_EQ(indexes[k], stillCorner ? corners[k]->m_nRidge : -1) << k;
+    }
+}
+
+// Steep steps on every fifth row on the left, which leave strips three
+// facets wide, and on every third row on the right, which leave strips one
+// facet wide; and a few spikes.
+double TornHeight(int i, int r) {
+    const bool step = i < 35 ? r % 5 == 0 : r % 3 == 0;
+    return (step ? 2.0 : 0.0) + ((i * 7 + r * 5) % 23 == 0 ? 9.0 : 0.0);
+}
+
+// A surface torn into holes and strips one facet wide ends as a rebuild from
+// scratch would leave it.
+TEST(DeleteAbnormalFaces, ATornSurfaceEndsAsARebuildFromScratchWouldLeaveIt) {
+    auto plane = MeshedPlane(70, 40, 1.0, 1.0, TornHeight);
+    const tagDEL_ABNORMAL_OPT options{1, 45, 1, 2, 0};
+    const CAbnormalFacetTest test(*plane, options);
+    INT_PTR passing = 0;
+    for (INT_PTR i = 0; i < plane->m_facets.GetSize(); ++i) {
+        passing += test.Fails(plane->m_facets[i]) ? 0 : 1;
+    }
+    ASSERT_GT(passing, 64);
+    const std::vector<CVertex*> corners = FacetCorners(*plane);
+    plane->DeleteAbnormalFaces(&options, nullptr);
+    ASSERT_GT(plane->m_facets.GetSize(), 0);
+    EXPECT_LT(plane->m_facets.GetSize(), passing) << "the boundary pass takes strips";
+    ExpectAsRebuiltFromScratch(*plane, corners);
+}
+
+// Odd facets on a torn surface: a corner repeated beside itself or across,
+// a corner missing, both, and copies of facets, whose edges three facets
+// hold. A band beside them changes their boundary edges as it does any
+// other's.
+TEST(DeleteAbnormalFaces, OddFacetsOnATornSurfaceEndAsARebuildWouldLeaveThem) {
+    for (const INT_PTR stride : {37, 11, 6}) {
+        auto plane = MeshedPlane(70, 40, 1.0, 1.0, TornHeight);
+        CFacetArray& facets = plane->m_facets;
+        const INT_PTR count = facets.GetSize();
+        for (INT_PTR f = stride / 2; f < count; f += stride) {
+            CFacet& facet = facets[f];
+            switch (f % 5) {
+            case 0:
+                facet.m_pVertex[2] = facet.m_pVertex[1];
+                break;
+            case 1:
+                facet.m_pVertex[2] = facet.m_pVertex[0];
+                break;
+            case 2:
+                facet.m_pVertex[3] = nullptr;
+                break;
+            case 3:
+                // Never a band (a corner is missing), with an edge from a
+                // vertex to itself.
+                facet.m_pVertex[2] = nullptr;
+                facet.m_pVertex[3] = facet.m_pVertex[0];
+                break;
+            default: {
+                CFacet copy = facet;
+                copy.m_nNumber = static_cast<int32_t>(facets.GetSize());
+                facets.Add(copy);
+            }
+            }
+        }
+        const std::vector<CVertex*> corners = FacetCorners(*plane);
+        const tagDEL_ABNORMAL_OPT options{1, 45, 1, 2, 0};
+        plane->DeleteAbnormalFaces(&options, nullptr);
+        ASSERT_GT(plane->m_facets.GetSize(), 0);
+        SCOPED_TRACE(stride);
+        ExpectAsRebuiltFromScratch(*plane, corners);
     }
 }
 
