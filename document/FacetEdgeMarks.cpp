@@ -91,16 +91,21 @@ template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
     std::uint16_t* marks = m_marks.data();
     unsigned validCorners = 0;
     unsigned degenerate = 0;
+    // The corners are read first, all of them before any branch: a corner
+    // is often not in the cache yet, and its fetch overlaps the others' only
+    // while no mispredicted branch intervenes.
+    for (int j = 0; j < N; ++j) {
+        const CVertex* a = corners[j];
+        validCorners |= static_cast<unsigned>(a->IsValid()) << j;
+        degenerate |= static_cast<unsigned>(a == corners[j + 1 == N ? 0 : j + 1]) << j;
+    }
     // The number of earlier facets in each corner's list: the whole list
     // before this facet joins it. Each of them collects the positions of the
     // corners it holds in its own mark; no step waits for the one before, as
     // a merge of the lists would.
     INT_PTR earlier[N];
     for (int j = 0; j < N; ++j) {
-        CVertex* a = corners[j];
-        validCorners |= static_cast<unsigned>(a->IsValid()) << j;
-        degenerate |= static_cast<unsigned>(a == corners[j + 1 == N ? 0 : j + 1]) << j;
-        CFacetNumberList& list = a->m_arFacets;
+        CFacetNumberList& list = corners[j]->m_arFacets;
         const INT_PTR count = list.GetSize();
         const DWORD* numbers = list.GetData();
         // A corner repeated in this facet already names it, last.
