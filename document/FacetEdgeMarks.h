@@ -46,7 +46,7 @@ private:
     static constexpr int DEGENERATE_SHIFT = 4; // both ends are the same vertex
     static constexpr int VALID_SHIFT = 8;      // both ends are valid
     // While a facet is added: the positions of its corners that an earlier
-    // facet holds (bit j for corner j), cleared again before Add returns.
+    // facet holds (bit j for corner j), cleared again before LinkAndAdd returns.
     static constexpr int POSITIONS_SHIFT = 12;
     static constexpr unsigned EDGE_BITS = 0xF;
 

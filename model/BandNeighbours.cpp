@@ -1,25 +1,7 @@
 #include "model/BandNeighbours.h"
 
+#include "model/AscendingLists.h"
 #include "model/Vertex.h"
-
-namespace {
-
-// Calls visit(x) for every number x both ascending lists hold.
-template <typename Visit>
-void ForEachCommon(const DWORD* a, const DWORD* aEnd, const DWORD* b, const DWORD* bEnd,
-                   Visit visit) {
-    while (a != aEnd && b != bEnd) {
-        const DWORD x = *a;
-        const DWORD y = *b;
-        if (x == y) {
-            visit(x);
-        }
-        a += x <= y ? 1 : 0;
-        b += y <= x ? 1 : 0;
-    }
-}
-
-} // namespace
 
 int MarkBandNeighboursStale(CFacet* facets, DWORD band) {
     const CFacet& facet = facets[band];
@@ -48,6 +30,7 @@ int MarkBandNeighboursStale(CFacet* facets, DWORD band) {
                                   marks.StoreIn(facets[x]);
                                   ++marked;
                               }
+                              return true;
                           });
         }
     }

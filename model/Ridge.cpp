@@ -1,5 +1,6 @@
 #include "model/Ridge.h"
 
+#include "model/AscendingLists.h"
 #include "model/BitCount.h"
 #include "model/Facet.h"
 #include "model/Vertex.h"
@@ -38,16 +39,10 @@ bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
 }
 
 // How many numbers two ascending lists of distinct numbers have in common,
-// counted up to two: a merge that advances without a branch.
+// counted up to two.
 int SharedCount(const DWORD* a, INT_PTR na, const DWORD* b, INT_PTR nb) {
     int common = 0;
-    INT_PTR i = 0, k = 0;
-    while (i < na && k < nb && common < 2) {
-        const DWORD x = a[i], y = b[k];
-        common += x == y ? 1 : 0;
-        i += x <= y ? 1 : 0;
-        k += y <= x ? 1 : 0;
-    }
+    ForEachCommon(a, a + na, b, b + nb, [&](DWORD) { return ++common < 2; });
     return common;
 }
 
