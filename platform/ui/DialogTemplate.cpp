@@ -1,7 +1,6 @@
 #include "platform/ui/DialogTemplate.h"
 
-#include "platform/core/Resources.h"
-#include "platform/core/StringTable.h"
+#include "platform/core/ResourceText.h"
 #include "platform/ui/Styles.h"
 
 #include <charconv>
@@ -78,83 +77,10 @@ const std::unordered_map<std::string_view, DWORD>& StyleNames() {
     return names;
 }
 
-bool ParseInt(std::string_view token, int& value) {
-    const char* end = token.data() + token.size();
-    auto [ptr, ec] = std::from_chars(token.data(), end, value);
-    return ec == std::errc() && ptr == end;
-}
-
-// Splits a line into tokens: words, and quoted C strings kept with their quotes
-// (a word may end in a quoted string: en="...").
-bool Tokenize(std::string_view line, std::vector<std::string>& tokens) {
-    size_t i = 0;
-    while (i < line.size()) {
-        if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') {
-            ++i;
-            continue;
-        }
-        std::string token;
-        bool inString = false;
-        while (i < line.size() &&
-               (inString || (line[i] != ' ' && line[i] != '\t' && line[i] != '\r'))) {
-            if (line[i] == '"') {
-                inString = !inString;
-            } else if (inString && line[i] == '\\' && i + 1 < line.size()) {
-                token += line[i++];
-            }
-            token += line[i++];
-        }
-        if (inString) {
-            return false;
-        }
-        tokens.push_back(std::move(token));
-    }
-    return true;
-}
-
-// Decodes a quoted C string literal through the string-table line parser.
-bool DecodeLiteral(std::string_view quoted, std::string& text) {
-    UINT id = 0;
-    std::string error;
-    const std::string line = "1 " + std::string(quoted);
-    return ParseStringTableLine(line, id, text, error);
-}
-
-bool ParseTexts(const std::vector<std::string>& tokens, size_t first, DialogText& text) {
-    for (size_t i = first; i < tokens.size(); ++i) {
-        const std::string& token = tokens[i];
-        if (token.size() > 1 && token[0] == '#') {
-            int id = 0;
-            if (!ParseInt(std::string_view(token).substr(1), id) || id <= 0) {
-                return false;
-            }
-            text.stringId = static_cast<UINT>(id);
-            continue;
-        }
-        const size_t quote = token.find('"');
-        if (quote == std::string::npos) {
-            return false;
-        }
-        std::string language = "*";
-        if (quote != 0) {
-            if (quote < 2 || token[quote - 1] != '=') {
-                return false;
-            }
-            language = token.substr(0, quote - 1);
-        }
-        std::string decoded;
-        if (!DecodeLiteral(std::string_view(token).substr(quote), decoded)) {
-            return false;
-        }
-        text.byLanguage[language] = decoded;
-    }
-    return true;
-}
-
 bool ParseRect(const std::vector<std::string>& tokens, size_t first, CRect& rect) {
     int values[4] = {};
     for (int k = 0; k < 4; ++k) {
-        if (first + k >= tokens.size() || !ParseInt(tokens[first + k], values[k])) {
+        if (first + k >= tokens.size() || !ParseResourceNumber(tokens[first + k], values[k])) {
             return false;
         }
     }
@@ -166,7 +92,7 @@ bool ParseRect(const std::vector<std::string>& tokens, size_t first, CRect& rect
     return true;
 }
 
-bool ParseLine(const std::vector<std::string>& t, DialogTemplate& result) {
+bool ParseLine(const std::vector<std::string>& t, DialogTemplate& result, std::string& error) {
     const std::string& keyword = t[0];
     if (keyword == "dialog") {
         return t.size() == 5 && ParseRect(t, 1, result.rect);
@@ -175,12 +101,12 @@ bool ParseLine(const std::vector<std::string>& t, DialogTemplate& result) {
         return t.size() == 2 && ParseStyle(t[1], result.style);
     }
     if (keyword == "font") {
-        std::string face;
-        return t.size() == 3 && ParseInt(t[1], result.fontPoints) && result.fontPoints > 0 &&
-               result.fontPoints < 100 && DecodeLiteral(t[2], result.fontFace);
+        return t.size() == 3 && ParseResourceNumber(t[1], result.fontPoints) &&
+               result.fontPoints > 0 && result.fontPoints < 100 &&
+               DecodeQuotedText(t[2], result.fontFace);
     }
     if (keyword == "caption") {
-        return ParseTexts(t, 1, result.caption);
+        return ParseLocalizedText(t, 1, result.caption, error);
     }
     if (keyword == "control") {
         DialogControlTemplate control;
@@ -188,8 +114,8 @@ bool ParseLine(const std::vector<std::string>& t, DialogTemplate& result) {
             return false;
         }
         control.className = t[1];
-        if (!ParseInt(t[2], control.id) || !ParseRect(t, 3, control.rect) ||
-            !ParseStyle(t[7], control.style) || !ParseTexts(t, 8, control.text)) {
+        if (!ParseResourceNumber(t[2], control.id) || !ParseRect(t, 3, control.rect) ||
+            !ParseStyle(t[7], control.style) || !ParseLocalizedText(t, 8, control.text, error)) {
             return false;
         }
         result.controls.push_back(std::move(control));
@@ -199,16 +125,6 @@ bool ParseLine(const std::vector<std::string>& t, DialogTemplate& result) {
 }
 
 } // namespace
-
-std::string DialogText::Resolve(const std::string& language) const {
-    for (const std::string& key : {language, std::string("en"), std::string("*")}) {
-        auto it = byLanguage.find(key);
-        if (it != byLanguage.end()) {
-            return it->second;
-        }
-    }
-    return {};
-}
 
 bool ParseStyle(std::string_view expression, DWORD& style) {
     style = 0;
@@ -241,45 +157,21 @@ bool ParseStyle(std::string_view expression, DWORD& style) {
 bool ParseDialogTemplate(std::string_view text, DialogTemplate& result, std::string& error) {
     result = DialogTemplate{};
     bool sawDialog = false;
-    int lineNumber = 0;
-    while (!text.empty()) {
-        ++lineNumber;
-        const size_t newline = text.find('\n');
-        const std::string_view line = text.substr(0, newline);
-        text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
-        std::vector<std::string> tokens;
-        if (!Tokenize(line, tokens)) {
-            error = "line " + std::to_string(lineNumber) + ": unterminated string";
-            return false;
-        }
-        if (tokens.empty() || tokens[0][0] == '#') {
-            continue;
-        }
-        if (!ParseLine(tokens, result)) {
-            error = "line " + std::to_string(lineNumber) + ": malformed '" + tokens[0] + "'";
-            return false;
-        }
-        sawDialog = sawDialog || tokens[0] == "dialog";
-    }
-    if (!sawDialog) {
+    const bool parsed = ForEachResourceLine(
+        text,
+        [&](const std::vector<std::string>& tokens, std::string& reason) {
+            sawDialog = sawDialog || tokens[0] == "dialog";
+            return ParseLine(tokens, result, reason);
+        },
+        error);
+    if (parsed && !sawDialog) {
         error = "no dialog line";
         return false;
     }
-    return true;
+    return parsed;
 }
 
 bool LoadDialogTemplate(LPCSTR module, UINT id, DialogTemplate& result, std::string& error) {
-    const std::string path = "dialogs/" + std::to_string(id) + ".dlg";
-    const std::string moduleName = module != nullptr ? module : AfxGetResourceModule();
-    const CResourceFile* file = FindModuleResource(moduleName.c_str(), path.c_str());
-    if (file == nullptr) {
-        error = moduleName + ": no " + path;
-        return false;
-    }
-    const std::string_view text(reinterpret_cast<const char*>(file->begin), file->GetSize());
-    if (!ParseDialogTemplate(text, result, error)) {
-        error = moduleName + "/" + path + ": " + error;
-        return false;
-    }
-    return true;
+    return LoadModuleResourceText(module, "dialogs/" + std::to_string(id) + ".dlg",
+                                  ParseDialogTemplate, result, error);
 }

@@ -9,25 +9,20 @@
 //     caption <texts>
 //     control <class> <id> <x> <y> <width> <height> <styles> [<texts>]
 // Classes: button, edit, static, combobox, listbox, spin, slider, progress,
-// tree, custom. Texts: "text" for every language, <lang>="text" for one
-// language (en, ja, fr, it, de, es; English stands in for a missing one), or
-// #<id> for a string of the module's string table. Strings are C literals.
+// tree, custom. Texts as every resource text format writes them
+// (platform/core/ResourceText.h): "text" for every language, <lang>="text"
+// for one language, or #<id> for a string of the module's string table.
 #pragma once
 
+#include "platform/core/ResourceText.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Geometry.h"
 
-#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
-struct DialogText {
-    std::map<std::string, std::string> byLanguage; // language code -> text
-    UINT stringId = 0;                             // nonzero: text from the string table
-    // The text in the language (English when that one is missing).
-    std::string Resolve(const std::string& language) const;
-};
+using DialogText = LocalizedText;
 
 struct DialogControlTemplate {
     std::string className;
