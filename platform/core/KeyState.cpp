@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -53,8 +54,17 @@ int VirtualKeyOfName(const std::string& name) {
     if (key == "ALT" || key == "MENU") {
         return VK_MENU;
     }
-    if (key == "SPACE") {
-        return VK_SPACE;
+    static const std::pair<const char*, int> kNamedKeys[] = {
+        {"SPACE", VK_SPACE},   {"BACKSPACE", VK_BACK}, {"BACK", VK_BACK},     {"TAB", VK_TAB},
+        {"ENTER", VK_RETURN},  {"RETURN", VK_RETURN},  {"ESC", VK_ESCAPE},    {"ESCAPE", VK_ESCAPE},
+        {"INSERT", VK_INSERT}, {"INS", VK_INSERT},     {"DELETE", VK_DELETE}, {"DEL", VK_DELETE},
+        {"HOME", VK_HOME},     {"END", VK_END},        {"PAGEUP", VK_PRIOR},  {"PAGEDOWN", VK_NEXT},
+        {"LEFT", VK_LEFT},     {"UP", VK_UP},          {"RIGHT", VK_RIGHT},   {"DOWN", VK_DOWN},
+    };
+    for (const auto& [keyName, code] : kNamedKeys) {
+        if (key == keyName) {
+            return code;
+        }
     }
     if (key.size() == 1 && ((key[0] >= 'A' && key[0] <= 'Z') || (key[0] >= '0' && key[0] <= '9'))) {
         return key[0];

@@ -50,6 +50,9 @@ void SetKeyStateSource(IKeyStateSource* pSource);
 // Negative (high bit set) while the key is down; bit 0 set while toggled.
 SHORT GetKeyState(int nVirtKey);
 
-// The virtual-key code of a key name as SKAVO_HELD_KEYS writes it ("SHIFT",
-// "CTRL", "ALT", "SPACE", "F1".."F12", a letter or digit); 0 when unknown.
+// The virtual-key code of a key name as SKAVO_HELD_KEYS and accelerator tables
+// write it, in any case: "SHIFT", "CTRL", "ALT", "F1".."F12", a letter or
+// digit, "SPACE", "BACKSPACE", "TAB", "ENTER", "ESC", "INSERT" ("INS"),
+// "DELETE" ("DEL"), "HOME", "END", "PAGEUP", "PAGEDOWN" and the four arrows
+// "LEFT", "UP", "RIGHT", "DOWN"; 0 when unknown.
 int VirtualKeyOfName(const std::string& name);

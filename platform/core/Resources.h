@@ -21,6 +21,15 @@ struct CResourceFile {
     std::size_t GetSize() const { return static_cast<std::size_t>(end - begin); }
 };
 
+// A resource id where a resource name is taken (the id in the name pointer's
+// low 16 bits), and whether a name is such an id.
+inline LPCSTR MAKEINTRESOURCE(UINT id) {
+    return reinterpret_cast<LPCSTR>(static_cast<UINT_PTR>(id & 0xFFFF));
+}
+inline bool IS_INTRESOURCE(LPCSTR name) {
+    return (reinterpret_cast<UINT_PTR>(name) >> 16) == 0;
+}
+
 // Registers a module's files; created at static-initialisation time by the
 // source that skavo_module_resources generates. bDefaultModule makes the
 // module the current resource module of this program or library.

@@ -47,7 +47,12 @@ TEST(KeyState, KeyNames) {
     EXPECT_EQ(VirtualKeyOfName("F1"), VK_F1);
     EXPECT_EQ(VirtualKeyOfName("F12"), VK_F12);
     EXPECT_EQ(VirtualKeyOfName("7"), '7');
-    for (const char* bad : {"", "F0", "F13", "F01", "FF", "SHIFTY", "#"}) {
+    EXPECT_EQ(VirtualKeyOfName("Del"), VK_DELETE);
+    EXPECT_EQ(VirtualKeyOfName("insert"), VK_INSERT);
+    EXPECT_EQ(VirtualKeyOfName("Backspace"), VK_BACK);
+    EXPECT_EQ(VirtualKeyOfName("PageDown"), VK_NEXT);
+    EXPECT_EQ(VirtualKeyOfName("Left"), VK_LEFT);
+    for (const char* bad : {"", "F0", "F13", "F01", "FF", "SHIFTY", "#", "DELETED"}) {
         EXPECT_EQ(VirtualKeyOfName(bad), 0) << bad;
     }
 }
