@@ -1,0 +1,30 @@
+// Starting other programs, and showing help pages in the desktop's browser.
+// A program is started with its path and an argument vector handed to it
+// unchanged: no shell or command line is involved, so nothing in them is
+// parsed, split, quoted or expanded. Started programs run on their own (own
+// session, none of this program's open files, default signal handling); they
+// are not waited for, and their end is collected so that none lingers.
+#pragma once
+
+#include "platform/core/Types.h"
+
+#include <string>
+#include <vector>
+
+// Starts the program with the arguments (its argv[1]...; argv[0] is the
+// program as given). A program name without '/' is searched in PATH, any other
+// is used as it is. TRUE when the program runs; FALSE with the system's error
+// (GetLastError) when it cannot be started, e.g. ENOENT for a missing program.
+// The process id goes to processId when given.
+BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  int* processId = nullptr);
+
+// Shows the HTML file in the desktop's browser (the desktop opener program with
+// the file's absolute path as its one argument) and returns without waiting.
+// FALSE with ENOENT when the file does not exist, or with the error of
+// starting the opener.
+BOOL ShowHtmlHelpFile(const std::string& path);
+
+// The program that opens files with the desktop's chosen application,
+// "xdg-open" unless set; null sets it back.
+void SetDesktopOpener(LPCSTR program);

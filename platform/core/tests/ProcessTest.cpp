@@ -1,0 +1,163 @@
+#include "platform/core/Process.h"
+
+#include "platform/core/LastError.h"
+
+#include "ScopedEnv.h"
+#include "TempFolder.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+std::string ArgumentWriter() {
+    const char* bin = std::getenv("SKAVO_BIN_DIR");
+    return std::string(bin != nullptr ? bin : ".") + "/skavo_test_argument_writer";
+}
+
+// What the argument writer recorded: its first line and its arguments.
+struct Record {
+    std::string header;
+    std::vector<std::string> arguments;
+};
+
+// Waits for the record the argument writer leaves at path.
+bool WaitForRecord(const std::string& path, Record& record) {
+    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i) {
+        std::this_thread::sleep_for(10ms);
+    }
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t newline = text.find('\n');
+    if (newline == std::string::npos) {
+        return false;
+    }
+    record.header = text.substr(0, newline);
+    std::size_t start = newline + 1;
+    for (std::size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1) {
+        record.arguments.push_back(text.substr(start, end - start));
+    }
+    return start == text.size();
+}
+
+// Whether the process has ended and its exit was collected (no zombie left).
+bool WaitUntilGone(int pid) {
+    for (int i = 0; i < 1000; ++i) {
+        if (kill(pid, 0) != 0 && errno == ESRCH) {
+            return true;
+        }
+        std::this_thread::sleep_for(10ms);
+    }
+    return false;
+}
+
+TEST(StartProgram, ArgumentsArriveUnchangedAndNothingIsInherited) {
+    TempFolder folder;
+    const std::string record = folder.Path("args");
+    ScopedEnv env({{"SKAVO_ARGUMENT_FILE", record.c_str()}});
+    // A file this program has open without close-on-exec stays its own.
+    const int inheritable = open("/dev/null", O_RDONLY);
+    ASSERT_GE(inheritable, 0);
+    const std::vector<std::string> arguments = {"with spaces  and\ttab",
+                                                "\"double\" and 'single' quotes",
+                                                "a; rm -rf /tmp/x; echo",
+                                                "$HOME `id` $(id) * ? [a] ~",
+                                                "",
+                                                "back\\slash\\\"",
+                                                "-not-an-option",
+                                                "line\nbreak",
+                                                "ünïcödé 日本"};
+    int pid = 0;
+    ASSERT_TRUE(StartProgram(ArgumentWriter(), arguments, &pid));
+    close(inheritable);
+    Record written;
+    ASSERT_TRUE(WaitForRecord(record, written));
+    EXPECT_EQ(written.arguments, arguments);
+    EXPECT_EQ(written.header, "session-leader=1 open-files=0");
+    EXPECT_GT(pid, 0);
+    EXPECT_TRUE(WaitUntilGone(pid));
+}
+
+TEST(StartProgram, ProgramsThatCannotRunAreReported) {
+    TempFolder folder;
+    const std::string text = folder.Path("not-a-program");
+    std::ofstream(text) << "plain text\n";
+    const struct {
+        std::string program;
+        DWORD error;
+    } cases[] = {
+        {folder.Path("missing"), ENOENT},           {text, EACCES}, {folder.Path(""), EACCES},
+        {"skavo-no-such-program-anywhere", ENOENT}, {"", ENOENT},
+    };
+    for (const auto& c : cases) {
+        SetLastError(0);
+        int pid = -1;
+        EXPECT_FALSE(StartProgram(c.program, {"x"}, &pid)) << c.program;
+        EXPECT_EQ(GetLastError(), c.error) << c.program;
+        EXPECT_EQ(pid, -1);
+    }
+}
+
+TEST(StartProgram, NamesWithoutFolderAreSearchedInThePath) {
+    TempFolder folder;
+    const std::string record = folder.Path("args");
+    const std::string bin = std::filesystem::path(ArgumentWriter()).parent_path().string();
+    const std::string path = "/nonexistent:" + bin;
+    ScopedEnv env({{"SKAVO_ARGUMENT_FILE", record.c_str()}, {"PATH", path.c_str()}});
+    ASSERT_TRUE(StartProgram("skavo_test_argument_writer", {"found"}));
+    Record written;
+    ASSERT_TRUE(WaitForRecord(record, written));
+    EXPECT_EQ(written.arguments, (std::vector<std::string>{"found"}));
+}
+
+class HtmlHelpTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetDesktopOpener(ArgumentWriter().c_str()); }
+    void TearDown() override { SetDesktopOpener(nullptr); }
+    TempFolder m_folder;
+};
+
+TEST_F(HtmlHelpTest, TheOpenerGetsTheFileAsOneAbsolutePath) {
+    const std::string record = m_folder.Path("args");
+    const std::string page = m_folder.Path("-help; page \"1\".html");
+    std::ofstream(page) << "<html></html>\n";
+    ScopedEnv env({{"SKAVO_ARGUMENT_FILE", record.c_str()}});
+    const std::string cwd = std::filesystem::current_path().string();
+    std::filesystem::current_path(std::filesystem::path(page).parent_path());
+    const BOOL shown = ShowHtmlHelpFile("-help; page \"1\".html");
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(shown);
+    Record written;
+    ASSERT_TRUE(WaitForRecord(record, written));
+    EXPECT_EQ(written.arguments, (std::vector<std::string>{page}));
+}
+
+TEST_F(HtmlHelpTest, MissingFilesAndOpenersAreReported) {
+    SetLastError(0);
+    EXPECT_FALSE(ShowHtmlHelpFile(m_folder.Path("missing.html")));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+    EXPECT_FALSE(ShowHtmlHelpFile(""));
+    EXPECT_FALSE(ShowHtmlHelpFile(m_folder.Path(""))); // a folder
+
+    const std::string page = m_folder.Path("index.html");
+    std::ofstream(page) << "<html></html>\n";
+    SetDesktopOpener(m_folder.Path("no-opener").c_str());
+    SetLastError(0);
+    EXPECT_FALSE(ShowHtmlHelpFile(page));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+}
+
+} // namespace
