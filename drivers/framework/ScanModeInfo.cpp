@@ -1,5 +1,7 @@
 #include "drivers/framework/ScanModeInfo.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 
@@ -30,8 +32,11 @@ void ConvertPlanarAxis(tagSCANMODEINFO& rec, int axis) {
 } // namespace
 
 int RoundHalfAway(long double value) {
-    long double rounded = value >= 0 ? value + 0.5L : value - 0.5L;
-    return static_cast<int>(std::trunc(rounded));
+    if (std::isnan(value)) {
+        return 0;
+    }
+    const long double rounded = std::trunc(value >= 0 ? value + 0.5L : value - 0.5L);
+    return static_cast<int>(std::clamp<long double>(rounded, INT_MIN, INT_MAX));
 }
 
 CScanModeInfo::CScanModeInfo() {

@@ -42,4 +42,5 @@ public:
 };
 
 // Rounds half away from zero and cuts the fraction, as the machine data expect.
+// Values beyond the int range give its nearest end, NaN gives 0.
 int RoundHalfAway(long double value);
