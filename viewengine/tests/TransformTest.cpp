@@ -300,4 +300,8 @@ TEST(Transform, ExtraRotationComposesAfterTheAngles) {
     once.ApplyRotation(r6);
     ExpectMatrixNear(twice.GetViewMatrix(), once.GetViewMatrix(), 1e-5f);
     ExpectMatrixNear(twice.GetExtraRotation(), r6, 1e-6f);
+
+    twice.ResetExtraRotation();
+    twice.UpdateFromAngles();
+    ExpectMatrixNear(twice.GetViewMatrix(), plain.GetViewMatrix(), 1e-5f);
 }

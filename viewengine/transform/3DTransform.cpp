@@ -411,6 +411,10 @@ void C3DTransform::ApplyRotation(const float m[16]) {
     UpdateFromAngles();
 }
 
+void C3DTransform::ResetExtraRotation() {
+    MakeIdentity(m_matExtra);
+}
+
 void C3DTransform::EyeToNDC(const float in[3], float out[3], float* w) const {
     const float v[4] = {in[0], in[1], in[2], 1.0f};
     float c[4];

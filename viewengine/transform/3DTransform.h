@@ -49,6 +49,9 @@ public:
     void ZoomToRect(const RECT* rect, const int margins[2]);
     // The extra rotation becomes extra x m (m applied after it); then UpdateFromAngles.
     void ApplyRotation(const float m[16]);
+    // The extra rotation becomes the identity; the camera follows at the next
+    // UpdateFromAngles.
+    void ResetExtraRotation();
 
     // Conversions.
     void EyeToNDC(const float in[3], float out[3], float* w) const;
@@ -66,6 +69,7 @@ public:
     const tagGLVIEW_CAMERA* GetCamera() const { return &m_camera; }
     const RECT* GetViewport() const { return &m_camera.viewport; }
     float* GetViewMatrix() { return m_viewMatrix; }
+    const float* GetViewMatrix() const { return m_viewMatrix; }
     float* GetProjectionMatrix() { return m_projMatrix; }
     const float* GetInverseViewMatrix() const { return m_invViewMatrix; }
     const float* GetInverseProjectionMatrix() const { return m_invProjMatrix; }

@@ -1,0 +1,98 @@
+// CViewScreen3D: the 3D head preview of the scan-area dialogs. An
+// orthographic camera (main transform) looks at the area objects' model
+// points; a second transform turns only the X/Y/Z axis symbol in the lower
+// left corner. The mouse turns (family Rotate), moves or zooms the picture;
+// FitView fits it to the areas, SetTopView chooses the top or front view.
+// Degenerate bounds (a single point, a flat set) get a small extent instead
+// of a division by zero, so the camera always stays usable.
+#pragma once
+
+#include "drivers/framework/view/AreaObject3D.h"
+#include "drivers/framework/view/ViewScreenBase.h"
+#include "platform/ui/GdiObjects.h"
+
+#include <memory>
+
+class C3DTransform;
+class C3DSoftTransform;
+
+// Mouse modes of the 3D view, as the dialogs' Rotate, Move and Zoom buttons set them.
+enum { VIEW3D_ROTATE = 0, VIEW3D_MOVE = 1, VIEW3D_ZOOM = 2 };
+
+class CViewScreen3D : public CViewScreenBase {
+public:
+    // Zoom factors of a click, a right click and a wheel step.
+    static constexpr float CLICK_ZOOM = 1.5f;
+    static constexpr float RIGHT_CLICK_ZOOM = 0.6666667f;
+    static constexpr float WHEEL_ZOOM = 1.1f;
+
+    explicit CViewScreen3D(CWnd* dlg);
+    ~CViewScreen3D() override;
+
+    // A white view.
+    void Draw(CDC* dc) override;
+    // The axis symbol; family views draw their areas and add to it.
+    void DrawAreas(CDC* dc) override;
+    // Makes the two transforms, builds every area object's lists, places the
+    // camera on the areas' model bounds and projects the areas. 0 when the
+    // transforms cannot be made, a list cannot be built, or there are no
+    // bounds.
+    BOOL Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param, LPCTSTR firmware,
+              BOOL metric) override;
+    // Rebuilds and projects every area object's area list, then the base update.
+    BOOL UpdateAreas(CScanParam* param, int selected) override;
+
+    int OnLButtonDown(UINT flags, POINT pt, int* changed) override;
+    int OnLButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    void OnRButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    int OnMouseMove(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    BOOL OnMouseWheel(UINT flags, short delta, POINT screenPt) override;
+    BOOL OnSetCursor(POINT pt, UINT hitTest) override;
+
+    // Projects every 3D area object through the transform.
+    virtual void TransformAreas(C3DTransform* transform);
+    // Turns the camera for a mouse move from last to now (rotate mode).
+    virtual void Rotate(C3DTransform* transform, const POINT* last, const POINT* now) = 0;
+    // Fits the camera to the areas' eye-space bounds; 0 without bounds.
+    virtual BOOL FitView();
+    virtual void SetTopView(BOOL top);
+
+    // Brings the picture under pixel from to pixel to (view-relative pixels).
+    void PanPixels(POINT from, POINT to);
+    // Zooms both transforms by factor about the pixel, which keeps showing
+    // the same point.
+    void ZoomAbout(POINT pt, float factor);
+    // The union of the area objects' model (eye-space) bounds; FALSE for none.
+    BOOL GetModelBounds(float min[3], float max[3]);
+    BOOL GetViewBounds(float min[3], float max[3]);
+    // The centre of the view (of the camera's viewport), view-relative.
+    POINT ViewCentre() const;
+
+    int GetMouseMode() const { return m_nMouseMode; }
+    void SetMouseMode(int mode) { m_nMouseMode = mode; }
+    BOOL IsTopView() const { return m_bTopView; }
+    C3DTransform* GetTransform() const;
+    C3DTransform* GetAxisTransform() const;
+
+protected:
+    // The 3D area object at index; null for an object of another kind.
+    CAreaObject3D* Area3D(int index) const;
+    // Moves the window of both transforms by (dx, dy) in eye space.
+    void ShiftWindow(float dx, float dy);
+    // The eye-space x and y shown at a view-relative pixel.
+    void EyePointAt(POINT pt, float eye[2]) const;
+    // The rubber band of a zoom drag: the rectangle from the drag's start to
+    // last is drawn again (XOR erases it), then the one to now.
+    void DrawRubberBand(CDC* dc, POINT last, POINT now) const;
+
+    float m_ptEye0[3] = {0, 0, 0};
+    float m_vUp0[3] = {0, 0, 0};
+    BOOL m_bTopView = 0;
+    int m_nMouseMode = VIEW3D_ROTATE;
+    int m_nSavedMouseMode = VIEW3D_ROTATE;
+    POINT m_ptDragStart{0, 0};
+    BOOL m_bDragging = 0;
+    CFont m_Font;
+    std::unique_ptr<C3DSoftTransform> m_pTransform;
+    std::unique_ptr<C3DSoftTransform> m_pAxisTransform;
+};
