@@ -1,7 +1,9 @@
-// Shows the expression edit control evaluating a few typed texts and the
-// joystick button assignment dialog after a user's choice. With
+// Shows the expression edit control evaluating a few typed texts, the
+// joystick button assignment dialog after a user's choice and the 3D preview
+// of the view-screen framework. With
 // --screenshots <folder> it saves a PNG of each dialog there and exits;
 // --language <code> picks the language of the texts.
+#include "PreviewDemo.h"
 #include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/vek/CustomizeJoystickDlg.h"
 #include "platform/core/Event.h"
@@ -110,6 +112,12 @@ int main(int argc, char** argv) {
     joystick->MoveWindow(600, 20, rect.Width(), rect.Height());
     joystick->ShowWindow(SW_SHOW);
 
+    CPreviewDemo preview;
+    if (!preview.Show(20, 320)) {
+        std::fprintf(stderr, "the 3D preview could not be shown\n");
+        return 1;
+    }
+
     if (screenshots.empty()) {
         while (expressions.IsWindowVisible() || joystick->IsWindowVisible()) {
             Pump(100);
@@ -117,7 +125,8 @@ int main(int argc, char** argv) {
         return 0;
     }
     Pump(700);
-    const bool saved =
-        Save(expressions, screenshots, "evaledit") && Save(*joystick, screenshots, "joystick");
+    const bool saved = Save(expressions, screenshots, "evaledit") &&
+                       Save(*joystick, screenshots, "joystick") &&
+                       Save(preview.GetWindow(), screenshots, "preview");
     return saved ? 0 : 1;
 }
