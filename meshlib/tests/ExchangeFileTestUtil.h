@@ -2,6 +2,7 @@
 // byte by byte in little-endian order.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -37,6 +38,24 @@ private:
     }
     std::vector<unsigned char> m_bytes;
 };
+
+// A point exchange file of one block: nRings rings of nPerRing points on a
+// sphere.
+inline ByteWriter SpherePointFile(const double centre[3], double radius, int nRings, int nPerRing) {
+    ByteWriter w;
+    w.Int32(1);
+    w.Int32(nRings * nPerRing);
+    for (int r = 0; r < nRings; ++r) {
+        const double theta = M_PI * (r + 0.5) / nRings;
+        for (int s = 0; s < nPerRing; ++s) {
+            const double phi = 2.0 * M_PI * s / nPerRing;
+            w.Point(centre[0] + radius * std::sin(theta) * std::cos(phi),
+                    centre[1] + radius * std::sin(theta) * std::sin(phi),
+                    centre[2] + radius * std::cos(theta));
+        }
+    }
+    return w;
+}
 
 struct ReadMesh {
     std::vector<double> aCoords;          // 3 per vertex

@@ -41,20 +41,7 @@ constexpr double kRadius = 50.0;
 
 // Points on a sphere in one block, written as a point exchange file.
 ByteWriter SpherePoints() {
-    ByteWriter w;
-    const int nRings = 60, nPerRing = 120;
-    w.Int32(1);
-    w.Int32(nRings * nPerRing);
-    for (int r = 0; r < nRings; ++r) {
-        const double theta = M_PI * (r + 0.5) / nRings;
-        for (int s = 0; s < nPerRing; ++s) {
-            const double phi = 2.0 * M_PI * s / nPerRing;
-            w.Point(kCentre[0] + kRadius * std::sin(theta) * std::cos(phi),
-                    kCentre[1] + kRadius * std::sin(theta) * std::sin(phi),
-                    kCentre[2] + kRadius * std::cos(theta));
-        }
-    }
-    return w;
+    return SpherePointFile(kCentre, kRadius, 60, 120);
 }
 
 class PipelineIntegrationTest : public ::testing::Test {

@@ -1,7 +1,12 @@
-// The built shared library as the program binds it: by name, at run time.
+// The built shared library as the program binds it: by name, at run time,
+// loaded for a command and freed after it.
 #include "meshlib/Pt2MeshParam.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/Module.h"
+#include "platform/core/tests/MappedFiles.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -10,12 +15,15 @@
 
 namespace {
 
+std::string LibraryPath() {
+    const char* pszBin = std::getenv("SKAVO_BIN_DIR");
+    return std::string(pszBin != nullptr ? pszBin : ".") + "/libTessra.so";
+}
+
 class TessraLibraryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* pszBin = std::getenv("SKAVO_BIN_DIR");
-        ASSERT_NE(pszBin, nullptr);
-        m_hLib = LoadLibrary((std::string(pszBin) + "/libTessra.so").c_str());
+        m_hLib = LoadLibrary(LibraryPath().c_str());
         ASSERT_NE(m_hLib, nullptr);
     }
     void TearDown() override {
@@ -24,6 +32,15 @@ protected:
     }
     template <typename Fn> Fn Bind(const char* name) {
         return reinterpret_cast<Fn>(GetProcAddress(m_hLib, name));
+    }
+    // Frees the library as the program does at the end of a command.
+    void Free() {
+        ASSERT_TRUE(FreeLibrary(m_hLib));
+        m_hLib = nullptr;
+    }
+    void Reload() {
+        m_hLib = LoadLibrary(LibraryPath().c_str());
+        ASSERT_NE(m_hLib, nullptr);
     }
 
     HMODULE m_hLib = nullptr;
@@ -56,6 +73,56 @@ TEST_F(TessraLibraryTest, ExportsBindByNameAndAnswer) {
     const tagPT2MESH_PARAM param{0x30, 0, 8, 5};
     EXPECT_EQ(pfnGetPolyMesh(m_folder.File("mesh.bin").c_str(), &param), 0);
     EXPECT_EQ(pfnGetPolyMesh(m_folder.File("mesh.bin").c_str(), nullptr), 0);
+}
+
+// Every Create Polygon Mesh command loads the library and frees it: each load
+// must start from a fresh library, whatever the command before left behind.
+TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
+    ui::EnsureQtApplication();
+    CWnd main;
+    ASSERT_TRUE(main.Create("Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr));
+    main.ShowWindow(SW_SHOW);
+    PumpMessages();
+
+    const auto points = m_folder.File("points.bin");
+    const auto mesh = m_folder.File("mesh.bin");
+    const auto test = m_folder.File("test.bin");
+    const double centre[3] = {0.0, 0.0, 0.0};
+    SpherePointFile(centre, 20.0, 24, 48).Save(points);
+    const tagPT2MESH_PARAM param{0, 1, 8, 5};
+
+    // The built-in test meshes of a fresh library, a whole command with the
+    // library's progress dialog, and points loaded for a next command: the
+    // library keeps the last mesh and the points.
+    auto pfnLoad = Bind<int (*)(const char*)>("Load");
+    auto pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
+    auto pfnTest = Bind<int (*)(int, const char*)>("Test");
+    ASSERT_TRUE(pfnLoad && pfnGetPolyMesh && pfnTest);
+    ASSERT_EQ(pfnTest(0, test.c_str()), 1);
+    const size_t nTestFaces = ReadMeshExchange(test).aFaces.size();
+    ASSERT_GT(nTestFaces, 0u);
+    ASSERT_EQ(pfnLoad(points.c_str()), 1);
+    ASSERT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 1);
+    EXPECT_FALSE(ReadMeshExchange(mesh).aFaces.empty());
+    ASSERT_EQ(pfnLoad(points.c_str()), 1);
+    Free();
+    EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    // Nothing of the library still takes part in the program's events.
+    PumpMessages();
+    main.MoveWindow(10, 10, 420, 320);
+    PumpMessages();
+
+    Reload();
+    EXPECT_TRUE(IsFileMapped(LibraryPath()));
+    pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
+    pfnTest = Bind<int (*)(int, const char*)>("Test");
+    ASSERT_TRUE(pfnGetPolyMesh && pfnTest);
+    EXPECT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 0) << "points of the freed library";
+    ASSERT_EQ(pfnTest(0, test.c_str()), 1);
+    EXPECT_EQ(ReadMeshExchange(test).aFaces.size(), nTestFaces) << "meshes of the freed library";
+    Free();
+    EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    main.DestroyWindow();
 }
 
 } // namespace

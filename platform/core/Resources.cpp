@@ -22,7 +22,11 @@ Registry& TheRegistry() {
     return registry;
 }
 
-thread_local std::optional<std::string> t_scopeModule;
+// The module of the innermost scope on this thread, held by the scope itself.
+// A plain pointer: a thread-local object with a destructor would tie the
+// module to every thread that touched it, and a library could not be unloaded
+// while such a thread lives.
+thread_local const std::string* t_scopeModule = nullptr;
 
 } // namespace
 
@@ -95,7 +99,7 @@ std::vector<std::string> GetResourceModuleNames() {
 }
 
 std::string AfxGetResourceModule() {
-    if (t_scopeModule) {
+    if (t_scopeModule != nullptr) {
         return *t_scopeModule;
     }
     Registry& registry = TheRegistry();
@@ -114,14 +118,10 @@ void AfxSetResourceModule(LPCSTR module) {
 }
 
 CResourceModuleScope::CResourceModuleScope(LPCSTR module)
-    : m_previous(t_scopeModule.value_or(std::string())), m_bHadPrevious(t_scopeModule.has_value()) {
-    t_scopeModule = module != nullptr ? module : "";
+    : m_module(module != nullptr ? module : ""), m_pPrevious(t_scopeModule) {
+    t_scopeModule = &m_module;
 }
 
 CResourceModuleScope::~CResourceModuleScope() {
-    if (m_bHadPrevious) {
-        t_scopeModule = m_previous;
-    } else {
-        t_scopeModule.reset();
-    }
+    t_scopeModule = m_pPrevious;
 }

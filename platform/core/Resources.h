@@ -64,6 +64,6 @@ public:
     CResourceModuleScope& operator=(const CResourceModuleScope&) = delete;
 
 private:
-    std::string m_previous;
-    bool m_bHadPrevious;
+    std::string m_module;
+    const std::string* m_pPrevious; // the enclosing scope's module, or null
 };

@@ -1,11 +1,14 @@
 #include "platform/core/Thread.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <sys/resource.h>
 #include <system_error>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -34,6 +37,69 @@ CThreadObject* AsThread(HANDLE hThread) {
     return dynamic_cast<CThreadObject*>(hThread);
 }
 
+// The threads this module has started. A thread whose body has returned (and
+// whose handle is therefore signalled) still runs a few instructions of this
+// module: the wake-up of its waiters, the release of its object, the end of its
+// start routine. A library unloaded in that moment would pull the code from
+// under it, so each thread stays joinable here: the ended ones are joined when
+// the next thread starts and when the module goes. A thread still running at
+// that point is left detached, as a thread the program leaves running at its
+// exit.
+class CModuleThreads {
+public:
+    CModuleThreads() noexcept {}
+    CModuleThreads(const CModuleThreads&) = delete;
+    CModuleThreads& operator=(const CModuleThreads&) = delete;
+
+    ~CModuleThreads() {
+        JoinEnded();
+        for (Entry& entry : m_entries) {
+            entry.thread.detach();
+            entry.object->Release();
+        }
+    }
+
+    // Keeps the thread of the object, taking over one reference to the object
+    // (taken before the thread started: the thread may end and drop its own
+    // before this runs); joins the threads that have ended.
+    void Add(std::thread thread, CThreadObject* object) {
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            m_entries.push_back({std::move(thread), object});
+        }
+        JoinEnded();
+    }
+
+private:
+    struct Entry {
+        std::thread thread;
+        CThreadObject* object; // one reference held
+    };
+
+    void JoinEnded() {
+        std::vector<Entry> ended;
+        {
+            std::lock_guard<std::mutex> guard(m_lock);
+            const auto running =
+                std::stable_partition(m_entries.begin(), m_entries.end(),
+                                      [](const Entry& entry) { return !entry.object->HasEnded(); });
+            std::move(running, m_entries.end(), std::back_inserter(ended));
+            m_entries.erase(running, m_entries.end());
+        }
+        for (Entry& entry : ended) {
+            entry.thread.join();
+            entry.object->Release();
+        }
+    }
+
+    std::mutex m_lock;
+    std::vector<Entry> m_entries;
+};
+
+// Constructed before the module's other static objects, so that it is
+// destroyed after them: their destructors end the module's threads first.
+__attribute__((init_priority(101))) CModuleThreads g_moduleThreads;
+
 } // namespace
 
 CThreadObject::CThreadObject(std::function<DWORD()> body, bool bSuspended)
@@ -58,9 +124,11 @@ DWORD CThreadObject::Resume() {
 
 bool CThreadObject::Start() {
     AddRef(); // the running thread's own reference
+    AddRef(); // the module's list of threads
     try {
-        std::thread([this] { Run(); }).detach();
+        g_moduleThreads.Add(std::thread([this] { Run(); }), this);
     } catch (const std::system_error&) {
+        Release();
         Release();
         return false;
     }
@@ -83,6 +151,11 @@ void CThreadObject::Run() {
     }
     SyncCondition().notify_all();
     Release();
+}
+
+bool CThreadObject::HasEnded() const {
+    std::lock_guard<std::mutex> guard(SyncLock());
+    return m_bEnded;
 }
 
 DWORD CThreadObject::GetExitCode() const {

@@ -35,6 +35,8 @@ public:
     DWORD Resume();
 
     DWORD GetId() const { return m_nId; }
+    // Whether the body has returned; the thread may still be finishing.
+    bool HasEnded() const;
     // STILL_ACTIVE while the thread has not ended, then the body's result.
     DWORD GetExitCode() const;
     // Lower priorities are applied as the thread's nice value; raising a

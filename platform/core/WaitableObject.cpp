@@ -1,5 +1,20 @@
 #include "platform/core/WaitableObject.h"
 
+#include <new>
+
+namespace {
+
+// An object built in static storage on first use and never destroyed: the
+// waits of the module's last static destructors (a library's driver ending
+// its threads while the library is unloaded) still find it intact.
+template <typename T> T& Immortal() {
+    alignas(T) static unsigned char storage[sizeof(T)];
+    static T* object = new (storage) T();
+    return *object;
+}
+
+} // namespace
+
 void CWaitableObject::Release() {
     if (m_nRefs.fetch_sub(1, std::memory_order_acq_rel) == 1) {
         delete this;
@@ -7,13 +22,11 @@ void CWaitableObject::Release() {
 }
 
 std::mutex& CWaitableObject::SyncLock() {
-    static std::mutex lock;
-    return lock;
+    return Immortal<std::mutex>();
 }
 
 std::condition_variable& CWaitableObject::SyncCondition() {
-    static std::condition_variable condition;
-    return condition;
+    return Immortal<std::condition_variable>();
 }
 
 void CWaitableObject::NotifyWaiters() {

@@ -63,9 +63,9 @@ std::vector<std::vector<tagPOINT3D>> ScanRecorder::Lines() {
     return m_lines;
 }
 
-bool ScanRecorder::WaitForEnd(std::chrono::milliseconds timeout) {
+bool ScanRecorder::WaitForEnd(std::chrono::milliseconds timeout, size_t count) {
     std::unique_lock<std::mutex> lock(m_mutex);
-    return m_changed.wait_for(lock, timeout, [this] { return !m_ends.empty(); });
+    return m_changed.wait_for(lock, timeout, [&] { return m_ends.size() >= count; });
 }
 
 bool ScanRecorder::WaitForLines(size_t n, std::chrono::milliseconds timeout) {

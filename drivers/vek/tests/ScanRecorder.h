@@ -27,8 +27,8 @@ public:
     std::vector<int> Begins();
     std::vector<int> Ends();
     std::vector<std::vector<tagPOINT3D>> Lines();
-    // Waits up to timeout for the end callback; TRUE when it came.
-    bool WaitForEnd(std::chrono::milliseconds timeout);
+    // Waits up to timeout until the end callback came count times; TRUE when it did.
+    bool WaitForEnd(std::chrono::milliseconds timeout, size_t count = 1);
     // Waits until at least n lines came.
     bool WaitForLines(size_t n, std::chrono::milliseconds timeout);
 

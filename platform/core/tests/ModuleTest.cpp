@@ -1,4 +1,5 @@
 #include "platform/core/Module.h"
+#include "platform/core/tests/MappedFiles.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -29,6 +30,57 @@ TEST(Module, LoadsLibraryByAbsolutePathAndBindsExports) {
     EXPECT_EQ(std::string(pathOf()), std::string(buffer));
     EXPECT_EQ(FolderOfPath(buffer), FolderOfPath(PluginPath()));
     EXPECT_TRUE(FreeLibrary(module));
+}
+
+template <typename Fn> Fn Bind(HMODULE module, const char* name) {
+    return reinterpret_cast<Fn>(GetProcAddress(module, name));
+}
+
+TEST(Module, FreeLibraryUnloadsAndTheNextLoadStartsFresh) {
+    const std::string path = PluginPath();
+    for (int round = 0; round < 3; ++round) {
+        HMODULE module = LoadLibrary(path.c_str());
+        ASSERT_NE(module, nullptr);
+        EXPECT_TRUE(IsFileMapped(path));
+        auto count = Bind<int (*)()>(module, "TestPluginCountCalls");
+        ASSERT_NE(count, nullptr);
+        EXPECT_EQ(count(), 1) << "round " << round << " got an old copy of the library";
+        EXPECT_EQ(count(), 2);
+        EXPECT_TRUE(FreeLibrary(module));
+        EXPECT_FALSE(IsFileMapped(path)) << "round " << round;
+    }
+}
+
+TEST(Module, EveryLoadNeedsItsOwnFree) {
+    const std::string path = PluginPath();
+    HMODULE first = LoadLibrary(path.c_str());
+    HMODULE second = LoadLibrary(path.c_str());
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(second, first);
+    auto count = Bind<int (*)()>(first, "TestPluginCountCalls");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count(), 1);
+    EXPECT_TRUE(FreeLibrary(first));
+    EXPECT_TRUE(IsFileMapped(path)) << "still loaded once";
+    EXPECT_EQ(count(), 2) << "the same copy";
+    EXPECT_TRUE(FreeLibrary(second));
+    EXPECT_FALSE(IsFileMapped(path));
+}
+
+// A thread of the library whose handle is signalled is still finishing inside
+// the library; freeing the library at once must neither crash it nor keep the
+// library.
+TEST(Module, FreeingRightAfterALibraryThreadEndedIsSafe) {
+    const std::string path = PluginPath();
+    for (int round = 0; round < 200; ++round) {
+        HMODULE module = LoadLibrary(path.c_str());
+        ASSERT_NE(module, nullptr);
+        auto run = Bind<int (*)()>(module, "TestPluginRunThread");
+        ASSERT_NE(run, nullptr);
+        ASSERT_EQ(run(), 1000);
+        ASSERT_TRUE(FreeLibrary(module));
+        ASSERT_FALSE(IsFileMapped(path)) << "round " << round;
+    }
 }
 
 TEST(Module, RefusesRelativeAndMissingLibraries) {
