@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPointer>
 
 #include <array>
 #include <atomic>
@@ -67,6 +68,43 @@ private:
     int m_lastKey = 0;
 };
 
+// This module's tracker on the application. The application outlives a
+// library loaded into the program, so the tracker of a library is taken off
+// again when the library is unloaded (its static objects are destroyed then):
+// left installed, it would have the application call code that is gone, and a
+// reloaded library would find its mark and install none.
+class KeyStateTrackerInstallation {
+public:
+    KeyStateTrackerInstallation() = default;
+    KeyStateTrackerInstallation(const KeyStateTrackerInstallation&) = delete;
+    KeyStateTrackerInstallation& operator=(const KeyStateTrackerInstallation&) = delete;
+    ~KeyStateTrackerInstallation() {
+        QCoreApplication* app = QCoreApplication::instance();
+        if (app == nullptr || m_tracker.isNull()) {
+            return;
+        }
+        app->removeEventFilter(m_tracker);
+        app->setProperty(m_mark.constData(), QVariant());
+        delete m_tracker.data();
+    }
+
+    // Installs the tracker unless this module's mark is on the application.
+    bool Install(QCoreApplication& app) {
+        m_mark = "skavo.keyTracker." + QByteArray::number(reinterpret_cast<quintptr>(&g_keys));
+        if (app.property(m_mark.constData()).toBool()) {
+            return false;
+        }
+        app.setProperty(m_mark.constData(), true);
+        m_tracker = new KeyStateTracker;
+        app.installEventFilter(m_tracker);
+        return true;
+    }
+
+private:
+    QByteArray m_mark;
+    QPointer<KeyStateTracker> m_tracker;
+};
+
 bool ModifierDown(UINT vk) {
     if (QCoreApplication::instance() == nullptr) {
         return false;
@@ -111,13 +149,10 @@ SHORT GuiKeyState(int virtualKey) {
 void InstallKeyStateTracker() {
     QCoreApplication* app = QCoreApplication::instance();
     // Every module (program, library) keeps its own table, so each installs its own tracker.
-    const QByteArray name =
-        "skavo.keyTracker." + QByteArray::number(reinterpret_cast<quintptr>(&g_keys));
-    if (app == nullptr || app->property(name.constData()).toBool()) {
+    static KeyStateTrackerInstallation installation;
+    if (app == nullptr || !installation.Install(*app)) {
         return;
     }
-    app->setProperty(name.constData(), true);
-    app->installEventFilter(new KeyStateTracker); // lives as long as the process
     // GetKeyState of this module answers from what the GUI has seen.
     static GuiKeyStateSource source;
     SetKeyStateSource(&source);
