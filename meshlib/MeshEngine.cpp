@@ -54,8 +54,7 @@ int CMeshEngine::Load(LPCTSTR pszPath) {
 
 int CMeshEngine::GetPolyMesh(LPCTSTR pszPath, const tagPT2MESH_PARAM& param) {
     // The pipeline consumes the points (voxelizing moves them) and builds a
-    // new mesh. The library may stay mapped after the program frees it, so
-    // nothing of this command may leak into the next one.
+    // new mesh: nothing of this command is left for a next one.
     ScopeExit consumePoints([this] { m_aPoints.clear(); });
     if (m_aPoints.empty() || m_pStages == nullptr || !HasVolume(m_aPoints))
         return 0;

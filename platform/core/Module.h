@@ -14,10 +14,17 @@ using FARPROC = void (*)();
 
 // Loads the shared library at the absolute path (symbols bound at once, kept
 // local to the library). Null when the path is not absolute or the library
-// cannot be loaded.
+// cannot be loaded. A library already loaded is counted once more and keeps
+// its state.
 HMODULE LoadLibrary(LPCTSTR lpLibFileName);
 // The address of an exported symbol, or null when the library lacks it.
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
+// Takes back one LoadLibrary. The last one unloads the library: its static
+// objects are destroyed (which must end its threads) and its code and data
+// leave the process, so that the next LoadLibrary starts a fresh copy. A
+// library keeps that promise only when it exports no unique symbols (see
+// skavo_module_exports) and its threads have not touched a thread-local
+// object of it with a destructor.
 BOOL FreeLibrary(HMODULE hLibModule);
 
 // Copies the full path of the module into the buffer: the running program for a

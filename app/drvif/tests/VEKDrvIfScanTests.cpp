@@ -2,10 +2,14 @@
 // the binding, scanning the simulated machine on a pseudo-terminal.
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/vek/tests/ScanRecorder.h"
+#include "platform/core/PseudoTerminal.h"
+#include "platform/core/tests/MappedFiles.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -18,6 +22,11 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kZ1 = 400;
+
+std::string LibraryPath() {
+    const char* bin = std::getenv("SKAVO_BIN_DIR");
+    return std::string(bin != nullptr ? bin : ".") + "/" + CVEKDrvIf::LIBRARY_FILE;
+}
 
 class VEKDrvIfScan : public ::testing::Test {
 protected:
@@ -163,6 +172,70 @@ TEST_F(VEKDrvIfScan, StopScanningEndsTheScanWithZero) {
     EXPECT_TRUE(m_drv->StopScanning());
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
     EXPECT_TRUE(m_sim->WaitForCommand("C;", 1, 2000));
+}
+
+// The program deletes the interface when the scan that ran last has just
+// ended (a family switch, a port change, the program's exit): the library is
+// unloaded with it, and nothing of it calls back or runs afterwards.
+TEST_F(VEKDrvIfScan, DeletedRightAfterAScanEndsNothingOfTheLibraryRunsAfterwards) {
+    const std::vector<tagSCAN_AREA> areas = {TwoAreas()[0]};
+    const size_t nLines = ExpectedSurfaceLines(areas[0]).size();
+    for (size_t round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        if (!m_drv)
+            m_drv = std::make_unique<CVEKDrvIf>(CString(std::getenv("SKAVO_BIN_DIR")));
+        Connect();
+        ScanAreas(areas);
+        ASSERT_TRUE(m_rec.WaitForEnd(20s, round));
+        m_drv.reset();
+        EXPECT_FALSE(IsFileMapped(LibraryPath()));
+        std::this_thread::sleep_for(200ms);
+        EXPECT_EQ(m_rec.Begins().size(), round);
+        EXPECT_EQ(m_rec.Ends(), std::vector<int>(round, 1));
+        EXPECT_EQ(m_rec.Lines().size(), round * nLines);
+    }
+}
+
+// The program's about box asks for the firmware text in the background and
+// deletes the interface when it closes: the reader waiting for the machine's
+// answer ends with the interface, answering "nothing" once, before the delete
+// returns.
+TEST_F(VEKDrvIfScan, DeletedDuringAConnectionAttemptEndsTheFirmwareReader) {
+    CPseudoTerminal silentMachine;
+    ASSERT_TRUE(silentMachine.Create());
+    ASSERT_TRUE(m_drv->SelectIOPort(silentMachine.SlavePath().c_str()));
+    tagIOPORT_SETTINGS settings;
+    ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
+    constexpr auto kReadTimeout = 60s;
+    settings.nReadTimeout = static_cast<int32_t>(std::chrono::milliseconds(kReadTimeout).count());
+    ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
+
+    static std::atomic<int> s_nAnswers;
+    static std::atomic<bool> s_bText;
+    static std::atomic<bool> s_bDeleted;
+    static std::atomic<bool> s_bAfterDelete;
+    s_nAnswers = 0;
+    s_bText = false;
+    s_bDeleted = false;
+    s_bAfterDelete = false;
+    auto onAnswer = [](const char* text, intptr_t) {
+        ++s_nAnswers;
+        s_bText = s_bText || text != nullptr;
+        s_bAfterDelete = s_bAfterDelete || s_bDeleted;
+    };
+    ASSERT_TRUE(m_drv->BeginGetFirmVersion(onAnswer, 0));
+    ASSERT_EQ(silentMachine.ReadUpTo(2, 5000), "F;") << "the reader asked and waits";
+
+    const auto start = std::chrono::steady_clock::now();
+    m_drv.reset();
+    s_bDeleted = true;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kReadTimeout / 2)
+        << "the reader was not stopped";
+    EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    std::this_thread::sleep_for(200ms);
+    EXPECT_EQ(s_nAnswers, 1);
+    EXPECT_FALSE(s_bText);
+    EXPECT_FALSE(s_bAfterDelete);
 }
 
 } // namespace
