@@ -2,15 +2,18 @@
 
 #include "platform/core/LastError.h"
 
+#include <fcntl.h>
+#include <linux/close_range.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <filesystem>
 #include <mutex>
-#include <system_error>
-#include <thread>
 
 extern char** environ;
 
@@ -21,63 +24,142 @@ constexpr LPCSTR kDefaultDesktopOpener = "xdg-open";
 std::mutex g_openerLock;
 std::string g_opener = kDefaultDesktopOpener;
 
-// Collects the program's exit on a thread of its own, so that the program
-// does not linger as a zombie and nobody waits for it.
-void CollectExit(pid_t pid) {
-    try {
-        std::thread([pid] {
-            int status = 0;
-            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-            }
-        }).detach();
-    } catch (const std::system_error&) {
-        // Without a thread the exit is collected when this program ends.
+// The file a program name stands for: names with a '/' as they are, others
+// searched in PATH as a shell would. 0 and the path, or the error: ENOENT when
+// nothing is found, EACCES when only files that cannot run are.
+int ResolveProgram(const std::string& program, std::string& resolved) {
+    const auto check = [](const std::string& path) {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0) {
+            return errno == ENOTDIR ? ENOENT : errno;
+        }
+        return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0 ? 0 : EACCES;
+    };
+    if (program.find('/') != std::string::npos) {
+        resolved = program;
+        return check(program);
+    }
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable != nullptr ? variable : "/usr/bin:/bin";
+    int error = ENOENT;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = path.find(':', start);
+        const std::string folder = path.substr(start, colon - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        const int result = check(candidate);
+        if (result == 0) {
+            resolved = candidate;
+            return 0;
+        }
+        if (result == EACCES) {
+            error = EACCES;
+        }
+        if (colon == std::string::npos) {
+            return error;
+        }
+        start = colon + 1;
     }
 }
 
-// The spawn attributes of a program that runs on its own: a session of its
-// own, no blocked signals and default handling of every signal.
-class CDetachedSpawn {
-public:
-    CDetachedSpawn() {
-        posix_spawnattr_init(&m_attributes);
-        posix_spawn_file_actions_init(&m_actions);
-        sigset_t none;
-        sigset_t all;
-        sigemptyset(&none);
-        sigfillset(&all);
-        posix_spawnattr_setsigmask(&m_attributes, &none);
-        posix_spawnattr_setsigdefault(&m_attributes, &all);
-        posix_spawnattr_setflags(&m_attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK |
-                                                    POSIX_SPAWN_SETSIGDEF);
-        // Only standard input, output and error are handed on.
-        posix_spawn_file_actions_addclosefrom_np(&m_actions, 3);
-    }
-    ~CDetachedSpawn() {
-        posix_spawn_file_actions_destroy(&m_actions);
-        posix_spawnattr_destroy(&m_attributes);
-    }
-    CDetachedSpawn(const CDetachedSpawn&) = delete;
-    CDetachedSpawn& operator=(const CDetachedSpawn&) = delete;
-
-    int Spawn(pid_t& pid, const std::string& program, char* const argv[]) const {
-        const bool searched = program.find('/') == std::string::npos;
-        return searched
-                   ? posix_spawnp(&pid, program.c_str(), &m_actions, &m_attributes, argv, environ)
-                   : posix_spawn(&pid, program.c_str(), &m_actions, &m_attributes, argv, environ);
-    }
-
-private:
-    posix_spawnattr_t m_attributes;
-    posix_spawn_file_actions_t m_actions;
+// What the processes between fork and exec report to the caller through a
+// pipe: the started program's process id, or the error that stopped it.
+struct StartReport {
+    char kind; // 'P' process id, 'E' error
+    int value;
 };
+
+void Report(int pipe, char kind, int value) {
+    const StartReport report{kind, value};
+    while (write(pipe, &report, sizeof report) < 0 && errno == EINTR) {
+    }
+}
+
+// Runs in the started program's process, between fork and exec: only calls
+// that are safe after fork in a program with threads. A session of its own, no
+// blocked signals, default handling of every signal, and only standard input,
+// output and error handed on.
+[[noreturn]] void ExecuteDetached(const char* path, char* const argv[], int pipe) {
+    setsid();
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) {
+            sigaction(signal, &defaults, nullptr);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    execve(path, argv, environ);
+    Report(pipe, 'E', errno);
+    _exit(127);
+}
+
+// Starts the program as a grandchild: the child in between ends at once and
+// is collected here, and the program, whose parent is then gone, is collected
+// by the system when it ends. So nothing of this module waits for the program
+// or runs after this returns, and a library that starts a program can be
+// unloaded while the program runs. 0 and the process id, or the error.
+int StartDetached(const std::string& path, char* const argv[], pid_t& pid) {
+    int reports[2];
+    if (pipe2(reports, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(reports[0]);
+        const pid_t program = fork();
+        if (program == 0) {
+            ExecuteDetached(path.c_str(), argv, reports[1]);
+        }
+        Report(reports[1], program > 0 ? 'P' : 'E', program > 0 ? program : errno);
+        _exit(0);
+    }
+    const int forkError = errno;
+    close(reports[1]);
+    if (child < 0) {
+        close(reports[0]);
+        return forkError;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // Both reports are smaller than a pipe's atomic write, so each arrives
+    // whole; the pipe ends when the program has started (close-on-exec) or
+    // failed.
+    pid = -1;
+    int error = 0;
+    StartReport report;
+    for (;;) {
+        const ssize_t got = read(reports[0], &report, sizeof report);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got != static_cast<ssize_t>(sizeof report)) {
+            break;
+        }
+        if (report.kind == 'P') {
+            pid = report.value;
+        } else {
+            error = report.value;
+        }
+    }
+    close(reports[0]);
+    if (error == 0 && pid < 0) {
+        error = ECHILD;
+    }
+    return error;
+}
 
 } // namespace
 
 BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   int* processId) {
-    if (program.empty()) {
-        SetLastError(ENOENT);
+    std::string path;
+    const int missing = program.empty() ? ENOENT : ResolveProgram(program, path);
+    if (missing != 0) {
+        SetLastError(static_cast<DWORD>(missing));
         return FALSE;
     }
     std::vector<char*> argv;
@@ -87,13 +169,12 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
-    pid_t pid = 0;
-    const int result = CDetachedSpawn().Spawn(pid, program, argv.data());
+    pid_t pid = -1;
+    const int result = StartDetached(path, argv.data(), pid);
     if (result != 0) {
         SetLastError(static_cast<DWORD>(result));
         return FALSE;
     }
-    CollectExit(pid);
     if (processId != nullptr) {
         *processId = pid;
     }

@@ -3,7 +3,9 @@
 // unchanged: no shell or command line is involved, so nothing in them is
 // parsed, split, quoted or expanded. Started programs run on their own (own
 // session, none of this program's open files, default signal handling); they
-// are not waited for, and their end is collected so that none lingers.
+// are not waited for: each is started through a short-lived intermediate
+// process, so the system collects its end and nothing of the starting module
+// runs for it afterwards (a library may be unloaded while its program runs).
 #pragma once
 
 #include "platform/core/Types.h"

@@ -91,6 +91,27 @@ TEST(StartProgram, ArgumentsArriveUnchangedAndNothingIsInherited) {
     EXPECT_TRUE(WaitUntilGone(pid));
 }
 
+// Threads of this process, from the kernel's list.
+std::size_t CountThreads() {
+    std::size_t count = 0;
+    for ([[maybe_unused]] const auto& entry :
+         std::filesystem::directory_iterator("/proc/self/task")) {
+        ++count;
+    }
+    return count;
+}
+
+// Nothing of the starting module may run for a program after the call: a
+// library that started one can be unloaded while it runs.
+TEST(StartProgram, NoThreadWaitsForTheProgram) {
+    const std::size_t before = CountThreads();
+    int pid = 0;
+    ASSERT_TRUE(StartProgram("/bin/sleep", {"1"}, &pid));
+    EXPECT_EQ(CountThreads(), before);
+    EXPECT_EQ(kill(pid, 0), 0) << "the program runs";
+    EXPECT_TRUE(WaitUntilGone(pid)) << "its end is collected without this process";
+}
+
 TEST(StartProgram, ProgramsThatCannotRunAreReported) {
     TempFolder folder;
     const std::string text = folder.Path("not-a-program");
