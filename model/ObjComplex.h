@@ -85,8 +85,10 @@ public:
                            int nBlockBytes);
     // One scan line for the current object. Returns the object that took it
     // (*pObjectDone TRUE when that was its last line), or null when no scan
-    // runs or the object refused the line: the object is then deleted and the
-    // next waiting object (GetCurrentObject) takes the following lines.
+    // runs, the scan's last object already has its line count (it stays
+    // current until EndScan), or the object refused the line: the object is
+    // then deleted and the next waiting object (GetCurrentObject) takes the
+    // following lines.
     C3DObject* AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
                            BOOL bDropOff, IScanLog* pLog);
     // Scan end: completes the current object, drops one that kept no row and
@@ -214,6 +216,8 @@ private:
     void DropPending();
     // Makes the first pending object current for a fresh start.
     void StartNextPending(BOOL bRecursiveInactive);
+    // The current object has received its area's line count.
+    BOOL IsCurrentComplete() const;
     // Makes one object per area; FALSE on an unknown class.
     BOOL MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_PARAM& param, int nBlockBytes);
     // Rewrites the tree paths below every top-level surface.

@@ -201,7 +201,9 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
         *pObjectDone = FALSE;
     }
     C3DObject* object = m_pCurrent;
-    if (object == nullptr) {
+    if (object == nullptr || IsCurrentComplete()) {
+        // No scan runs, or its last object has all its lines: it stays
+        // current until the scan ends, and a further line has nowhere to go.
         return nullptr;
     }
     if (pPoints == nullptr || nBytes < 0) {
@@ -223,8 +225,7 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
         }
         return nullptr;
     }
-    const tagSCAN_AREA* area = object->GetAreaParam();
-    if (area == nullptr || m_nRowsReceived != area->nLines) {
+    if (!IsCurrentComplete()) {
         return object;
     }
     if (pObjectDone != nullptr) {
@@ -236,17 +237,21 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
     }
     if (!m_pending.IsEmpty()) {
         StartNextPending(FALSE);
-    } else {
-        m_pCurrent = nullptr;
     }
     return object;
 }
 
+BOOL C3DObjComplex::IsCurrentComplete() const {
+    const tagSCAN_AREA* area = m_pCurrent != nullptr ? m_pCurrent->GetAreaParam() : nullptr;
+    return area != nullptr && m_nRowsReceived > 0 && m_nRowsReceived == area->nLines;
+}
+
 int C3DObjComplex::EndScan(IScanLog* pLog) {
     if (m_pCurrent != nullptr) {
+        // The current object may be complete (the scan's last one) or cut
+        // short; only the latter still needs its end in the log.
         C3DObject* object = m_pCurrent;
-        const tagSCAN_AREA* area = object->GetAreaParam();
-        if (m_nRowsReceived > 0 && (area == nullptr || m_nRowsReceived != area->nLines)) {
+        if (m_nRowsReceived > 0 && !IsCurrentComplete()) {
             object->m_nScanTime = static_cast<int32_t>(std::time(nullptr) - m_startTime);
             if (pLog != nullptr) {
                 pLog->EndObject(object);

@@ -2,11 +2,13 @@
 // driver's records, lines routed to the current object, refused lines, the
 // scan's end, memory estimates, machine defaults and the areas given back to
 // the driver.
+#include "RecordingScanLog.h"
 #include "ScanBlocks.h"
 #include "model/ObjComplex.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -230,6 +232,60 @@ TEST_F(ObjComplexScan, EndScanDeletesACurrentObjectThatKeptNoRow) {
     complex.EndScan(nullptr);
     EXPECT_EQ(complex.GetSize(), 0);
     EXPECT_FALSE(complex.RebuildMeshes(TRUE, FALSE, FALSE, FALSE)); // no current object
+}
+
+TEST_F(ObjComplexScan, ALastObjectWithAllItsLinesEmptyIsDeletedAtTheScanEnd) {
+    // A rotary area whose every line arrived empty: the object reaches its
+    // line count without a row and must still be current when the scan ends.
+    const tagSCANMODEINFO mode = ModeRecord(ROTARY, RECTANGULAR);
+    ScanBlock block(0, {BoxArea(0, 0, 20, 20, 10, 2), BoxArea(0, 0, 900, 20, 10, 3)});
+    ASSERT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
+    CRecordingScanLog log;
+    BOOL done = FALSE;
+    for (int y = 0; y <= 10; y += 10)
+        ASSERT_NE(complex.AddScanData(LineAt(0, 20, 10, y).data(), 3 * 16, &done, FALSE, &log),
+                  nullptr);
+    ASSERT_TRUE(done);
+    C3DObject* empty = complex.GetCurrentObject();
+    for (int line = 1; line <= 3; ++line) {
+        EXPECT_EQ(complex.AddScanData(nullptr, 0, &done, FALSE, &log), empty);
+        EXPECT_EQ(done, line == 3);
+    }
+    EXPECT_EQ(complex.GetCurrentObject(), empty);
+    EXPECT_TRUE(empty->m_grid.IsEmpty());
+    // A line beyond the count has no object to go to and is not logged.
+    const size_t logged = log.calls.size();
+    EXPECT_EQ(complex.AddScanData(LineAt(0, 20, 10, 30).data(), 3 * 16, &done, FALSE, &log),
+              nullptr);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(log.calls.size(), logged);
+    EXPECT_TRUE(empty->m_grid.IsEmpty());
+
+    ASSERT_EQ(complex.GetSize(), 2);
+    EXPECT_EQ(complex.EndScan(&log), 1);
+    EXPECT_EQ(complex.GetSize(), 1);
+    EXPECT_STREQ(complex[0]->GetName(), "Rotary-1");
+    EXPECT_EQ(complex.GetCurrentObject(), nullptr);
+    // Each object's end was logged once, when its last line arrived.
+    EXPECT_EQ(std::count(log.calls.begin(), log.calls.end(), "end"), 2);
+}
+
+TEST_F(ObjComplexScan, TheLastCompleteObjectStaysCurrentAndKeepsItsRows) {
+    const tagSCANMODEINFO mode = ModeRecord(RECTANGULAR, RECTANGULAR);
+    ScanBlock block(0, {BoxArea(0, 0, 20, 20, 10, 2)});
+    ASSERT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
+    BOOL done = FALSE;
+    C3DObject* object = Feed(LineAt(0, 20, 10, 0), &done);
+    ASSERT_NE(object, nullptr);
+    EXPECT_EQ(Feed(LineAt(0, 20, 10, 10), &done), object);
+    EXPECT_TRUE(done);
+    EXPECT_EQ(complex.GetCurrentObject(), object);
+    EXPECT_EQ(Feed(LineAt(0, 20, 10, 20), &done), nullptr);
+    EXPECT_EQ(object->m_grid.GetSize(), 2);
+    complex.EndScan(nullptr);
+    ASSERT_EQ(complex.GetSize(), 1);
+    EXPECT_EQ(complex[0], object);
+    EXPECT_EQ(object->m_grid.GetSize(), 2);
 }
 
 TEST(ObjComplexEstimate, ObjectBytesFollowTheRasterIn64Bits) {
