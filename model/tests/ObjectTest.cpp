@@ -129,7 +129,7 @@ TEST_F(ObjectTest, BoundsTakeValidVerticesRawBoundsEveryVertex) {
     EXPECT_FLOAT_EQ(a.x, 1.0f);
 }
 
-TEST_F(ObjectTest, RawBoundsFromTheSpecExample) {
+TEST_F(ObjectTest, RawBoundsIncludeAnInvalidVertexBeforeTheFirstValidOne) {
     CTestObject obj;
     obj.AddRow({{0, 0, 0, 0}, {5, 5, 5, 1}});
     tagPOINT3D min{}, max{};
