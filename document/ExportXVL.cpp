@@ -53,8 +53,11 @@ BOOL CExportXVL3Base::CheckConverter() const {
 BOOL CExportXVL3Base::HandOver(const std::vector<CVertex*>& vertices,
                                const std::vector<CFacet*>& facets, const float* pDiffuse) {
     char exchangePath[MAX_PATH] = {};
+    // Without a temporary file nothing is handed over; the error box has
+    // told the user, and the export ends as done (nothing for the caller to
+    // report again).
     if (!MakeTempFileName(exchangePath))
-        return 0;
+        return 1;
     WriteXvlExchangeFile(exchangePath, vertices, facets);
     static const float NO_COLOUR[3] = {1.0f, 1.0f, 1.0f};
     const tagXVL_OPTION option{m_bCurvedSurface, m_nAlways,

@@ -63,8 +63,8 @@ protected:
     // FALSE, with the message, when there is no converter.
     BOOL CheckConverter() const;
     // Writes the exchange file to a new temporary file and calls the
-    // converter with it. 0 when no temporary file could be made (after the
-    // error box); file errors throw.
+    // converter with it; 1. When no temporary file can be made, only the
+    // error box is shown (still 1); file errors throw.
     BOOL HandOver(const std::vector<CVertex*>& vertices, const std::vector<CFacet*>& facets,
                   const float* pDiffuse);
 };

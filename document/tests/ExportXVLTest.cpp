@@ -160,10 +160,11 @@ TEST_F(XvlExport, WithoutAConverterTheExportSaysSoAndWritesNothing) {
         EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
-TEST_F(XvlExport, MissingTemporaryFolderShowsTheErrorBoxAndGivesFailure) {
+TEST_F(XvlExport, MissingTemporaryFolderShowsOnlyTheErrorBoxAndEndsTheExport) {
     mesh.MakeQuads(1);
     ScopedEnv badBase({{"TMPDIR", (folder / "no/such/folder").c_str()}});
-    EXPECT_EQ(ExportMesh(), 0);
+    // The export ends as done: the box was the report, nothing else follows.
+    EXPECT_EQ(ExportMesh(), 1);
     EXPECT_TRUE(g_calls.empty());
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.Calls()[0].caption, CString("Error"));
