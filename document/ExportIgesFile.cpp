@@ -3,6 +3,7 @@
 #include "document/ExportIgesLines.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CLocale.h"
+#include "platform/core/Exceptions.h"
 
 #include <cstdio>
 
@@ -111,13 +112,22 @@ void CNurbsCurveArray::WriteIges(CArchive& ar, const CIgesFileInfo& info) const 
         WriteDirectoryLines(ar, static_cast<int>(k), parameterStart, lineCount);
         parameterStart += lineCount;
     }
-    int sequence = 0;
-    for (const std::vector<std::string>& lines : parameters) {
-        for (const std::string& line : lines)
-            WriteIgesLine(ar, line, 'P', ++sequence);
+    // A write error from here on is reported here and the file stays as it
+    // was written up to it: nothing more reaches it, and the export ends.
+    try {
+        int sequence = 0;
+        for (const std::vector<std::string>& lines : parameters) {
+            for (const std::string& line : lines)
+                WriteIgesLine(ar, line, 'P', ++sequence);
+        }
+        char terminate[64];
+        std::snprintf(terminate, sizeof terminate, "S%07dG%07dD%07dP%07d", counts.start,
+                      counts.global, DIRECTORY_LINES_PER_CURVE * static_cast<int>(m_curves.size()),
+                      sequence);
+        WriteIgesLine(ar, PadIgesLine(terminate, IGES_PARAM_DATA), 'T', 1);
+    } catch (CException* e) {
+        e->ReportError();
+        e->Delete();
+        ar.Abort();
     }
-    char terminate[64];
-    std::snprintf(terminate, sizeof terminate, "S%07dG%07dD%07dP%07d", counts.start, counts.global,
-                  DIRECTORY_LINES_PER_CURVE * static_cast<int>(m_curves.size()), sequence);
-    WriteIgesLine(ar, PadIgesLine(terminate, IGES_PARAM_DATA), 'T', 1);
 }

@@ -42,7 +42,10 @@ public:
     size_t GetSize() const { return m_curves.size(); }
     const CNurbsCurve& GetAt(size_t i) const { return *m_curves[i]; }
 
-    // Writes the whole file. Write errors throw the framework's exceptions.
+    // Writes the whole file. Write errors in the Start, Global and directory
+    // lines throw the framework's exceptions; one in the parameter lines or
+    // the Terminate line is reported with its own message, and the archive
+    // is then aborted, so that the file keeps what was written before it.
     void WriteIges(CArchive& ar, const CIgesFileInfo& info) const;
 
 private:

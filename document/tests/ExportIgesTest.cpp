@@ -341,27 +341,56 @@ TEST_F(IgesCurveExport, NoCurveGivesAnEmptyFile) {
     EXPECT_EQ(ReadBytes(folder / "empty.igs"), "");
 }
 
-TEST_F(IgesCurveExport, WriteErrorsReachTheCallerInsteadOfReportingSuccess) {
+TEST_F(IgesCurveExport, WriteErrorsBeforeTheEntitiesReachTheCaller) {
     AddLine({{{0, 0, 0}, {3, 0, 0}}});
-    // Room for the header sections only, so the failure comes in the entities.
-    for (UINT room : {UINT(0), UINT(9 * 82 + 10)}) {
-        CFullFile file(folder / "full.igs", room);
-        bool thrown = false;
-        {
-            CArchive ar(&file, CArchive::store, 128);
-            auto writer = Writer(&ar, "full");
-            try {
-                writer->Export(FALSE, 0);
-                ar.Close();
-            } catch (CFileException* e) {
-                thrown = true;
-                e->Delete();
-                ar.Abort();
-            }
+    // No room at all: the Start section fails.
+    CFullFile file(folder / "full.igs", 0);
+    bool thrown = false;
+    {
+        CArchive ar(&file, CArchive::store, 128);
+        auto writer = Writer(&ar, "full");
+        try {
+            writer->Export(FALSE, 0);
+            ar.Close();
+        } catch (CFileException* e) {
+            thrown = true;
+            e->Delete();
+            ar.Abort();
         }
-        EXPECT_TRUE(thrown) << "room " << room;
     }
+    EXPECT_TRUE(thrown);
     EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(IgesCurveExport, AWriteErrorInTheEntitiesIsReportedOnceAndLeavesWhatWasWritten) {
+    AddLine({{{0, 0, 0}, {3, 0, 0}}});
+    const std::string path = folder / "full.igs";
+    // Writes the file through a 128-byte buffer with room for the given bytes.
+    const auto write = [&](UINT room) {
+        CFullFile file(path, room);
+        CArchive ar(&file, CArchive::store, 128);
+        auto writer = Writer(&ar, "full");
+        EXPECT_EQ(writer->Export(FALSE, 0), 1);
+        // After a failure the archive was given up: closing writes nothing more.
+        ar.Close();
+        return ReadBytes(path);
+    };
+    const std::string whole = write(UINT(-1));
+    ASSERT_TRUE(boxes.Calls().empty());
+    const size_t parameters = whole.find("P      1\r\n") - 72;
+    ASSERT_LT(parameters, whole.size());
+    // Room for everything before the parameter lines and a little more: a
+    // write of the parameter lines fails.
+    const UINT room = static_cast<UINT>(parameters) + 10;
+    ASSERT_GT(whole.size(), size_t{room} + 128);
+
+    const std::string cut = write(room);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_NE(boxes.LastText().Find("full.igs"), -1) << boxes.LastText();
+    // The file keeps what was written before the failed write and nothing after it.
+    EXPECT_GE(cut.size(), parameters);
+    EXPECT_LE(cut.size(), size_t{room});
+    EXPECT_EQ(cut, whole.substr(0, cut.size()));
 }
 
 // Runs the independent reader on the file; its output.
