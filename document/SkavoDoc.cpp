@@ -2,8 +2,10 @@
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
+#include "document/StreamStrings.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
+#include "platform/core/MessageBox.h"
 #include "platform/core/PathSplit.h"
 
 #include <algorithm>
@@ -84,6 +86,20 @@ BOOL CSkavoDoc::OnNewDocument() {
     if (!CDocument::OnNewDocument())
         return FALSE;
     GetDocumentHost().RecheckScanner();
+    return TRUE;
+}
+
+BOOL CSkavoDoc::OnOpenDocument(LPCTSTR path) {
+    m_bOpenedFileCut = FALSE;
+    const BOOL opened = CDocument::OnOpenDocument(path);
+    const BOOL cut = m_bOpenedFileCut;
+    m_bOpenedFileCut = FALSE;
+    if (!opened)
+        return FALSE;
+    if (cut) {
+        AfxMessageBox(LoadStreamString(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
+        SetModifiedFlag(TRUE);
+    }
     return TRUE;
 }
 

@@ -18,12 +18,14 @@
 
 class C3DObject;
 class C3DObjComplex;
+class C3DRectObject;
 class CArchive;
 class CFileIO;
 class CProgress;
 class CScanAreaParamArray;
 class CSkavoBaseDrvIf;
 class CVekLogFileIO;
+enum class StreamSource;
 class IGLViewVertexBufferCtrl;
 class IScanDriverIf;
 struct ScanStreamSettings;
@@ -57,6 +59,10 @@ public:
     void DeleteContents() override;
     // The framework's reset, then the connected scanner is checked again.
     BOOL OnNewDocument() override;
+    // The framework's open. A file that ended early (its stream was cut off)
+    // opens with what was whole, says so once and leaves the document
+    // modified, so that saving writes a whole file.
+    BOOL OnOpenDocument(LPCTSTR path) override;
     // Refused while scanning; else the standard "Save changes" question.
     BOOL SaveModified() override;
 
@@ -108,8 +114,11 @@ public:
     void WriteScanData(CArchive& ar, BOOL bBinary, BOOL bFaces, const tagPROGRESS_TEXT& text);
     // Reads a scan-data stream into the (empty) document; a stream the reader
     // refuses empties the document and fails the open (already reported).
-    // bNamesOptional accepts a stream without its name section (a scan log).
-    void ReadScanData(CFileIO& file, BOOL bNamesOptional = FALSE);
+    // source says how a whole stream ends (a scan log has no name section, a
+    // project's stream ends with the end mark). A stream cut off loads what
+    // was whole and sets m_bOpenedFileCut. TRUE when the stream ended with
+    // its end mark, after which a project's mesh section may follow.
+    BOOL ReadScanData(CFileIO& file, StreamSource source);
     void WritePolyMeshSection(CArchive& ar);
     void ReadPolyMeshSection(CArchive& ar);
 
@@ -248,6 +257,9 @@ public:
     CString m_strScanLogPath; // full path of the last scan's log
     int m_nScanFirst = 0;     // container index of the running scan's first object
     int m_nScanEnd = 0;       // one past its last object that received data
+    // The file being opened ended early: set by the stream readers, shown
+    // and cleared at the end of the open.
+    BOOL m_bOpenedFileCut = FALSE;
 
 private:
     // The stream values of the preferences and the container, and back.
@@ -255,6 +267,9 @@ private:
     void ApplyStreamSettings(const ScanStreamSettings& settings);
     // Re-applies the container's object rotation to every object.
     void ApplyObjectRotation();
+    // ApplyObjectRotation, then meshes pSurface (null: none) from its points;
+    // 0 after a reported framework exception.
+    BOOL ApplyObjectRotationAndMesh(C3DRectObject* pSurface);
 
     // Reports a framework exception with its own message and deletes it.
     static void ReportAndDelete(CException* e);

@@ -14,6 +14,7 @@
 #include "document/VekLogFileIO.h"
 #include "model/ObjComplex.h"
 #include "model/Progress.h"
+#include "model/RectObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FrameworkStrings.h"
 
@@ -121,18 +122,23 @@ void CSkavoDoc::LoadProject(CArchive& ar) {
         pFile->SeekToBegin();
         CFileIO stream(&ar);
         // A scan log is a stream without the name section.
-        ReadScanData(stream, CVekLogFileIO::IsScanLogPath(pFile->GetFilePath()));
+        ReadScanData(stream, CVekLogFileIO::IsScanLogPath(pFile->GetFilePath())
+                                 ? StreamSource::ScanLog
+                                 : StreamSource::File);
         return;
     }
     int32_t header[HEADER_WORDS];
     for (int32_t& word : header)
         ar >> word;
     const BOOL hasScanData = header[HEADER_SCAN_DATA_FLAG] != 0;
+    // The mesh section follows the stream's end mark: a stream cut off before
+    // it leaves no section to read.
+    BOOL sectionFollows = TRUE;
     if (hasScanData) {
         CFileIO stream(&ar);
-        ReadScanData(stream);
+        sectionFollows = ReadScanData(stream, StreamSource::Project);
     }
-    if (header[HEADER_MESH_OFFSET] != 0)
+    if (header[HEADER_MESH_OFFSET] != 0 && sectionFollows)
         ReadPolyMeshSection(ar);
     if (!hasScanData && HasPolyMesh())
         SetPolyMeshMode(TRUE);
@@ -191,7 +197,7 @@ void CSkavoDoc::WriteScanData(CArchive& ar, BOOL bBinary, BOOL bFaces,
         AfxThrowUserException(); // cancelled: the file is not written
 }
 
-void CSkavoDoc::ReadScanData(CFileIO& file, BOOL bNamesOptional) {
+BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     ScanStreamSettings settings = GetStreamSettings();
     CScanObjectFactory factory;
     CProgress progress;
@@ -202,12 +208,18 @@ void CSkavoDoc::ReadScanData(CFileIO& file, BOOL bNamesOptional) {
     BOOL loaded = FALSE;
     BOOL needsNames = FALSE;
     BOOL oldFormat = FALSE;
+    BOOL endedEarly = FALSE;
+    BOOL endMarkRead = FALSE;
+    C3DRectObject* surfaceToMesh = nullptr;
     {
         CVekFileIO reader(&file, &settings, &factory, &progress, &text);
-        reader.SetNameSectionOptional(bNamesOptional);
+        reader.SetSource(source);
         loaded = reader.Load(objects);
         needsNames = reader.NeedsDefaultNames();
         oldFormat = reader.IsOldFormat();
+        endedEarly = reader.EndedEarly();
+        endMarkRead = reader.ReachedEndMark();
+        surfaceToMesh = reader.GetSurfaceToMesh();
     }
     BOOL ok = loaded;
     if (loaded) {
@@ -228,9 +240,10 @@ void CSkavoDoc::ReadScanData(CFileIO& file, BOOL bNamesOptional) {
             m_pObjects->AssignDefaultNames(FALSE);
         m_pObjects->RebuildHierarchy();
         if (m_pObjects->HasFacets())
-            ApplyObjectRotation();
+            ok = ApplyObjectRotationAndMesh(surfaceToMesh);
         else
             ok = RebuildDisplayData(FALSE);
+        m_bOpenedFileCut = m_bOpenedFileCut || endedEarly;
     }
     if (!ok) {
         // The reader has shown its own message (or the user cancelled): the
@@ -242,6 +255,21 @@ void CSkavoDoc::ReadScanData(CFileIO& file, BOOL bNamesOptional) {
         SetTitle(untitled);
         AfxThrowUserException();
     }
+    return endMarkRead;
+}
+
+BOOL CSkavoDoc::ApplyObjectRotationAndMesh(C3DRectObject* pSurface) {
+    ApplyObjectRotation();
+    if (pSurface == nullptr)
+        return TRUE;
+    // A surface that lost its facets to a cut in the stream is meshed from its points.
+    try {
+        pSurface->CreatePolyMesh(GetTriangleMesh(), nullptr, nullptr);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 void CSkavoDoc::WritePolyMeshSection(CArchive& ar) {

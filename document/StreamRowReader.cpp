@@ -75,19 +75,28 @@ void CStreamRowReader::StartRow() {
 void CStreamRowReader::Finish() {
     CloseRow();
     DropBlock(); // the rows keep their shares
-    size_t gridRows = m_rows.size();
     C3DRectObject* surface = AsSurface(&m_object);
     const bool subScan = surface && IsSubScanLayout(*surface) && m_rows.size() >= BORDER_ROWS;
-    if (subScan)
-        gridRows -= BORDER_ROWS;
+    MoveRows(subScan ? BORDER_ROWS : 0);
+}
+
+void CStreamRowReader::FinishCut() {
+    DropBlock(); // the open row's vertices go; the closed rows keep their shares
+    m_bRowOpen = false;
+    MoveRows(0);
+}
+
+void CStreamRowReader::MoveRows(int borderRows) {
+    const size_t gridRows = m_rows.size() - static_cast<size_t>(borderRows);
     for (size_t r = 0; r < gridRows; ++r) {
         if (m_rows[r]->GetSize() > 0)
             m_object.m_grid.Add(m_rows[r].release());
     }
-    if (subScan) {
-        for (int b = 0; b < BORDER_ROWS; ++b)
-            SetBorderRow(*surface, b, *m_rows[gridRows + b]);
-        BuildSubScanBorders(*surface);
+    if (borderRows > 0) {
+        C3DRectObject& surface = *AsSurface(&m_object);
+        for (int b = 0; b < borderRows; ++b)
+            SetBorderRow(surface, b, *m_rows[gridRows + b]);
+        BuildSubScanBorders(surface);
     }
     m_rows.clear();
 }

@@ -52,10 +52,18 @@ public:
     // Moves the rows into the object: the grid, and for a sub-scan surface
     // its four border rows. The reader is empty afterwards.
     void Finish();
+    // The block was cut short: the open row, which may lack vertices, is
+    // dropped, and every closed row goes to the grid (which of them a whole
+    // block would have made border rows cannot be told). The reader is empty
+    // afterwards.
+    void FinishCut();
 
 private:
     // Hands the open row's vertices to a new row array.
     void CloseRow();
+    // Moves the closed rows into the object; the last borderRows of them
+    // become its border rows.
+    void MoveRows(int borderRows);
     // A new block with room for the open row and at least as many vertices
     // again as the last block held; the open row moves to its start.
     void NewBlock();

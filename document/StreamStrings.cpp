@@ -8,6 +8,10 @@ const char* EnglishText(UINT nID) {
         return "This file was saved using an older version of Skavo.\nColor information is lost.";
     case IDS_NO_SCAN_DATA:
         return "This is a VEK file containing no scanning data, and cannot be imported.";
+    case IDS_FILE_ENDED_EARLY:
+        return "The file ends early; it may have been cut off, for example by an interrupted "
+               "scan.\nAll complete scan lines in it were loaded. Save the document to keep them "
+               "in a complete file.";
     default:
         return "";
     }

@@ -58,18 +58,19 @@ BOOL CVekFileIO::ReadBinary() {
     if (ReadWord() != stream_tag::VERS)
         ThrowMalformedStream();
     m_nVersion = ReadWord();
-    bool anyTag = false;
     bool headerSeen = false;
     bool namesSeen = false;
-    while (!m_pFile->IsAtEnd()) {
-        const int32_t tag = ReadWord();
-        anyTag = true;
+    bool endMarkSeen = false;
+    // Tags until the end of the data; a tag cut short is dropped.
+    int32_t tag = 0;
+    while (!endMarkSeen && ReadTagOrEnd(tag, true)) {
         if (!AdvanceReadProgress())
             return FALSE;
-        if (tag == stream_tag::BEND)
-            break;
         StreamBlock block;
         switch (tag) {
+        case stream_tag::BEND:
+            endMarkSeen = true;
+            continue;
         case stream_tag::HDR_OPEN:
             if (!ReadBinaryHeader())
                 return FALSE;
@@ -91,7 +92,11 @@ BOOL CVekFileIO::ReadBinary() {
         default:
             ThrowMalformedStream();
         }
-        if (ReadWord() != stream_tag::CDSS)
+        // A block cut before its coordinate systems holds nothing.
+        int32_t cdss = 0;
+        if (!ReadTagOrEnd(cdss, false))
+            break;
+        if (cdss != stream_tag::CDSS)
             ThrowMalformedStream();
         int32_t coordSys[2];
         ReadWords(coordSys, 2);
@@ -106,16 +111,20 @@ BOOL CVekFileIO::ReadBinary() {
         if (!FinishLoadedObject(std::move(object)))
             return FALSE;
     }
-    // A stream that carries names ends with them; one that ends before was cut short.
-    if (!anyTag || !headerSeen || (m_nVersion >= STREAM_NAMES_VERSION && !namesSeen))
+    if (!headerSeen)
         ThrowMalformedStream();
+    NoteStreamEnd(namesSeen, endMarkSeen);
     return TRUE;
 }
 
 BOOL CVekFileIO::ReadBinaryHeader() {
     ScanStreamSettings& s = m_settings;
     for (;;) {
-        const int32_t tag = ReadWord();
+        // The end of the data ends the header; an item cut inside its values
+        // makes the stream malformed.
+        int32_t tag = 0;
+        if (!ReadTagOrEnd(tag, false))
+            return TRUE;
         if (!AdvanceReadProgress())
             return FALSE;
         int32_t rgb[3];
@@ -174,7 +183,13 @@ BOOL CVekFileIO::ReadBinaryObject(C3DObject* object) {
     bool verticesRead = false;
     bool facesRead = false;
     for (;;) {
-        const int32_t tag = ReadWord();
+        // The end of the data ends the block with what was read.
+        int32_t tag = 0;
+        if (!ReadTagOrEnd(tag, false)) {
+            if (!facesRead && AsSurface(object))
+                DropFacetsOfCutSurface(object);
+            return TRUE;
+        }
         if (!AdvanceReadProgress())
             return FALSE;
         int32_t w[6];
@@ -241,13 +256,20 @@ BOOL CVekFileIO::ReadBinaryObject(C3DObject* object) {
                 return FALSE;
             break;
         }
-        case stream_tag::FCE_OPEN:
+        case stream_tag::FCE_OPEN: {
             if (facesRead || !AsSurface(object))
                 ThrowMalformedStream();
             facesRead = true;
-            if (!ReadBinaryFaces(object))
+            BOOL read = TRUE;
+            if (!UnlessDataEnds([&] { read = ReadBinaryFaces(object); })) {
+                // Cut inside the block: the surface keeps its vertices only.
+                DropFacetsOfCutSurface(object);
+                return TRUE;
+            }
+            if (!read)
                 return FALSE;
             break;
+        }
         default:
             break; // an unknown word is skipped on its own
         }

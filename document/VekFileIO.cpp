@@ -3,7 +3,9 @@
 #include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "model/3DObject.h"
+#include "model/Facet.h"
 #include "model/Progress.h"
+#include "model/RectObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CLocale.h"
 #include "platform/core/Exceptions.h"
@@ -63,6 +65,40 @@ const char* CVekFileIO::NextLine() {
     return m_line;
 }
 
+const char* CVekFileIO::NextLineOrEnd(bool endMayFollow) {
+    if (m_pFile->IsAtEnd()) {
+        if (!endMayFollow)
+            m_bEndedEarly = TRUE;
+        return nullptr;
+    }
+    return UnlessDataEnds([this] { NextLine(); }) ? m_line : nullptr;
+}
+
+bool CVekFileIO::ReadTagOrEnd(int32_t& tag, bool endMayFollow) {
+    if (m_pFile->IsAtEnd()) {
+        if (!endMayFollow)
+            m_bEndedEarly = TRUE;
+        return false;
+    }
+    return UnlessDataEnds([&] { m_pFile->ReadWords(&tag, 1); });
+}
+
+void CVekFileIO::DropFacetsOfCutSurface(C3DObject* object) {
+    C3DRectObject* surface = AsSurface(object);
+    SurfaceFacets(*surface).RemoveAllAndUnlink();
+    surface->m_ridges.RemoveAll();
+    m_pSurfaceToMesh = surface;
+}
+
+void CVekFileIO::NoteStreamEnd(bool namesRead, bool endMarkRead) {
+    m_bNamesRead = namesRead;
+    m_bEndMarkRead = endMarkRead;
+    if (m_nVersion >= STREAM_NAMES_VERSION && !namesRead && m_source != StreamSource::ScanLog)
+        m_bEndedEarly = TRUE;
+    if (m_source == StreamSource::Project && !endMarkRead)
+        m_bEndedEarly = TRUE;
+}
+
 INT_PTR CVekFileIO::PlausibleVertexCount(int32_t announced, int bytesPerVertex) {
     const int left = m_pFile->GetLength() - m_pFile->GetPosition();
     return std::clamp<INT_PTR>(announced, 0, std::max(left, 0) / bytesPerVertex);
@@ -83,6 +119,10 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     m_loaded.clear();
     m_settings = *m_pSettings;
     m_bOldFormat = FALSE;
+    m_bEndedEarly = FALSE;
+    m_bNamesRead = FALSE;
+    m_bEndMarkRead = FALSE;
+    m_pSurfaceToMesh = nullptr;
     CLocaleScope cLocale;
     const int length = m_pFile->GetLength();
     if (length == 0)
@@ -95,6 +135,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
             ok = FALSE;
     } catch (...) {
         m_loaded.clear();
+        m_pSurfaceToMesh = nullptr;
         if (m_bProgressBegun)
             m_pProgress->End();
         throw;
@@ -103,6 +144,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
         m_pProgress->End();
     if (!ok) {
         m_loaded.clear();
+        m_pSurfaceToMesh = nullptr;
         return FALSE;
     }
     for (auto& object : m_loaded)

@@ -5,12 +5,21 @@
 // format (read only).
 //
 // Loading reads into a fresh object list and a copy of the settings; only a
-// stream read completely is handed to the caller. Malformed input throws
-// CArchiveException* (badIndex; endOfFile where the data ends inside a block)
-// and changes nothing.
+// stream read without refusal is handed to the caller. Malformed input throws
+// CArchiveException* (badIndex; endOfFile where the data ends inside an item
+// that must be whole) and changes nothing.
+//
+// A stream cut off (a scan log of an interrupted scan, a file copied in part)
+// loads what is whole where the format lets the data end: in the header, in
+// an object's parameter lines or tags, between blocks, inside a text vertex
+// block (the unfinished row is dropped), inside a facet block (the surface
+// keeps its vertices and loses its facets) and in the old format's trailer.
+// EndedEarly then tells the caller, so that a cut is never taken for a whole
+// file.
 #pragma once
 
 #include "document/ScanStreamSettings.h"
+#include "platform/core/Exceptions.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -34,6 +43,13 @@ constexpr int STREAM_CURRENT_VERSION = 310;
 constexpr int STREAM_NAMES_VERSION = 310;
 
 using ScanObjectList = std::vector<std::unique_ptr<C3DObject>>;
+
+// Where a loaded stream comes from, which says how a whole one ends.
+enum class StreamSource {
+    File,    // a scan-data file: a stream of the current version ends with its names
+    ScanLog, // a scan log: a text stream without names, ending after its last object
+    Project, // the body of a project file: it ends with the end mark
+};
 
 class CVekFileIO {
 public:
@@ -65,18 +81,27 @@ public:
 
     // The version of the stream last loaded or saved.
     int GetVersion() const { return m_nVersion; }
-    // After a load: the stream carried no names (older than the name section);
-    // the container gives the objects their default names.
-    BOOL NeedsDefaultNames() const { return m_nVersion < STREAM_NAMES_VERSION; }
+    // After a load: the stream carried no names (older than the name section,
+    // a scan log, or cut before its names); the container gives the objects
+    // their default names.
+    BOOL NeedsDefaultNames() const { return m_nVersion < STREAM_NAMES_VERSION || !m_bNamesRead; }
     // After a load: the stream was of the old format. Its one surface (the
     // first object loaded) takes the resolution and hard-clip limits of the
     // machine named in it (the container's machine defaults).
     BOOL IsOldFormat() const { return m_bOldFormat; }
 
-    // Lets a text stream of the current version end without its name section,
-    // as the scan log does (its objects then stay unnamed). Off by default: a
-    // stream saved whole always ends with its names.
-    void SetNameSectionOptional(BOOL optional) { m_bNamesOptional = optional; }
+    // Where the next load's stream comes from (a file by default).
+    void SetSource(StreamSource source) { m_source = source; }
+    // After a load: the data ended before the stream did (inside one of its
+    // items, or before the names or the end mark a whole stream of its source
+    // ends with). The objects loaded hold their whole rows only.
+    BOOL EndedEarly() const { return m_bEndedEarly; }
+    // After a load: the end mark was read (data may follow it).
+    BOOL ReachedEndMark() const { return m_bEndMarkRead; }
+    // After a load whose data ended inside a surface block before its facets
+    // were whole: that surface, without facets, which its owner meshes from
+    // its points; null otherwise. Owned by the objects loaded.
+    C3DRectObject* GetSurfaceToMesh() const { return m_pSurfaceToMesh; }
 
     // Text pieces the scan log writes directly.
     void WriteAsciiHeader();
@@ -100,11 +125,14 @@ protected:
     BOOL ReadAsciiVertices(C3DObject* object);
     BOOL ReadAsciiFaces(C3DObject* object);
     void ReadAsciiNames();
-    // The next line scanned with a format of one int; malformed when it does not scan.
-    int ReadCountLine(const char* format);
-    // Calls onLine(line) for each line of a block up to its "}"; FALSE when
-    // the user cancelled or onLine refused a line.
-    template <typename OnLine> BOOL ForEachBlockLine(OnLine onLine);
+    // A line scanned with a format of one int; malformed when it does not scan.
+    static int ScanCountLine(const char* line, const char* format);
+    // How a block of lines ended.
+    enum class BlockEnd { Closed, Stopped, DataEnded };
+    // Calls onLine(line) for each line of a block up to its "}". Stopped when
+    // the user cancelled or onLine refused a line; DataEnded when the data
+    // ended first (the stream was cut inside the block).
+    template <typename OnLine> BlockEnd ForEachBlockLine(OnLine onLine);
 
     // Binary variant.
     virtual BOOL WriteBinary(BOOL selectedOnly, BOOL visibleOnly);
@@ -127,6 +155,8 @@ protected:
     BOOL ReadOldScanParams(C3DRectObject* surface);
     BOOL ReadOldHeader();
     BOOL ReadOldVertices(C3DRectObject* surface, int depth);
+    // The lines after a surface's points, with its sub-scans.
+    BOOL ReadOldTrailer(C3DRectObject* surface, int depth);
 
     // Progress: reading sets it to the stream position (as of at most a few
     // hundred records before), writing counts lines or records. FALSE when
@@ -146,8 +176,24 @@ protected:
     // message: FALSE) and adds it to the objects read. A surface's boundary
     // edges were found as its facets were read.
     BOOL FinishLoadedObject(std::unique_ptr<C3DObject> object);
-    // Reads one line into the line buffer (tabs dropped) and advances the progress.
+    // Reads one line into the line buffer (tabs dropped).
     const char* NextLine();
+    // The next line, or null when the data ends first; a line without its
+    // end is dropped. Unless endMayFollow (a whole stream may end here) the
+    // stream is noted as cut then.
+    const char* NextLineOrEnd(bool endMayFollow);
+    // The next tag word, or false when the data ends first (a word cut short
+    // is dropped); noted as a cut unless endMayFollow and no byte was left.
+    bool ReadTagOrEnd(int32_t& tag, bool endMayFollow);
+    // Runs read(); false when the data ended inside it (the stream was cut
+    // there and is noted so). Other exceptions pass.
+    template <typename Read> bool UnlessDataEnds(Read read);
+    // A surface block cut before its facets were whole: the facets read go,
+    // and the caller meshes the surface from its points.
+    void DropFacetsOfCutSurface(C3DObject* object);
+    // At the end of the data: a stream of its source that lacks the names or
+    // the end mark a whole one ends with was cut.
+    void NoteStreamEnd(bool namesRead, bool endMarkRead);
     // Adds a finished object to the objects read.
     void AddLoaded(std::unique_ptr<C3DObject> object);
     // Gives the i-th object read its name and group; nothing beyond them.
@@ -180,8 +226,12 @@ protected:
     BOOL m_bWriteFaces = FALSE;
     BOOL m_bProgressBegun = FALSE;
     BOOL m_bOldFormat = FALSE;
-    BOOL m_bNamesOptional = FALSE;
-    int64_t m_nOldFilledBudget = 0; // vertices the old format's rows may still fill
+    StreamSource m_source = StreamSource::File;
+    BOOL m_bEndedEarly = FALSE;
+    BOOL m_bNamesRead = FALSE;
+    BOOL m_bEndMarkRead = FALSE;
+    C3DRectObject* m_pSurfaceToMesh = nullptr; // in m_loaded or the caller's list
+    int64_t m_nOldFilledBudget = 0;            // vertices the old format's rows may still fill
 
     // True when a top-level object is written under the filter flags.
     static bool PassesFilter(const C3DObject* object, BOOL selectedOnly, BOOL visibleOnly);
@@ -198,3 +248,16 @@ private:
     ScanObjectList m_loaded;            // objects read so far
     char m_line[LINE_BUFFER_SIZE];
 };
+
+template <typename Read> bool CVekFileIO::UnlessDataEnds(Read read) {
+    try {
+        read();
+        return true;
+    } catch (CArchiveException* e) {
+        if (e->m_cause != CArchiveException::endOfFile)
+            throw;
+        e->Delete();
+        m_bEndedEarly = TRUE;
+        return false;
+    }
+}

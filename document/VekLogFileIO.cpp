@@ -1,5 +1,6 @@
 #include "document/VekLogFileIO.h"
 
+#include "document/StreamObjects.h"
 #include "document/VekFileIO.h"
 #include "model/3DObject.h"
 
@@ -109,6 +110,13 @@ void CVekLogFileIO::WritePoint(int x, int y, int z, BOOL bValid) {
 }
 
 void CVekLogFileIO::EndObject(C3DObject* pObject) {
+    // A reader takes the last four rows of a plane of kind 1 as its border
+    // rows, which a stream holds after the grid rows: the log writes them
+    // (empty while scanning), so that every scanned row stays a grid row.
+    if (const C3DRectObject* surface = AsSurface(pObject); surface && IsSubScanLayout(*surface)) {
+        for (int b = 0; b < BORDER_ROWS; ++b)
+            BeginRow();
+    }
     const long seconds = pObject->m_nScanTime;
     m_pStream->WriteText("\t}\r\n\tTime=%ld,%s\r\n}\r\n", seconds,
                          static_cast<const char*>(DurationText(seconds)));

@@ -4,8 +4,9 @@
 //
 // Per object: its block keyword, its parameter lines, the vertex block with
 // the expected row count, one "S" line per scan line, one line per point
-// ("E " before an invalid one), and the closing lines with the final scan
-// time, which replaces the time of the parameter lines when read back.
+// ("E " before an invalid one), four empty border rows for a plane of kind 1
+// (as a stream holds them), and the closing lines with the final scan time,
+// which replaces the time of the parameter lines when read back.
 //
 // Lines collect in the archive's buffer and reach the file when it fills, on
 // a flush and at Close. Write errors pass to the caller as framework

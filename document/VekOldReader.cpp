@@ -245,7 +245,16 @@ BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
     }
     if (!row.IsEmpty())
         row.HandOver(*surface);
-    // The trailer runs to a line "E" or the end of the data.
+    // The trailer runs to a line "E" or the end of the data. The data ending
+    // inside one of its lines or sub-scans ends it too: the sub-scan being
+    // read is dropped, the rest loads.
+    BOOL result = TRUE;
+    UnlessDataEnds([&] { result = ReadOldTrailer(surface, depth); });
+    return result;
+}
+
+BOOL CVekFileIO::ReadOldTrailer(C3DRectObject* surface, int depth) {
+    char line[OLD_LINE_SIZE];
     while (!m_pFile->IsAtEnd()) {
         m_pFile->ReadLine(line, OLD_LINE_SIZE);
         if (!AdvanceReadProgress())

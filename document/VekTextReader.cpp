@@ -97,6 +97,42 @@ bool ParseVertexLine(const char* line, int32_t (&xyz)[3], BOOL& valid) {
     return true;
 }
 
+// A header key (with its "=") and what its value line sets; a value that
+// does not scan completely changes nothing.
+struct HeaderKey {
+    const char* key;
+    void (*apply)(const char* value, ScanStreamSettings& s);
+};
+
+constexpr HeaderKey HEADER_KEYS[] = {
+    {"FaceColor=", [](const char* v, ScanStreamSettings& s) { ScanColor(v, s.faceColor); }},
+    {"ForeColor=", [](const char* v, ScanStreamSettings& s) { ScanColor(v, s.foreColor); }},
+    {"BackColor=",
+     [](const char* v, ScanStreamSettings& s) {
+         if (ScanColor(v, s.backColor))
+             s.backColor1 = s.backColor;
+     }},
+    {"BackColor1=", [](const char* v, ScanStreamSettings& s) { ScanColor(v, s.backColor1); }},
+    {"CustomColors=",
+     [](const char* v, ScanStreamSettings& s) { ScanCustomColors(v, s.customColors); }},
+    {"EyeRot=", [](const char* v, ScanStreamSettings& s) { ScanRotation(v, s.eyeRot); }},
+    {"ObjRot=", [](const char* v, ScanStreamSettings& s) { ScanRotation(v, s.objRot); }},
+    {"MachineName=",
+     [](const char* v, ScanStreamSettings& s) { ScanMachineName(v, s.machineName); }},
+    {"FirmVersion=",
+     [](const char* v, ScanStreamSettings& s) { ScanLineCLocale(v, "%d", &s.firmVersion); }},
+    {"TriangleMesh=",
+     [](const char* v, ScanStreamSettings& s) { ScanLineCLocale(v, "%d", &s.triangleMesh); }},
+};
+
+const HeaderKey* FindHeaderKey(const char* token) {
+    for (const HeaderKey& k : HEADER_KEYS) {
+        if (IsLine(token, k.key))
+            return &k;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 BOOL CVekFileIO::ReadAscii() {
@@ -106,8 +142,8 @@ BOOL CVekFileIO::ReadAscii() {
     m_nVersion = version;
     bool headerSeen = false;
     bool namesSeen = false;
-    while (!m_pFile->IsAtEnd()) {
-        const char* line = NextLine();
+    // Blocks until the end of the data; a last line without its end is dropped.
+    while (const char* line = NextLineOrEnd(true)) {
         if (!AdvanceReadProgress())
             return FALSE;
         StreamBlock block;
@@ -130,8 +166,12 @@ BOOL CVekFileIO::ReadAscii() {
             block = StreamBlock::Point;
         else
             ThrowMalformedStream();
+        // A block cut before its coordinate systems holds nothing.
+        const char* coordSys = NextLineOrEnd(false);
+        if (!coordSys)
+            break;
         unsigned a = 0, b = 0;
-        if (ScanLineCLocale(NextLine(), "CoordSys=%x,%x", &a, &b) != 2)
+        if (ScanLineCLocale(coordSys, "CoordSys=%x,%x", &a, &b) != 2)
             ThrowMalformedStream();
         std::unique_ptr<C3DObject> object =
             NewStreamObject(*m_pFactory, block, static_cast<int32_t>(a), static_cast<int32_t>(b));
@@ -142,10 +182,9 @@ BOOL CVekFileIO::ReadAscii() {
         if (!FinishLoadedObject(std::move(object)))
             return FALSE;
     }
-    // A stream that carries names ends with them; one that ends before was cut
-    // short, unless it is a scan log, which has none.
-    if (!headerSeen || (m_nVersion >= STREAM_NAMES_VERSION && !namesSeen && !m_bNamesOptional))
+    if (!headerSeen)
         ThrowMalformedStream();
+    NoteStreamEnd(namesSeen, false);
     return TRUE;
 }
 
@@ -161,36 +200,21 @@ BOOL CVekFileIO::FinishLoadedObject(std::unique_ptr<C3DObject> object) {
 
 BOOL CVekFileIO::ReadAsciiHeader() {
     char key[HEADER_KEY_SIZE];
+    // The end of the data ends the header; a key or value cut short is dropped.
     for (;;) {
-        m_pFile->ReadToken(key, HEADER_KEY_SIZE, "=");
+        if (!UnlessDataEnds([&] { m_pFile->ReadToken(key, HEADER_KEY_SIZE, "="); }))
+            return TRUE;
         if (!AdvanceReadProgress())
             return FALSE;
         if (IsLine(key, "}"))
             return TRUE;
-        ScanStreamSettings& s = m_settings;
-        if (IsLine(key, "FaceColor="))
-            ScanColor(NextLine(), s.faceColor);
-        else if (IsLine(key, "ForeColor="))
-            ScanColor(NextLine(), s.foreColor);
-        else if (IsLine(key, "BackColor=")) {
-            if (ScanColor(NextLine(), s.backColor))
-                s.backColor1 = s.backColor;
-        } else if (IsLine(key, "BackColor1="))
-            ScanColor(NextLine(), s.backColor1);
-        else if (IsLine(key, "CustomColors="))
-            ScanCustomColors(NextLine(), s.customColors);
-        else if (IsLine(key, "EyeRot="))
-            ScanRotation(NextLine(), s.eyeRot);
-        else if (IsLine(key, "ObjRot="))
-            ScanRotation(NextLine(), s.objRot);
-        else if (IsLine(key, "MachineName="))
-            ScanMachineName(NextLine(), s.machineName);
-        else if (IsLine(key, "FirmVersion="))
-            ScanLineCLocale(NextLine(), "%d", &s.firmVersion);
-        else if (IsLine(key, "TriangleMesh="))
-            ScanLineCLocale(NextLine(), "%d", &s.triangleMesh);
-        else
+        const HeaderKey* known = FindHeaderKey(key);
+        if (!known)
             ThrowMalformedStream();
+        const char* value = NextLineOrEnd(false);
+        if (!value)
+            return TRUE;
+        known->apply(value, m_settings);
     }
 }
 
@@ -200,7 +224,13 @@ BOOL CVekFileIO::ReadAsciiScanParams(C3DObject* object) {
     bool verticesRead = false;
     bool facesRead = false;
     for (;;) {
-        const char* line = NextLine();
+        // The end of the data ends the block with what was read.
+        const char* line = NextLineOrEnd(false);
+        if (!line) {
+            if (!facesRead && AsSurface(object))
+                DropFacetsOfCutSurface(object);
+            return TRUE;
+        }
         if (!AdvanceReadProgress())
             return FALSE;
         long v[6];
@@ -274,30 +304,35 @@ BOOL CVekFileIO::ReadAsciiScanParams(C3DObject* object) {
     }
 }
 
-int CVekFileIO::ReadCountLine(const char* format) {
+int CVekFileIO::ScanCountLine(const char* line, const char* format) {
     int count = 0;
-    if (ScanLineCLocale(NextLine(), format, &count) != 1)
+    if (ScanLineCLocale(line, format, &count) != 1)
         ThrowMalformedStream();
     return count;
 }
 
-template <typename OnLine> BOOL CVekFileIO::ForEachBlockLine(OnLine onLine) {
+template <typename OnLine> CVekFileIO::BlockEnd CVekFileIO::ForEachBlockLine(OnLine onLine) {
     for (;;) {
-        const char* line = NextLine();
+        const char* line = NextLineOrEnd(false);
+        if (!line)
+            return BlockEnd::DataEnded;
         if (!AdvanceReadProgress())
-            return FALSE;
+            return BlockEnd::Stopped;
         if (IsLine(line, "}"))
-            return TRUE;
+            return BlockEnd::Closed;
         if (!onLine(line))
-            return FALSE;
+            return BlockEnd::Stopped;
     }
 }
 
 BOOL CVekFileIO::ReadAsciiVertices(C3DObject* object) {
-    const int announced = ReadCountLine("%d");
+    const char* countLine = NextLineOrEnd(false);
+    if (!countLine)
+        return TRUE; // cut before its first row
+    const int announced = ScanCountLine(countLine, "%d");
     RefreshWorkCoordSys(object->m_header);
     CStreamRowReader rows(*object, PlausibleVertexCount(announced, SHORTEST_VERTEX_LINE));
-    const BOOL ok = ForEachBlockLine([&rows](const char* line) {
+    const BlockEnd end = ForEachBlockLine([&rows](const char* line) {
         if (line[0] == 'S') {
             rows.StartRow();
             return true;
@@ -313,15 +348,23 @@ BOOL CVekFileIO::ReadAsciiVertices(C3DObject* object) {
         rows.AddVertex(xyz[0], xyz[1], xyz[2], valid);
         return true;
     });
-    if (!ok)
+    if (end == BlockEnd::Stopped)
         return FALSE;
-    rows.Finish();
+    if (end == BlockEnd::DataEnded)
+        rows.FinishCut(); // the unfinished row is dropped
+    else
+        rows.Finish();
     return TRUE;
 }
 
 BOOL CVekFileIO::ReadAsciiFaces(C3DObject* object) {
-    CStreamFacetReader facets(*AsSurface(object), ReadCountLine("%d"));
-    const BOOL ok = ForEachBlockLine([&facets](const char* line) {
+    const char* countLine = NextLineOrEnd(false);
+    if (!countLine) {
+        DropFacetsOfCutSurface(object);
+        return TRUE;
+    }
+    CStreamFacetReader facets(*AsSurface(object), ScanCountLine(countLine, "%d"));
+    const BlockEnd end = ForEachBlockLine([&facets](const char* line) {
         unsigned color = 0;
         if (AfterPrefix(line, "Color=") && ScanLineCLocale(line, "Color=%x", &color) == 1) {
             facets.SetColor(static_cast<int32_t>(color));
@@ -336,14 +379,17 @@ BOOL CVekFileIO::ReadAsciiFaces(C3DObject* object) {
         facets.AddFacet(values[0], values + 1);
         return true;
     });
-    if (!ok)
+    if (end == BlockEnd::Stopped)
         return FALSE;
-    facets.Finish();
+    if (end == BlockEnd::DataEnded)
+        DropFacetsOfCutSurface(object);
+    else
+        facets.Finish();
     return TRUE;
 }
 
 void CVekFileIO::ReadAsciiNames() {
-    const int count = ReadCountLine("Num=%d");
+    const int count = ScanCountLine(NextLine(), "Num=%d");
     for (int i = 0; i < count; ++i) {
         const char* nameLine = NextLine();
         if (!std::strstr(nameLine, "ObjName="))

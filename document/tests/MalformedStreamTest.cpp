@@ -1,7 +1,9 @@
 // Malformed and hostile streams: each is refused cleanly (the archive
 // exception of a malformed stream, or FALSE with the system's message), the
 // caller's objects and settings stay as they were, and nothing reads out of
-// bounds (the tests run under the sanitizers).
+// bounds (the tests run under the sanitizers). Among them are streams cut
+// inside an item that must be whole; cuts where the data may end are in
+// CutStreamTest.cpp.
 #include "document/tests/BinaryBuilder.h"
 #include "document/tests/StreamTestSupport.h"
 #include "platform/core/Exceptions.h"
@@ -28,47 +30,40 @@ LoadOutcome LoadIntoExisting(const std::string& bytes) {
     return outcome;
 }
 
-TEST(MalformedStream, EveryTruncationOfTheTextSampleIsRefused) {
-    const std::string golden = ReadTestData("plane_310.txt");
-    ASSERT_GT(golden.size(), 100u);
-    // The last byte is the LF of the final CR LF: without it the stream still ends
-    // on a line end.
-    for (size_t length = 1; length + 1 < golden.size(); ++length) {
-        const LoadOutcome outcome = LoadIntoExisting(golden.substr(0, length));
-        EXPECT_FALSE(outcome.result) << "length " << length;
-        EXPECT_TRUE(outcome.threw) << "length " << length;
-    }
-    EXPECT_TRUE(LoadIntoExisting(golden.substr(0, golden.size() - 1)).result);
-}
-
-TEST(MalformedStream, EveryTruncationOfTheBinarySampleIsRefused) {
+TEST(MalformedStream, BytesAfterTheLastWordAreTakenAsATagCutShort) {
+    // A binary stream's data may end wherever a tag may begin; one to three
+    // bytes more are a tag cut short: the objects load, and the load tells
+    // that the stream ended early.
     const std::string golden = ReadTestData("plane_310.bin");
-    const size_t afterVariant = golden.find("BINARY\r\n") + 8;
-    for (size_t length = 1; length < golden.size(); ++length) {
-        const LoadOutcome outcome = LoadIntoExisting(golden.substr(0, length));
-        EXPECT_FALSE(outcome.result) << "length " << length;
-        // Only a stream cut before its mark gives FALSE without the exception.
-        if (length > afterVariant + 4) {
-            EXPECT_TRUE(outcome.threw) << "length " << length;
-        }
-    }
-}
-
-TEST(MalformedStream, TrailingBytesAfterTheLastWordAreRefused) {
-    const std::string golden = ReadTestData("plane_310.bin");
+    ScanObjectList whole;
+    ScanStreamSettings settings;
+    const LoadOutcome wholeOutcome = LoadStream(golden, whole, settings);
+    ASSERT_TRUE(wholeOutcome.result);
+    EXPECT_FALSE(wholeOutcome.endedEarly);
     for (int extra = 1; extra <= 3; ++extra) {
-        const LoadOutcome outcome = LoadIntoExisting(golden + std::string(extra, 'x'));
-        EXPECT_TRUE(outcome.threw) << extra;
-        EXPECT_EQ(outcome.cause, CArchiveException::endOfFile);
+        ScanObjectList objects;
+        const LoadOutcome outcome = LoadStream(golden + std::string(extra, 'x'), objects, settings);
+        ASSERT_TRUE(outcome.result) << extra;
+        EXPECT_TRUE(outcome.endedEarly) << extra;
+        ASSERT_EQ(objects.size(), 1u);
+        EXPECT_EQ(Describe(*objects[0]), Describe(*whole[0]));
     }
+    // Four bytes are a whole tag, which no stream holds there.
+    EXPECT_EQ(LoadIntoExisting(golden + "xxxx").cause, CArchiveException::badIndex);
 }
 
-TEST(MalformedStream, TextWithoutItsLastLineEndIsRefusedButALoneReturnEndsIt) {
+TEST(MalformedStream, TextWithoutItsLastLineEndIsCutButALoneReturnEndsIt) {
     std::string golden = ReadTestData("plane_310.txt");
     golden.resize(golden.size() - 2); // "}" without its CR LF
-    EXPECT_TRUE(LoadIntoExisting(golden).threw);
-    EXPECT_TRUE(LoadIntoExisting(golden + "\r").result);
-    EXPECT_TRUE(LoadIntoExisting(golden + "\n").result);
+    // The names' closing line is not whole: the name section is malformed.
+    EXPECT_EQ(LoadIntoExisting(golden).cause, CArchiveException::endOfFile);
+    for (const char* end : {"\r", "\n"}) {
+        ScanObjectList objects;
+        ScanStreamSettings settings;
+        const LoadOutcome outcome = LoadStream(golden + end, objects, settings);
+        EXPECT_TRUE(outcome.result);
+        EXPECT_FALSE(outcome.endedEarly);
+    }
 }
 
 struct HostileCase {
@@ -166,9 +161,11 @@ const HostileCase HOSTILE_CASES[] = {
      nullptr},
     {"NameSectionNotClosed", TEXT_HEAD + std::string("Name{\r\n\tNum=0\r\n\tObjName=x\r\n}\r\n"),
      BAD, nullptr},
-    {"MissingNameSection", TEXT_HEAD, BAD, nullptr},
-    {"BlockNotClosed",
-     TEXT_HEAD + std::string("RectScan{\r\n\tCoordSys=0,0\r\n\tVertices{\r\n\t\t0\r\n\t}\r\n"), END,
+    {"NameSectionCutShort", TEXT_HEAD + std::string("Name{\r\n\tNum=1\r\n\tObjName=x\r\n"), END,
+     nullptr},
+    {"HeaderLineCutShort", "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=310\r\nHead",
+     BAD, nullptr},
+    {"TextVersionCutShort", "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=3", END,
      nullptr},
     {"BinaryPlaneKindTwoZero", BinarySurface(2, 0).Tag("}RSC").Get(), BAD, nullptr},
     {"BinaryBlockWithoutCoordSys",
@@ -204,6 +201,34 @@ const HostileCase HOSTILE_CASES[] = {
      END, nullptr},
     {"BinaryVertexBlockNotClosed", BinarySurface(0, 0).Tag("VRT{").Words({1, 83, 86, 1, 1}).Get(),
      END, nullptr},
+    {"BinaryVertexBlockCutBetweenRecords",
+     BinarySurface(0, 0).Tag("VRT{").Words({2, 83, 86, 1, 1, 1}).Get(), END, nullptr},
+    {"BinaryHeaderItemCutInItsValues",
+     BinaryBuilder::WithPrefix().StartOfVersion(310).Tag("HDR{").Tag("RCLR").Words({1, 2}).Get(),
+     END, nullptr},
+    {"BinaryCoordSysCutInItsValues",
+     BinaryBuilder::WithPrefix()
+         .StartOfVersion(310)
+         .Tag("HDR{")
+         .Tag("}HDR")
+         .Tag("RSC{")
+         .Tag("CDSS")
+         .Words({0})
+         .Get(),
+     END, nullptr},
+    {"BinaryParameterCutInItsValues", BinarySurface(0, 0).Tag("PICH").Words({10}).Get(), END,
+     nullptr},
+    {"BinaryNamesCutShort",
+     BinaryPlane()
+         .Tag("}RSC")
+         .Tag("NAME")
+         .Words({1})
+         .Bytes("\x03"
+                "ab")
+         .Get(),
+     END, nullptr},
+    {"BinaryCutInsideTheHeaderTag",
+     BinaryBuilder::WithPrefix().StartOfVersion(310).Bytes("{R").Get(), BAD, nullptr},
     {"OldRowFilledBeyondAnyMachine",
      "VERSION=2\r\nX\r\n1\r\nY\r\n1\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n2\r\n"
      "0,0,1\r\n1333333333,0,2\r\nE\r\n",

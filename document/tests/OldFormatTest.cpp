@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -120,6 +122,53 @@ TEST(OldFormat, SubCountOfTwoLoadsTwoSubScans) {
     EXPECT_EQ(surface->m_subScans[1]->GetKind(), OBJECT_KIND_ADDED);
     for (const C3DRectObject* sub : surface->m_subScans)
         EXPECT_EQ(sub->GetGroupName()[0], '\x01'); // a tree path
+}
+
+TEST(OldFormat, EveryCutLoadsOnceThePointsEndedAndDropsASubScanCutShort) {
+    const std::string sample = ReadTestData("old_sample.txt");
+    // Cut lengths just after the CR of each line "E": the surface's points,
+    // the face-colour block, the sub-scan's points and the sub-scan's trailer.
+    std::vector<size_t> afterE;
+    for (size_t at = sample.find("\r\nE\r\n"); at != std::string::npos;
+         at = sample.find("\r\nE\r\n", at + 1))
+        afterE.push_back(at + 4);
+    ASSERT_EQ(afterE.size(), 4u);
+    ASSERT_EQ(afterE[3], sample.size() - 1);
+    const size_t pointsEnd = afterE[0];
+    const size_t subScanEnd = afterE[2];
+    int loads = 0;
+    for (size_t length = 1; length <= sample.size(); ++length) {
+        SCOPED_TRACE("cut after " + std::to_string(length) + " bytes");
+        ScanObjectList objects;
+        ScanStreamSettings settings;
+        const LoadOutcome outcome = LoadStream(sample.substr(0, length), objects, settings);
+        // Once the first line is read the message comes, whatever follows.
+        if (length > sample.find('\r')) {
+            ASSERT_EQ(outcome.messages.size(), 1u);
+            EXPECT_EQ(outcome.messages[0], OLD_MESSAGE);
+        }
+        if (length < pointsEnd) {
+            // The data ended before the points did (or in the parameters).
+            EXPECT_TRUE(outcome.threw);
+            continue;
+        }
+        ++loads;
+        ASSERT_TRUE(outcome.result) << "cause " << outcome.cause;
+        // The trailer may end at any of its line ends; elsewhere it was cut.
+        const bool atLineEnd = std::any_of(afterE.begin(), afterE.end(), [&](size_t end) {
+            return length == end || length == end + 1;
+        });
+        EXPECT_EQ(outcome.endedEarly, !atLineEnd);
+        auto* surface = dynamic_cast<C3DRectObject*>(objects.at(0).get());
+        ASSERT_NE(surface, nullptr);
+        EXPECT_EQ(surface->m_grid.GetSize(), 2);
+        // A sub-scan is kept once its points were read whole.
+        ASSERT_EQ(surface->m_subScans.size(), length >= subScanEnd ? 1u : 0u);
+        if (length >= subScanEnd) {
+            EXPECT_EQ(surface->m_subScans[0]->m_grid.GetSize(), 2);
+        }
+    }
+    EXPECT_GT(loads, 40);
 }
 
 } // namespace

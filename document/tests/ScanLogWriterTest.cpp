@@ -61,8 +61,10 @@ protected:
         ScanStreamSettings read;
         MemoryReader reader(ReadFile(path));
         CVekFileIO stream(&reader.io(), &read, &TestFactory());
-        stream.SetNameSectionOptional(CVekLogFileIO::IsScanLogPath(path.c_str()));
+        EXPECT_TRUE(CVekLogFileIO::IsScanLogPath(path.c_str()));
+        stream.SetSource(StreamSource::ScanLog);
         EXPECT_TRUE(stream.Load(objects));
+        EXPECT_FALSE(stream.EndedEarly());
         EXPECT_EQ(read.machineName, settings.machineName);
         EXPECT_EQ(read.firmVersion, settings.firmVersion);
         return objects;
@@ -98,10 +100,16 @@ TEST_F(ScanLogWriter, TwoAreaPlaneScanReloadsToTheSameRows) {
     EXPECT_NE(text.find("\tVertices{\r\n\t\t2\r\n\t\tS\r\n"), std::string::npos);
 
     ScanObjectList objects = Reload();
-    // Read as a saved stream, a log lacks the names such a stream ends with.
-    ScanObjectList strict;
+    // Read as a saved stream, a log lacks the names such a stream ends with:
+    // it loads the same objects, taken as cut before its names.
+    ScanObjectList asFile;
     ScanStreamSettings ignored;
-    EXPECT_TRUE(LoadStream(text, strict, ignored).threw);
+    const LoadOutcome fileOutcome = LoadStream(text, asFile, ignored);
+    EXPECT_TRUE(fileOutcome.result);
+    EXPECT_TRUE(fileOutcome.endedEarly);
+    EXPECT_TRUE(fileOutcome.needsDefaultNames);
+    ASSERT_EQ(asFile.size(), 2u);
+    EXPECT_EQ(Describe(*asFile[1]), Describe(*objects[1]));
     ASSERT_EQ(container.GetSize(), 2);
     ASSERT_EQ(objects.size(), 2u);
     for (int i = 0; i < 2; ++i) {
@@ -109,6 +117,30 @@ TEST_F(ScanLogWriter, TwoAreaPlaneScanReloadsToTheSameRows) {
         EXPECT_EQ(objects[i]->m_header.nScanKind, 0);
     }
     EXPECT_EQ(ScanRows(*objects[1]).size(), 2u);
+}
+
+TEST_F(ScanLogWriter, PlaneAddedToADocumentReadsBackWithAllItsRows) {
+    // A plane scanned into a document that holds objects is of kind 1, the
+    // layout whose last four rows a stream reader takes as border rows.
+    BeginPlaneScan({BoxArea(0, 0, 30, 20, 10, 3)});
+    for (int y = 0; y <= 20; y += 10)
+        ASSERT_NE(Feed(LineAt(0, 30, 10, y, 100 + y)), nullptr);
+    container.EndScan(&log);
+    BeginPlaneScan({BoxArea(0, 0, 30, 50, 10, 6)});
+    for (int y = 0; y <= 50; y += 10)
+        ASSERT_NE(Feed(LineAt(0, 30, 10, y, 200 + y)), nullptr);
+    container.EndScan(&log);
+    log.Close();
+    ASSERT_EQ(container.GetSize(), 2);
+    ASSERT_EQ(container[1]->GetKind(), OBJECT_KIND_ADDED);
+
+    // The log holds only the second scan (the log was opened anew).
+    ScanObjectList objects = Reload();
+    ASSERT_EQ(objects.size(), 1u);
+    EXPECT_EQ(objects[0]->GetKind(), OBJECT_KIND_ADDED);
+    EXPECT_EQ(ScanRows(*objects[0]), ScanRows(*container[1]));
+    for (const CVertexArray& border : AsSurface(objects[0].get())->m_borderRows)
+        EXPECT_EQ(border.GetSize(), 0);
 }
 
 TEST_F(ScanLogWriter, CancelledScanKeepsItsTwoRowsAndClosingLines) {

@@ -1,6 +1,7 @@
 #include "document/VekFileIOPM.h"
 #include "document/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
+#include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/ObjComplex.h"
@@ -17,6 +18,9 @@ const std::string PROJECT_MAGIC = "Mestiv VZ Corporation Skavo Project";
 const std::string MESH_MAGIC = "Mestiv VZ Corporation Skavo Polymesh";
 const std::string STREAM_ID = "Mestiv VZ Corporation Skavo Document";
 const char* const UNEXPECTED_FORMAT = "Unexpected file format.";
+const char* const ENDED_EARLY =
+    "The file ends early; it may have been cut off, for example by an interrupted scan.\nAll "
+    "complete scan lines in it were loaded. Save the document to keep them in a complete file.";
 
 class SkavoDocProjectTest : public ::testing::Test {
 protected:
@@ -162,26 +166,142 @@ TEST_F(SkavoDocProjectTest, BareStreamsOpenWhateverTheirExtension) {
 }
 
 TEST_F(SkavoDocProjectTest, ScanLogOpensAsAStreamWithoutNamesAndBecomesAProject) {
-    // A log has no name section: only a file named as a log may lack it.
+    // A log has no name section; its objects take default names.
     const std::string logPath = folder.Path("Skavo Latest Log.COM1.vkl");
     {
         CVekLogFileIO log;
         log.Open(SampleSettings(), logPath.c_str());
         log.GetStreamWriter()->WriteAsciiHeader();
         auto plane = SamplePlane();
+        plane->SetName("");
+        plane->SetGroupName("");
         ASSERT_TRUE(log.WriteHeldObject(plane.get()));
         log.Close();
     }
     CSkavoDoc opened;
     ASSERT_TRUE(opened.OpenDocumentFile(logPath.c_str()));
     EXPECT_EQ(opened.GetObjectCount(), 1);
+    EXPECT_STREQ(opened.m_pObjects->GetAt(0)->GetName(), "Surface-1");
     EXPECT_EQ(opened.GetPathName(), folder.Path("Skavo Latest Log.COM1.vkj").c_str());
+    EXPECT_FALSE(opened.IsModified());
+    EXPECT_TRUE(boxes.Calls().empty());
 
+    // Under another name the same stream opens too; as a scan-data file it
+    // lacks the names such a file ends with, so it is taken as cut short.
     const std::string vekPath = folder.Path("renamed.vek");
     WriteBytes(vekPath, ReadBytes(logPath));
-    CSkavoDoc refused;
-    EXPECT_FALSE(refused.OpenDocumentFile(vekPath.c_str()));
-    EXPECT_EQ(refused.GetObjectCount(), 0);
+    CSkavoDoc renamed;
+    ASSERT_TRUE(renamed.OpenDocumentFile(vekPath.c_str()));
+    EXPECT_EQ(DescribeAll(renamed), DescribeAll(opened));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+    EXPECT_TRUE(renamed.IsModified());
+}
+
+TEST_F(SkavoDocProjectTest, CutLogOpensWithItsWholeRowsSaysSoOnceAndSavesWhole) {
+    auto plane = AddedPlane(5, 3);
+    const std::string whole = [&] {
+        MemoryWriter writer;
+        ScanStreamSettings settings = SampleSettings();
+        CVekFileIO stream(&writer.io(), &settings, nullptr);
+        stream.Save({plane.get()}, FALSE, FALSE, FALSE, FALSE, 309);
+        return writer.Bytes();
+    }();
+    // Cut inside the fourth row: three whole rows remain.
+    const size_t fourthRow = whole.find("0,30,");
+    ASSERT_NE(fourthRow, std::string::npos);
+    const std::string path = folder.Path("cut.vkl");
+    WriteBytes(path, whole.substr(0, fourthRow + 7));
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+    EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, UINT(MB_ICONEXCLAMATION));
+    EXPECT_TRUE(doc.IsModified());
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    C3DObject* loaded = doc.m_pObjects->GetAt(0);
+    ASSERT_EQ(loaded->m_grid.GetSize(), 3);
+    for (int r = 0; r < 3; ++r)
+        EXPECT_EQ(loaded->m_grid[r]->GetSize(), 3) << r;
+    // Meshed from its points, as a stream without facets is.
+    EXPECT_GT(AsSurface(loaded)->m_facets.GetSize(), 0);
+
+    // Saving writes a whole project, which opens without a word.
+    boxes.Clear();
+    SaveAs(doc, "saved.vkj");
+    EXPECT_FALSE(doc.IsModified());
+    CSkavoDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(folder.Path("saved.vkj").c_str()));
+    EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_FALSE(reopened.IsModified());
+    EXPECT_EQ(DescribeAll(reopened), DescribeAll(doc));
+}
+
+TEST_F(SkavoDocProjectTest, ProjectCutInItsStreamOpensWithoutTheMeshThatFollowedIt) {
+    AddPlanes();
+    AddMesh();
+    const std::string good = SaveAs(doc, "good.vkj");
+    // Cut between the two objects' blocks: the stream's end mark and the
+    // mesh section after it are gone.
+    const size_t secondBlock = good.find("{CSR", good.find("}CSR"));
+    ASSERT_NE(secondBlock, std::string::npos);
+    const std::string path = folder.Path("cut.vkj");
+    WriteBytes(path, good.substr(0, secondBlock + 2));
+    boxes.Clear();
+    CSkavoDoc opened;
+    ASSERT_TRUE(opened.OpenDocumentFile(path.c_str()));
+    ASSERT_EQ(opened.GetObjectCount(), 1);
+    EXPECT_FALSE(opened.HasPolyMesh());
+    EXPECT_TRUE(opened.IsModified());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+    auto first = SamplePlane();
+    EXPECT_EQ(ScanRows(*opened.m_pObjects->GetAt(0)), ScanRows(*first));
+
+    // Whole, the same file opens silently with its mesh.
+    boxes.Clear();
+    CSkavoDoc whole;
+    ASSERT_TRUE(whole.OpenDocumentFile(folder.Path("good.vkj").c_str()));
+    EXPECT_TRUE(whole.HasPolyMesh());
+    EXPECT_FALSE(whole.IsModified());
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(SkavoDocProjectTest, SurfaceCutInItsFacetsIsMeshedFromItsPoints) {
+    // Two surfaces with facets; the stream is cut inside the second one's
+    // facet block. The first keeps the facets of the stream, the second is
+    // meshed from its points as a stream without facets would be.
+    auto plane = SamplePlane();
+    auto added = AddedPlane(3, 4);
+    MemoryWriter writer;
+    ScanStreamSettings settings = SampleSettings();
+    CVekFileIO stream(&writer.io(), &settings, nullptr);
+    stream.Save({plane.get(), added.get()}, FALSE, TRUE, FALSE, FALSE, STREAM_CURRENT_VERSION);
+    const std::string text = writer.Bytes();
+    const size_t secondFaces = text.find("\tFaces{", text.find("\tFaces{") + 1);
+    ASSERT_NE(secondFaces, std::string::npos);
+    const std::string path = folder.Path("cut.vek");
+    WriteBytes(path, text.substr(0, secondFaces + 14));
+    ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+    auto* first = AsSurface(doc.m_pObjects->GetAt(0));
+    auto* second = AsSurface(doc.m_pObjects->GetAt(1));
+    EXPECT_EQ(first->m_facets.GetSize(), plane->m_facets.GetSize());
+    EXPECT_EQ(first->m_facets[1].m_nColor, 0xff00);
+
+    // The same rows meshed by a document from a stream without facets.
+    MemoryWriter pointsOnly;
+    CVekFileIO noFaces(&pointsOnly.io(), &settings, nullptr);
+    noFaces.Save({added.get()}, FALSE, FALSE, FALSE, FALSE, STREAM_CURRENT_VERSION);
+    WriteBytes(folder.Path("points.vek"), pointsOnly.Bytes());
+    CSkavoDoc meshed;
+    ASSERT_TRUE(meshed.OpenDocumentFile(folder.Path("points.vek").c_str()));
+    auto* expected = AsSurface(meshed.m_pObjects->GetAt(0));
+    ASSERT_GT(expected->m_facets.GetSize(), 0);
+    EXPECT_EQ(second->m_facets.GetSize(), expected->m_facets.GetSize());
+    EXPECT_EQ(second->m_ridges.GetSize(), expected->m_ridges.GetSize());
+    EXPECT_EQ(Describe(*second).substr(Describe(*second).find("\n grid")),
+              Describe(*expected).substr(Describe(*expected).find("\n grid")));
 }
 
 TEST_F(SkavoDocProjectTest, ZeroVertexObjectsStillGiveAProjectThatOpens) {

@@ -18,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -108,7 +110,7 @@ protected:
         ScanStreamSettings settings;
         MemoryReader reader(ReadBytes(static_cast<const char*>(doc.m_strScanLogPath)));
         CVekFileIO stream(&reader.io(), &settings, &TestFactory());
-        stream.SetNameSectionOptional(TRUE);
+        stream.SetSource(StreamSource::ScanLog);
         EXPECT_TRUE(stream.Load(objects));
         return objects;
     }
@@ -413,6 +415,157 @@ TEST_F(SkavoDocScan, LogThatCannotBeCreatedStopsTheStart) {
     EXPECT_TRUE(doc.m_bNewDocOnScan);
     EXPECT_EQ(doc.m_pObjects->GetPendingCount(), 0);
     EXPECT_EQ(doc.GetObjectCount(), 0);
+}
+
+// Where the objects and rows of a scan log become whole, from its lines: a
+// row is whole once the line after it (the next row's marker or the end of
+// the vertex block) is; an object is read once its coordinate systems are.
+struct LogLayout {
+    struct Block {
+        size_t made = 0;
+        std::vector<size_t> rowsWhole; // rows with points only
+    };
+    std::vector<Block> blocks;
+    std::vector<size_t> boundaries; // where the header or a block ends
+};
+
+LogLayout LayoutOf(const std::string& log) {
+    LogLayout layout;
+    enum class At { Preamble, TopLevel, Header, Params, Vertices, Rest } at = At::Preamble;
+    bool coordSysNext = false;
+    int pointsInRow = -1; // -1: no row open
+    for (size_t start = 0; start < log.size();) {
+        const size_t end = log.find("\r\n", start);
+        std::string line = log.substr(start, end - start);
+        line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
+        const size_t whole = end + 1; // a lone CR ends a line
+        const auto closeRow = [&] {
+            if (pointsInRow > 0)
+                layout.blocks.back().rowsWhole.push_back(whole);
+        };
+        if (at == At::Preamble || at == At::TopLevel) {
+            if (line == "Header{") {
+                at = At::Header;
+            } else if (at == At::TopLevel) {
+                layout.blocks.emplace_back();
+                coordSysNext = true;
+                at = At::Params;
+            }
+        } else if (at == At::Header) {
+            if (line == "}") {
+                layout.boundaries.push_back(whole);
+                at = At::TopLevel;
+            }
+        } else if (coordSysNext) {
+            layout.blocks.back().made = whole;
+            coordSysNext = false;
+        } else if (at == At::Params && line == "Vertices{") {
+            at = At::Vertices;
+            pointsInRow = -1;
+        } else if (at == At::Vertices) {
+            if (line == "S" || line == "}") {
+                closeRow();
+                pointsInRow = 0;
+                if (line == "}")
+                    at = At::Rest;
+            } else if (pointsInRow >= 0) {
+                ++pointsInRow;
+            }
+        } else if (line == "}") {
+            layout.boundaries.push_back(whole);
+            at = At::TopLevel;
+        }
+        start = end + 2;
+    }
+    return layout;
+}
+
+// The raw points of rows, without their valid marks (meshing a few rows may
+// leave some vertices without facets, which clears their marks).
+std::vector<std::string> RowPoints(const C3DObject& object, size_t rows) {
+    std::vector<std::string> points = ScanRows(object);
+    points.resize(std::min(rows, points.size()));
+    for (std::string& row : points)
+        row.erase(std::remove(row.begin(), row.end(), 'E'), row.end());
+    return points;
+}
+
+TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryWholeRow) {
+    // Two scans into one document: the second logs the objects of the first
+    // whole and its own (planes of kind 1) line by line. Rows of 60 points
+    // make the log's buffer reach the file many times while the scan runs.
+    PlaneMode({BoxArea(0, 0, 590, 190, 10, 20), BoxArea(1000, 0, 1590, 90, 10, 10)});
+    ASSERT_TRUE(Begin());
+    FeedGrid(0, 0, 60, 20, 10, 11);
+    FeedGrid(1000, 0, 60, 10, 10, 12);
+    Finish();
+    doc.m_bNewDocOnScan = FALSE;
+    ASSERT_TRUE(Begin());
+    const std::string logPath = static_cast<const char*>(doc.m_strScanLogPath);
+    // What the file holds after each line: all a killed program leaves.
+    std::vector<std::string> left = {ReadBytes(logPath)};
+    const auto feedAndKeep = [&](int x0, int rows, int z) {
+        for (int r = 0; r < rows; ++r) {
+            ASSERT_NE(Feed(LineAt(x0, x0 + 590, 10, r * 10, z + r)), nullptr);
+            if (ReadBytes(logPath).size() != left.back().size())
+                left.push_back(ReadBytes(logPath));
+        }
+    };
+    feedAndKeep(0, 20, 21);
+    feedAndKeep(1000, 10, 22);
+    Finish();
+    const std::string whole = ReadBytes(logPath);
+    ASSERT_EQ(doc.GetObjectCount(), 4);
+    ASSERT_GE(left.size(), 5u);
+    // And the whole log stopped between two of its lines and inside one.
+    std::mt19937 random(27);
+    for (int i = 0; i < 40; ++i) {
+        const size_t at = std::uniform_int_distribution<size_t>(0, whole.size() - 2)(random);
+        const size_t lineEnd = whole.find("\r\n", at) + 2;
+        left.push_back(whole.substr(0, lineEnd));
+        left.push_back(whole.substr(0, at + 1));
+    }
+
+    const LogLayout layout = LayoutOf(whole);
+    ASSERT_EQ(layout.blocks.size(), 4u);
+    const std::string cutPath = folder.Path("left.vkl");
+    int opened = 0;
+    for (const std::string& bytes : left) {
+        const size_t length = bytes.size();
+        if (length < layout.boundaries.front())
+            continue; // not even the header: nothing to open
+        SCOPED_TRACE("log cut after " + std::to_string(length) + " bytes");
+        ASSERT_EQ(whole.compare(0, length, bytes), 0);
+        WriteBytes(cutPath, bytes);
+        boxes.Clear();
+        CSkavoDoc log;
+        ASSERT_TRUE(log.OpenDocumentFile(cutPath.c_str()));
+        ++opened;
+        size_t objects = 0;
+        for (size_t b = 0; b < layout.blocks.size(); ++b) {
+            const LogLayout::Block& block = layout.blocks[b];
+            if (block.made > length)
+                break;
+            ASSERT_LT(objects, static_cast<size_t>(log.GetObjectCount()));
+            const size_t rows =
+                static_cast<size_t>(std::count_if(block.rowsWhole.begin(), block.rowsWhole.end(),
+                                                  [&](size_t rowEnd) { return rowEnd <= length; }));
+            const C3DObject& read = *log.m_pObjects->GetAt(static_cast<INT_PTR>(objects));
+            EXPECT_EQ(read.m_grid.GetSize(), static_cast<INT_PTR>(rows)) << "object " << b;
+            EXPECT_EQ(RowPoints(read, rows),
+                      RowPoints(*doc.m_pObjects->GetAt(static_cast<INT_PTR>(b)), rows))
+                << "object " << b;
+            ++objects;
+        }
+        EXPECT_EQ(log.GetObjectCount(), static_cast<int>(objects));
+        // Said once, unless the log stops where a block ends.
+        const bool atBoundary =
+            std::any_of(layout.boundaries.begin(), layout.boundaries.end(),
+                        [&](size_t end) { return length == end || length == end + 1; });
+        EXPECT_EQ(boxes.Calls().size(), atBoundary ? 0u : 1u);
+        EXPECT_EQ(log.IsModified(), atBoundary ? FALSE : TRUE);
+    }
+    EXPECT_GT(opened, 80);
 }
 
 TEST_F(SkavoDocScan, DeletingTheContentsClosesAnOpenLog) {

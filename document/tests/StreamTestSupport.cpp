@@ -11,11 +11,12 @@
 #include <sstream>
 
 LoadOutcome LoadStream(const std::string& bytes, ScanObjectList& objects,
-                       ScanStreamSettings& settings) {
+                       ScanStreamSettings& settings, StreamSource source) {
     LoadOutcome outcome;
     ScriptedMessageBox boxes;
     MemoryReader reader(bytes);
     CVekFileIO stream(&reader.io(), &settings, &TestFactory());
+    stream.SetSource(source);
     try {
         outcome.result = stream.Load(objects);
     } catch (CArchiveException* e) {
@@ -27,6 +28,9 @@ LoadOutcome LoadStream(const std::string& bytes, ScanObjectList& objects,
         outcome.messages.emplace_back(static_cast<const char*>(call.text));
     outcome.oldFormat = stream.IsOldFormat();
     outcome.version = stream.GetVersion();
+    outcome.endedEarly = stream.EndedEarly();
+    outcome.needsDefaultNames = stream.NeedsDefaultNames();
+    outcome.surfaceToMesh = stream.GetSurfaceToMesh();
     return outcome;
 }
 

@@ -20,12 +20,15 @@ struct LoadOutcome {
     std::vector<std::string> messages;
     bool oldFormat = false;
     int version = 0;
+    bool endedEarly = false;
+    bool needsDefaultNames = false;
+    C3DRectObject* surfaceToMesh = nullptr; // one of the objects loaded
 };
 
-// Loads bytes into objects and settings (which keep their values unless the
-// load succeeds).
+// Loads bytes of a stream from source into objects and settings (which keep
+// their values unless the load succeeds).
 LoadOutcome LoadStream(const std::string& bytes, ScanObjectList& objects,
-                       ScanStreamSettings& settings);
+                       ScanStreamSettings& settings, StreamSource source = StreamSource::File);
 
 struct SaveOptions {
     BOOL binary = FALSE;
