@@ -131,10 +131,19 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
         return built;
     }
     QAbstractButton* button = nullptr;
+    const bool pushLike = (c.style & BS_PUSHLIKE) != 0;
+    auto makePushLike = [&] {
+        auto* push = new QPushButton(text, parent);
+        push->setAutoDefault(false);
+        push->setCheckable(true);
+        return push;
+    };
     if (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX) {
-        button = new QCheckBox(text, parent);
+        button =
+            pushLike ? static_cast<QAbstractButton*>(makePushLike()) : new QCheckBox(text, parent);
     } else if (type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON) {
-        button = new QRadioButton(text, parent);
+        button = pushLike ? static_cast<QAbstractButton*>(makePushLike())
+                          : new QRadioButton(text, parent);
         button->setAutoExclusive(false);
         if (radioGroup == nullptr || (c.style & WS_GROUP)) {
             radioGroup = new QButtonGroup(parent);

@@ -37,6 +37,7 @@ const std::unordered_map<std::string_view, DWORD>& StyleNames() {
         {"BS_OWNERDRAW", BS_OWNERDRAW},
         {"BS_ICON", BS_ICON},
         {"BS_BITMAP", BS_BITMAP},
+        {"BS_PUSHLIKE", BS_PUSHLIKE},
         {"ES_LEFT", ES_LEFT},
         {"ES_CENTER", ES_CENTER},
         {"ES_RIGHT", ES_RIGHT},

@@ -14,6 +14,23 @@ QFont QtFontFor(const LOGFONT& logFont) {
     QFont font;
     if (logFont.lfFaceName[0] != '\0') {
         font.setFamily(QString::fromUtf8(logFont.lfFaceName));
+    } else {
+        switch (logFont.lfPitchAndFamily & 0xF0) {
+        case FF_ROMAN:
+            font.setStyleHint(QFont::Serif);
+            break;
+        case FF_SWISS:
+            font.setStyleHint(QFont::SansSerif);
+            break;
+        case FF_MODERN:
+            font.setStyleHint(QFont::Monospace);
+            break;
+        default:
+            break;
+        }
+        if ((logFont.lfPitchAndFamily & 0x03) == FIXED_PITCH) {
+            font.setFixedPitch(true);
+        }
     }
     font.setStyleStrategy(QFont::NoAntialias);
     font.setHintingPreference(QFont::PreferFullHinting);

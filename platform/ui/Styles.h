@@ -30,6 +30,8 @@ constexpr DWORD BS_OWNERDRAW = 0xB;
 constexpr DWORD BS_TYPEMASK = 0xF;
 constexpr DWORD BS_ICON = 0x40;
 constexpr DWORD BS_BITMAP = 0x80;
+// A check box or radio button that looks like a push button, pressed while checked.
+constexpr DWORD BS_PUSHLIKE = 0x1000;
 
 // Edits.
 constexpr DWORD ES_LEFT = 0x0;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -209,6 +210,43 @@ TEST_F(DialogTest, SpinStepsUpdateBuddyAndNotifyParent) {
     EXPECT_EQ(positions, (std::vector<int>{3}));
     EXPECT_EQ(spin->GetPos(), 3);
     EXPECT_EQ(dialog.GetDlgItemText(IDC_COUNT), "3");
+}
+
+// Push-like radio buttons (the mode buttons of the scan-area dialogs) look
+// like push buttons and stay one of a group.
+TEST_F(DialogTest, PushLikeRadioButtonsAreExclusivePushButtons) {
+    DialogTemplate t;
+    std::string error;
+    ASSERT_TRUE(ParseDialogTemplate(
+        "dialog 0 0 120 30\n"
+        "control button 10 2 2 30 12 WS_CHILD|WS_VISIBLE|WS_GROUP|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
+        "\"Rotate\"\n"
+        "control button 11 34 2 30 12 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE \"Move\"\n"
+        "control button 12 66 2 30 12 WS_CHILD|WS_VISIBLE|WS_GROUP|BS_AUTOCHECKBOX|BS_PUSHLIKE "
+        "\"Grid\"\n",
+        t, error))
+        << error;
+    CDialog dialog;
+    dialog.SetTemplate(t);
+    ASSERT_TRUE(dialog.Create(0));
+    auto push = [&](int id) {
+        return qobject_cast<QPushButton*>(dialog.GetDlgItem(id)->GetWidget());
+    };
+    auto check = [&](int id) { return static_cast<CButton*>(dialog.GetDlgItem(id))->GetCheck(); };
+    ASSERT_NE(push(10), nullptr);
+    ASSERT_NE(push(11), nullptr);
+    ASSERT_NE(push(12), nullptr);
+    push(10)->click();
+    EXPECT_EQ(check(10), BST_CHECKED);
+    push(11)->click();
+    EXPECT_EQ(check(10), BST_UNCHECKED);
+    EXPECT_EQ(check(11), BST_CHECKED);
+    push(12)->click();
+    EXPECT_EQ(check(12), BST_CHECKED);
+    push(12)->click();
+    EXPECT_EQ(check(12), BST_UNCHECKED);
+    EXPECT_EQ(check(11), BST_CHECKED);
+    dialog.DestroyWindow();
 }
 
 TEST(DialogTemplateTest, MalformedLinesAreRefusedWithTheirLineNumber) {
