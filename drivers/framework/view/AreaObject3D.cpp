@@ -97,6 +97,16 @@ CAreaObject3D::~CAreaObject3D() {
     delete m_pOutlineVerts;
 }
 
+void CAreaObject3D::ReportMemoryFailure(CMemoryException* e) {
+    if (e != nullptr) {
+        e->ReportError();
+        e->Delete();
+        return;
+    }
+    CMemoryException memory(FALSE);
+    memory.ReportError();
+}
+
 CAreaObject3D::CVertexArray& CAreaObject3D::Fresh(CVertexArray*& list) {
     if (list == nullptr) {
         list = new CVertexArray;

@@ -8,6 +8,9 @@
 
 #include "drivers/framework/view/AreaObjectBase.h"
 #include "platform/core/Array.h"
+#include "platform/core/Exceptions.h"
+
+#include <new>
 
 class C3DTransform;
 
@@ -65,6 +68,24 @@ public:
     BOOL ClearOutline(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area);
 
 protected:
+    // Runs a list builder: a memory failure inside it (the framework's
+    // exception or the allocator's) is reported with the standard message
+    // box and gives 0.
+    template <class Build> static BOOL BuildOrReport(Build&& build) {
+        try {
+            return build();
+        } catch (CMemoryException* e) {
+            ReportMemoryFailure(e);
+        } catch (const std::bad_alloc&) {
+            ReportMemoryFailure(nullptr);
+        }
+        return 0;
+    }
+    // Reports a memory failure (e, or one of its own when null) and deletes e.
+    static void ReportMemoryFailure(CMemoryException* e);
+    // A new empty list in list, made on first use and emptied for a rebuild.
+    static CVertexArray& Fresh(CVertexArray*& list);
+
     // The lists, made on first use (and emptied, for a rebuild).
     CVertexArray& NewTableVerts() { return Fresh(m_pTableVerts); }
     CVertexArray& NewAreaVerts() { return Fresh(m_pAreaVerts); }
@@ -73,7 +94,4 @@ protected:
     CVertexArray* m_pAreaVerts = nullptr;
     CVertexArray* m_pOutlineVerts = nullptr;
     BOOL m_bRescanArea = 0;
-
-private:
-    static CVertexArray& Fresh(CVertexArray*& list);
 };

@@ -1,0 +1,259 @@
+#include "drivers/vek/AreaObject3DPlanarH.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
+#include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <cmath>
+
+namespace {
+
+// The brush of a fill colour, or the stock hollow brush without one.
+class CFillBrush {
+public:
+    CFillBrush(CDC* dc, const COLORREF* colour) : m_dc(dc) {
+        if (colour != nullptr) {
+            m_brush.CreateSolidBrush(*colour);
+            m_old = m_dc->SelectObject(&m_brush);
+        } else {
+            m_old = m_dc->SelectStockObject(HOLLOW_BRUSH);
+        }
+    }
+    ~CFillBrush() { m_dc->SelectObject(m_old); }
+    CFillBrush(const CFillBrush&) = delete;
+    CFillBrush& operator=(const CFillBrush&) = delete;
+
+private:
+    CDC* m_dc;
+    CBrush m_brush;
+    CGdiObject* m_old;
+};
+
+// The quadrilateral through vertex i of a and b and vertex j of b and a.
+std::vector<POINT> SideFace(const CAreaObject3D::CVertexArray& top,
+                            const CAreaObject3D::CVertexArray& bottom, int i, int j) {
+    auto pixel = [](const CAreaObject3D::CVertex& v) { return POINT{v.screen[0], v.screen[1]}; };
+    return {pixel(top.GetAt(i)), pixel(bottom.GetAt(i)), pixel(bottom.GetAt(j)),
+            pixel(top.GetAt(j))};
+}
+
+constexpr int kCorners = 4;
+
+bool HasCorners(const CAreaObject3D::CVertexArray* list) {
+    return list != nullptr && list->GetSize() >= kCorners;
+}
+
+} // namespace
+
+CAreaObject3DPlanarH::~CAreaObject3DPlanarH() {
+    delete m_pTableBottomVerts;
+    delete m_pAreaBottomVerts;
+    delete m_pTurntableVerts;
+}
+
+float CAreaObject3DPlanarH::FaceAngle(const tagSCANMODEINFO* mode, int surfaceIndex) {
+    if (mode->AxisRotReso < 1) {
+        return 0.0f;
+    }
+    const double degrees = -(360.0 / mode->AxisRotReso) * surfaceIndex;
+    return static_cast<float>(std::fmod(degrees, 360.0));
+}
+
+void CAreaObject3DPlanarH::FaceRotation(const tagSCANMODEINFO* mode, int surfaceIndex,
+                                        float m[16]) {
+    MakeRotationX(m, FaceAngle(mode, surfaceIndex) * GLVIEW_DEG_TO_RAD);
+}
+
+void CAreaObject3DPlanarH::AddRectangle(CVertexArray& list, const tagSCANMODEINFO* mode,
+                                        const int x[2], const int y[2], int z,
+                                        const float face[16]) {
+    static const int kOrder[kCorners][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    for (const auto& corner : kOrder) {
+        CVertex v{};
+        const float model[3] = {ToModel(x[corner[0]], mode->Resolution[0]),
+                                ToModel(y[corner[1]], mode->Resolution[1]),
+                                ToModel(z, mode->Resolution[2])};
+        TransformPoint(face, model, v.model);
+        list.Add(v);
+    }
+}
+
+void CAreaObject3DPlanarH::AddHardClipRectangle(CVertexArray& list, const tagSCANMODEINFO* mode,
+                                                const tagSCAN_AREA* area, int z) {
+    float face[16];
+    FaceRotation(mode, area->nSurfaceIndex, face);
+    const int x[2] = {mode->HardClip[0], mode->HardClip[3]};
+    const int y[2] = {mode->HardClip[1], mode->HardClip[4]};
+    AddRectangle(list, mode, x, y, z, face);
+}
+
+BOOL CAreaObject3DPlanarH::BuildTableVertices(const tagSCANMODEINFO* mode,
+                                              const tagSCAN_AREA* area) {
+    return BuildOrReport([&] {
+        AddHardClipRectangle(Fresh(m_pTableVerts), mode, area, mode->HardClip[5]);
+        return 1;
+    });
+}
+
+BOOL CAreaObject3DPlanarH::BuildAreaVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area,
+                                             int rescan) {
+    m_bRescanArea = rescan;
+    return BuildOrReport([&] {
+        float face[16];
+        FaceRotation(mode, area->nSurfaceIndex, face);
+        const int x[2] = {area->x1, area->x2};
+        const int y[2] = {area->y1, area->y2};
+        AddRectangle(Fresh(m_pAreaVerts), mode, x, y, mode->HardClip[5], face);
+        AddRectangle(Fresh(m_pAreaBottomVerts), mode, x, y, area->z1, face);
+        return 1;
+    });
+}
+
+BOOL CAreaObject3DPlanarH::BuildExtraVertices(const tagSCANMODEINFO* mode,
+                                              const tagSCAN_AREA* area) {
+    return BuildOrReport([&] {
+        AddHardClipRectangle(Fresh(m_pTableBottomVerts), mode, area, mode->HardClip[2]);
+
+        CVertexArray& circle = Fresh(m_pTurntableVerts);
+        const float r = ToModel(mode->HardClip[5], mode->Resolution[2]);
+        for (int i = 0; i < TURNTABLE_POINTS; ++i) {
+            const float phi = static_cast<float>(2 * i) * GLVIEW_DEG_TO_RAD;
+            CVertex v{};
+            v.model[1] = r * std::cos(phi);
+            v.model[2] = r * std::sin(phi);
+            circle.Add(v);
+        }
+        return 1;
+    });
+}
+
+void CAreaObject3DPlanarH::TransformVertices(C3DTransform* camera) {
+    CAreaObject3DVEK::TransformVertices(camera);
+    for (CVertexArray* list : {m_pTableBottomVerts, m_pAreaBottomVerts, m_pTurntableVerts}) {
+        if (list != nullptr) {
+            list->Project(*camera);
+        }
+    }
+}
+
+COLORREF CAreaObject3DPlanarH::FacingColour(const CVertexArray& list, COLORREF colour) {
+    if (list.GetSize() < 3) {
+        return colour;
+    }
+    const int* p0 = list.GetAt(0).screen;
+    const int* p1 = list.GetAt(1).screen;
+    const int* p2 = list.GetAt(2).screen;
+    const long long e1x = p1[0] - p0[0], e1y = p1[1] - p0[1];
+    const long long e2x = p2[0] - p1[0], e2y = p2[1] - p1[1];
+    if (e1x * e2y - e1y * e2x < 0) {
+        return RGB(GetRValue(colour) >> 1, GetGValue(colour) >> 1, GetBValue(colour) >> 1);
+    }
+    return colour;
+}
+
+void CAreaObject3DPlanarH::DrawPolygon(CDC* dc, const CVertexArray& list, COLORREF pen,
+                                       int penWidth, const COLORREF* brush) {
+    COLORREF fill = 0;
+    if (brush != nullptr) {
+        fill = FacingColour(list, *brush);
+    }
+    CPen solid(PS_SOLID, penWidth, pen);
+    CPen* oldPen = dc->SelectObject(&solid);
+    {
+        CFillBrush fillBrush(dc, brush != nullptr ? &fill : nullptr);
+        std::vector<POINT> points;
+        points.reserve(static_cast<size_t>(list.GetSize()));
+        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+            points.push_back(PixelOf(list.GetAt(i)));
+        }
+        DrawClosed(dc, points);
+    }
+    dc->SelectObject(oldPen);
+}
+
+void CAreaObject3DPlanarH::Draw3D(CDC* dc, const tagSCANMODEINFO* mode) {
+    DrawTable(dc, mode);
+    DrawArea(dc, mode);
+    if (m_pTurntableVerts != nullptr) {
+        DrawPolygon(dc, *m_pTurntableVerts, GREY, 0, nullptr);
+    }
+}
+
+void CAreaObject3DPlanarH::DrawTable(CDC* dc, const tagSCANMODEINFO*) {
+    if (!HasCorners(m_pTableVerts) || !HasCorners(m_pTableBottomVerts)) {
+        return;
+    }
+    const COLORREF lightGrey = LIGHT_GREY;
+    DrawPolygon(dc, *m_pTableVerts, GREY, 0, IsSelected() ? &lightGrey : nullptr);
+    DrawPolygon(dc, *m_pTableBottomVerts, GREY, 0, nullptr);
+    CPen grey(PS_SOLID, 0, GREY);
+    CPen* oldPen = dc->SelectObject(&grey);
+    for (int i = 0; i < kCorners; ++i) {
+        dc->MoveTo(PixelOf(m_pTableVerts->GetAt(i)));
+        dc->LineTo(PixelOf(m_pTableBottomVerts->GetAt(i)));
+    }
+    if (IsSelected()) {
+        CFillBrush fill(dc, &lightGrey);
+        DrawClosed(dc, SideFace(*m_pTableVerts, *m_pTableBottomVerts, 1, 2));
+    }
+    dc->SelectObject(oldPen);
+}
+
+void CAreaObject3DPlanarH::DrawArea(CDC* dc, const tagSCANMODEINFO*) {
+    if (!HasCorners(m_pAreaVerts)) {
+        return;
+    }
+    const COLORREF fill = AreaFillColour();
+    DrawPolygon(dc, *m_pAreaVerts, BLACK, 0, IsSelected() ? &fill : nullptr);
+    if (IsSelected() && HasCorners(m_pAreaBottomVerts)) {
+        DrawPolygon(dc, *m_pAreaBottomVerts, BLACK, 0, nullptr);
+        CPen black(PS_SOLID, 0, BLACK);
+        CPen* oldPen = dc->SelectObject(&black);
+        for (int i = 0; i < kCorners; ++i) {
+            dc->MoveTo(PixelOf(m_pAreaVerts->GetAt(i)));
+            dc->LineTo(PixelOf(m_pAreaBottomVerts->GetAt(i)));
+        }
+        {
+            // The side face at the area's x2, without the facing test.
+            CFillBrush brush(dc, &fill);
+            DrawClosed(dc, SideFace(*m_pAreaVerts, *m_pAreaBottomVerts, 1, 2));
+        }
+        dc->SelectObject(oldPen);
+    }
+    DrawPolygon(dc, *m_pAreaVerts, BLACK, 2, nullptr);
+}
+
+template <class Bound> BOOL CAreaObject3DPlanarH::ExtendedBounds(BOOL init, Bound bound) {
+    if (m_pTableVerts == nullptr || !bound(*m_pTableVerts, init)) {
+        return 0;
+    }
+    for (const CVertexArray* list : {m_pTableBottomVerts, m_pTurntableVerts}) {
+        if (list == nullptr) {
+            return 1;
+        }
+        if (!bound(*list, FALSE)) {
+            return 0;
+        }
+    }
+    return 1;
+}
+
+BOOL CAreaObject3DPlanarH::GetModelBounds(C3DTransform*, float min[3], float max[3], BOOL init) {
+    return ExtendedBounds(init, [&](const CVertexArray& list, BOOL first) {
+        return list.GetModelBounds(min, max, first);
+    });
+}
+
+BOOL CAreaObject3DPlanarH::GetViewBounds(C3DTransform* camera, float min[3], float max[3],
+                                         BOOL init) {
+    return ExtendedBounds(init, [&](const CVertexArray& list, BOOL first) {
+        return list.GetViewBounds(*camera, min, max, first);
+    });
+}
+
+BOOL CAreaObject3DPlanarH::GetScreenBounds(C3DTransform*, POINT* min, POINT* max, BOOL init) {
+    return ExtendedBounds(init, [&](const CVertexArray& list, BOOL first) {
+        return list.GetScreenBounds(min, max, first);
+    });
+}

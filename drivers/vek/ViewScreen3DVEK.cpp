@@ -1,0 +1,103 @@
+#include "drivers/vek/ViewScreen3DVEK.h"
+
+#include "platform/ui/Dc.h"
+#include "viewengine/transform/3DSoftTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <algorithm>
+
+namespace {
+
+// Height of the ruler labels' characters.
+constexpr int kRulerFontHeight = -12;
+
+} // namespace
+
+BOOL CViewScreen3DVEK::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
+                            LPCTSTR firmware, BOOL metric) {
+    if (!CViewScreen3D::Init(picture, modeInfo, param, firmware, metric)) {
+        return 0;
+    }
+    m_RulerFont.CreateFont(kRulerFontHeight, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           0, VARIABLE_PITCH | FF_SWISS, nullptr);
+    FitView();
+    return 1;
+}
+
+void CViewScreen3DVEK::SetTopView(BOOL top) {
+    CViewScreen3D::SetTopView(top);
+    C3DTransform* camera = GetTransform();
+    if (camera != nullptr && (top == 0 || top == 1)) {
+        const float level[3] = {0, 0, 0};
+        camera->SetAngles(level);
+        camera->ResetExtraRotation();
+        camera->UpdateFromAngles();
+        float m[16];
+        if (top == 1) {
+            MakeRotationY(m, 90.0f * GLVIEW_DEG_TO_RAD);
+            camera->ApplyRotation(m);
+            MakeRotationX(m, 90.0f * GLVIEW_DEG_TO_RAD);
+            camera->ApplyRotation(m);
+        }
+        MakeRotationX(m, m_fTableAngle * GLVIEW_DEG_TO_RAD);
+        camera->ApplyRotation(m);
+    }
+    FitView();
+    Invalidate();
+}
+
+void CViewScreen3DVEK::Rotate(C3DTransform* transform, const POINT* last, const POINT* now) {
+    if (now->y == last->y) {
+        return;
+    }
+    const float step = now->y < last->y ? ROTATE_STEP : -ROTATE_STEP;
+    float m[16];
+    MakeRotationX(m, step * GLVIEW_DEG_TO_RAD);
+    transform->ApplyRotation(m);
+    m_fTableAngle += step;
+}
+
+void CViewScreen3DVEK::DrawAreas(CDC* dc) {
+    if (m_bTopView == 0) {
+        DrawXRuler(dc);
+    } else if (m_bTopView == 1) {
+        DrawZRuler(dc);
+    }
+    CViewScreen3D::DrawAreas(dc);
+    DrawAxisLine(dc);
+}
+
+void CViewScreen3DVEK::DrawAxisLine(CDC* dc) {
+    if (GetTransform() == nullptr || (m_bTopView != 0 && m_bTopView != 1)) {
+        return;
+    }
+    const int* clip = m_pModeInfo->HardClip;
+    const float x1 = static_cast<float>(clip[0]) / std::max(m_pModeInfo->Resolution[0], 1);
+    const float x2 = static_cast<float>(clip[3]) / std::max(m_pModeInfo->Resolution[0], 1);
+    const float z2 = static_cast<float>(clip[5]) / std::max(m_pModeInfo->Resolution[2], 1);
+    const float front[2][3] = {{x1, 0, z2}, {x2, 0, z2}};
+    const float top[2][3] = {{0, 0, 0}, {0, 0, z2}};
+    const auto& line = m_bTopView == 0 ? front : top;
+    CPen red(PS_SOLID, 0, AXIS_COLOUR);
+    CPen* oldPen = dc->SelectObject(&red);
+    dc->MoveTo(ProjectModel(line[0]));
+    dc->LineTo(ProjectModel(line[1]));
+    dc->SelectObject(oldPen);
+}
+
+POINT CViewScreen3DVEK::ProjectModel(const float model[3]) const {
+    float ndc[3];
+    GetTransform()->WorldToNDC(model, ndc, nullptr);
+    POINT pixel;
+    GetTransform()->NDCToPixel(ndc, &pixel);
+    return pixel;
+}
+
+void CViewScreen3DVEK::PixelDelta(const float from[3], const float to[3], double delta[2]) const {
+    float a[3], b[3];
+    GetTransform()->WorldToNDC(from, a, nullptr);
+    GetTransform()->WorldToNDC(to, b, nullptr);
+    const RECT& viewport = *GetTransform()->GetViewport();
+    delta[0] = (static_cast<double>(b[0]) - a[0]) * (viewport.right - viewport.left + 1) * 0.5;
+    delta[1] = -(static_cast<double>(b[1]) - a[1]) * (viewport.bottom - viewport.top + 1) * 0.5;
+}

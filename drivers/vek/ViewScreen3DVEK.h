@@ -1,0 +1,103 @@
+// CViewScreen3DVEK: the 3D head preview of the family-VEK set-area dialogs.
+// Besides the framework's camera and mouse modes it keeps the table angle
+// (the sum of the 3-degree turns about the machine's rotary axis, model X,
+// that vertical mouse moves make), chooses the front and the top view with
+// that angle kept, and draws rulers (X in the front view, Z in the top
+// view) and the rotary axis as a red line. Rulers are drawn with XOR so
+// that they stay readable on any colour. The planar and rotary previews
+// derive from it.
+#pragma once
+
+#include "drivers/framework/view/RulerTicks.h"
+#include "drivers/framework/view/ViewScreen3D.h"
+#include "platform/ui/GdiObjects.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CXorTextLayer;
+
+class CViewScreen3DVEK : public CViewScreen3D {
+public:
+    // Degrees of one turn step.
+    static constexpr float ROTATE_STEP = 3.0f;
+    // Least length of a ruler step on the screen, in pixels.
+    static constexpr double RULER_MIN_STEP_PIXELS = 30.0;
+    // Pixels between the X ruler's baseline and the bottom of the view.
+    static constexpr int X_RULER_BOTTOM = 17;
+    // Colours of the rulers and of the axis line.
+    static constexpr COLORREF RULER_COLOUR = 0x808080;
+    static constexpr COLORREF AXIS_COLOUR = 0x0000FF;
+
+    explicit CViewScreen3DVEK(CWnd* dlg) : CViewScreen3D(dlg) {}
+
+    // The rulers, the axis symbol and the red axis line (after the
+    // subclass drew its areas).
+    void DrawAreas(CDC* dc) override;
+    // The framework's initialisation, then the ruler font and the camera
+    // fitted to the machine.
+    BOOL Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param, LPCTSTR firmware,
+              BOOL metric) override;
+    // 0 the front view (the camera's own orientation), 1 the top view (90
+    // degrees about Y, then 90 about X); both turned by the table angle,
+    // then fitted. Any other value is only stored.
+    void SetTopView(BOOL top) override;
+    // +3 degrees about X for a move up, -3 for a move down, nothing for a
+    // horizontal move, whatever the move's length.
+    void Rotate(C3DTransform* transform, const POINT* last, const POINT* now) override;
+
+    float GetTableAngle() const { return m_fTableAngle; }
+
+    // The step of a ruler (millimetres or inches as the unit flag says) whose
+    // length in pixels first exceeds the least step length; 0 for none.
+    // pixels(inches) measures a length on the screen.
+    template <class Pixels> static int RulerStep(BOOL metric, Pixels pixels);
+    // The inches of one step value in the unit.
+    static double InchesPerStepValue(BOOL metric);
+
+    // The rulers of the two views, drawn with XOR: drawing one twice
+    // leaves the picture as it was.
+    void DrawXRuler(CDC* dc);
+    void DrawZRuler(CDC* dc);
+    void DrawAxisLine(CDC* dc);
+
+protected:
+    // The pixel of a model point through the main camera.
+    POINT ProjectModel(const float model[3]) const;
+    // The screen movement, in fractional pixels, from one model point to
+    // another (the projection is orthographic, so it is the same anywhere).
+    void PixelDelta(const float from[3], const float to[3], double delta[2]) const;
+
+    float m_fTableAngle = 0.0f;
+    CFont m_RulerFont;
+
+private:
+    // The ticks of a ruler over steps first to last of an axis of the given
+    // resolution: the step is chosen by pixels(inches), the tick of a step
+    // count lies at model(steps); tick() draws one tick and its label (the
+    // running value, from startValue on). A ruler along the screen's x only
+    // (alongX) is not narrowed by its points' y.
+    struct RulerSpec {
+        int resolution;
+        int64_t first;
+        int64_t last;
+        double startValue;
+        bool alongX;
+        std::function<void(int64_t steps, float out[3])> model;
+        std::function<double(double inches)> pixels;
+        std::function<void(CXorTextLayer& labels, POINT tick, int64_t steps,
+                           const std::string& text)>
+            tick;
+    };
+    void DrawRulerTicks(CDC* dc, const RulerSpec& spec);
+};
+
+template <class Pixels> int CViewScreen3DVEK::RulerStep(BOOL metric, Pixels pixels) {
+    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
+    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
+    const RulerStepTable table{metric ? std::span<const int>(kMillimetres)
+                                      : std::span<const int>(kTenthInches),
+                               InchesPerStepValue(metric)};
+    return PickRulerStep(table, RULER_MIN_STEP_PIXELS, pixels);
+}

@@ -1,0 +1,269 @@
+// The family-VEK 3D previews: turning by 3 degrees per vertical mouse move
+// with the table angle kept across the front and top views, the rulers'
+// steps and XOR drawing, the red rotary axis, the planar preview's rebuild
+// of turned surfaces and drawing order, and the rotary preview's one area.
+#include "Preview3DFixture.h"
+#include "ProbeScreens.h"
+
+#include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace preview3d {
+namespace {
+
+constexpr float kRes = 1016.0f;
+
+using ViewScreen3DVEK = Preview3DTest;
+
+void ExpectMatrix(const float* a, const float* b, const char* what) {
+    for (int i = 0; i < 16; ++i) {
+        EXPECT_NEAR(a[i], b[i], 1e-5f) << what << " element " << i;
+    }
+}
+
+TEST_F(ViewScreen3DVEK, VerticalMovesTurnThreeDegreesKeptAcrossTheViews) {
+    auto screen =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    C3DTransform& camera = *screen->GetTransform();
+    int changed = 0;
+    screen->OnLButtonDown(MK_LBUTTON, POINT{100, 100}, &changed);
+    screen->OnMouseMove(MK_LBUTTON, POINT{140, 100}, nullptr, &changed); // sideways: nothing
+    EXPECT_EQ(screen->GetTableAngle(), 0.0f);
+    // Three moves up of different lengths, one down, one up: +9 degrees.
+    for (const int y : {99, 60, 59, 90, 20}) {
+        screen->OnMouseMove(MK_LBUTTON, POINT{140, y}, nullptr, &changed);
+    }
+    screen->OnLButtonUp(MK_LBUTTON, POINT{140, 20}, nullptr, &changed);
+    EXPECT_FLOAT_EQ(screen->GetTableAngle(), 9.0f);
+    float nine[16];
+    MakeRotationX(nine, 9.0f * GLVIEW_DEG_TO_RAD);
+    float composed[16];
+    MakeIdentity(composed);
+    for (float step : {3.0f, 3.0f, 3.0f, -3.0f, 3.0f}) {
+        float m[16];
+        MakeRotationX(m, step * GLVIEW_DEG_TO_RAD);
+        MultiplyMatrix(composed, m);
+    }
+    ExpectMatrix(camera.GetExtraRotation(), composed, "after the drag");
+
+    // Top view: 90 about Y, 90 about X, then the table angle.
+    screen->SetTopView(1);
+    float top[16], m[16];
+    MakeIdentity(top);
+    MakeRotationY(m, 90.0f * GLVIEW_DEG_TO_RAD);
+    MultiplyMatrix(top, m);
+    MakeRotationX(m, 90.0f * GLVIEW_DEG_TO_RAD);
+    MultiplyMatrix(top, m);
+    MultiplyMatrix(top, nine);
+    EXPECT_TRUE(screen->IsTopView());
+    ExpectMatrix(camera.GetExtraRotation(), top, "top view");
+    float angles[3] = {1, 1, 1};
+    camera.GetAngles(angles);
+    EXPECT_EQ(angles[0] + angles[1] + angles[2], 0.0f);
+
+    // Front view: the table angle alone; the angle is still 9 degrees.
+    screen->SetTopView(0);
+    ExpectMatrix(camera.GetExtraRotation(), nine, "front view");
+    EXPECT_FLOAT_EQ(screen->GetTableAngle(), 9.0f);
+
+    // Another flag value is only stored.
+    screen->SetTopView(2);
+    ExpectMatrix(camera.GetExtraRotation(), nine, "flag 2");
+}
+
+TEST(RulerStep, FirstStepLongerThanThirtyPixels) {
+    // pixels per inch such that 10 mm is 35 pixels: 5 mm is 17.5.
+    const double perInch = 35.0 / (10 * 0.03937008);
+    auto at = [](double scale) { return [scale](double inches) { return inches * scale; }; };
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(perInch)), 10);
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(perInch * 2.1)), 5);
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(1000.0)), 1);
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(0.5)), 0) << "500 mm shorter than 30 pixels";
+    // Inches: tenths, 4 tenths (0.4 inch) at 80 pixels per inch is 32.
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(80.0)), 4);
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(301.0)), 1);
+    // Exactly 30 pixels is not enough.
+    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(150.0)), 4);
+}
+
+// Counts the ticks of the X ruler: runs of ruler pixels in the row three
+// pixels above the baseline.
+int CountTicks(const CPicture& picture, int width, int row, COLORREF colour) {
+    int ticks = 0;
+    for (int x = 0; x < width; ++x) {
+        ticks += picture.At(x, row) == colour && (x == 0 || picture.At(x - 1, row) != colour);
+    }
+    return ticks;
+}
+
+TEST_F(ViewScreen3DVEK, XRulerTicksTheHardClipWithXor) {
+    for (const BOOL metric : {1, 0}) {
+        auto screen = MakeScreen<CRotaryScreen, CScanParamRotaryH>(
+            RotaryMode(), {{0, 0, 0, 8000, 450, 800}}, 0, metric);
+        ASSERT_TRUE(initResult);
+        const int value = CViewScreen3DVEK::RulerStep(metric, [&](double inches) {
+            return std::abs(screen->Project(static_cast<float>(inches), 0, 0).x -
+                            screen->Project(0, 0, 0).x);
+        });
+        ASSERT_GT(value, 0);
+        const int spacing = static_cast<int>(
+            std::lround(value * CViewScreen3DVEK::InchesPerStepValue(metric) * kRes));
+        CPicture picture(screen->Width(), screen->Height());
+        const std::vector<COLORREF> before = picture.Pixels();
+        screen->DrawXRuler(picture.DC());
+        const int base = screen->Height() - CViewScreen3DVEK::X_RULER_BOTTOM;
+        // Grey XORed onto white.
+        const COLORREF ruler = RGB(127, 127, 127);
+        EXPECT_EQ(picture.At(screen->Project(4000 / kRes, 0, 0).x, base), ruler);
+        EXPECT_EQ(CountTicks(picture, screen->Width(), base - 3, ruler), 8000 / spacing + 1)
+            << "metric " << metric << ", step " << value;
+        EXPECT_EQ(picture.At(screen->Project(spacing / kRes, 0, 0).x, base - 3), ruler);
+        EXPECT_NE(picture.At(screen->Project(spacing / 2 / kRes, 0, 0).x, base - 3), ruler);
+        EXPECT_EQ(picture.At(screen->Project(spacing / kRes, 0, 0).x, base - 7),
+                  RGB(255, 255, 255));
+        // Labels below the baseline.
+        int label = 0;
+        for (int y = base + 2; y < base + 16; ++y) {
+            for (int x = 0; x < screen->Width(); ++x) {
+                label += picture.At(x, y) != RGB(255, 255, 255);
+            }
+        }
+        EXPECT_GT(label, 20);
+        // XOR: drawn again, the ruler is gone.
+        screen->DrawXRuler(picture.DC());
+        EXPECT_EQ(picture.Pixels(), before);
+    }
+}
+
+TEST_F(ViewScreen3DVEK, ZRulerInTheTopViewWithXor) {
+    auto screen =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    screen->SetTopView(1);
+    CPicture picture(screen->Width(), screen->Height());
+    CPicture black(screen->Width(), screen->Height());
+    black.DC()->FillSolidRect(0, 0, screen->Width(), screen->Height(), RGB(0, 0, 0));
+    const std::vector<COLORREF> before = picture.Pixels();
+    screen->DrawZRuler(picture.DC());
+    screen->DrawZRuler(black.DC());
+    // The line from height z1 to z2 through the axis; grey on black stays grey.
+    const POINT middle = screen->Project(0, 0, 0);
+    EXPECT_EQ(picture.At(middle), RGB(127, 127, 127));
+    EXPECT_EQ(black.At(middle), RGB(128, 128, 128));
+    EXPECT_GT(picture.Count(RGB(127, 127, 127)), 100) << "line, ticks and labels";
+    screen->DrawZRuler(picture.DC());
+    EXPECT_EQ(picture.Pixels(), before);
+}
+
+TEST_F(ViewScreen3DVEK, RedAxisLineInBothViews) {
+    auto screen =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    const COLORREF red = RGB(255, 0, 0);
+    {
+        CPicture picture(screen->Width(), screen->Height());
+        screen->DrawAreas(picture.DC());
+        // Front view: along X at the outer radius.
+        EXPECT_EQ(picture.At(screen->Project(4000 / kRes, 0, 800 / kRes)), red);
+    }
+    screen->SetTopView(1);
+    {
+        CPicture picture(screen->Width(), screen->Height());
+        screen->DrawAreas(picture.DC());
+        // Top view: from the axis out along Z.
+        EXPECT_EQ(picture.At(screen->Project(0, 0, 400 / kRes)), red);
+        EXPECT_EQ(picture.Count(red) > 10, true);
+    }
+}
+
+TEST_F(ViewScreen3DVEK, InitFitsTheWholeMachineIntoTheView) {
+    auto rotary =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    const RECT& viewport = *rotary->GetTransform()->GetViewport();
+    const auto& table = *rotary->Area(0)->Table();
+    for (INT_PTR i = 0; i < table.GetSize(); ++i) {
+        EXPECT_GE(table.GetAt(i).screen[0], viewport.left - 1);
+        EXPECT_LE(table.GetAt(i).screen[0], viewport.right + 1);
+        EXPECT_GE(table.GetAt(i).screen[1], viewport.top - 1);
+        EXPECT_LE(table.GetAt(i).screen[1], viewport.bottom + 1);
+    }
+    auto planar = MakeScreen<CPlanarScreen, CScanParamPlanarH>(
+        PlanarMode(), {{1016, -508, 0, 5080, 508, 800, 0}});
+    ASSERT_TRUE(initResult);
+    const auto& circle = *planar->Area(0)->List(5);
+    ASSERT_GT(circle.GetSize(), 0);
+    for (INT_PTR i = 0; i < circle.GetSize(); ++i) {
+        EXPECT_GE(circle.GetAt(i).screen[1], viewport.top - 1);
+        EXPECT_LE(circle.GetAt(i).screen[1], viewport.bottom + 1);
+    }
+}
+
+TEST_F(ViewScreen3DVEK, PlanarUpdateTurnsTheMachineBoxWithTheSurface) {
+    tagSCANMODEINFO mode = PlanarMode();
+    mode.AxisRotReso = 4;
+    auto screen = MakeScreen<CPlanarScreen, CScanParamPlanarH>(
+        mode, {{1016, -508, 0, 5080, 508, 800, 0}, {1016, -508, 0, 5080, 508, 800, 1}});
+    ASSERT_TRUE(initResult);
+    // Surface 1 of 4: a quarter turn back, y -> z.
+    const float clipY1 = -800 / kRes, clipZ2 = 800 / kRes;
+    EXPECT_NEAR(screen->Area(1)->List(0)->GetAt(0).model[1], clipZ2, 1e-4f);
+    EXPECT_NEAR(screen->Area(1)->List(0)->GetAt(0).model[2], -clipY1, 1e-4f);
+    // Surface 1 becomes surface 2: the box turns half a turn.
+    m_param->GetArea(1)->nSurfaceIndex = 2;
+    ASSERT_TRUE(screen->UpdateAreas(m_param.get(), 1));
+    const auto& box = screen->Area(1)->List(0)->GetAt(0);
+    EXPECT_NEAR(box.model[1], -clipY1, 1e-4f);
+    EXPECT_NEAR(box.model[2], -clipZ2, 1e-4f);
+    // ... and is projected again.
+    const POINT p = screen->Project(box.model[0], box.model[1], box.model[2]);
+    EXPECT_EQ(box.screen[0], p.x);
+    EXPECT_EQ(box.screen[1], p.y);
+    EXPECT_EQ(screen->GetSelected(), 1);
+}
+
+TEST_F(ViewScreen3DVEK, PlanarSelectedSurfaceIsDrawnOnTop) {
+    // A small area inside a large one on the same face; the large one is
+    // selected, so its filled face covers the small one's outline.
+    auto screen = MakeScreen<CPlanarScreen, CScanParamPlanarH>(
+        PlanarMode(), {{1016, -600, 0, 6096, 600, 800, 0}, {2032, -300, 0, 4064, 300, 800, 0}});
+    ASSERT_TRUE(initResult);
+    for (const int selected : {0, 1}) {
+        screen->Select(selected);
+        CPicture picture(screen->Width(), screen->Height());
+        screen->DrawAreas(picture.DC());
+        const auto& small = *screen->Area(1)->List(1);
+        // The middle of the small area's left edge.
+        const POINT edge{(small.GetAt(0).screen[0] + small.GetAt(3).screen[0]) / 2,
+                         (small.GetAt(0).screen[1] + small.GetAt(3).screen[1]) / 2};
+        if (selected == 0) {
+            EXPECT_NE(picture.At(edge), RGB(0, 0, 0)) << "covered by the selected face";
+        } else {
+            EXPECT_EQ(picture.At(edge), RGB(0, 0, 0)) << "the selected area's outline";
+        }
+    }
+}
+
+TEST_F(ViewScreen3DVEK, RotaryPreviewDrawsTheFirstAreaOnly) {
+    const AreaSpec first{1016, 0, 200, 3048, 450, 800};
+    const AreaSpec second{5080, 0, 200, 7112, 450, 800};
+    auto one = MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {first});
+    ASSERT_TRUE(initResult);
+    CPicture alone(one->Width(), one->Height());
+    one->DrawAreas(alone.DC());
+    auto two = MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {first, second});
+    ASSERT_TRUE(initResult);
+    CPicture both(two->Width(), two->Height());
+    two->DrawAreas(both.DC());
+    const COLORREF yellow = RGB(255, 255, 160);
+    EXPECT_GT(alone.Count(yellow), 100);
+    EXPECT_EQ(both.Pixels(), alone.Pixels());
+}
+
+} // namespace
+} // namespace preview3d
