@@ -1,6 +1,6 @@
 // Shows the expression edit control evaluating a few typed texts, the
-// joystick button assignment dialog after a user's choice and the 3D preview
-// of the view-screen framework. With
+// joystick button assignment dialog after a user's choice and the 3D
+// previews of the rotary and planar set-area dialogs. With
 // --screenshots <folder> it saves a PNG of each dialog there and exits;
 // --language <code> picks the language of the texts.
 #include "PreviewDemo.h"
@@ -112,10 +112,31 @@ int main(int argc, char** argv) {
     joystick->MoveWindow(600, 20, rect.Width(), rect.Height());
     joystick->ShowWindow(SW_SHOW);
 
-    CPreviewDemo preview;
-    if (!preview.Show(20, 320)) {
-        std::fprintf(stderr, "the 3D preview could not be shown\n");
+    CPreviewDemo rotary(CPreviewDemo::Kind::Rotary);
+    CPreviewDemo planar(CPreviewDemo::Kind::Planar);
+    CPreviewDemo planarTop(CPreviewDemo::Kind::PlanarTop);
+    if (!rotary.Show(20, 320) || !planar.Show(440, 320) || !planarTop.Show(860, 320)) {
+        std::fprintf(stderr, "the 3D previews could not be shown\n");
         return 1;
+    }
+
+    // The layouts of the rotary and planar settings dialogs, as templates.
+    std::unique_ptr<CDialog> rotaryLayout, planarLayout;
+    {
+        CResourceModuleScope module("VEKDrv");
+        rotaryLayout = std::make_unique<CDialog>();
+        planarLayout = std::make_unique<CDialog>();
+        if (!rotaryLayout->Create(27005) || !planarLayout->Create(27007)) {
+            std::fprintf(stderr, "%s%s\n", rotaryLayout->GetTemplateError().c_str(),
+                         planarLayout->GetTemplateError().c_str());
+            return 1;
+        }
+    }
+    for (CDialog* layout : {rotaryLayout.get(), planarLayout.get()}) {
+        layout->GetWindowRect(&rect);
+        const int x = layout == rotaryLayout.get() ? 20 : 660;
+        layout->MoveWindow(x, 400, rect.Width(), rect.Height());
+        layout->ShowWindow(SW_SHOW);
     }
 
     if (screenshots.empty()) {
@@ -127,6 +148,10 @@ int main(int argc, char** argv) {
     Pump(700);
     const bool saved = Save(expressions, screenshots, "evaledit") &&
                        Save(*joystick, screenshots, "joystick") &&
-                       Save(preview.GetWindow(), screenshots, "preview");
+                       Save(rotary.GetWindow(), screenshots, "preview-rotary") &&
+                       Save(planar.GetWindow(), screenshots, "preview-planar") &&
+                       Save(planarTop.GetWindow(), screenshots, "preview-planar-top") &&
+                       Save(*rotaryLayout, screenshots, "layout-27005") &&
+                       Save(*planarLayout, screenshots, "layout-27007");
     return saved ? 0 : 1;
 }
