@@ -14,6 +14,7 @@ public:
     BOOL SetPortName(const char* name) override;
     BOOL GetState(tagIOPORT_SETTINGS* settings) override;
     BOOL SetState(const tagIOPORT_SETTINGS* settings) override;
+    std::mutex& ExchangeLock() override { return m_ExchangeMutex; }
 
 protected:
     // Rebuilds the list from names (each followed by one NUL) and copies it
@@ -26,5 +27,6 @@ protected:
 
 private:
     mutable std::mutex m_SettingsMutex;
+    std::mutex m_ExchangeMutex;
     tagIOPORT_SETTINGS m_Settings;
 };

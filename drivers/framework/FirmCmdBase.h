@@ -19,5 +19,5 @@ public:
     virtual BOOL SetScanWindow(int nCorners, const int corners[6], const tagSCANMODEINFO* mode,
                                const char* model) = 0;
     virtual BOOL SetPitch(const int pitch[2]) = 0;
-    virtual BOOL SetScanDirection() = 0;
+    virtual BOOL SetScanDirection(int nDirection) = 0;
 };

@@ -5,6 +5,8 @@
 #include "drivers/framework/DrvRecords.h"
 #include "platform/core/Types.h"
 
+#include <mutex>
+
 class IIOPort {
 public:
     virtual ~IIOPort() = default;
@@ -25,8 +27,13 @@ public:
     // The next byte (0..255), or -1 when none came within the read time-out.
     // Throws CAbortIOPortException* on a closed port or an aborted reading.
     virtual int ReadByte() = 0;
+    // As ReadByte, but waiting at most timeoutMs for the byte.
+    virtual int ReadByteWithin(DWORD timeoutMs) = 0;
     virtual int Read(void* buffer, int n) = 0;
     virtual int ReadLine(char* buffer, int len) = 0;
     // Writes the text; returns the number of bytes written.
     virtual int Write(const char* text) = 0;
+    // Held by a command set for one query and the reading of its reply, so
+    // that two threads asking on one port do not take each other's replies.
+    virtual std::mutex& ExchangeLock() = 0;
 };

@@ -134,9 +134,22 @@ tagMACHINEINFO* CMachineInfoBase::ReadMachineLibrary(LPCTSTR model) {
     reader.Close();
     if (machine == nullptr)
         return nullptr;
+    KeepMachine(machine);
+    return machine;
+}
+
+void CMachineInfoBase::KeepMachine(tagMACHINEINFO* machine) {
+    if (machine == m_pMachine)
+        return;
     FreeMachine();
     m_pMachine = machine;
-    return machine;
+}
+
+int CMachineInfoBase::RecordSize(int modes) {
+    int size = 80 * modes - 44;
+    return size > static_cast<int>(sizeof(tagMACHINEINFO))
+               ? size
+               : static_cast<int>(sizeof(tagMACHINEINFO));
 }
 
 tagMACHINEINFO* CMachineInfoBase::ReadRecord(CFileIO& reader) {
@@ -161,9 +174,7 @@ tagMACHINEINFO* CMachineInfoBase::ReadRecord(CFileIO& reader) {
     }
 
     auto* machine = new tagMACHINEINFO{};
-    int size = 80 * modes - 44;
-    machine->nSize =
-        size > static_cast<int>(sizeof(tagMACHINEINFO)) ? size : sizeof(tagMACHINEINFO);
+    machine->nSize = RecordSize(modes);
     machine->CanGetStatus = reader.GetInt("DevCaps", "CanGetStatus", 0);
     machine->CanGetSensorPos = reader.GetInt("DevCaps", "CanGetSensorPos", 0);
     machine->CanGetSetViewStat = reader.GetInt("DevCaps", "CanGetSetViewStat", 0);

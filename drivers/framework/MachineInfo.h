@@ -49,10 +49,16 @@ public:
     tagMACHINEINFO* GetMachine() const { return m_pMachine; }
 
     static BOOL IsValidModelName(LPCTSTR model);
+    // nSize of the record of a machine with that many modes: 80 x modes - 44,
+    // at least the record's own size.
+    static int RecordSize(int modes);
 
 protected:
     // The folder of the machine library files: the driver library's own.
     virtual CString GetLibraryFolder();
+    // Makes the record (and its mode array) the object's own, in place of
+    // the previous one.
+    void KeepMachine(tagMACHINEINFO* machine);
 
 private:
     void FreeMachine();

@@ -177,10 +177,14 @@ void CSerialIOPort::PlainReaderProc(CCommWatchParam* param) {
 }
 
 int CSerialIOPort::WaitForInput() {
+    int timeout = GetSettings().nReadTimeout;
+    return WaitForInput(timeout > 0 ? static_cast<DWORD>(timeout) : 0);
+}
+
+int CSerialIOPort::WaitForInput(DWORD timeoutMs) {
     if (!IsOpen())
         throw new CAbortIOPortException(CAbortIOPortException::PORT_CLOSED);
-    int timeout = GetSettings().nReadTimeout;
-    int result = m_State.fifo.WaitForData(timeout > 0 ? static_cast<DWORD>(timeout) : 0);
+    int result = m_State.fifo.WaitForData(timeoutMs);
     if (result == CFIFOBuf::WAIT_ABORTED)
         throw new CAbortIOPortException(CAbortIOPortException::READ_ABORTED);
     return result;
@@ -188,6 +192,11 @@ int CSerialIOPort::WaitForInput() {
 
 int CSerialIOPort::ReadByte() {
     WaitForInput();
+    return m_State.fifo.TakeByte();
+}
+
+int CSerialIOPort::ReadByteWithin(DWORD timeoutMs) {
+    WaitForInput(timeoutMs);
     return m_State.fifo.TakeByte();
 }
 

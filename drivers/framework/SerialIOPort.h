@@ -24,6 +24,7 @@ public:
     BOOL Abort() override;
     BOOL Purge() override;
     int ReadByte() override;
+    int ReadByteWithin(DWORD timeoutMs) override;
     int Read(void* buffer, int n) override;
     int ReadLine(char* buffer, int len) override;
     int Write(const char* text) override;
@@ -56,9 +57,11 @@ protected:
     void FailOpen();
     CFIFOBuf& GetFifo() { return m_State.fifo; }
     BOOL IsReaderRunning();
-    // Waits up to the read time-out for FIFO data: 1 data, 0 time-out. Throws
-    // CAbortIOPortException* on a closed port or an aborted reading.
+    // Waits up to the read time-out (or the time given) for FIFO data: 1 data,
+    // 0 time-out. Throws CAbortIOPortException* on a closed port or an
+    // aborted reading.
     int WaitForInput();
+    int WaitForInput(DWORD timeoutMs);
     CSerialPort& GetLine() { return m_State.line; }
 
 private:

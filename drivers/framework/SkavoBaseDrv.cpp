@@ -79,12 +79,17 @@ BOOL CSkavoBaseDrv::IsSimulatedMachineKeyHeld() {
     return GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0;
 }
 
+CString CSkavoBaseDrv::GetSimulatedModelName() {
+    CString model;
+    if (!model.LoadString(IDS_SIMULATED_MODEL) || model.IsEmpty())
+        model = "VEK-0";
+    return model;
+}
+
 std::unique_ptr<CFirmVersion> CSkavoBaseDrv::AskFirmVersion(int timeoutMs) {
     auto record = std::make_unique<CFirmVersion>();
     if (IsSimulatedMachineKeyHeld()) {
-        CString model;
-        if (!model.LoadString(IDS_SIMULATED_MODEL) || model.IsEmpty())
-            model = "VEK-0";
+        CString model = GetSimulatedModelName();
         std::strncpy(record->szModel, model, CFirmVersion::MODEL_SIZE - 1);
         record->nVersion = SIMULATED_VERSION;
         return record;

@@ -96,6 +96,9 @@ protected:
     // TRUE when the user holds the keys that choose the built-in simulated
     // machine (Shift and Ctrl).
     virtual BOOL IsSimulatedMachineKeyHeld();
+    // The model name of the family's built-in simulated machine: string
+    // IDS_SIMULATED_MODEL of the library, "VEK-0" without it.
+    virtual CString GetSimulatedModelName();
     IIOPort* CreatePortIfNone();
     BOOL IsValidMode(int mode) const;
     // Makes the record the cached firmware answer (a family's own simulated

@@ -2,7 +2,7 @@
 
 #include "drivers/framework/IOPortException.h"
 #include "drivers/framework/ScanParam.h"
-#include "drivers/vek/PortOpenScope.h"
+#include "drivers/framework/PortOpenScope.h"
 
 #include <atomic>
 #include <chrono>

@@ -35,7 +35,7 @@ public:
     BOOL SetScanWindow(int nCorners, const int corners[6], const tagSCANMODEINFO* mode,
                        const char* model) override;
     BOOL SetPitch(const int pitch[2]) override; // "X%d;Y%d;"
-    BOOL SetScanDirection() override { return TRUE; }
+    BOOL SetScanDirection(int) override { return TRUE; }
 
     // "Z%d;" with z relative to the mode's lowest height (absolute for VEK-7).
     BOOL SetScanZ(int z, const tagSCANMODEINFO* mode, const char* model);

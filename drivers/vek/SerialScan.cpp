@@ -2,7 +2,7 @@
 
 #include "drivers/vek/DataPacket.h"
 #include "drivers/vek/ScanBlockCopy.h"
-#include "drivers/vek/ScanThreadStart.h"
+#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/Event.h"

@@ -3,7 +3,7 @@
 #include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/Kb90HeadMoves.h"
 #include "drivers/vek/ScanBlockCopy.h"
-#include "drivers/vek/ScanThreadStart.h"
+#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
 

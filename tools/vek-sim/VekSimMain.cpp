@@ -4,6 +4,7 @@
 //   vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]
 //           [--bad-sum-every N] [--garbage-every N] [--silent-every N]
 //           [--stop-after N] [--close-after N]
+#include "tools/sim-support/SimTerminal.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <cstdlib>
@@ -63,14 +64,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     CVekSimulator machine(config);
-    if (!machine.Start()) {
-        std::cerr << "vek-sim: cannot create the pseudo-terminal\n";
-        return 1;
-    }
-    std::cout << machine.SlavePath() << std::endl;
-    std::string line;
-    while (std::getline(std::cin, line) && line != "quit") {
-    }
+    const int result = ServeUntilQuit("vek-sim", machine.Start(), machine.SlavePath());
     machine.Stop();
-    return 0;
+    return result;
 }

@@ -36,23 +36,6 @@ void CVekSimulator::Stop() {
     m_pty.Destroy();
 }
 
-std::vector<std::string> CVekSimulator::Commands() const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return m_commands;
-}
-
-int CVekSimulator::CountCommand(const std::string& command) const {
-    std::lock_guard<std::mutex> lock(m_mutex);
-    return static_cast<int>(std::count(m_commands.begin(), m_commands.end(), command));
-}
-
-bool CVekSimulator::WaitForCommand(const std::string& command, int count, int timeoutMs) const {
-    std::unique_lock<std::mutex> lock(m_mutex);
-    return m_heard.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::count(m_commands.begin(), m_commands.end(), command) >= count;
-    });
-}
-
 void CVekSimulator::Run() {
     std::string pending;
     while (!m_bStop && !m_bClosed) {
@@ -65,11 +48,7 @@ void CVekSimulator::Run() {
         while (!m_bClosed && (end = pending.find(';')) != std::string::npos) {
             std::string command = pending.substr(0, end + 1);
             pending.erase(0, end + 1);
-            {
-                std::lock_guard<std::mutex> lock(m_mutex);
-                m_commands.push_back(command);
-            }
-            m_heard.notify_all();
+            m_log.Record(command);
             OnCommand(command);
         }
     }

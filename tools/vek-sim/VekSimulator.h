@@ -7,11 +7,10 @@
 #pragma once
 
 #include "platform/core/PseudoTerminal.h"
+#include "tools/sim-support/SimCommandLog.h"
 #include "tools/vek-sim/VekScanStream.h"
 
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -45,10 +44,12 @@ public:
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
 
     // Every command received so far, each with its ';' ("W0,0,10,10;").
-    std::vector<std::string> Commands() const;
-    int CountCommand(const std::string& command) const;
+    std::vector<std::string> Commands() const { return m_log.Commands(); }
+    int CountCommand(const std::string& command) const { return m_log.Count(command); }
     // Waits up to timeoutMs until the command came at least count times.
-    bool WaitForCommand(const std::string& command, int count, int timeoutMs) const;
+    bool WaitForCommand(const std::string& command, int count, int timeoutMs) const {
+        return m_log.WaitFor(command, count, timeoutMs);
+    }
     int PacketsSent() const { return m_nSent; }
     bool IsLineClosed() const { return m_bClosed; }
 
@@ -65,9 +66,7 @@ private:
     std::atomic<bool> m_bClosed{false};
     std::atomic<int> m_nSent{0};
 
-    mutable std::mutex m_mutex;
-    mutable std::condition_variable m_heard;
-    std::vector<std::string> m_commands;
+    CSimCommandLog m_log;
 
     // Machine state, used by the machine's thread only.
     VekSimArea m_area;

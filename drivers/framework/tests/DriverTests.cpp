@@ -82,7 +82,7 @@ public:
         return TRUE;
     }
     BOOL SetPitch(const int*) override { return TRUE; }
-    BOOL SetScanDirection() override { return TRUE; }
+    BOOL SetScanDirection(int) override { return TRUE; }
 
 private:
     BOOL Send(const char* text) {

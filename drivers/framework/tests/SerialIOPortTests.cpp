@@ -290,7 +290,7 @@ public:
         return TRUE;
     }
     BOOL SetPitch(const int*) override { return TRUE; }
-    BOOL SetScanDirection() override { return TRUE; }
+    BOOL SetScanDirection(int) override { return TRUE; }
     IIOPort* m_pPort = nullptr;
 };
 

@@ -37,7 +37,7 @@ TEST_F(FirmCmdOnPty, PlainCommands) {
     EXPECT_TRUE(m_cmd.SetPitch(pitch));
     EXPECT_TRUE(m_cmd.SetDraft(5));
     EXPECT_TRUE(m_cmd.SetAutoArea(FALSE));
-    EXPECT_TRUE(m_cmd.SetScanDirection());
+    EXPECT_TRUE(m_cmd.SetScanDirection(1));
     EXPECT_EQ(Heard(), "S;C;V;O;N;X12;Y34;D1;B0;");
 }
 

@@ -1,4 +1,4 @@
-// Start and end of a family-VEK scanning thread, shared by both transports.
+// Start and end of a scanning thread, shared by the families and transports.
 #pragma once
 
 #include "drivers/framework/ScanContext.h"
