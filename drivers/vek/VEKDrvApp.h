@@ -3,33 +3,15 @@
 // forwards to.
 #pragma once
 
+#include "drivers/framework/DriverLibraryApp.h"
 #include "drivers/vek/VEKDrv.h"
-#include "platform/core/ProfileStore.h"
 
-#include <memory>
-
-class CVEKDrvApp {
+class CVEKDrvApp : public CDriverLibraryApp<CVEKDrv> {
 public:
-    // Company key of the library's settings.
-    static constexpr const char* REGISTRY_KEY = "Mestiv VZ Corporation";
     static constexpr const char* PROFILE_NAME = "VEKDrv";
-    // The library's file name without extension: the caption of its message boxes.
     static constexpr const char* MODULE_NAME = "libVEKDrv";
 
-    CVEKDrvApp();
-    ~CVEKDrvApp();
-    CVEKDrvApp(const CVEKDrvApp&) = delete;
-    CVEKDrvApp& operator=(const CVEKDrvApp&) = delete;
-
-    // Names the settings key and creates the driver.
-    BOOL InitInstance();
-
-    CVEKDrv& Driver() { return *m_pDriver; }
-    CProfileStore& Profile() { return m_Profile; }
-
-private:
-    CProfileStore m_Profile{PROFILE_NAME};
-    std::unique_ptr<CVEKDrv> m_pDriver;
+    CVEKDrvApp() : CDriverLibraryApp(PROFILE_NAME, MODULE_NAME) {}
 };
 
 // The library's one application object.

@@ -1,7 +1,8 @@
 // The program's side of a scan: the real family-VEK library, loaded through
 // the binding, scanning the simulated machine on a pseudo-terminal.
 #include "app/drvif/VEKDrvIf.h"
-#include "drivers/vek/tests/ScanRecorder.h"
+#include "drivers/framework/tests/ScanRecorder.h"
+#include "drivers/vek/tests/VekSurfaceLines.h"
 #include "platform/core/PseudoTerminal.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "tools/vek-sim/VekSimulator.h"

@@ -1,10 +1,9 @@
 // The 27 exports of the family-VEK driver library. Each forwards to the one
 // driver object; nothing thrown inside leaves the library: a failure is 0.
-#include "drivers/framework/IOPortException.h"
+#include "drivers/framework/DriverExport.h"
 #include "drivers/vek/VEKDrvApp.h"
-#include "platform/core/Exceptions.h"
 
-#define VEKDRV_EXPORT extern "C" __attribute__((visibility("default")))
+#define VEKDRV_EXPORT SKAVO_DRIVER_EXPORT
 
 namespace {
 
@@ -13,15 +12,7 @@ namespace {
 [[maybe_unused]] const CVEKDrvApp& g_theApp = AfxGetVEKDrvApp();
 
 template <typename Body> int Forward(Body&& body) noexcept {
-    try {
-        return static_cast<int>(body(AfxGetVEKDrvApp().Driver()));
-    } catch (IIOPortException* e) {
-        e->Delete();
-    } catch (CException* e) {
-        e->Delete();
-    } catch (...) {
-    }
-    return 0;
+    return ForwardToDriver(AfxGetVEKDrvApp().Driver(), body);
 }
 
 } // namespace

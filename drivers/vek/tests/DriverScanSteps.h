@@ -2,7 +2,8 @@
 // starting one over areas, and leaving no scan state to the next test.
 #pragma once
 
-#include "ScanRecorder.h"
+#include "drivers/framework/tests/ScanRecorder.h"
+#include "drivers/vek/tests/VekSurfaceLines.h"
 
 #include "drivers/framework/DrvRecords.h"
 #include "platform/core/Types.h"

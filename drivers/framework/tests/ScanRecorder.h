@@ -1,9 +1,9 @@
-// Callbacks of the scan tests: record the scan events and fetch each line
-// from the driver inside the line callback, as the program does.
+// Callbacks of the driver scan tests: record the scan events and fetch each
+// line from the driver inside the line callback, as the program does; and
+// the blocks of areas those tests scan.
 #pragma once
 
 #include "drivers/framework/DrvRecords.h"
-#include "tools/vek-sim/VekScanStream.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -43,11 +43,6 @@ private:
     std::vector<int> m_ends;
     std::vector<std::vector<tagPOINT3D>> m_lines;
 };
-
-// The lines a scan of the simulated machine's surface over the area gives:
-// one per pitch in y, each from x1 to x2, z above the area's z1.
-std::vector<std::vector<tagPOINT3D>>
-ExpectedSurfaceLines(const tagSCAN_AREA& area, const VekSimSurface& surface = &VekSimSurfaceHeight);
 
 // A block of the given areas (each a full 56-byte box) with the header's other
 // words zero.

@@ -1,6 +1,4 @@
-#include "ScanRecorder.h"
-
-#include "tools/vek-sim/VekScanStream.h"
+#include "drivers/framework/tests/ScanRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -71,18 +69,6 @@ bool ScanRecorder::WaitForEnd(std::chrono::milliseconds timeout, size_t count) {
 bool ScanRecorder::WaitForLines(size_t n, std::chrono::milliseconds timeout) {
     std::unique_lock<std::mutex> lock(m_mutex);
     return m_changed.wait_for(lock, timeout, [&] { return m_lines.size() >= n; });
-}
-
-std::vector<std::vector<tagPOINT3D>> ExpectedSurfaceLines(const tagSCAN_AREA& area,
-                                                          const VekSimSurface& surface) {
-    std::vector<std::vector<tagPOINT3D>> lines;
-    for (int y = area.y1; y <= area.y2; y += area.nPitchY) {
-        std::vector<tagPOINT3D> line;
-        for (int x = area.x1; x <= area.x2; x += area.nPitchX)
-            line.push_back({x, y, surface(x, y) + area.z1});
-        lines.push_back(line);
-    }
-    return lines;
 }
 
 std::vector<int32_t> MakeScanBlock(const std::vector<tagSCAN_AREA>& areas) {

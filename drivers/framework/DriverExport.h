@@ -1,0 +1,22 @@
+// How a driver library's exports call its one driver object: C linkage,
+// visible, and nothing thrown inside leaves the library (a failure is 0).
+#pragma once
+
+#include "drivers/framework/IOPortException.h"
+#include "platform/core/Exceptions.h"
+
+#define SKAVO_DRIVER_EXPORT extern "C" __attribute__((visibility("default")))
+
+// Runs body(driver) and returns its result as an int; 0 when it throws.
+template <typename Driver, typename Body>
+int ForwardToDriver(Driver& driver, Body&& body) noexcept {
+    try {
+        return static_cast<int>(body(driver));
+    } catch (IIOPortException* e) {
+        e->Delete();
+    } catch (CException* e) {
+        e->Delete();
+    } catch (...) {
+    }
+    return 0;
+}

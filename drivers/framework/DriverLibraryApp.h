@@ -1,0 +1,40 @@
+// The application object of a driver library: one static instance, created
+// when the library is loaded, owning the library's settings and the one
+// driver object every export forwards to.
+#pragma once
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/ProfileStore.h"
+#include "platform/core/Types.h"
+
+#include <memory>
+
+template <class TDriver> class CDriverLibraryApp {
+public:
+    // Company key of the libraries' settings.
+    static constexpr const char* REGISTRY_KEY = "Mestiv VZ Corporation";
+
+    // profileName: the library's settings; moduleName: the library's file
+    // name without extension, the caption of its message boxes.
+    CDriverLibraryApp(const char* profileName, const char* moduleName) : m_Profile(profileName) {
+        AfxSetAppName(moduleName);
+        InitInstance();
+    }
+    virtual ~CDriverLibraryApp() { m_pDriver.reset(); }
+    CDriverLibraryApp(const CDriverLibraryApp&) = delete;
+    CDriverLibraryApp& operator=(const CDriverLibraryApp&) = delete;
+
+    // Names the settings key and creates the driver.
+    BOOL InitInstance() {
+        m_Profile.SetRegistryKey(REGISTRY_KEY);
+        m_pDriver = std::make_unique<TDriver>();
+        return TRUE;
+    }
+
+    TDriver& Driver() { return *m_pDriver; }
+    CProfileStore& Profile() { return m_Profile; }
+
+private:
+    CProfileStore m_Profile;
+    std::unique_ptr<TDriver> m_pDriver;
+};

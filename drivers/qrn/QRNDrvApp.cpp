@@ -1,0 +1,6 @@
+#include "drivers/qrn/QRNDrvApp.h"
+
+CQRNDrvApp& AfxGetQRNDrvApp() {
+    static CQRNDrvApp theApp;
+    return theApp;
+}
