@@ -53,7 +53,8 @@ public:
             if (room == 0 && !m_bReplyPending)
                 m_data.erase(m_data.begin()); // never full of undecided bytes
             const DWORD later = GetTickCount();
-            if (m_bReplyPending && got == 0 && later - lastArrival >= QRN_RESYNC_SETTLE_MS) {
+            const DWORD settle = std::min(QRN_RESYNC_SETTLE_MS, m_nTimeout);
+            if (m_bReplyPending && got == 0 && later - lastArrival >= settle) {
                 // Nothing more came after the reply: its bytes continue the
                 // stalled packet.
                 m_handedBack.insert(m_handedBack.end(), m_data.begin() + m_nPendingLength,
@@ -61,7 +62,7 @@ public:
                 Finish(m_nPendingStatus, true);
                 return m_result;
             }
-            if (later - start >= m_nTimeout) {
+            if (!m_bReplyPending && later - start >= m_nTimeout) {
                 m_port.Cancel();
                 m_result.nKind = CQRNResyncResult::NO_ANSWER;
                 return m_result;
@@ -132,9 +133,11 @@ private:
                 Resend(length, start);
                 continue;
             }
-            const size_t rest = m_data.size() - static_cast<size_t>(length);
-            if (rest == 0)
-                return Finish(value, true);
+            // What follows the reply decides: the packet again from its
+            // start, or the rest of the stalled one. The two cannot be told
+            // apart by the check alone before the bytes are there (a packet
+            // made of the two halves of one packet in the other order sums
+            // the same), so a reply is given a moment for what follows.
             if (IsWholeGoodPacket(m_data, static_cast<size_t>(length))) {
                 // The machine sends the packet again from its start.
                 m_stalled.clear();

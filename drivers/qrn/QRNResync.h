@@ -13,8 +13,10 @@
 //   stalled bytes are dropped (the machine sends the packet again from its
 //   start), and the machine may either send it at once or answer another
 //   status question first, which is asked when nothing comes for a while.
-// A reply whose bytes are neither of these is given a moment for more bytes
-// and then taken as continuing the stalled packet.
+// A reply is given a moment (QRN_RESYNC_SETTLE_MS, at most the time-out)
+// for what follows it, so that a packet sent again is not taken for the rest
+// of the stalled one; bytes that are neither are then taken as continuing
+// the stalled packet.
 #pragma once
 
 #include "drivers/qrn/QRNPacketDecoder.h"
@@ -40,7 +42,7 @@ struct CQRNResyncResult {
 // Wait after "8;" and the repeated answer before the status is asked again
 // (at most half the time-out).
 constexpr DWORD QRN_RESYNC_ASK_AGAIN_MS = 500;
-// Wait for more bytes after a reply whose following bytes are undecided.
+// Wait for more bytes after a reply before what follows it is decided.
 constexpr DWORD QRN_RESYNC_SETTLE_MS = 200;
 // Most digits of a status reply.
 constexpr int QRN_STATUS_MAX_DIGITS = 10;
