@@ -1,8 +1,8 @@
 #include "drivers/vek/FirmCmdVEK.h"
 
 #include "drivers/framework/IOPortException.h"
-#include "drivers/framework/ScanParam.h"
 #include "drivers/framework/PortOpenScope.h"
+#include "drivers/framework/ScanParam.h"
 
 #include <atomic>
 #include <chrono>

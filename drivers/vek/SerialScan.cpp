@@ -1,8 +1,8 @@
 #include "drivers/vek/SerialScan.h"
 
+#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/DataPacket.h"
 #include "drivers/vek/ScanBlockCopy.h"
-#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/Event.h"

@@ -1,9 +1,9 @@
 #include "drivers/vek/UsbScan.h"
 
 #include "drivers/framework/ScanDataQueue.h"
+#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/Kb90HeadMoves.h"
 #include "drivers/vek/ScanBlockCopy.h"
-#include "drivers/framework/ScanThreadStart.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
 
