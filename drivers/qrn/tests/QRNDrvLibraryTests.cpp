@@ -6,6 +6,7 @@
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "platform/core/tests/MappedFiles.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +104,17 @@ TEST_F(QRNDrvIfScan, OneTurnGivesElevenLinesOfAHundredPoints) {
         EXPECT_EQ(lines[i][50].z, QrnSimSurfaceDistance(1800, static_cast<int>(10 * i)));
     }
     EXPECT_EQ(m_drv->GetRawScanDataEx(nullptr, 0), 0) << "every line was taken";
+}
+
+TEST_F(QRNDrvIfScan, DeletedRightAfterAScanLeavesNothingOfTheLibrary) {
+    const std::string library = std::string(BinFolder()) + "/" + CQRNDrvIf::LIBRARY_FILE;
+    Connect();
+    ScanOneTurn();
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_TRUE(IsFileMapped(library));
+    m_drv.reset(); // the scanning thread may still be ending
+    EXPECT_FALSE(IsFileMapped(library)) << "unloaded when the interface goes";
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{1}) << "no callback after the delete";
 }
 
 TEST_F(QRNDrvIfScan, BadChecksAndStallsLoseNoLine) {
