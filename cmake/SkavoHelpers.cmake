@@ -3,20 +3,27 @@
 # Folders list their sources by globbing, so adding a file to a folder needs no
 # edit of any CMakeLists.txt.
 
-# skavo_folder_library(<target> [DIR <dir>] [LINKS <libs...>])
+# skavo_folder_library(<target> [DIR <dir>] [EXTRA_DIRS <subdirs...>]
+#                      [LINKS <libs...>] [PRIVATE_LINKS <libs...>])
 # A static library of every .cpp/.c file directly inside DIR (default: the
-# current folder). With no sources yet it is an interface library, so that
-# dependants can link it before its first file lands.
+# current folder) and inside its EXTRA_DIRS sub-folders. LINKS are part of
+# its interface; PRIVATE_LINKS only build it (dependants link them but cannot
+# include their headers). With no sources yet it is an interface library, so
+# that dependants can link it before its first file lands.
 function(skavo_folder_library target)
-  cmake_parse_arguments(ARG "" "DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(ARG "" "DIR" "EXTRA_DIRS;LINKS;PRIVATE_LINKS" ${ARGN})
   if(NOT ARG_DIR)
     set(ARG_DIR ${CMAKE_CURRENT_SOURCE_DIR})
   endif()
-  file(GLOB sources CONFIGURE_DEPENDS ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
+  set(patterns ${ARG_DIR}/*.cpp ${ARG_DIR}/*.c)
+  foreach(sub ${ARG_EXTRA_DIRS})
+    list(APPEND patterns ${ARG_DIR}/${sub}/*.cpp ${ARG_DIR}/${sub}/*.c)
+  endforeach()
+  file(GLOB sources CONFIGURE_DEPENDS ${patterns})
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS} PRIVATE ${ARG_PRIVATE_LINKS})
   else()
     add_library(${target} INTERFACE)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})

@@ -79,12 +79,13 @@ void C3DGLView::BuildBuffers(IGLViewVertexBufferCtrl*) {}
 
 void C3DGLView::GetEngineType(int*) {}
 
-QWidget* C3DGLView::CreateWidget(QWidget* parent) {
-    GLPixelFormat format;
-    format.colorBits = 24;
-    format.depthBits = 24;
-    format.doubleBuffer = true;
-    return CreateGLSurfaceWidget(parent, format);
+WindowSurfaceRequest C3DGLView::GetSurfaceRequest() const {
+    WindowSurfaceRequest request;
+    request.kind = WindowSurfaceRequest::OpenGL;
+    request.glFormat.colorBits = 24;
+    request.glFormat.depthBits = 24;
+    request.glFormat.doubleBuffer = true;
+    return request;
 }
 
 int C3DGLView::OnCreate() {

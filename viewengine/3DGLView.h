@@ -77,7 +77,8 @@ protected:
     void OnLButtonDown(UINT flags, CPoint point) override;
     void OnLButtonUp(UINT flags, CPoint point) override;
     void OnMouseMove(UINT flags, CPoint point) override;
-    QWidget* CreateWidget(QWidget* parent) override;
+    // An OpenGL surface: double-buffered RGBA, 24 colour and 24 depth bits.
+    WindowSurfaceRequest GetSurfaceRequest() const override;
     // Asks every view of the document to update with the hint; this view alone
     // here (the document's view list belongs to the application's view).
     virtual void UpdateViews(LPARAM hint);

@@ -85,7 +85,9 @@ void CDrawThreadCtrl::Stop() {
     if (m_worker) {
         if (WaitForSingleObject(m_worker->m_hThread, 0) != WAIT_OBJECT_0) {
             m_abort = true;
-            WaitForSingleObject(m_worker->m_hThread, INFINITE);
+            // The drawing thread only posts to the GUI; messages other
+            // threads send are served meanwhile, nothing else re-enters.
+            WaitPumpingMessages(m_worker->m_hThread, INFINITE, QS_SENDMESSAGE);
         }
     }
     if (m_delivery->outstanding) {

@@ -46,7 +46,8 @@ CQ3DIDrv::~CQ3DIDrv() {
     if (m_hFirmReader != nullptr) {
         if (m_pPort != nullptr)
             m_pPort->Abort();
-        WaitForSingleObject(m_hFirmReader, INFINITE);
+        // The reader's callback may send to a program window: serve it meanwhile.
+        WaitPumpingMessages(m_hFirmReader, INFINITE, QS_SENDMESSAGE);
         CloseHandle(m_hFirmReader);
     }
     delete m_pPort;

@@ -2,8 +2,8 @@
 // library's exception boundary: whatever goes wrong is reported and gives 0.
 #include "meshlib/ExceptionReport.h"
 #include "meshlib/Pt2MeshParam.h"
-#include "meshlib/TessraApp.h"
 #include "meshlib/TessraVersion.h"
+#include "meshlib/gui/TessraApp.h"
 
 #define TESSRA_EXPORT extern "C" __attribute__((visibility("default")))
 

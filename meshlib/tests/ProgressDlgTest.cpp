@@ -1,11 +1,11 @@
 // The progress dialog on a real (off-screen) GUI: percent text, cancel
 // requests, and the main window it keeps disabled while a mesh is built.
-#include "meshlib/ProgressDlg.h"
-#include "meshlib/DialogProgress.h"
+#include "meshlib/gui/ProgressDlg.h"
 #include "meshlib/MeshEngine.h"
 #include "meshlib/MeshStageSet.h"
 #include "meshlib/ProgressException.h"
-#include "meshlib/ProgressFactory.h"
+#include "meshlib/gui/DialogProgress.h"
+#include "meshlib/gui/ProgressFactory.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
@@ -40,7 +40,7 @@ protected:
         ASSERT_TRUE(m_main.Create("Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr));
         m_main.ShowWindow(SW_SHOW);
         m_main.SetFocus();
-        PumpMessages();
+        PumpPendingMessages();
     }
     void TearDown() override { m_main.DestroyWindow(); }
 

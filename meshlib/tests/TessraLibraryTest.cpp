@@ -82,7 +82,7 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     CWnd main;
     ASSERT_TRUE(main.Create("Main", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr));
     main.ShowWindow(SW_SHOW);
-    PumpMessages();
+    PumpPendingMessages();
 
     const auto points = m_folder.File("points.bin");
     const auto mesh = m_folder.File("mesh.bin");
@@ -108,9 +108,9 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     Free();
     EXPECT_FALSE(IsFileMapped(LibraryPath()));
     // Nothing of the library still takes part in the program's events.
-    PumpMessages();
+    PumpPendingMessages();
     main.MoveWindow(10, 10, 420, 320);
-    PumpMessages();
+    PumpPendingMessages();
 
     Reload();
     EXPECT_TRUE(IsFileMapped(LibraryPath()));

@@ -5,13 +5,10 @@
 
 namespace {
 
-// Without a window system: the text on stderr, the default button chosen.
 class StderrMessageBox : public IMessageBoxService {
 public:
     int Show(HWND, const CString& text, const CString& caption, UINT type, UINT) override {
-        std::fprintf(stderr, "[%s] %s\n", static_cast<LPCTSTR>(caption),
-                     static_cast<LPCTSTR>(text));
-        return MessageBoxDefaultResult(type);
+        return ShowMessageBoxOnStandardError(text, caption, type);
     }
 };
 
@@ -41,6 +38,11 @@ std::vector<int> MessageBoxButtons(UINT type) {
     default:
         return {IDOK};
     }
+}
+
+int ShowMessageBoxOnStandardError(const CString& text, const CString& caption, UINT type) {
+    std::fprintf(stderr, "[%s] %s\n", static_cast<LPCTSTR>(caption), static_cast<LPCTSTR>(text));
+    return MessageBoxDefaultResult(type);
 }
 
 int MessageBoxDefaultResult(UINT type) {

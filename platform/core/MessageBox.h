@@ -53,6 +53,9 @@ constexpr int IDNO = 7;
 std::vector<int> MessageBoxButtons(UINT type);
 // The result of the type's default button (what pressing Enter gives).
 int MessageBoxDefaultResult(UINT type);
+// A box where no window system runs: the text on standard error, and the
+// default button's result.
+int ShowMessageBoxOnStandardError(const CString& text, const CString& caption, UINT type);
 
 class IMessageBoxService {
 public:

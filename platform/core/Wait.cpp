@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <chrono>
+#include <cstdio>
 #include <optional>
 
 #include "platform/core/Tick.h"
@@ -45,6 +47,31 @@ std::optional<DWORD> TrySatisfyLocked(DWORD nCount, const HANDLE* lpHandles, boo
         }
     }
     return std::nullopt;
+}
+
+// A plain wait without time-out on the pump thread can deadlock: a thread the
+// wait depends on may be blocked sending a message that only this thread can
+// dispatch.
+void AssertNotBlockingThePumpThread(DWORD dwMilliseconds) {
+#ifndef NDEBUG
+    IMessagePump* pump = g_pump.load();
+    if (dwMilliseconds == INFINITE && pump != nullptr && pump->IsPumpThread()) {
+        std::fprintf(stderr, "Wait without time-out on the GUI thread: use WaitPumpingMessages\n");
+        assert(!"non-pumping INFINITE wait on the GUI thread");
+    }
+#else
+    (void)dwMilliseconds;
+#endif
+}
+
+// Milliseconds left until the deadline (INFINITE for none).
+DWORD Remaining(std::optional<Clock::time_point> deadline) {
+    if (!deadline) {
+        return INFINITE;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
+    return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
 }
 
 bool ValidHandles(DWORD nCount, const HANDLE* lpHandles) {
@@ -102,6 +129,7 @@ DWORD WaitForMultipleObjects(DWORD nCount, const HANDLE* lpHandles, BOOL bWaitAl
     if (nCount == 0 || !ValidHandles(nCount, lpHandles)) {
         return WAIT_FAILED;
     }
+    AssertNotBlockingThePumpThread(dwMilliseconds);
     return *WaitUntil(
         nCount, lpHandles, bWaitAll != FALSE, DeadlineFor(dwMilliseconds), [] { return false; },
         std::nullopt);
@@ -120,7 +148,7 @@ void NotifyMessageQueued() {
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWaitAll,
-                                DWORD dwMilliseconds, DWORD /*dwWakeMask*/) {
+                                DWORD dwMilliseconds, DWORD dwWakeMask) {
     if (!ValidHandles(nCount, pHandles)) {
         return WAIT_FAILED;
     }
@@ -134,30 +162,43 @@ DWORD MsgWaitForMultipleObjects(DWORD nCount, const HANDLE* pHandles, BOOL fWait
     }
     auto result = WaitUntil(
         nCount, pHandles, fWaitAll != FALSE && nCount > 0, DeadlineFor(dwMilliseconds),
-        [pump] { return pump->HasPendingMessages(); }, kMessagePollInterval);
+        [pump, dwWakeMask] { return pump->HasPendingMessages(dwWakeMask); }, kMessagePollInterval);
     return result ? *result : WAIT_OBJECT_0 + nCount;
 }
 
-void PumpPendingMessages() {
+void PumpPendingMessages(DWORD wakeMask) {
     IMessagePump* pump = g_pump.load();
     if (pump != nullptr && pump->IsPumpThread()) {
-        pump->PumpPendingMessages();
+        pump->PumpPendingMessages(wakeMask);
     }
 }
 
-DWORD WaitPumpingMessages(HANDLE hHandle, DWORD dwMilliseconds) {
+DWORD WaitPumpingMessages(HANDLE hHandle, DWORD dwMilliseconds, DWORD wakeMask) {
     const auto deadline = DeadlineFor(dwMilliseconds);
     for (;;) {
-        DWORD remaining = INFINITE;
-        if (deadline) {
-            const auto left =
-                std::chrono::duration_cast<std::chrono::milliseconds>(*deadline - Clock::now());
-            remaining = static_cast<DWORD>(std::max<long long>(0, left.count()));
-        }
-        const DWORD result = MsgWaitForMultipleObjects(1, &hHandle, FALSE, remaining, QS_ALLINPUT);
+        const DWORD result =
+            MsgWaitForMultipleObjects(1, &hHandle, FALSE, Remaining(deadline), wakeMask);
         if (result != WAIT_OBJECT_0 + 1) {
             return result;
         }
+        PumpPendingMessages(wakeMask);
+    }
+}
+
+bool PumpMessagesUntil(const std::function<bool()>& ready, DWORD dwMilliseconds) {
+    const auto deadline = DeadlineFor(dwMilliseconds);
+    // ready() may turn true without a message (a flag another thread sets),
+    // so the wait between pumps is short.
+    constexpr DWORD kSliceMs = 5;
+    for (;;) {
         PumpPendingMessages();
+        if (ready()) {
+            return true;
+        }
+        const DWORD remaining = Remaining(deadline);
+        if (remaining == 0) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, std::min(remaining, kSliceMs), QS_ALLINPUT);
     }
 }

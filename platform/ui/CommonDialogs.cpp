@@ -3,6 +3,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QColorDialog>
 #include <QFileDialog>
@@ -12,8 +13,7 @@
 namespace {
 
 QWidget* ParentWidget(CWnd* parent) {
-    return parent != nullptr && parent->GetWidget() != nullptr ? parent->GetWidget()->window()
-                                                               : nullptr;
+    return ui::TopLevelWidgetOf(parent);
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QProgressBar>
+#include <QSignalBlocker>
 #include <QSlider>
 #include <QTreeWidget>
 
@@ -15,7 +17,7 @@
 namespace {
 
 template <typename W> W* As(const CWnd* wnd) {
-    return qobject_cast<W*>(wnd->GetWidget());
+    return qobject_cast<W*>(ui::WidgetOf(wnd));
 }
 
 QString Text(LPCTSTR text) {
@@ -25,9 +27,16 @@ QString Text(LPCTSTR text) {
 constexpr int kItemDataRole = Qt::UserRole + 1;
 
 // Combo and list boxes keep items the same way; this adapts the two widgets.
+// Changes made by code send no notification (selection and edit changes are
+// the user's, as on the original platform), so the widget's signals are held
+// while code changes it.
 struct ItemList {
     QComboBox* combo;
     QListWidget* list;
+
+    QSignalBlocker Quiet() const {
+        return QSignalBlocker(combo != nullptr ? static_cast<QObject*>(combo) : list);
+    }
 
     int Count() const { return combo ? combo->count() : list ? list->count() : 0; }
     bool Valid(int index) const { return index >= 0 && index < Count(); }
@@ -68,6 +77,10 @@ constexpr int kTreeStateRole = Qt::UserRole + 2;
 } // namespace
 
 void CStatic::OnPaint() {
+    if ((GetStyle() & SS_TYPEMASK) <= SS_RIGHT) {
+        Default(); // text: the label draws itself
+        return;
+    }
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
@@ -160,6 +173,7 @@ int CItemListCtrl::AddString(LPCTSTR text) {
 
 int CItemListCtrl::InsertString(int index, LPCTSTR text) {
     ItemList items = Items(this);
+    const QSignalBlocker quiet = items.Quiet();
     const int count = items.Count();
     if (index < 0 || index > count) {
         index = count;
@@ -170,6 +184,7 @@ int CItemListCtrl::InsertString(int index, LPCTSTR text) {
 
 int CItemListCtrl::DeleteString(UINT index) {
     ItemList items = Items(this);
+    const QSignalBlocker quiet = items.Quiet();
     if (!items.Valid(static_cast<int>(index))) {
         return CB_ERR;
     }
@@ -183,6 +198,7 @@ int CItemListCtrl::DeleteString(UINT index) {
 
 void CItemListCtrl::ResetContent() {
     ItemList items = Items(this);
+    const QSignalBlocker quiet = items.Quiet();
     if (items.combo) {
         items.combo->clear();
     } else if (items.list) {
@@ -204,6 +220,7 @@ int CItemListCtrl::GetCurSel() const {
 
 int CItemListCtrl::SetCurSel(int index) {
     ItemList items = Items(this);
+    const QSignalBlocker quiet = items.Quiet();
     const int target = items.Valid(index) ? index : -1;
     if (items.combo) {
         items.combo->setCurrentIndex(target);
@@ -246,6 +263,7 @@ int CItemListCtrl::FindStringExact(int startAfter, LPCTSTR text) const {
 }
 
 int CComboBox::SelectString(int startAfter, LPCTSTR text) {
+    // SetCurSel below keeps the combo box quiet.
     const QString prefix = Text(text);
     ItemList items = Items(this);
     const int count = items.Count();
@@ -296,11 +314,15 @@ CWnd* CSpinButtonCtrl::GetBuddy() const {
 void CSpinButtonCtrl::Step(int delta) {
     const int direction = m_nLower <= m_nUpper ? 1 : -1;
     CWnd* parent = GetParent();
+    const HWND self = m_hWnd;
     NMUPDOWN notify{
         {m_hWnd, static_cast<UINT_PTR>(GetDlgCtrlID()), UDN_DELTAPOS}, m_nPos, delta * direction};
     if (parent != nullptr && parent->SendMessage(WM_NOTIFY, static_cast<WPARAM>(GetDlgCtrlID()),
                                                  reinterpret_cast<LPARAM>(&notify)) != 0) {
         return; // the parent refused the step
+    }
+    if (CWnd::FromHandle(self) != this) {
+        return; // the parent's handler destroyed the dialog
     }
     const int low = std::min(m_nLower, m_nUpper);
     const int high = std::max(m_nLower, m_nUpper);
@@ -543,11 +565,12 @@ BOOL CToolTipCtrl::Create(CWnd*) {
 }
 
 BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCTSTR text) {
-    if (tool == nullptr || tool->GetWidget() == nullptr) {
+    QWidget* widget = ui::WidgetOf(tool);
+    if (widget == nullptr) {
         return FALSE;
     }
-    tool->GetWidget()->setToolTip(m_bActive ? Text(text) : QString());
-    tool->GetWidget()->setProperty("skavo.tip", Text(text));
+    widget->setToolTip(m_bActive ? Text(text) : QString());
+    widget->setProperty("skavo.tip", Text(text));
     return TRUE;
 }
 

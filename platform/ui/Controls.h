@@ -13,7 +13,9 @@ constexpr UINT BST_UNCHECKED = 0;
 constexpr UINT BST_CHECKED = 1;
 
 // Text, frame or picture. Frames and pictures paint themselves through OnPaint,
-// which a subclass overrides to draw its picture.
+// which a subclass overrides to draw its picture; they cover only what they
+// draw, so the dialog's own painting shows through them. Without SS_NOTIFY a
+// static lets the mouse through to the dialog.
 class CStatic : public CWnd {
 protected:
     void OnPaint() override;
@@ -61,6 +63,8 @@ public:
 };
 
 // Shared item operations of combo and list boxes: texts with item data.
+// Selection-change notifications (CBN_SELCHANGE, LBN_SELCHANGE) report the
+// user's changes only, never those made by these calls.
 class CItemListCtrl : public CWnd {
 public:
     int AddString(LPCTSTR text);
@@ -89,7 +93,8 @@ public:
 
 // Up-down buttons beside a buddy edit: each click sends UDN_DELTAPOS (WM_NOTIFY,
 // a nonzero result refuses the step) and then WM_VSCROLL (WM_HSCROLL with UDS_HORZ)
-// with SB_THUMBPOSITION and the new position to the parent.
+// with SB_THUMBPOSITION and the new position to the parent. The range is
+// 100..0 until set, so that with it the up arrow gives a negative delta.
 class CSpinButtonCtrl : public CWnd {
 public:
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
@@ -103,8 +108,8 @@ public:
     void Step(int delta);
 
 private:
-    int m_nLower = 0;
-    int m_nUpper = 100;
+    int m_nLower = 100;
+    int m_nUpper = 0;
     int m_nPos = 0;
     HWND m_hBuddy = nullptr;
 };

@@ -1,14 +1,13 @@
 #include "platform/ui/Cursor.h"
 
-#include "platform/ui/CursorTarget.h"
+#include "platform/ui/qt/ProcessState.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QPointer>
 #include <QWidget>
 
 #include <array>
-#include <utility>
 
 namespace {
 
@@ -44,18 +43,7 @@ const StandardCursor* EntryOf(HCURSOR cursor) {
     return index >= 1 && index <= kCursors.size() ? &kCursors[index - 1] : nullptr;
 }
 
-QPointer<QWidget> g_target;
-HCURSOR g_current = HandleOf(0);
-
 } // namespace
-
-namespace ui {
-
-void SetCursorTarget(QWidget* widget) {
-    g_target = widget;
-}
-
-} // namespace ui
 
 HCURSOR LoadStandardCursor(int cursorId) {
     for (size_t i = 0; i < kCursors.size(); ++i) {
@@ -66,21 +54,29 @@ HCURSOR LoadStandardCursor(int cursorId) {
     return HandleOf(0);
 }
 
+// The cursor belongs to the process: a library's window handler shapes the
+// cursor over the window the mouse is in, whichever module made that window.
 HCURSOR SetCursor(HCURSOR cursor) {
-    const HCURSOR previous = std::exchange(g_current, cursor);
+    ui::ProcessState* state = ui::SharedState();
+    if (state == nullptr) {
+        return HandleOf(0);
+    }
+    const HCURSOR previous = state->cursor != nullptr ? state->cursor : HandleOf(0);
+    state->cursor = cursor;
     const StandardCursor* entry = EntryOf(cursor);
-    if (g_target != nullptr) {
+    if (QWidget* target = ui::LookupWidget(state->cursorTarget)) {
         if (entry != nullptr) {
-            g_target->setCursor(entry->shape);
+            target->setCursor(entry->shape);
         } else {
-            g_target->setCursor(Qt::BlankCursor); // a null cursor hides it
+            target->setCursor(Qt::BlankCursor); // a null cursor hides it
         }
     }
     return previous;
 }
 
 HCURSOR GetCursor() {
-    return g_current;
+    ui::ProcessState* state = ui::SharedState();
+    return state != nullptr && state->cursor != nullptr ? state->cursor : HandleOf(0);
 }
 
 CWaitCursor::CWaitCursor() {

@@ -1,8 +1,10 @@
 #include "platform/ui/Dc.h"
 
-#include "platform/ui/FontMapping.h"
 #include "platform/ui/PixelSurface.h"
 #include "platform/ui/Region.h"
+#include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/FontMapping.h"
+#include "platform/ui/qt/WindowSurface.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -114,10 +116,9 @@ template <typename Plot> void WalkLine(POINT a, POINT b, Plot plot) {
 } // namespace
 
 struct CDC::Impl {
-    QImage* image = nullptr;              // attached window surface, or
-    std::shared_ptr<BitmapPixels> bitmap; // the selected bitmap
-    bool imageBottomUp = false;
-    std::function<void()> changed;
+    std::shared_ptr<ui::WindowSurface> surface; // a window's surface, or
+    std::shared_ptr<BitmapPixels> bitmap;       // the selected bitmap
+    std::optional<QRegion> systemClip;          // a paint DC's invalid region
     std::optional<QRegion> clip;
     CPen pen = StockPen(BLACK_PEN);
     CBrush brush = StockBrush(WHITE_BRUSH);
@@ -125,13 +126,13 @@ struct CDC::Impl {
 
     ui::PixelSurface Surface() const {
         ui::PixelSurface s;
-        if (image != nullptr && !image->isNull()) {
-            s.bits = image->bits();
-            s.width = image->width();
-            s.height = image->height();
-            s.stride = static_cast<int>(image->bytesPerLine());
+        if (surface) {
+            QImage& image = surface->Image();
+            s.bits = image.bits();
+            s.width = image.width();
+            s.height = image.height();
+            s.stride = static_cast<int>(image.bytesPerLine());
             s.bitCount = 32;
-            s.bottomUp = imageBottomUp;
         } else if (bitmap) {
             s.bits = bitmap->memory.data();
             s.width = bitmap->width;
@@ -150,17 +151,26 @@ struct CDC::Impl {
         if (clip) {
             area &= *clip;
         }
+        if (systemClip) {
+            area &= *systemClip;
+        }
         return QVector<QRect>(area.begin(), area.end());
     }
 
     bool Drawable(const ui::PixelSurface& s, int x, int y) const {
-        return s.Contains(x, y) && (!clip || clip->contains(QPoint(x, y)));
+        return s.Contains(x, y) && (!clip || clip->contains(QPoint(x, y))) &&
+               (!systemClip || systemClip->contains(QPoint(x, y)));
     }
 
     void Changed() const {
-        if (changed) {
-            changed();
+        if (surface) {
+            surface->Present(surface->Image().rect());
         }
+    }
+
+    void DetachSurface() {
+        surface.reset();
+        systemClip.reset();
     }
 
     void Plot(const ui::PixelSurface& s, int x, int y, COLORREF color, int rop2) const {
@@ -262,23 +272,28 @@ CDC::CDC()
 CDC::~CDC() = default;
 
 BOOL CDC::CreateCompatibleDC(CDC*) {
-    m_impl->image = nullptr;
+    m_impl->DetachSurface();
     m_impl->bitmap.reset();
     return TRUE;
 }
 
 BOOL CDC::DeleteDC() {
-    m_impl->image = nullptr;
+    m_impl->DetachSurface();
     m_impl->bitmap.reset();
     m_pBitmap = nullptr;
     return TRUE;
 }
 
-void CDC::AttachImage(QImage* image, bool bottomUp, std::function<void()> changed) {
-    m_impl->image = image;
-    m_impl->imageBottomUp = bottomUp;
-    m_impl->changed = std::move(changed);
+namespace ui {
+
+void DcAccess::Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
+                      std::optional<QRegion> systemClip) {
+    dc.m_impl->bitmap.reset();
+    dc.m_impl->surface = std::move(surface);
+    dc.m_impl->systemClip = std::move(systemClip);
 }
+
+} // namespace ui
 
 CPen* CDC::SelectObject(CPen* pen) {
     return Reselect(m_pPen, m_impl->pen, pen);
@@ -296,7 +311,7 @@ CBitmap* CDC::SelectObject(CBitmap* bitmap) {
     CBitmap* previous = m_pBitmap;
     if (bitmap != nullptr) {
         m_pBitmap = bitmap;
-        m_impl->image = nullptr;
+        m_impl->DetachSurface();
         m_impl->bitmap = bitmap->m_pixels;
     }
     return previous;
@@ -725,6 +740,9 @@ int CDC::GetClipBox(LPRECT rect) const {
     QRect box = QRect(0, 0, s.width, s.height);
     if (m_impl->clip) {
         box = m_impl->clip->boundingRect().intersected(box);
+    }
+    if (m_impl->systemClip) {
+        box = m_impl->systemClip->boundingRect().intersected(box);
     }
     *rect = box.isEmpty() ? RECT{} : RECT{box.left(), box.top(), box.right() + 1, box.bottom() + 1};
     return box.isEmpty() ? NULLREGION : RegionKind(m_impl->clip);

@@ -14,8 +14,11 @@
 #include <memory>
 #include <string>
 
-class QImage;
 class CWnd;
+
+namespace ui {
+struct DcAccess;
+} // namespace ui
 
 // ROP2 modes.
 constexpr int R2_BLACK = 1;
@@ -103,8 +106,6 @@ public:
     // A memory DC: draws into the bitmap selected into it (none at first).
     BOOL CreateCompatibleDC(CDC* dc);
     BOOL DeleteDC();
-    // Draws into image (32-bit RGB); changed() runs after each drawing call.
-    void AttachImage(QImage* image, bool bottomUp, std::function<void()> changed);
 
     // Selection; each returns the previously selected object of the same kind.
     CPen* SelectObject(CPen* pen);
@@ -193,6 +194,7 @@ public:
     void SetPrinting(BOOL printing) { m_bPrinting = printing; }
 
 private:
+    friend struct ui::DcAccess; // window DCs draw on the window's surface
     struct Impl;
     std::unique_ptr<Impl> m_impl;
 

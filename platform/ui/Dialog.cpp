@@ -3,11 +3,16 @@
 #include "platform/core/Language.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/qt/DialogBuilder.h"
+#include "platform/ui/qt/ModalOwner.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WindowWidgets.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 CDialog::CDialog() : m_module(AfxGetResourceModule()) {}
 
@@ -16,7 +21,7 @@ CDialog::CDialog(UINT templateId, CWnd* parent)
 
 CDialog::~CDialog() {
     // Controls go before the widgets they wrap.
-    if (GetWidget() != nullptr) {
+    if (m_hWnd != nullptr) {
         DestroyWindow();
     }
     m_controls.clear();
@@ -26,12 +31,8 @@ void CDialog::SetTemplate(const DialogTemplate& dialogTemplate) {
     m_template = std::make_unique<DialogTemplate>(dialogTemplate);
 }
 
-QWidget* CDialog::CreateWidget(QWidget* parent) {
-    return new DialogWidget(parent);
-}
-
-BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
-    if (GetWidget() != nullptr) {
+BOOL CDialog::CreateFromTemplate(CWnd* parent) {
+    if (m_hWnd != nullptr) {
         return FALSE;
     }
     if (!m_template) {
@@ -43,22 +44,21 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
     }
     m_templateError.clear();
     m_pParentWnd = parent != nullptr ? parent : m_pParentWnd;
-    // A dialog is a top-level window owned by its parent's top-level window.
-    CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd->GetTopLevelParent() : nullptr;
+    CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd : CWnd::FromHandle(ui::DefaultOwner());
     const DWORD style = m_template->style & ~(WS_VISIBLE | WS_CHILD);
-    if (!CWnd::Create(nullptr, style | WS_POPUP, CRect(0, 0, 1, 1), owner)) {
+    if (!CreateWindowOf(ui::WidgetClass::Dialog, nullptr, style | WS_POPUP, CRect(0, 0, 1, 1),
+                        owner, 0)) {
         return FALSE;
     }
     m_controls.clear();
-    BuildDialogControls(*this, *m_template, m_module, GetResourceLanguage(), m_controls);
-    QWidget* widget = GetWidget();
-    widget->setWindowModality(modal ? Qt::ApplicationModal : Qt::NonModal);
+    ui::BuildDialogControls(*this, *m_template, m_module, GetResourceLanguage(), m_controls);
     // Centre on the owner, or on the screen.
-    QRect area = owner != nullptr && owner->GetWidget() != nullptr
-                     ? owner->GetWidget()->frameGeometry()
-                     : (QGuiApplication::primaryScreen() != nullptr
-                            ? QGuiApplication::primaryScreen()->availableGeometry()
-                            : QRect(0, 0, 1024, 768));
+    QWidget* widget = ui::WidgetOf(this);
+    QWidget* ownerWidget = ui::LookupWidget(ui::OwnerOf(m_hWnd));
+    QRect area = ownerWidget != nullptr ? ownerWidget->frameGeometry()
+                 : QGuiApplication::primaryScreen() != nullptr
+                     ? QGuiApplication::primaryScreen()->availableGeometry()
+                     : QRect(0, 0, 1024, 768);
     QRect frame(QPoint(0, 0), widget->size());
     frame.moveCenter(area.center());
     widget->move(frame.topLeft());
@@ -67,7 +67,7 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent, bool modal) {
 }
 
 INT_PTR CDialog::DoModal() {
-    if (!CreateFromTemplate(m_pParentWnd, true)) {
+    if (!CreateFromTemplate(m_pParentWnd)) {
         return -1;
     }
     m_nModalResult = -1;
@@ -75,8 +75,11 @@ INT_PTR CDialog::DoModal() {
     if (!m_bEnded) {
         OnInitDialog();
     }
-    if (!m_bEnded) {
-        GetWidget()->show();
+    if (!m_bEnded && m_hWnd != nullptr) {
+        // The owner is enabled again before the dialog goes, so that it is
+        // the window activated next.
+        ui::ModalOwner owner(ui::OwnerOf(m_hWnd));
+        ShowWindow(SW_SHOW);
         QEventLoop loop;
         m_pLoop = &loop;
         loop.exec(QEventLoop::DialogExec);
@@ -92,22 +95,29 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
     if (templateId != 0) {
         m_nIDTemplate = templateId;
     }
-    if (!CreateFromTemplate(parent, false)) {
+    if (!CreateFromTemplate(parent)) {
         return FALSE;
     }
+    const HWND self = m_hWnd;
     OnInitDialog();
-    if ((m_template->style & WS_VISIBLE) && !m_bEnded && GetWidget() != nullptr) {
-        GetWidget()->show();
+    if (IsWindow(self) && (m_template->style & WS_VISIBLE) && !m_bEnded) {
+        ShowWindow(SW_SHOW);
     }
     return TRUE;
+}
+
+BOOL CDialog::DestroyWindow() {
+    if (m_pLoop != nullptr) {
+        m_bEnded = true;
+        static_cast<QEventLoop*>(m_pLoop)->exit(0);
+    }
+    return CWnd::DestroyWindow();
 }
 
 void CDialog::EndDialog(int result) {
     m_nModalResult = result;
     m_bEnded = true;
-    if (GetWidget() != nullptr) {
-        GetWidget()->hide();
-    }
+    ShowWindow(SW_HIDE);
     if (m_pLoop != nullptr) {
         static_cast<QEventLoop*>(m_pLoop)->exit(0);
     }

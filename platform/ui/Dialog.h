@@ -2,6 +2,11 @@
 // given directly), modal (DoModal returns whatever EndDialog was given) or
 // modeless (Create). Data exchange with member variables runs through
 // DoDataExchange when UpdateData is called; OnInitDialog fills the controls.
+// A dialog is owned by its parent's top-level window (without a parent: by
+// the active window, e.g. the program's frame for a library's dialog); a
+// modal dialog disables its owner, and only its owner, while it runs. A
+// dialog paints like any window (OnPaint with a paint DC, client DCs), under
+// its controls; pictures and frames let its painting show through.
 #pragma once
 
 #include "platform/core/MessageBox.h"
@@ -23,6 +28,8 @@ public:
 
     virtual INT_PTR DoModal();
     BOOL Create(UINT templateId, CWnd* parent = nullptr);
+    // Ends a running modal loop too.
+    BOOL DestroyWindow() override;
     // Uses this template instead of a resource (dialogs built in code, tests).
     void SetTemplate(const DialogTemplate& dialogTemplate);
     // Ends a modal dialog with result (DoModal returns it); hides a modeless one.
@@ -45,10 +52,9 @@ protected:
     virtual void DoDataExchange(CDataExchange* pDX);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     void OnClose() override;
-    QWidget* CreateWidget(QWidget* parent) override;
 
 private:
-    BOOL CreateFromTemplate(CWnd* parent, bool modal);
+    BOOL CreateFromTemplate(CWnd* parent);
 
     CWnd* m_pParentWnd = nullptr;
     std::string m_module;

@@ -1,6 +1,6 @@
 #include "platform/ui/GlFontBitmaps.h"
 
-#include "platform/ui/FontMapping.h"
+#include "platform/ui/qt/FontMapping.h"
 
 #include <GL/gl.h>
 #include <QFontMetrics>

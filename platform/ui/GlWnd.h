@@ -1,6 +1,8 @@
 // A window that draws with OpenGL (the 3D view). Its OnPaint runs with the
 // window's GL context current; code outside OnPaint makes the context current
-// itself and calls SwapBuffers to show what it drew.
+// itself and calls SwapBuffers to show what it drew. Any window class draws
+// with OpenGL by returning an OpenGL request from GetSurfaceRequest; CGLWnd
+// is the plain one.
 #pragma once
 
 #include "platform/ui/GlContext.h"
@@ -12,14 +14,11 @@ public:
     GLPixelFormat m_glFormat;
 
 protected:
-    QWidget* CreateWidget(QWidget* parent) override;
+    WindowSurfaceRequest GetSurfaceRequest() const override {
+        return WindowSurfaceRequest{WindowSurfaceRequest::OpenGL, m_glFormat};
+    }
 };
 
-// The widget of a GL window, for windows of other classes that draw with
-// OpenGL (CreateWidget overrides).
-QWidget* CreateGLSurfaceWidget(QWidget* parent, const GLPixelFormat& format);
-
-// The GL context of a window whose widget is a GL surface (a CGLWnd, or a
-// window made with CreateGLSurfaceWidget); nullptr for other windows. It lives
-// no longer than the window.
+// The GL context of a window that draws with OpenGL; nullptr for other
+// windows. It lives no longer than the window.
 std::unique_ptr<CGLContext> CreateWindowGLContext(CWnd* wnd);

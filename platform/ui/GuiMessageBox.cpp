@@ -1,9 +1,13 @@
 #include "platform/ui/GuiMessageBox.h"
 
 #include "platform/ui/GuiThread.h"
-#include "platform/ui/QtApplication.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/ModalOwner.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WndRegistry.h"
 
+#include <QApplication>
+#include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -37,20 +41,33 @@ QMessageBox::Icon IconFor(UINT type) {
     }
 }
 
+// The top-level window a box of this owner is shown over: the owner's, or
+// the active window's when none is given (a library's box over the program).
+HWND BoxOwner(HWND owner) {
+    QWidget* ownerTop = ui::TopLevelWidgetOf(CWnd::FromHandle(owner));
+    return ownerTop != nullptr ? ui::HandleOfWidget(ownerTop) : ui::DefaultOwner();
+}
+
 int ShowOnGuiThread(HWND owner, const CString& text, const CString& caption, UINT type) {
-    ui::EnsureQtApplication();
-    CWnd* ownerWnd = CWnd::FromHandle(owner);
-    QWidget* parent = ownerWnd != nullptr ? ownerWnd->GetWidget() : nullptr;
     QMessageBox box(IconFor(type), QString::fromUtf8(static_cast<LPCTSTR>(caption)),
-                    QString::fromUtf8(static_cast<LPCTSTR>(text)), QMessageBox::NoButton,
-                    parent != nullptr ? parent->window() : nullptr);
+                    QString::fromUtf8(static_cast<LPCTSTR>(text)), QMessageBox::NoButton);
     const std::vector<int> results = MessageBoxButtons(type);
     std::map<QAbstractButton*, int> resultOf;
     for (int result : results) {
         resultOf[static_cast<QAbstractButton*>(box.addButton(ButtonFor(result)))] = result;
     }
     box.setDefaultButton(ButtonFor(MessageBoxDefaultResult(type)));
-    box.exec();
+    const HWND boxOwner = BoxOwner(owner);
+    box.setWindowModality(Qt::NonModal); // Qt's box blocks every window; this one its owner
+    ui::SetWindowOwner(&box, ui::LookupWidget(boxOwner));
+    {
+        // Modal to its owner only, like a dialog.
+        ui::ModalOwner modal(boxOwner);
+        QEventLoop loop;
+        QObject::connect(&box, &QDialog::finished, &loop, &QEventLoop::quit);
+        box.show();
+        loop.exec(QEventLoop::DialogExec);
+    }
     auto it = resultOf.find(box.clickedButton());
     if (it != resultOf.end()) {
         return it->second;
@@ -67,6 +84,9 @@ int ShowOnGuiThread(HWND owner, const CString& text, const CString& caption, UIN
 } // namespace
 
 int CGuiMessageBox::Show(HWND owner, const CString& text, const CString& caption, UINT type, UINT) {
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) {
+        return ShowMessageBoxOnStandardError(text, caption, type);
+    }
     int result = 0;
     ui::RunOnGuiThread([&] { result = ShowOnGuiThread(owner, text, caption, type); });
     return result;

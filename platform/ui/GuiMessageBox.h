@@ -1,5 +1,9 @@
-// The message-box service shown as a Qt dialog. Boxes asked for by other
-// threads are shown on the GUI thread while the asking thread waits.
+// The message-box service shown as a real dialog over the owner's window (the
+// active window when no owner is given: a library's box appears over the
+// program's frame), modal to that window only. Boxes asked for by other
+// threads are shown on the GUI thread while the asking thread waits. Every
+// module that links the layer installs it when it is loaded; where no GUI
+// application runs, the text goes to standard error.
 #pragma once
 
 #include "platform/core/MessageBox.h"

@@ -2,6 +2,8 @@
 
 #include "platform/core/Wait.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/qt/ProcessState.h"
 
 #include <QCoreApplication>
 
@@ -9,22 +11,43 @@
 
 namespace {
 
+// Only messages sent from other threads: the waiting code is not re-entered.
+bool SentMessagesOnly(DWORD wakeMask) {
+    return (wakeMask & ~QS_SENDMESSAGE) == 0;
+}
+
 class GuiMessagePump : public IMessagePump {
 public:
     bool IsPumpThread() const override {
         return QCoreApplication::instance() != nullptr && ui::IsGuiThread();
     }
 
-    bool HasPendingMessages() override {
+    bool HasPendingMessages(DWORD wakeMask) override {
+        if (ui::HasPendingSentMessages()) {
+            return true;
+        }
+        if (SentMessagesOnly(wakeMask)) {
+            return false;
+        }
         // Qt's own events (input, timers, paints) are not counted anywhere, so
         // a waiting GUI thread also pumps every few milliseconds.
         constexpr auto kIdlePumpInterval = std::chrono::milliseconds(10);
-        return ui::HasPendingGuiWork() ||
+        return ui::HasPendingPostedMessages() ||
                std::chrono::steady_clock::now() - m_lastPump >= kIdlePumpInterval;
     }
 
-    void PumpPendingMessages() override {
-        PumpMessages();
+    void PumpPendingMessages(DWORD wakeMask) override {
+        ui::ProcessState& state = ui::GuiState();
+        ui::ProcessSentMessages();
+        if (SentMessagesOnly(wakeMask)) {
+            return;
+        }
+        ui::ProcessPostedMessages();
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        if (state.callbackDepth == 0) {
+            ui::FlushDeferredDeletions();
+        }
         m_lastPump = std::chrono::steady_clock::now();
     }
 

@@ -1,109 +1,65 @@
 #include "platform/ui/KeyState.h"
 
 #include "platform/core/KeyState.h"
-
-#include "platform/ui/Keys.h"
-#include "platform/ui/QtInput.h"
+#include "platform/ui/qt/ProcessState.h"
+#include "platform/ui/qt/QtInput.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QPointer>
-
-#include <array>
-#include <atomic>
+#include <QWidget>
 
 namespace {
 
-constexpr BYTE kDown = 0x80;
-constexpr BYTE kToggled = 0x01;
+constexpr std::uint8_t kDown = 0x80;
+constexpr std::uint8_t kToggled = 0x01;
 
-std::array<std::atomic<BYTE>, 256> g_keys{};
-
-void Press(UINT vk) {
-    BYTE old = g_keys[vk].load();
-    while (!g_keys[vk].compare_exchange_weak(
-        old, static_cast<BYTE>(kDown | ((old ^ kToggled) & kToggled)))) {
+void Press(std::atomic<std::uint8_t>& key) {
+    std::uint8_t old = key.load();
+    while (!key.compare_exchange_weak(
+        old, static_cast<std::uint8_t>(kDown | ((old ^ kToggled) & kToggled)))) {
     }
 }
 
-void Release(UINT vk) {
-    g_keys[vk].fetch_and(static_cast<BYTE>(~kDown));
+void Release(std::atomic<std::uint8_t>& key) {
+    key.fetch_and(static_cast<std::uint8_t>(~kDown));
 }
 
-// Sees every key event once, before any widget: a key event reaches the
-// application's filters again for each parent it propagates to, so repeats of
-// the same event are skipped.
+// Sees every key event before any widget. A key event reaches the
+// application's filters again for each parent it propagates to, and once for
+// each module's tracker, so an event already counted is skipped.
 class KeyStateTracker : public QObject {
 protected:
-    bool eventFilter(QObject*, QEvent* event) override {
+    bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress && event->type() != QEvent::KeyRelease) {
             return false;
         }
+        ui::ProcessState& state = ui::GuiState();
         auto* key = static_cast<QKeyEvent*>(event);
-        if (event == m_lastEvent && key->timestamp() == m_lastTimestamp &&
-            event->type() == m_lastType && key->key() == m_lastKey) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const ui::KeyEventMemo seen{event, key->timestamp(), event->type(), key->key(), widget};
+        ui::KeyEventMemo& last = state.lastKey;
+        if (seen.SameEvent(last)) {
+            if (last.receiver == nullptr) {
+                last.receiver = widget; // past the native window, at the first widget
+            }
             return false;
         }
-        m_lastEvent = event;
-        m_lastTimestamp = key->timestamp();
-        m_lastType = event->type();
-        m_lastKey = key->key();
+        state.lastKey = seen;
         const UINT vk = ui::VirtualKeyFromQt(key->key());
-        if (vk == 0 || key->isAutoRepeat()) {
+        if (vk == 0 || vk > 255 || key->isAutoRepeat()) {
             return false;
         }
         if (event->type() == QEvent::KeyPress) {
-            Press(vk);
+            Press(state.keys[vk]);
         } else {
-            Release(vk);
+            Release(state.keys[vk]);
         }
         return false;
     }
-
-private:
-    const QEvent* m_lastEvent = nullptr;
-    quint64 m_lastTimestamp = 0;
-    QEvent::Type m_lastType = QEvent::None;
-    int m_lastKey = 0;
 };
 
-// This module's tracker on the application. The application outlives a
-// library loaded into the program, so the tracker of a library is taken off
-// again when the library is unloaded (its static objects are destroyed then):
-// left installed, it would have the application call code that is gone, and a
-// reloaded library would find its mark and install none.
-class KeyStateTrackerInstallation {
-public:
-    KeyStateTrackerInstallation() = default;
-    KeyStateTrackerInstallation(const KeyStateTrackerInstallation&) = delete;
-    KeyStateTrackerInstallation& operator=(const KeyStateTrackerInstallation&) = delete;
-    ~KeyStateTrackerInstallation() {
-        QCoreApplication* app = QCoreApplication::instance();
-        if (app == nullptr || m_tracker.isNull()) {
-            return;
-        }
-        app->removeEventFilter(m_tracker);
-        app->setProperty(m_mark.constData(), QVariant());
-        delete m_tracker.data();
-    }
-
-    // Installs the tracker unless this module's mark is on the application.
-    bool Install(QCoreApplication& app) {
-        m_mark = "skavo.keyTracker." + QByteArray::number(reinterpret_cast<quintptr>(&g_keys));
-        if (app.property(m_mark.constData()).toBool()) {
-            return false;
-        }
-        app.setProperty(m_mark.constData(), true);
-        m_tracker = new KeyStateTracker;
-        app.installEventFilter(m_tracker);
-        return true;
-    }
-
-private:
-    QByteArray m_mark;
-    QPointer<KeyStateTracker> m_tracker;
-};
+KeyStateTracker* g_tracker = nullptr;
 
 bool ModifierDown(UINT vk) {
     if (QCoreApplication::instance() == nullptr) {
@@ -115,26 +71,26 @@ bool ModifierDown(UINT vk) {
            (vk == VK_MENU && (modifiers & Qt::AltModifier));
 }
 
-} // namespace
-
-namespace ui {
-namespace {
-
 class GuiKeyStateSource : public IKeyStateSource {
 public:
-    bool IsKeyDown(int nVirtKey) const override { return (GuiKeyState(nVirtKey) & 0x8000) != 0; }
-    bool IsKeyToggled(int nVirtKey) const override { return (GuiKeyState(nVirtKey) & 1) != 0; }
+    bool IsKeyDown(int nVirtKey) const override {
+        return (ui::GuiKeyState(nVirtKey) & 0x8000) != 0;
+    }
+    bool IsKeyToggled(int nVirtKey) const override { return (ui::GuiKeyState(nVirtKey) & 1) != 0; }
 };
 
 } // namespace
 
+namespace ui {
+
 SHORT GuiKeyState(int virtualKey) {
-    if (virtualKey < 0 || virtualKey > 255) {
+    ProcessState* state = SharedState();
+    if (virtualKey < 0 || virtualKey > 255 || state == nullptr) {
         return 0;
     }
     const UINT vk = static_cast<UINT>(virtualKey);
-    const BYTE state = g_keys[vk].load();
-    bool down = (state & kDown) != 0;
+    const std::uint8_t bits = state->keys[vk].load();
+    bool down = (bits & kDown) != 0;
     if (vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU) {
         down = down || ModifierDown(vk);
     } else if (vk == VK_LBUTTON || vk == VK_RBUTTON || vk == VK_MBUTTON) {
@@ -143,19 +99,29 @@ SHORT GuiKeyState(int virtualKey) {
                (vk == VK_RBUTTON && (buttons & Qt::RightButton)) ||
                (vk == VK_MBUTTON && (buttons & Qt::MiddleButton));
     }
-    return static_cast<SHORT>((down ? 0x8000 : 0) | (state & kToggled));
+    return static_cast<SHORT>((down ? 0x8000 : 0) | (bits & kToggled));
+}
+
+void InstallGuiKeyState() {
+    static GuiKeyStateSource source;
+    SetKeyStateSource(&source);
 }
 
 void InstallKeyStateTracker() {
     QCoreApplication* app = QCoreApplication::instance();
-    // Every module (program, library) keeps its own table, so each installs its own tracker.
-    static KeyStateTrackerInstallation installation;
-    if (app == nullptr || !installation.Install(*app)) {
+    if (app == nullptr || g_tracker != nullptr) {
         return;
     }
-    // GetKeyState of this module answers from what the GUI has seen.
-    static GuiKeyStateSource source;
-    SetKeyStateSource(&source);
+    g_tracker = new KeyStateTracker;
+    app->installEventFilter(g_tracker);
+}
+
+void RemoveKeyStateTracker() {
+    if (QCoreApplication* app = QCoreApplication::instance(); app != nullptr && g_tracker) {
+        app->removeEventFilter(g_tracker);
+    }
+    delete g_tracker;
+    g_tracker = nullptr;
 }
 
 } // namespace ui

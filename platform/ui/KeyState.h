@@ -1,6 +1,8 @@
 // Keyboard and mouse-button state as the GUI has seen it, readable from any
-// thread: what GetKeyState reports. Fed by an application-wide filter of Qt's
-// key events.
+// thread and from any module: what GetKeyState reports. The table belongs to
+// the process (every module's copy of the layer reads the same keys); each
+// module's tracker, a filter on the Qt application's events, feeds it, and a
+// key event counts once however many trackers and parents it passes.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -11,7 +13,10 @@ namespace ui {
 // virtualKey is a VK_* code or an upper-case letter or digit.
 SHORT GuiKeyState(int virtualKey);
 
-// Starts tracking (once per process; the Qt application must exist).
+// Layer-internal: this module's GetKeyState answers from the GUI's keys; the
+// module's tracker is installed (GUI thread) and removed when it is unloaded.
+void InstallGuiKeyState();
 void InstallKeyStateTracker();
+void RemoveKeyStateTracker();
 
 } // namespace ui

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/core/WindowHandle.h"
 
 // Messages.
 constexpr UINT WM_NULL = 0x0000;
@@ -102,6 +103,19 @@ struct NMUPDOWN {
     int iPos;
     int iDelta;
 };
+
+// WM_HELP's lParam: the window that had the focus when F1 was pressed.
+constexpr int HELPINFO_WINDOW = 0x0001;
+constexpr int HELPINFO_MENUITEM = 0x0002;
+struct HELPINFO {
+    UINT cbSize;
+    int iContextType;
+    int iCtrlId;
+    HWND hItemHandle;
+    DWORD_PTR dwContextId;
+    POINT MousePos;
+};
+using LPHELPINFO = HELPINFO*;
 
 // Tree selection change notification.
 constexpr UINT TVN_SELCHANGED = static_cast<UINT>(-402);

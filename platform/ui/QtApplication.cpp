@@ -1,6 +1,6 @@
 #include "platform/ui/QtApplication.h"
 
-#include "platform/ui/KeyState.h"
+#include "platform/ui/qt/ProcessState.h"
 
 #include <QApplication>
 
@@ -8,7 +8,7 @@ namespace ui {
 
 void EnsureQtApplication() {
     if (QCoreApplication::instance() != nullptr) {
-        InstallKeyStateTracker();
+        SharedState(); // attaches this module on the GUI thread
         return;
     }
     // Qt keeps references to argc/argv for the life of the application.
@@ -17,7 +17,7 @@ void EnsureQtApplication() {
     static char* argv[] = {name, nullptr};
     // Deliberately never deleted: it lives as long as the process.
     new QApplication(argc, argv);
-    InstallKeyStateTracker();
+    SharedState();
 }
 
 } // namespace ui

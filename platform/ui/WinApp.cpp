@@ -2,8 +2,6 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 
@@ -15,15 +13,6 @@ CWinApp* g_app = nullptr;
 
 } // namespace
 
-namespace ui {
-
-void InstallGuiServices() {
-    InstallGuiMessagePump();
-    InstallGuiMessageBox();
-}
-
-} // namespace ui
-
 CWinApp::CWinApp(LPCTSTR appName, LPCTSTR resourceModule) {
     g_app = this;
     if (appName != nullptr) {
@@ -33,7 +22,6 @@ CWinApp::CWinApp(LPCTSTR appName, LPCTSTR resourceModule) {
     if (resourceModule != nullptr) {
         AfxSetResourceModule(resourceModule);
     }
-    ui::InstallGuiServices();
 }
 
 CWinApp::~CWinApp() {

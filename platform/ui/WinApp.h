@@ -1,8 +1,9 @@
 // The application object. The program has one (InitInstance builds its main
 // window, Run turns the event loop); each shared library has its own static
-// one, created when the library is loaded, that names the library, makes its
-// resources current and gives it the GUI services. All of them share the
-// process's one Qt application.
+// one, created when the library is loaded, that names the library and makes
+// its resources current. All of them share the process's one Qt application;
+// the layer connects each module's message boxes, waits and key state to it
+// when the module is loaded.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -47,10 +48,3 @@ void PostQuitMessage(int exitCode);
 // The program's main: creates the Qt application, then InitInstance, Run and
 // ExitInstance of the program's application object. Returns the exit code.
 int AfxWinMain(int argc, char** argv);
-
-namespace ui {
-
-// Connects this module's message-pumping waits and message boxes to the GUI.
-void InstallGuiServices();
-
-} // namespace ui

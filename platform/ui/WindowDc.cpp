@@ -1,19 +1,19 @@
 #include "platform/ui/WindowDc.h"
 
-#include "platform/ui/SurfaceWidget.h"
 #include "platform/ui/Wnd.h"
-
-#include <QPointer>
+#include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WindowSurface.h"
 
 CClientDC::CClientDC(CWnd* wnd) {
-    auto* surface = wnd != nullptr ? dynamic_cast<SurfaceWidget*>(wnd->GetWidget()) : nullptr;
-    if (surface == nullptr) {
-        return; // a DC without pixels: drawing does nothing
+    if (auto surface = ui::SurfaceOf(wnd)) {
+        ui::AttachDcToSurface(*this, std::move(surface));
     }
-    QPointer<QWidget> guard(surface);
-    AttachImage(&surface->Surface(), false, [guard] {
-        if (guard != nullptr) {
-            guard->update();
-        }
-    });
+}
+
+CPaintDC::CPaintDC(CWnd* wnd) {
+    if (auto surface = ui::SurfaceOf(wnd)) {
+        std::optional<QRegion> region = surface->PaintRegion();
+        ui::AttachDcToSurface(*this, std::move(surface), std::move(region));
+    }
 }

@@ -1,5 +1,7 @@
-// Device contexts on a window's surface: CClientDC anywhere, CPaintDC inside
-// OnPaint. What they draw shows at the window's next repaint.
+// Device contexts on a window's surface (any window kind but OpenGL ones):
+// CClientDC anywhere, CPaintDC inside OnPaint, where it draws only in the
+// region being painted. What they draw shows at the window's next repaint.
+// A DC on a window without a surface (OpenGL, destroyed) draws nothing.
 #pragma once
 
 #include "platform/ui/Dc.h"
@@ -11,7 +13,7 @@ public:
     explicit CClientDC(CWnd* wnd);
 };
 
-class CPaintDC : public CClientDC {
+class CPaintDC : public CDC {
 public:
-    explicit CPaintDC(CWnd* wnd) : CClientDC(wnd) {}
+    explicit CPaintDC(CWnd* wnd);
 };

@@ -1,11 +1,17 @@
-// Pictures of what windows show, saved as PNG files: for demos and for
-// looking at dialogs run under a virtual screen.
+// Pictures of what windows show, saved as image files: for demos, for looking
+// at dialogs run under a virtual screen, and for the dialog gallery.
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/ui/Handles.h"
+#include "platform/ui/Wnd.h"
 
-class CWnd;
-
-// The window with its children as they are drawn now; FALSE when the window
-// has no surface or the file cannot be written.
-BOOL SaveWindowImage(const CWnd& wnd, LPCSTR pngPath);
+// Saves the window (client area with its children, as drawn now) as an image
+// file whose format the extension names (".png"). A null handle saves the
+// whole screen: what the screen shows, or, on a platform without a screen to
+// read (off-screen tests), every visible top-level window drawn at its place.
+// FALSE when the window is gone or the file cannot be written.
+BOOL SaveWindowImage(HWND hWnd, LPCTSTR path);
+inline BOOL SaveWindowImage(const CWnd& wnd, LPCTSTR path) {
+    return wnd.m_hWnd != nullptr ? SaveWindowImage(wnd.m_hWnd, path) : FALSE;
+}

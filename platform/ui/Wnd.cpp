@@ -1,22 +1,21 @@
 #include "platform/ui/Wnd.h"
 
-#include "platform/ui/Controls.h"
 #include "platform/ui/GuiThread.h"
-#include "platform/ui/SurfaceWidget.h"
-#include "platform/ui/WndImpl.h"
-#include "platform/ui/WndRegistry.h"
+#include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/qt/ProcessState.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WindowWidgets.h"
+#include "platform/ui/qt/WndImpl.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <QApplication>
 #include <QCursor>
-#include <QDateTime>
-#include <QScreen>
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-
-CWnd* g_capture = nullptr;
 
 constexpr const char* kControlIdProperty = "skavo.ctrlId";
 
@@ -29,14 +28,8 @@ QRect ToQRect(const RECT& r) {
 CWnd::CWnd() : m_impl(std::make_unique<Impl>()) {}
 
 CWnd::~CWnd() {
-    if (m_impl->widget != nullptr && m_hWnd != nullptr) {
-        DestroyWindow();
-    }
-    if (m_hWnd != nullptr) {
-        ui::UnregisterWindow(m_hWnd);
-    }
-    if (g_capture == this) {
-        g_capture = nullptr;
+    if (m_hWnd != nullptr && !ui::DestroyWindowOf(*this)) {
+        ui::AbandonWindow(*this); // destroyed by its own OnDestroy: leave no stale entry
     }
 }
 
@@ -44,35 +37,33 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     return ui::LookupWindow(hWnd);
 }
 
-CWnd* CWnd::FromWidget(const QWidget* widget) {
-    return ui::WindowOfWidget(widget);
-}
-
-QWidget* CWnd::GetWidget() const {
-    return m_impl->widget;
-}
-
-QWidget* CWnd::CreateWidget(QWidget* parent) {
-    return new SurfaceWidget(parent);
-}
-
 BOOL CWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id) {
+    return CreateWindowOf(ui::WidgetClass::Plain, title, style, rect, parent, id);
+}
+
+BOOL CWnd::CreateWindowOf(ui::WidgetClass widgetClass, LPCTSTR title, DWORD style, const RECT& rect,
+                          CWnd* parent, UINT id) {
     if (m_hWnd != nullptr) {
         return FALSE;
     }
     m_dwStyle = style;
-    QWidget* parentWidget = parent != nullptr ? parent->GetWidget() : nullptr;
-    QWidget* widget = CreateWidget((style & WS_CHILD) ? parentWidget : nullptr);
-    if ((style & WS_CHILD) == 0 && parentWidget != nullptr) {
-        // An owned top-level window stays above its owner.
-        widget->setParent(parentWidget, widget->windowFlags() | Qt::Window);
+    QWidget* parentWidget = ui::WidgetOf(parent);
+    const bool child = (style & WS_CHILD) != 0 && parentWidget != nullptr;
+    const WindowSurfaceRequest request = GetSurfaceRequest();
+    QWidget* widget = ui::CreateWindowWidget(widgetClass, request, child ? parentWidget : nullptr);
+    ui::AttachOptions options;
+    options.surface = ui::SurfaceModeFor(request);
+    if (!child && parentWidget != nullptr) {
+        // A top-level window with a parent is owned by the parent's top-level window.
+        QWidget* owner = parentWidget->window();
+        ui::SetWindowOwner(widget, owner);
+        options.owner = ui::HandleOfWidget(owner);
     }
     widget->setGeometry(ToQRect(rect));
     if (title != nullptr) {
         widget->setWindowTitle(QString::fromUtf8(title));
     }
-    m_impl->ownsWidget = true;
-    Attach(widget);
+    ui::AttachWindow(*this, widget, options);
     SetDlgCtrlID(static_cast<int>(id));
     widget->setEnabled((style & WS_DISABLED) == 0);
     if (OnCreate() == -1) {
@@ -85,68 +76,17 @@ BOOL CWnd::Create(LPCTSTR title, DWORD style, const RECT& rect, CWnd* parent, UI
     return TRUE;
 }
 
-void CWnd::Attach(QWidget* widget) {
-    m_impl->widget = widget;
-    m_hWnd = ui::RegisterWindow(this, widget);
-    m_impl->bridge = std::make_unique<WndBridge>(this);
-    widget->installEventFilter(m_impl->bridge.get());
-    m_impl->destroyedConnection =
-        QObject::connect(widget, &QObject::destroyed, [this] { WidgetDestroyed(); });
-}
-
 BOOL CWnd::SubclassDlgItem(UINT id, CWnd* parent) {
     CWnd* existing = parent != nullptr ? parent->GetDlgItem(static_cast<int>(id)) : nullptr;
-    if (existing == nullptr || existing == this) {
+    if (existing == nullptr || existing == this || m_hWnd != nullptr) {
         return FALSE;
     }
-    QWidget* widget = existing->GetWidget();
-    const DWORD style = existing->m_dwStyle;
-    existing->m_impl->ownsWidget = false;
-    existing->WidgetDestroyed(); // the placeholder lets go of the widget
-    widget->setProperty("skavo.cwnd", {});
-    m_dwStyle = style;
-    Attach(widget);
-    m_impl->controlId = static_cast<int>(id);
+    ui::TransferWindow(*existing, *this);
     return TRUE;
-}
-
-void CWnd::WidgetDestroyed() {
-    if (m_hWnd == nullptr) {
-        return;
-    }
-    QObject::disconnect(m_impl->destroyedConnection);
-    m_impl->timers.clear();
-    if (g_capture == this) {
-        g_capture = nullptr;
-    }
-    if (m_impl->widget != nullptr) {
-        m_impl->widget->removeEventFilter(m_impl->bridge.get());
-    }
-    const HWND old = m_hWnd;
-    if (m_impl->ownsWidget) {
-        OnDestroy();
-    }
-    ui::UnregisterWindow(old);
-    m_hWnd = nullptr;
-    m_impl->widget = nullptr;
-    m_impl->dcs.clear();
-    if (m_impl->ownsWidget) {
-        m_impl->ownsWidget = false;
-        PostNcDestroy(); // may delete this
-    }
 }
 
 BOOL CWnd::DestroyWindow() {
-    QWidget* widget = m_impl->widget;
-    if (widget == nullptr) {
-        return FALSE;
-    }
-    const bool owned = m_impl->ownsWidget;
-    WidgetDestroyed(); // may delete this; only locals below
-    if (owned) {
-        delete widget;
-    }
-    return TRUE;
+    return ui::DestroyWindowOf(*this);
 }
 
 LRESULT CWnd::SendMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -162,287 +102,97 @@ void CWnd::SetMessageHandler(UINT message, std::function<LRESULT(WPARAM, LPARAM)
 }
 
 LRESULT CWnd::Default() {
-    m_impl->defaultCalled = true;
-    return 0;
-}
-
-LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    auto it = m_impl->handlers.find(message);
-    if (it != m_impl->handlers.end()) {
-        return it->second(wParam, lParam);
+    ui::ProcessState* state = ui::SharedState();
+    if (state == nullptr || !ui::IsGuiThread()) {
+        return 0;
     }
-    bool handled = false;
-    const LRESULT result = DispatchStandardMessage(message, wParam, lParam, handled);
-    if (!handled) {
-        return Default();
-    }
-    return result;
-}
-
-LRESULT CWnd::DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled) {
-    handled = true;
-    const CPoint point(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-    const UINT flags = static_cast<UINT>(wParam);
-    switch (message) {
-    case WM_DESTROY:
-        OnDestroy();
-        return 0;
-    case WM_SIZE:
-        OnSize(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        OnPaint();
-        return 0;
-    case WM_SETTEXT:
-        ApplyText(reinterpret_cast<LPCTSTR>(lParam));
-        return TRUE;
-    case WM_ERASEBKGND:
-        return OnEraseBkgnd(reinterpret_cast<CDC*>(wParam));
-    case WM_TIMER:
-        if (lParam != 0) {
-            reinterpret_cast<TIMERPROC>(lParam)(
-                m_hWnd, WM_TIMER, wParam, static_cast<DWORD>(QDateTime::currentMSecsSinceEpoch()));
-        } else {
-            OnTimer(wParam);
+    for (auto it = state->dispatches.rbegin(); it != state->dispatches.rend(); ++it) {
+        ui::DispatchRecord& record = **it;
+        if (record.wnd == this) {
+            if (record.defaultCalled) {
+                return 0; // the default processing has run for this message
+            }
+            record.defaultCalled = true;
+            return ui::DefaultWindowProcessing(this, record);
         }
-        return 0;
-    case WM_CLOSE:
-        OnClose();
-        return 0;
-    case WM_MOUSEMOVE:
-        OnMouseMove(flags, point);
-        return 0;
-    case WM_LBUTTONDOWN:
-        OnLButtonDown(flags, point);
-        return 0;
-    case WM_LBUTTONUP:
-        OnLButtonUp(flags, point);
-        return 0;
-    case WM_LBUTTONDBLCLK:
-        OnLButtonDblClk(flags, point);
-        return 0;
-    case WM_RBUTTONDOWN:
-        OnRButtonDown(flags, point);
-        return 0;
-    case WM_RBUTTONUP:
-        OnRButtonUp(flags, point);
-        return 0;
-    case WM_RBUTTONDBLCLK:
-        OnRButtonDblClk(flags, point);
-        return 0;
-    case WM_MBUTTONDOWN:
-        OnMButtonDown(flags, point);
-        return 0;
-    case WM_MBUTTONUP:
-        OnMButtonUp(flags, point);
-        return 0;
-    case WM_MOUSEWHEEL:
-        return OnMouseWheel(LOWORD(wParam), static_cast<short>(HIWORD(wParam)), point);
-    case WM_SETCURSOR:
-        return OnSetCursor(FromHandle(reinterpret_cast<HWND>(wParam)), LOWORD(lParam),
-                           HIWORD(lParam));
-    case WM_KEYDOWN:
-        OnKeyDown(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_KEYUP:
-        OnKeyUp(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_CHAR:
-        OnChar(flags, LOWORD(lParam), HIWORD(lParam));
-        return 0;
-    case WM_SETFOCUS:
-        OnSetFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    case WM_KILLFOCUS:
-        OnKillFocus(FromHandle(reinterpret_cast<HWND>(wParam)));
-        return 0;
-    case WM_CAPTURECHANGED:
-        OnCaptureChanged(FromHandle(reinterpret_cast<HWND>(lParam)));
-        return 0;
-    case WM_CONTEXTMENU:
-        OnContextMenu(FromHandle(reinterpret_cast<HWND>(wParam)), point);
-        return 0;
-    case WM_COMMAND:
-        return OnCommand(wParam, lParam);
-    case WM_DRAWITEM:
-        OnDrawItem(static_cast<int>(wParam), reinterpret_cast<LPDRAWITEMSTRUCT>(lParam));
-        return TRUE;
-    case WM_NOTIFY: {
-        LRESULT result = 0;
-        OnNotify(wParam, lParam, &result);
-        return result;
     }
-    case WM_HSCROLL:
-        OnHScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
-        return 0;
-    case WM_VSCROLL:
-        OnVScroll(LOWORD(wParam), HIWORD(wParam), FromHandle(reinterpret_cast<HWND>(lParam)));
-        return 0;
-    default:
-        handled = false;
-        return 0;
-    }
-}
-
-// Default handlers: let the widget's own processing run.
-int CWnd::OnCreate() {
     return 0;
-}
-void CWnd::OnDestroy() {}
-void CWnd::OnSize(UINT, int, int) {
-    Default();
-}
-void CWnd::OnPaint() {
-    Default();
-}
-BOOL CWnd::OnEraseBkgnd(CDC* dc) {
-    if (dc != nullptr && GetWidget() != nullptr) {
-        const QColor background = GetWidget()->palette().color(GetWidget()->backgroundRole());
-        CRect client;
-        GetClientRect(&client);
-        dc->FillSolidRect(&client, RGB(background.red(), background.green(), background.blue()));
-    }
-    return TRUE;
-}
-void CWnd::OnTimer(UINT_PTR) {
-    Default();
-}
-void CWnd::OnClose() {
-    Default();
-    DestroyWindow();
-}
-void CWnd::OnMouseMove(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnLButtonDown(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnLButtonUp(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnLButtonDblClk(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnRButtonDown(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnRButtonUp(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnRButtonDblClk(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnMButtonDown(UINT, CPoint) {
-    Default();
-}
-void CWnd::OnMButtonUp(UINT, CPoint) {
-    Default();
-}
-BOOL CWnd::OnMouseWheel(UINT, short, CPoint) {
-    Default();
-    return FALSE;
-}
-BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) {
-    Default();
-    return FALSE;
-}
-void CWnd::OnKeyDown(UINT, UINT, UINT) {
-    Default();
-}
-void CWnd::OnKeyUp(UINT, UINT, UINT) {
-    Default();
-}
-void CWnd::OnChar(UINT, UINT, UINT) {
-    Default();
-}
-void CWnd::OnSetFocus(CWnd*) {
-    Default();
-}
-void CWnd::OnKillFocus(CWnd*) {
-    Default();
-}
-void CWnd::OnCaptureChanged(CWnd*) {
-    Default();
-}
-void CWnd::OnContextMenu(CWnd*, CPoint) {
-    Default();
-}
-BOOL CWnd::OnCommand(WPARAM, LPARAM) {
-    return FALSE;
-}
-void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* drawItem) {
-    // Not drawn here: the control draws itself.
-    if (auto* button = dynamic_cast<CButton*>(FromHandle(drawItem->hwndItem))) {
-        button->DrawItem(drawItem);
-    }
-}
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
-    return FALSE;
-}
-void CWnd::OnHScroll(UINT, UINT, CWnd*) {
-    Default();
-}
-void CWnd::OnVScroll(UINT, UINT, CWnd*) {
-    Default();
 }
 
 UINT_PTR CWnd::SetTimer(UINT_PTR idEvent, UINT elapseMs, TIMERPROC proc) {
-    if (GetWidget() == nullptr) {
+    QWidget* widget = ui::WidgetOf(this);
+    if (widget == nullptr) {
         return 0;
     }
-    auto timer = std::make_unique<QTimer>();
+    KillTimer(idEvent); // a timer of the same id is replaced
+    auto* timer = new QTimer(widget);
     timer->setInterval(static_cast<int>(std::min<UINT>(elapseMs, 0x7FFFFFFF)));
     const HWND hWnd = m_hWnd;
-    QObject::connect(timer.get(), &QTimer::timeout, [hWnd, idEvent, proc] {
+    QObject::connect(timer, &QTimer::timeout, [hWnd, idEvent, proc] {
         if (CWnd* wnd = CWnd::FromHandle(hWnd)) {
-            wnd->WindowProc(WM_TIMER, idEvent, reinterpret_cast<LPARAM>(proc));
+            ui::Deliver(wnd, WM_TIMER, idEvent, reinterpret_cast<LPARAM>(proc));
         }
     });
     timer->start();
-    m_impl->timers[idEvent] = std::move(timer); // replaces a timer of the same id
+    m_impl->timers[idEvent] = timer;
     return idEvent;
 }
 
 BOOL CWnd::KillTimer(UINT_PTR idEvent) {
-    return m_impl->timers.erase(idEvent) != 0;
+    auto it = m_impl->timers.find(idEvent);
+    if (it == m_impl->timers.end()) {
+        return FALSE;
+    }
+    if (QTimer* timer = it->second) {
+        timer->stop();
+        ui::DeleteLater(timer); // may be the timer whose tick is being handled
+    }
+    m_impl->timers.erase(it);
+    return TRUE;
 }
 
 CWnd* CWnd::SetCapture() {
-    CWnd* previous = g_capture;
+    ui::ProcessState& state = ui::GuiState();
+    CWnd* previous = FromHandle(state.capture);
     if (previous == this) {
         return previous;
     }
     if (previous != nullptr) {
         ReleaseCapture();
     }
-    g_capture = this;
-    if (GetWidget() != nullptr && GetWidget()->isVisible()) {
-        GetWidget()->grabMouse();
+    state.capture = m_hWnd;
+    if (QWidget* widget = ui::WidgetOf(this); widget != nullptr && widget->isVisible()) {
+        widget->grabMouse();
     }
     return previous;
 }
 
 CWnd* CWnd::GetCapture() {
-    return g_capture;
+    ui::ProcessState* state = ui::SharedState();
+    return state != nullptr ? FromHandle(state->capture) : nullptr;
 }
 
 BOOL ReleaseCapture() {
-    CWnd* previous = g_capture;
-    if (previous == nullptr) {
+    ui::ProcessState* state = ui::SharedState();
+    if (state == nullptr || state->capture == nullptr) {
         return TRUE;
     }
-    g_capture = nullptr;
-    if (QWidget* widget = previous->GetWidget()) {
+    CWnd* previous = CWnd::FromHandle(state->capture);
+    state->capture = nullptr;
+    if (QWidget* widget = ui::WidgetOf(previous)) {
         if (QWidget::mouseGrabber() == widget) {
             widget->releaseMouse();
         }
     }
-    previous->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    if (previous != nullptr) {
+        previous->SendMessage(WM_CAPTURECHANGED, 0, 0);
+    }
     return TRUE;
 }
 
 HWND GetCapture() {
-    return g_capture != nullptr ? g_capture->m_hWnd : nullptr;
+    ui::ProcessState* state = ui::SharedState();
+    return state != nullptr ? state->capture : nullptr;
 }
 
 void CWnd::Invalidate(BOOL bErase) {
@@ -450,16 +200,14 @@ void CWnd::Invalidate(BOOL bErase) {
 }
 
 void CWnd::InvalidateRect(const RECT* rect, BOOL bErase) {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return;
     }
-    if (bErase) {
-        if (auto* surface = dynamic_cast<SurfaceWidget*>(widget)) {
-            surface->RequestErase();
-        }
-    }
-    if (rect == nullptr) {
+    if (m_impl->surface) {
+        const QRect area = rect != nullptr ? ToQRect(*rect) : QRect();
+        m_impl->surface->Invalidate(rect != nullptr ? &area : nullptr, bErase != FALSE);
+    } else if (rect == nullptr) {
         widget->update();
     } else {
         widget->update(ToQRect(*rect));
@@ -467,24 +215,16 @@ void CWnd::InvalidateRect(const RECT* rect, BOOL bErase) {
 }
 
 void CWnd::UpdateWindow() {
-    if (GetWidget() != nullptr) {
-        GetWidget()->repaint();
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        widget->repaint();
     }
 }
 
 CDC* CWnd::GetDC() {
-    auto* surface = dynamic_cast<SurfaceWidget*>(GetWidget());
-    if (surface == nullptr) {
+    if (m_hWnd == nullptr) {
         return nullptr;
     }
-    auto dc = std::make_unique<CDC>();
-    QPointer<QWidget> guard(surface);
-    dc->AttachImage(&surface->Surface(), false, [guard] {
-        if (guard != nullptr) {
-            guard->update();
-        }
-    });
-    m_impl->dcs.push_back(std::move(dc));
+    m_impl->dcs.push_back(std::make_unique<CClientDC>(this));
     return m_impl->dcs.back().get();
 }
 
@@ -499,7 +239,7 @@ int CWnd::ReleaseDC(CDC* dc) {
 }
 
 BOOL CWnd::EnableWindow(BOOL bEnable) {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return FALSE;
     }
@@ -509,11 +249,12 @@ BOOL CWnd::EnableWindow(BOOL bEnable) {
 }
 
 BOOL CWnd::IsWindowEnabled() const {
-    return GetWidget() != nullptr && GetWidget()->isEnabled();
+    QWidget* widget = ui::WidgetOf(this);
+    return widget != nullptr && widget->isEnabled();
 }
 
 BOOL CWnd::ShowWindow(int nCmdShow) {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return FALSE;
     }
@@ -540,20 +281,23 @@ BOOL CWnd::ShowWindow(int nCmdShow) {
 }
 
 BOOL CWnd::IsWindowVisible() const {
-    return GetWidget() != nullptr && GetWidget()->isVisible();
+    QWidget* widget = ui::WidgetOf(this);
+    return widget != nullptr && widget->isVisible();
 }
 
 BOOL CWnd::IsIconic() const {
-    return GetWidget() != nullptr && GetWidget()->isMinimized();
+    QWidget* widget = ui::WidgetOf(this);
+    return widget != nullptr && widget->isMinimized();
 }
 
 void CWnd::GetClientRect(LPRECT rect) const {
-    const QSize size = GetWidget() != nullptr ? GetWidget()->size() : QSize();
+    QWidget* widget = ui::WidgetOf(this);
+    const QSize size = widget != nullptr ? widget->size() : QSize();
     *rect = RECT{0, 0, size.width(), size.height()};
 }
 
 void CWnd::GetWindowRect(LPRECT rect) const {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         *rect = RECT{};
         return;
@@ -564,8 +308,8 @@ void CWnd::GetWindowRect(LPRECT rect) const {
 }
 
 void CWnd::ClientToScreen(LPPOINT point) const {
-    if (GetWidget() != nullptr) {
-        const QPoint p = GetWidget()->mapToGlobal(QPoint(point->x, point->y));
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        const QPoint p = widget->mapToGlobal(QPoint(point->x, point->y));
         *point = POINT{p.x(), p.y()};
     }
 }
@@ -577,8 +321,8 @@ void CWnd::ClientToScreen(LPRECT rect) const {
 }
 
 void CWnd::ScreenToClient(LPPOINT point) const {
-    if (GetWidget() != nullptr) {
-        const QPoint p = GetWidget()->mapFromGlobal(QPoint(point->x, point->y));
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        const QPoint p = widget->mapFromGlobal(QPoint(point->x, point->y));
         *point = POINT{p.x(), p.y()};
     }
 }
@@ -590,10 +334,10 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 }
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint) {
-    if (GetWidget() != nullptr) {
-        GetWidget()->setGeometry(x, y, width, height);
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        widget->setGeometry(x, y, width, height);
         if (bRepaint) {
-            GetWidget()->update();
+            InvalidateRect(nullptr, TRUE);
         }
     }
 }
@@ -603,51 +347,48 @@ void CWnd::MoveWindow(const RECT& rect, BOOL bRepaint) {
 }
 
 CWnd* CWnd::GetParent() const {
-    QWidget* widget = GetWidget();
-    for (QWidget* p = widget != nullptr ? widget->parentWidget() : nullptr; p != nullptr;
-         p = p->parentWidget()) {
-        if (CWnd* wnd = FromWidget(p)) {
-            return wnd;
-        }
+    QWidget* widget = ui::WidgetOf(this);
+    if (widget == nullptr) {
+        return nullptr;
     }
-    return nullptr;
+    if (widget->isWindow()) {
+        return GetOwner();
+    }
+    return ui::EnclosingWindow(widget->parentWidget());
+}
+
+CWnd* CWnd::GetOwner() const {
+    return FromHandle(ui::OwnerOf(m_hWnd));
 }
 
 CWnd* CWnd::GetTopLevelParent() const {
-    QWidget* widget = GetWidget();
-    return widget != nullptr ? FromWidget(widget->window()) : nullptr;
+    return ui::WindowOfWidget(ui::TopLevelWidgetOf(this));
 }
 
 CWnd* CWnd::SetFocus() {
     CWnd* previous = GetFocus();
-    if (GetWidget() != nullptr) {
-        GetWidget()->setFocus(Qt::OtherFocusReason);
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        widget->setFocus(Qt::OtherFocusReason);
     }
     return previous;
 }
 
 CWnd* CWnd::GetFocus() {
-    return FromWidget(QApplication::focusWidget());
+    return ui::EnclosingWindow(QApplication::focusWidget());
 }
 
 CWnd* CWnd::WindowFromPoint(POINT screenPoint) {
-    for (QWidget* w = QApplication::widgetAt(screenPoint.x, screenPoint.y); w != nullptr;
-         w = w->parentWidget()) {
-        if (CWnd* wnd = FromWidget(w)) {
-            return wnd;
-        }
-    }
-    return nullptr;
+    return ui::EnclosingWindow(QApplication::widgetAt(screenPoint.x, screenPoint.y));
 }
 
 CWnd* CWnd::GetDlgItem(int id) const {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return nullptr;
     }
     for (QWidget* child : widget->findChildren<QWidget*>()) {
         if (child->property(kControlIdProperty).toInt() == id) {
-            if (CWnd* wnd = FromWidget(child)) {
+            if (CWnd* wnd = ui::WindowOfWidget(child)) {
                 return wnd;
             }
         }
@@ -661,13 +402,13 @@ int CWnd::GetDlgCtrlID() const {
 
 void CWnd::SetDlgCtrlID(int id) {
     m_impl->controlId = id;
-    if (GetWidget() != nullptr) {
-        GetWidget()->setProperty(kControlIdProperty, id);
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        widget->setProperty(kControlIdProperty, id);
     }
 }
 
 void CWnd::ApplyText(LPCTSTR text) {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return;
     }
@@ -686,7 +427,7 @@ void CWnd::SetWindowText(LPCTSTR text) {
 }
 
 std::string CWnd::GetWindowText() const {
-    QWidget* widget = GetWidget();
+    QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return {};
     }
@@ -729,17 +470,14 @@ UINT CWnd::GetDlgItemInt(int id, BOOL* translated, BOOL bSigned) const {
 }
 
 void CWnd::CheckDlgButton(int id, UINT check) {
-    if (CWnd* item = GetDlgItem(id); item != nullptr && item->GetWidget() != nullptr) {
-        item->GetWidget()->setProperty("checked", check != 0);
+    if (QWidget* widget = ui::WidgetOf(GetDlgItem(id))) {
+        widget->setProperty("checked", check != 0);
     }
 }
 
 UINT CWnd::IsDlgButtonChecked(int id) const {
-    CWnd* item = GetDlgItem(id);
-    return item != nullptr && item->GetWidget() != nullptr &&
-                   item->GetWidget()->property("checked").toBool()
-               ? 1
-               : 0;
+    QWidget* widget = ui::WidgetOf(GetDlgItem(id));
+    return widget != nullptr && widget->property("checked").toBool() ? 1 : 0;
 }
 
 void CWnd::CheckRadioButton(int firstId, int lastId, int checkId) {
@@ -752,28 +490,18 @@ LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT result = 0;
     ui::RunOnGuiThread([&] {
         if (CWnd* wnd = ui::LookupWindow(hWnd)) {
-            result = wnd->WindowProc(message, wParam, lParam);
+            result = ui::Deliver(wnd, message, wParam, lParam).result;
         }
     });
     return result;
 }
 
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (!ui::MayBeWindow(hWnd)) {
-        return FALSE;
-    }
-    ui::PostToGuiThread([=] {
-        if (CWnd* wnd = ui::LookupWindow(hWnd)) {
-            wnd->WindowProc(message, wParam, lParam);
-        }
-    });
-    return TRUE;
+    return ui::PostToWindow(hWnd, message, wParam, lParam);
 }
 
 BOOL IsWindow(HWND hWnd) {
-    BOOL alive = FALSE;
-    ui::RunOnGuiThread([&] { alive = ui::LookupWindow(hWnd) != nullptr; });
-    return alive;
+    return ui::IsLiveWindow(hWnd) ? TRUE : FALSE;
 }
 
 BOOL GetCursorPos(LPPOINT point) {

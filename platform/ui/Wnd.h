@@ -1,13 +1,27 @@
-// CWnd: a window over a Qt widget, addressed by a handle that other threads
-// may hold. Messages reach the window through WindowProc, which turns the
-// standard ones into calls of the virtual On... handlers; other messages go
-// to handlers registered by number (SetMessageHandler) or to an override of
-// WindowProc. All window operations run on the GUI thread; only SendMessage
-// and PostMessage (and IsWindow) may be called from any thread.
+// CWnd: a window, addressed by a handle that other threads and other modules
+// (the driver libraries) may hold. Messages reach the window through
+// WindowProc, which turns the standard ones into calls of the virtual On...
+// handlers; other messages go to handlers registered by number
+// (SetMessageHandler) or to an override of WindowProc. A handler lets the
+// message's default processing run by calling Default(). All window
+// operations run on the GUI thread; only SendMessage, PostMessage and
+// IsWindow may be called from any thread.
+//
+// Lifetime follows the original framework: DestroyWindow sends WM_DESTROY
+// (OnDestroy) and calls PostNcDestroy before it returns, so a window object
+// that deletes itself there (frames, modeless dialogs) may do so from any of
+// its handlers; the window's widget disappears at once and is freed once no
+// handler can still be using it.
+//
+// Every window kind draws the same way: device contexts on the window (a
+// paint DC inside OnPaint, a client DC anywhere) draw on the window's
+// surface. A window kind asks for the surface it needs by overriding
+// GetSurfaceRequest (OpenGL with a pixel format instead of pixels).
 #pragma once
 
 #include "platform/core/Types.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/GlContext.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/Styles.h"
@@ -17,8 +31,20 @@
 #include <string>
 
 class CDC;
-class QWidget;
 struct DRAWITEMSTRUCT;
+
+namespace ui {
+struct WindowInternals;
+// The class of widget behind a window (layer-internal; see qt/WindowWidgets.h).
+enum class WidgetClass : int;
+} // namespace ui
+
+// What a window draws on.
+struct WindowSurfaceRequest {
+    enum Kind { Pixels, OpenGL };
+    Kind kind = Pixels;
+    GLPixelFormat glFormat; // for OpenGL: the format of the window's context
+};
 
 using TIMERPROC = void (*)(HWND hWnd, UINT message, UINT_PTR idEvent, DWORD time);
 
@@ -31,19 +57,18 @@ public:
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
-    // The window of a handle; nullptr for a destroyed window. GUI thread only.
+    // The window of a handle (of any module); nullptr for a destroyed window.
+    // GUI thread only.
     static CWnd* FromHandle(HWND hWnd);
-    // The window a Qt widget belongs to, if any.
-    static CWnd* FromWidget(const QWidget* widget);
 
-    // Creates a plain window (child when parent is given and style has
-    // WS_CHILD, top-level otherwise) with its own drawing surface.
+    // Creates a window: a child of parent when style has WS_CHILD, else a
+    // top-level window owned by parent's top-level window (it stays above
+    // its owner and is destroyed with it).
     virtual BOOL Create(LPCTSTR title, DWORD style, const RECT& rect, CWnd* parent, UINT id = 0);
     virtual BOOL DestroyWindow();
-    // Makes this object the window of an existing widget (controls of dialogs).
-    void Attach(QWidget* widget);
+    // Takes over the dialog's control of the id: this object becomes that
+    // window (same handle) and receives its messages.
     BOOL SubclassDlgItem(UINT id, CWnd* parent);
-    QWidget* GetWidget() const;
 
     // Messages.
     LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
@@ -86,7 +111,10 @@ public:
     void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE);
     void SetWindowText(LPCTSTR text);
     std::string GetWindowText() const;
+    // The parent of a child window, the owner of a top-level one.
     CWnd* GetParent() const;
+    CWnd* GetOwner() const;
+    // The top-level window that holds this one (itself when top-level).
     CWnd* GetTopLevelParent() const;
     CWnd* SetFocus();
     static CWnd* GetFocus();
@@ -133,34 +161,46 @@ protected:
     virtual void OnSetFocus(CWnd* oldWnd);
     virtual void OnKillFocus(CWnd* newWnd);
     virtual void OnCaptureChanged(CWnd* wnd);
+    // wnd: the window right-clicked (a child's request reaches its parent
+    // unless the child handles it); screenPoint (-1, -1) for the keyboard.
     virtual void OnContextMenu(CWnd* wnd, CPoint screenPoint);
+    // F1: info names the window that had the focus (hItemHandle).
+    virtual BOOL OnHelpInfo(HELPINFO* info);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     // WM_DRAWITEM: by default the owner-drawn control draws itself (CButton::DrawItem).
     virtual void OnDrawItem(int idCtl, DRAWITEMSTRUCT* drawItem);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);
     virtual void OnVScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);
-    // Called after the window is gone; a self-deleting window deletes itself here.
+    // Called last while the window is destroyed; a self-deleting window
+    // deletes itself here.
     virtual void PostNcDestroy() {}
 
-    // Builds the widget Create makes; subclasses (dialogs, GL views) supply their own.
-    virtual QWidget* CreateWidget(QWidget* parent);
+    // The surface the window draws on, asked once when the window is made.
+    virtual WindowSurfaceRequest GetSurfaceRequest() const { return {}; }
+
+    // Create with the layer's widget class of a window kind (dialogs, frames).
+    BOOL CreateWindowOf(ui::WidgetClass widgetClass, LPCTSTR title, DWORD style, const RECT& rect,
+                        CWnd* parent, UINT id);
 
     DWORD m_dwStyle = 0;
 
+public:
+    // The window's state on the toolkit side, known only inside the layer.
+    struct Impl;
+
 private:
-    friend class WndBridge;
+    friend struct ui::WindowInternals;
     LRESULT DispatchStandardMessage(UINT message, WPARAM wParam, LPARAM lParam, bool& handled);
     void ApplyText(LPCTSTR text);
-    void WidgetDestroyed();
 
-    struct Impl;
     std::unique_ptr<Impl> m_impl;
 };
 
-// Handle-based calls, usable from any thread. A cross-thread SendMessage runs
-// the handler on the GUI thread and returns its result; it returns 0 for a
-// handle whose window is gone.
+// Handle-based calls, usable from any thread and with handles of any module.
+// A cross-thread SendMessage runs the handler on the GUI thread and returns
+// its result; it returns 0 for a handle whose window is gone. IsWindow
+// answers at once, from the table of windows.
 LRESULT SendMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL PostMessage(HWND hWnd, UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
 BOOL IsWindow(HWND hWnd);

@@ -1,19 +1,14 @@
 // Shows a dialog built from a template and a window drawing through a device
 // context. With --screenshot <file.png> it saves what is on screen and exits.
+// It uses the windowing layer's own calls only.
 #include "platform/core/Language.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/WindowImage.h"
 #include "platform/ui/Wnd.h"
-
-#include <QApplication>
-#include <QPainter>
-#include <QPixmap>
-#include <QScreen>
-#include <QTimer>
-#include <QWidget>
 
 #include <cstring>
 #include <string>
@@ -21,6 +16,7 @@
 namespace {
 
 constexpr UINT IDD_SCAN_SETTINGS = 200;
+constexpr UINT_PTR kScreenshotTimer = 1;
 
 class CScanSettingsDialog : public CDialog {
 public:
@@ -54,8 +50,18 @@ protected:
 };
 
 // A window drawing shapes, text, an XOR rubber band and a blit from a DIB.
+// With a screenshot asked for, it takes it once everything has shown.
 class CDrawingWnd : public CWnd {
+public:
+    std::string m_screenshot;
+
 protected:
+    void OnTimer(UINT_PTR) override {
+        KillTimer(kScreenshotTimer);
+        SaveWindowImage(nullptr, m_screenshot.c_str());
+        PostQuitMessage(0);
+    }
+
     void OnPaint() override {
         CPaintDC dc(this);
         CRect client;
@@ -140,36 +146,17 @@ public:
         if (!m_dialog.Create(IDD_SCAN_SETTINGS)) {
             return FALSE;
         }
-        if (QWidget* dialog = m_dialog.GetWidget()) {
-            dialog->move(530, 40);
-        }
+        CRect dialog;
+        m_dialog.GetWindowRect(&dialog);
+        m_dialog.MoveWindow(530, 40, dialog.Width(), dialog.Height());
         if (!m_screenshot.empty()) {
-            QTimer::singleShot(1000, [this] { SaveScreenshot(); });
+            m_drawing.m_screenshot = m_screenshot;
+            m_drawing.SetTimer(kScreenshotTimer, 1000);
         }
         return TRUE;
     }
 
 private:
-    void SaveScreenshot() {
-        QPixmap shot;
-        if (QScreen* screen = QGuiApplication::primaryScreen()) {
-            shot = screen->grabWindow(0);
-        }
-        if (shot.isNull() || QGuiApplication::platformName() == "offscreen") {
-            // No real screen: put the two windows side by side.
-            const QPixmap drawing = m_drawing.GetWidget()->grab();
-            const QPixmap dialog = m_dialog.GetWidget()->grab();
-            shot = QPixmap(drawing.width() + dialog.width() + 30,
-                           std::max(drawing.height(), dialog.height()) + 20);
-            shot.fill(Qt::darkGray);
-            QPainter painter(&shot);
-            painter.drawPixmap(10, 10, drawing);
-            painter.drawPixmap(drawing.width() + 20, 10, dialog);
-        }
-        shot.save(QString::fromStdString(m_screenshot));
-        PostQuitMessage(0);
-    }
-
     CDrawingWnd m_drawing;
     CScanSettingsDialog m_dialog;
 };

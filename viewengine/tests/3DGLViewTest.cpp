@@ -131,7 +131,7 @@ protected:
     }
     void TearDown() override {
         view.DestroyWindow();
-        PumpMessages();
+        PumpPendingMessages();
     }
     CThreadedEngine* Engine() { return view.device->engine; }
     // One paint: what the window's paint does, without showing it.
@@ -190,7 +190,7 @@ TEST_F(GLViewTest, QuickHintRedrawsInlineAndOrdinaryRedrawRunsOnTheWorker) {
     Paint();
     EXPECT_TRUE(g_drawThreadCtrl.GetRequest()->threaded);
     EXPECT_FALSE(g_drawThreadCtrl.GetRequest()->quick);
-    ASSERT_TRUE(PumpingWait([&] { return Engine()->presentThreads.size() == 2; }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Engine()->presentThreads.size() == 2; }, 2000));
     EXPECT_EQ(Engine()->presentThreads[1], GetCurrentThreadId()); // presented by the GUI thread
     EXPECT_FALSE(view.IsDrawing());
 }
@@ -221,8 +221,8 @@ TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented)
     view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
     Paint();
     EXPECT_EQ(Engine()->aborted, 1);
-    ASSERT_TRUE(PumpingWait([&] { return !view.IsDrawing(); }, 2000));
-    PumpMessages();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 2000));
+    PumpPendingMessages();
     EXPECT_EQ(Engine()->drawings, 2);
     EXPECT_EQ(Engine()->presentThreads.size(), 1u);
 }
@@ -252,7 +252,7 @@ TEST_F(GLViewTest, AResizeStopsTheRunningDrawingBeforeTheDeviceChanges) {
     EXPECT_FALSE(Engine()->resizedWhileDrawing);
     EXPECT_EQ(view.GetDevice()->GetViewport()->right, 149);
     EXPECT_EQ(view.GetDevice()->GetViewport()->bottom, 99);
-    ASSERT_TRUE(PumpingWait([&] { return !view.IsDrawing(); }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 2000));
 }
 
 TEST_F(GLViewTest, MouseGoesToTheScreenControlAndARelevantReleaseRedraws) {

@@ -72,7 +72,7 @@ class DrawThreadCtrlTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ui::EnsureQtApplication();
-        PumpMessages();
+        PumpPendingMessages();
         g_completions.clear();
         g_bodyThread = 0;
         g_bodyRunning = false;
@@ -91,7 +91,7 @@ protected:
     }
     // Pumps until the worker's completion arrives (or a second passes).
     static void PumpUntilCompletions(size_t count) {
-        PumpingWait([count] { return g_completions.size() >= count; }, 1000);
+        PumpMessagesUntil([count] { return g_completions.size() >= count; }, 1000);
     }
 };
 
@@ -133,7 +133,7 @@ TEST_F(DrawThreadCtrlTest, StopAbortsARunningDrawingAndClearsTheBusyState) {
     const tagGLVIEW_DRAW_REQUEST request = Request(TRUE);
     ctrl.SetRequest(&request);
     ASSERT_EQ(ctrl.Start(EndlessBody, RecordCompletion), 1);
-    ASSERT_TRUE(PumpingWait([] { return g_bodyRunning.load(); }, 1000));
+    ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, 1000));
     EXPECT_FALSE(ctrl.IsAborted());
     ctrl.Stop();
     EXPECT_FALSE(g_bodyRunning.load()); // the worker has ended when Stop returns
@@ -143,9 +143,9 @@ TEST_F(DrawThreadCtrlTest, StopAbortsARunningDrawingAndClearsTheBusyState) {
     EXPECT_EQ(g_completions[0].thread, GetCurrentThreadId());
     EXPECT_FALSE(ctrl.IsBusy());
     // The worker's own (posted) completion finds the drawing settled.
-    PumpMessages();
+    PumpPendingMessages();
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(g_completions.size(), 1u);
 }
 
@@ -157,7 +157,7 @@ TEST_F(DrawThreadCtrlTest, ANewRequestAbortsTheRunningDrawingAndOnlyTheNewOneCom
     const tagGLVIEW_DRAW_REQUEST first = Request(TRUE, 1);
     ctrl.SetRequest(&first);
     ASSERT_EQ(ctrl.Start(DrawThreadProc, RecordCompletion), 1);
-    ASSERT_TRUE(PumpingWait([&] { return engine.drawn == 1; }, 1000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return engine.drawn == 1; }, 1000));
 
     engine.endless = false;
     const tagGLVIEW_DRAW_REQUEST second = Request(TRUE, 2);
@@ -172,7 +172,7 @@ TEST_F(DrawThreadCtrlTest, ANewRequestAbortsTheRunningDrawingAndOnlyTheNewOneCom
     EXPECT_TRUE(g_completions[1].complete);
     EXPECT_EQ(g_completions[1].view, ViewToken(2));
     EXPECT_EQ(engine.drawn, 2);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(g_completions.size(), 2u);
 }
 
@@ -188,7 +188,7 @@ TEST_F(DrawThreadCtrlTest, AFinishedDrawingWhoseCompletionIsQueuedIsSettledBySto
     ctrl.Stop();
     ASSERT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(g_completions[0].complete);
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(ctrl.IsBusy());
 }
@@ -199,12 +199,12 @@ TEST_F(DrawThreadCtrlTest, DestroyingTheControlStopsItsWorker) {
         const tagGLVIEW_DRAW_REQUEST request = Request(TRUE);
         ctrl.SetRequest(&request);
         ASSERT_EQ(ctrl.Start(EndlessBody, RecordCompletion), 1);
-        ASSERT_TRUE(PumpingWait([] { return g_bodyRunning.load(); }, 1000));
+        ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, 1000));
     }
     EXPECT_FALSE(g_bodyRunning.load());
     ASSERT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(g_completions[0].complete);
-    PumpMessages(); // the posted completion of the gone control does nothing
+    PumpPendingMessages(); // the posted completion of the gone control does nothing
     EXPECT_EQ(g_completions.size(), 1u);
 }
 

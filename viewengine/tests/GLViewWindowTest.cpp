@@ -98,10 +98,10 @@ protected:
         view.GetDevice()->GetScreenCtrl()->GetScreen(0)->SetRenderMode(GLVIEW_RENDER_SHADED);
         view.OnUpdate(nullptr, GLVIEW_UPDATE_BUFFERS, nullptr);
         view.UpdateWindow();
-        ASSERT_TRUE(PumpingWait([&] { return view.paints > 0 && !view.IsDrawing(); }, 10000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return view.paints > 0 && !view.IsDrawing(); }, 10000));
         const int seen = view.paints;
         view.Invalidate(FALSE);
-        ASSERT_TRUE(PumpingWait([&] { return view.paints > seen; }, 10000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return view.paints > seen; }, 10000));
     }
 
     // The window's pixels, top row first.
@@ -187,7 +187,7 @@ TEST_P(GLViewWindow, DrawsAPlaneScanInAWindow) {
     EXPECT_GT(centre.b, centre.r + 30);
     EXPECT_GT(scanPixels, kWidth * kHeight / 5);
     view.DestroyWindow();
-    PumpMessages();
+    PumpPendingMessages();
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, GLViewWindow,

@@ -284,11 +284,11 @@ TEST_F(SoftEngineTest, AbortDuringTheRendererReturnsOneAndLeavesTheNextDrawingWh
     g_softDrawing = false;
     g_softDrawResult = -1;
     ASSERT_EQ(ctrl.Start(RecordingDrawBody, IgnoreCompletion), 1);
-    ASSERT_TRUE(PumpingWait([] { return g_softDrawing.load(); }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([] { return g_softDrawing.load(); }, 2000));
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     ctrl.Stop();
     EXPECT_EQ(g_softDrawResult.load(), 1);
-    PumpMessages();
+    PumpPendingMessages();
 
     // The next drawing starts afresh and completes.
     Buffers()->Remove(nullptr);

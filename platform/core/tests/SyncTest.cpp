@@ -180,16 +180,26 @@ TEST(Thread, AutoDeleteThreadsRunToTheEnd) {
 }
 
 // A pump that counts the messages it dispatched; a message is "queued" by
-// bumping pending and notifying waiters.
+// bumping pending (posted) or pendingSends (sent from another thread) and
+// notifying waiters.
 class CountingPump : public IMessagePump {
 public:
     bool IsPumpThread() const override { return std::this_thread::get_id() == owner; }
-    bool HasPendingMessages() override { return pending.load() > 0; }
-    void PumpPendingMessages() override { dispatched += pending.exchange(0); }
+    bool HasPendingMessages(DWORD wakeMask) override {
+        return pendingSends.load() > 0 || (wakeMask != QS_SENDMESSAGE && pending.load() > 0);
+    }
+    void PumpPendingMessages(DWORD wakeMask) override {
+        sent += pendingSends.exchange(0);
+        if (wakeMask != QS_SENDMESSAGE) {
+            dispatched += pending.exchange(0);
+        }
+    }
 
     std::thread::id owner = std::this_thread::get_id();
     std::atomic<int> pending{0};
+    std::atomic<int> pendingSends{0};
     int dispatched = 0;
+    int sent = 0;
 };
 
 TEST(MessageWait, PumpsMessagesWhileWaitingOnThePumpThreadOnly) {
@@ -216,6 +226,54 @@ TEST(MessageWait, PumpsMessagesWhileWaitingOnThePumpThreadOnly) {
     EXPECT_EQ(WaitPumpingMessages(handle, 5000), WAIT_OBJECT_0);
     worker.join();
     EXPECT_EQ(pump.dispatched, 3);
+    SetMessagePump(nullptr);
+}
+
+TEST(MessageWait, SentMessagesOnlyWaitLeavesOtherMessagesQueued) {
+    CountingPump pump;
+    SetMessagePump(&pump);
+    CEvent done(FALSE, TRUE);
+    HANDLE handle = done;
+    pump.pending = 2;
+    std::thread worker([&] {
+        pump.pendingSends = 1;
+        NotifyMessageQueued();
+        for (int i = 0; i < 5000 && pump.pendingSends.load() > 0; ++i) {
+            Sleep(1);
+        }
+        done.SetEvent();
+    });
+    EXPECT_EQ(WaitPumpingMessages(handle, 5000, QS_SENDMESSAGE), WAIT_OBJECT_0);
+    worker.join();
+    EXPECT_EQ(pump.sent, 1);
+    EXPECT_EQ(pump.dispatched, 0);
+    EXPECT_EQ(pump.pending.load(), 2);
+
+    // Waiting on a condition pumps everything and ends when it holds.
+    std::atomic<bool> flag{false};
+    std::thread setter([&] {
+        Sleep(20);
+        flag = true;
+    });
+    EXPECT_TRUE(PumpMessagesUntil([&] { return flag.load(); }, 5000));
+    setter.join();
+    EXPECT_EQ(pump.dispatched, 2);
+    EXPECT_FALSE(PumpMessagesUntil([] { return false; }, 20));
+    SetMessagePump(nullptr);
+}
+
+TEST(MessageWaitDeathTest, PlainInfiniteWaitOnThePumpThreadIsAProgrammingError) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug-build assertion";
+#endif
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    CountingPump pump;
+    SetMessagePump(&pump);
+    CEvent never(FALSE, TRUE);
+    EXPECT_DEBUG_DEATH(WaitForSingleObject(never, INFINITE),
+                       "Wait without time-out on the GUI thread");
+    // With a time-out, or on another thread, a plain wait is allowed.
+    EXPECT_EQ(WaitForSingleObject(never, 1), WAIT_TIMEOUT);
     SetMessagePump(nullptr);
 }
 

@@ -8,6 +8,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QDialog>
 #include <QImage>
@@ -142,7 +143,7 @@ TEST_F(DialogTest, RangeValidationRefusesOutOfRangeAndMalformedValues) {
         EXPECT_STREQ(boxes.LastText(), c.message);
         EXPECT_TRUE(boxes.Calls()[0].type & MB_ICONEXCLAMATION);
         // The offending text is selected for correction.
-        auto* edit = qobject_cast<QLineEdit*>(dialog.GetDlgItem(IDC_COUNT)->GetWidget());
+        auto* edit = qobject_cast<QLineEdit*>(ui::WidgetOf(dialog.GetDlgItem(IDC_COUNT)));
         EXPECT_EQ(edit->selectedText().toStdString(), c.text);
     }
     dialog.SetDlgItemText(IDC_COUNT, "32767");
@@ -174,7 +175,7 @@ TEST_F(DialogTest, DoModalReturnsAnyEndCode) {
     // Escape goes through OnCancel.
     SettingsDialog cancel;
     cancel.onInit = [](SettingsDialog& d) {
-        ui::PostToGuiThread([&d] { static_cast<QDialog*>(d.GetWidget())->reject(); });
+        ui::PostToGuiThread([&d] { static_cast<QDialog*>(ui::WidgetOf(&d))->reject(); });
     };
     EXPECT_EQ(cancel.DoModal(), IDCANCEL);
 
@@ -230,7 +231,7 @@ TEST_F(DialogTest, PushLikeRadioButtonsAreExclusivePushButtons) {
     dialog.SetTemplate(t);
     ASSERT_TRUE(dialog.Create(0));
     auto push = [&](int id) {
-        return qobject_cast<QPushButton*>(dialog.GetDlgItem(id)->GetWidget());
+        return qobject_cast<QPushButton*>(ui::WidgetOf(dialog.GetDlgItem(id)));
     };
     auto check = [&](int id) { return static_cast<CButton*>(dialog.GetDlgItem(id))->GetCheck(); };
     ASSERT_NE(push(10), nullptr);
@@ -342,7 +343,7 @@ TEST_F(DialogTest, OwnerDrawButtonIsPaintedByItsDrawItem) {
     dialog.SetTemplate(TwoControlTemplate());
     ASSERT_TRUE(dialog.Create(0));
     EXPECT_EQ(dialog.GetDlgItem(11), &dialog.m_button); // attached by DDX_Control
-    const QImage face = dialog.m_button.GetWidget()->grab().toImage();
+    const QImage face = ui::WidgetOf(&dialog.m_button)->grab().toImage();
     EXPECT_GE(dialog.m_button.draws, 1);
     EXPECT_EQ(face.pixelColor(face.width() / 2, face.height() / 2), QColor(255, 0, 0));
 }

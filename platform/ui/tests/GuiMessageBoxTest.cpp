@@ -24,21 +24,13 @@ protected:
 
     // Presses the button of the next message box once it shows; records what it showed.
     void AnswerNextBox(QMessageBox::StandardButton button) {
-        auto* timer = new QTimer(qApp);
-        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) {
-                return;
-            }
-            shownText = box->text().toStdString();
-            shownCaption = box->windowTitle().toStdString();
-            shownButtons = box->buttons().size();
-            shownIcon = box->icon();
-            timer->stop();
-            timer->deleteLater();
-            box->button(button)->click();
+        AnswerNextMessageBox([this, button](QMessageBox& box) {
+            shownText = box.text().toStdString();
+            shownCaption = box.windowTitle().toStdString();
+            shownButtons = box.buttons().size();
+            shownIcon = box.icon();
+            return static_cast<int>(button);
         });
-        timer->start(10);
     }
 
     CGuiMessageBox m_service;
@@ -58,7 +50,7 @@ TEST_F(GuiMessageBoxTest, BoxFromWorkerThreadIsShownOnGuiThreadAndAnswers) {
         result = AfxMessageBox("Stop the scan?", MB_YESNO | MB_ICONQUESTION);
         done = true;
     });
-    EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 20000));
     worker.join();
     EXPECT_EQ(result, IDNO);
     EXPECT_EQ(shownText, "Stop the scan?");

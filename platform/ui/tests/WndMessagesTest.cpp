@@ -4,6 +4,7 @@
 #include "platform/ui/KeyState.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>
@@ -70,7 +71,7 @@ protected:
             result = ::SendMessage(hWnd, WM_DOUBLE, wParam, 0);
             done = true;
         });
-        EXPECT_TRUE(PumpingWait([&] { return done.load(); }, 10000));
+        EXPECT_TRUE(PumpMessagesUntil([&] { return done.load(); }, 10000));
         worker.join();
         return result;
     }
@@ -100,7 +101,7 @@ TEST_F(WndMessagesTest, ManyWorkersSendingWhileGuiWaitsDoNotDeadlock) {
             ++finished;
         });
     }
-    EXPECT_TRUE(PumpingWait([&] { return finished.load() == kWorkers; }, 20000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return finished.load() == kWorkers; }, 20000));
     for (auto& t : workers) {
         t.join();
     }
@@ -117,7 +118,7 @@ TEST_F(WndMessagesTest, SameThreadSendIsDirectAndPostIsQueuedInOrder) {
     EXPECT_TRUE(wnd.PostMessage(WM_RECORD, 0, 2));
     EXPECT_EQ(wnd.SendMessage(WM_RECORD, 0, 3), 7);
     EXPECT_EQ(order, (std::vector<LPARAM>{3}));
-    PumpMessages();
+    PumpPendingMessages();
     EXPECT_EQ(order, (std::vector<LPARAM>{3, 1, 2}));
 }
 
@@ -134,16 +135,16 @@ TEST_F(WndMessagesTest, MessagesToDestroyedWindowAreDropped) {
 
 TEST_F(WndMessagesTest, TimerTicksUntilKilled) {
     wnd.SetTimer(1, 5);
-    EXPECT_TRUE(PumpingWait([&] { return wnd.timerTicks >= 3; }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return wnd.timerTicks >= 3; }, 5000));
     EXPECT_TRUE(wnd.KillTimer(1));
     const int ticks = wnd.timerTicks;
-    PumpingWait([] { return false; }, 50);
+    PumpMessagesUntil([] { return false; }, 50);
     EXPECT_EQ(wnd.timerTicks, ticks);
     EXPECT_FALSE(wnd.KillTimer(1));
 }
 
 TEST_F(WndMessagesTest, MouseAndKeyEventsBecomeMessagesWithFlags) {
-    QWidget* widget = wnd.GetWidget();
+    QWidget* widget = ui::WidgetOf(&wnd);
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(12, 34),
                       widget->mapToGlobal(QPointF(12, 34)), Qt::LeftButton, Qt::LeftButton,
                       Qt::ShiftModifier);
@@ -203,7 +204,7 @@ TEST_F(WndMessagesTest, ChildFoundByIdAndCaptureTracked) {
 namespace {
 
 TEST_F(WndMessagesTest, KeyStateFollowsPressesAndReleases) {
-    QWidget* widget = wnd.GetWidget();
+    QWidget* widget = ui::WidgetOf(&wnd);
     auto send = [widget](QEvent::Type type, int key) {
         QKeyEvent event(type, key, Qt::NoModifier);
         QCoreApplication::sendEvent(widget, &event);

@@ -1,4 +1,4 @@
-#include "platform/ui/FontMapping.h"
+#include "platform/ui/qt/FontMapping.h"
 
 #include "platform/ui/QtApplication.h"
 

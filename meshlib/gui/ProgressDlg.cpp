@@ -1,9 +1,9 @@
-#include "meshlib/ProgressDlg.h"
+#include "meshlib/gui/ProgressDlg.h"
 
 #include "meshlib/ProgressException.h"
 #include "platform/core/String.h"
+#include "platform/core/Wait.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/GuiThread.h"
 
 #include <cstdio>
 
@@ -59,7 +59,7 @@ BOOL CProgressDlg::OnInitDialog() {
 }
 
 int CProgressDlg::SetPos(int nPos) {
-    PumpMessages();
+    PumpPendingMessages();
     const int nPrevious = m_progress.SetPos(nPos);
     UpdatePercent(nPos);
     return nPrevious;
@@ -80,7 +80,7 @@ void CProgressDlg::UpdatePercent(int nPos) {
 }
 
 void CProgressDlg::CheckCancel() {
-    PumpMessages();
+    PumpPendingMessages();
     const BOOL bCancel = m_bCancel;
     m_bCancel = FALSE;
     if (bCancel)

@@ -1,4 +1,4 @@
-#include "platform/ui/QtInput.h"
+#include "platform/ui/qt/QtInput.h"
 
 #include "platform/ui/Keys.h"
 #include "platform/ui/Messages.h"

@@ -1,7 +1,7 @@
-#include "meshlib/ProgressFactory.h"
+#include "meshlib/gui/ProgressFactory.h"
 
-#include "meshlib/DialogProgress.h"
 #include "meshlib/HeadlessProgress.h"
+#include "meshlib/gui/DialogProgress.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/GuiMessageBox.h"

@@ -1,7 +1,7 @@
-#include "meshlib/TessraApp.h"
+#include "meshlib/gui/TessraApp.h"
 
 #include "meshlib/MeshStageSet.h"
-#include "meshlib/ProgressFactory.h"
+#include "meshlib/gui/ProgressFactory.h"
 #include "platform/core/MessageBox.h"
 
 CTessraApp::CTessraApp() {

@@ -1,6 +1,6 @@
-#include "meshlib/DialogProgress.h"
+#include "meshlib/gui/DialogProgress.h"
 
-#include "meshlib/ProgressDlg.h"
+#include "meshlib/gui/ProgressDlg.h"
 
 CDialogProgress::CDialogProgress() = default;
 

@@ -1,12 +1,16 @@
-#include "platform/ui/DialogBuilder.h"
+#include "platform/ui/qt/DialogBuilder.h"
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
 #include "platform/core/String.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/SurfaceWidget.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WindowSurface.h"
+#include "platform/ui/qt/WindowWidgets.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -27,6 +31,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+namespace ui {
 namespace {
 
 void SendCommand(HWND dialog, int id, UINT code, HWND control) {
@@ -43,7 +48,7 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            CWnd* control = CWnd::FromWidget(qobject_cast<QWidget*>(watched));
+            CWnd* control = WindowOfWidget(qobject_cast<QWidget*>(watched));
             SendCommand(m_dialog, m_id,
                         event->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS,
                         control != nullptr ? control->m_hWnd : nullptr);
@@ -76,7 +81,7 @@ QWidget* MakeSpinWidget(QWidget* parent, bool horizontal) {
     layout->addWidget(horizontal ? down : up);
     layout->addWidget(horizontal ? up : down);
     auto step = [box](int delta) {
-        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(CWnd::FromWidget(box))) {
+        if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(WindowOfWidget(box))) {
             spin->Step(delta);
         }
     };
@@ -92,13 +97,14 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
-        CWnd* self = CWnd::FromWidget(this);
+        CWnd* self = WindowOfWidget(this);
         CWnd* owner = self != nullptr ? self->GetParent() : nullptr;
-        QImage face(size().expandedTo({1, 1}), QImage::Format_RGB32);
-        face.fill(palette().color(QPalette::Button));
+        auto face = std::make_shared<WindowSurface>(nullptr, false);
+        face->Fit(size());
+        face->Image().fill(palette().color(QPalette::Button));
         if (owner != nullptr) {
             CDC dc;
-            dc.AttachImage(&face, false, {});
+            AttachDcToSurface(dc, face);
             UINT state = 0;
             state |= isDown() ? ODS_SELECTED : 0;
             state |= hasFocus() ? ODS_FOCUS : 0;
@@ -112,21 +118,42 @@ protected:
                                reinterpret_cast<LPARAM>(&item));
         }
         QPainter painter(this);
-        painter.drawImage(0, 0, face);
+        painter.drawImage(0, 0, face->Image());
     }
 };
 
+// A control made for a template line: its widget, its control object, and
+// how the widget shows what the control's window paints.
 struct Built {
     QWidget* widget = nullptr;
     std::unique_ptr<CWnd> control;
+    SurfaceMode surface = SurfaceMode::Native;
 };
 
+// What the controls of one dialog share while they are made.
+struct BuildContext {
+    QButtonGroup* radioGroup = nullptr; // the group of the radio buttons in a row
+};
+
+using ControlFactory = Built (*)(QWidget* parent, const DialogControlTemplate& c,
+                                 const QString& text, BuildContext& context);
+
+// Statics without SS_NOTIFY and group boxes let the mouse through to the
+// dialog, as on the original platform (the dialog sees clicks on its pictures).
+void PassMouseUnlessNotifying(QWidget* widget, DWORD style) {
+    if ((style & SS_NOTIFY) == 0) {
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+}
+
 Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString& text,
-                 QButtonGroup*& radioGroup) {
+                 BuildContext& context) {
     const DWORD type = c.style & BS_TYPEMASK;
+    QButtonGroup*& radioGroup = context.radioGroup;
     Built built;
     if (type == BS_GROUPBOX) {
         built.widget = new QGroupBox(text, parent);
+        built.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
         built.control = std::make_unique<CButton>();
         return built;
     }
@@ -169,86 +196,114 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
     return built;
 }
 
-Built MakeControl(QWidget* parent, const DialogControlTemplate& c, const QString& text,
-                  QButtonGroup*& radioGroup) {
-    const std::string& cls = c.className;
-    if (cls != "button") {
-        radioGroup = nullptr;
+Built MakeEdit(QWidget* parent, const DialogControlTemplate& c, const QString& text,
+               BuildContext&) {
+    auto* edit = new QLineEdit(text, parent);
+    edit->setReadOnly(c.style & ES_READONLY);
+    if (c.style & ES_PASSWORD) {
+        edit->setEchoMode(QLineEdit::Password);
     }
-    Built built;
-    if (cls == "button") {
-        return MakeButton(parent, c, text, radioGroup);
-    }
-    if (cls == "edit") {
-        auto* edit = new QLineEdit(text, parent);
-        edit->setReadOnly(c.style & ES_READONLY);
-        if (c.style & ES_PASSWORD) {
-            edit->setEchoMode(QLineEdit::Password);
-        }
-        const DWORD align = c.style & 0x3;
-        edit->setAlignment(align == ES_RIGHT    ? Qt::AlignRight
-                           : align == ES_CENTER ? Qt::AlignHCenter
-                                                : Qt::AlignLeft);
-        built.widget = edit;
-        built.control = std::make_unique<CEdit>();
-    } else if (cls == "static") {
-        const DWORD type = c.style & SS_TYPEMASK;
-        if (type <= SS_RIGHT) {
-            auto* label = new QLabel(text, parent);
-            label->setAlignment((type == SS_RIGHT    ? Qt::AlignRight
-                                 : type == SS_CENTER ? Qt::AlignHCenter
-                                                     : Qt::AlignLeft) |
-                                Qt::AlignTop);
-            label->setWordWrap(true);
-            built.widget = label;
-        } else {
-            built.widget = new SurfaceWidget(parent); // pictures and frames paint themselves
-        }
-        built.control = std::make_unique<CStatic>();
-    } else if (cls == "combobox") {
-        auto* combo = new QComboBox(parent);
-        combo->setEditable((c.style & 0x3) == CBS_DROPDOWN);
-        built.widget = combo;
-        built.control = std::make_unique<CComboBox>();
-    } else if (cls == "listbox") {
-        auto* list = new QListWidget(parent);
-        if (c.style & LBS_SORT) {
-            list->setSortingEnabled(true);
-        }
-        built.widget = list;
-        built.control = std::make_unique<CListBox>();
-    } else if (cls == "spin") {
-        built.widget = MakeSpinWidget(parent, c.style & UDS_HORZ);
-        built.control = std::make_unique<CSpinButtonCtrl>();
-    } else if (cls == "slider") {
-        built.widget = new QSlider((c.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent);
-        built.control = std::make_unique<CSliderCtrl>();
-    } else if (cls == "progress") {
-        auto* bar = new QProgressBar(parent);
-        bar->setTextVisible(false);
-        bar->setRange(0, 100);
-        built.widget = bar;
-        built.control = std::make_unique<CProgressCtrl>();
-    } else if (cls == "tree") {
-        auto* tree = new QTreeWidget(parent);
-        tree->setHeaderHidden(true);
-        tree->setRootIsDecorated(c.style & (TVS_HASBUTTONS | TVS_LINESATROOT));
-        built.widget = tree;
-        built.control = std::make_unique<CTreeCtrl>();
+    const DWORD align = c.style & 0x3;
+    edit->setAlignment(align == ES_RIGHT    ? Qt::AlignRight
+                       : align == ES_CENTER ? Qt::AlignHCenter
+                                            : Qt::AlignLeft);
+    return Built{edit, std::make_unique<CEdit>()};
+}
+
+Built MakeStatic(QWidget* parent, const DialogControlTemplate& c, const QString& text,
+                 BuildContext&) {
+    const DWORD type = c.style & SS_TYPEMASK;
+    Built built{nullptr, std::make_unique<CStatic>()};
+    if (type <= SS_RIGHT) {
+        auto* label = new QLabel(text, parent);
+        label->setAlignment((type == SS_RIGHT    ? Qt::AlignRight
+                             : type == SS_CENTER ? Qt::AlignHCenter
+                                                 : Qt::AlignLeft) |
+                            Qt::AlignTop);
+        label->setWordWrap(true);
+        built.widget = label;
     } else {
-        built.widget = new SurfaceWidget(parent);
-        built.control = std::make_unique<CWnd>();
+        // Pictures and frames paint only what they draw: the dialog's
+        // painting shows through the rest.
+        built.widget = new SurfaceWidget(parent, true);
+        built.surface = SurfaceMode::Transparent;
     }
+    PassMouseUnlessNotifying(built.widget, c.style);
     return built;
+}
+
+Built MakeComboBox(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
+    auto* combo = new QComboBox(parent);
+    combo->setEditable((c.style & 0x3) == CBS_DROPDOWN);
+    return Built{combo, std::make_unique<CComboBox>()};
+}
+
+Built MakeListBox(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
+    auto* list = new QListWidget(parent);
+    if (c.style & LBS_SORT) {
+        list->setSortingEnabled(true);
+    }
+    return Built{list, std::make_unique<CListBox>()};
+}
+
+Built MakeSpin(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
+    return Built{MakeSpinWidget(parent, c.style & UDS_HORZ), std::make_unique<CSpinButtonCtrl>()};
+}
+
+Built MakeSlider(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
+    return Built{new QSlider((c.style & TBS_VERT) ? Qt::Vertical : Qt::Horizontal, parent),
+                 std::make_unique<CSliderCtrl>()};
+}
+
+Built MakeProgress(QWidget* parent, const DialogControlTemplate&, const QString&, BuildContext&) {
+    auto* bar = new QProgressBar(parent);
+    bar->setTextVisible(false);
+    bar->setRange(0, 100);
+    return Built{bar, std::make_unique<CProgressCtrl>()};
+}
+
+Built MakeTree(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
+    auto* tree = new QTreeWidget(parent);
+    tree->setHeaderHidden(true);
+    tree->setRootIsDecorated(c.style & (TVS_HASBUTTONS | TVS_LINESATROOT));
+    return Built{tree, std::make_unique<CTreeCtrl>()};
+}
+
+// A control the program paints itself (class "custom").
+Built MakeCustom(QWidget* parent, const DialogControlTemplate&, const QString&, BuildContext&) {
+    return Built{new SurfaceWidget(parent, false), std::make_unique<CWnd>(), SurfaceMode::Opaque};
+}
+
+struct ControlClass {
+    const char* name;
+    ControlFactory make;
+};
+
+// The control classes of the template language.
+constexpr ControlClass kControlClasses[] = {
+    {"button", MakeButton},     {"edit", MakeEdit},         {"static", MakeStatic},
+    {"combobox", MakeComboBox}, {"listbox", MakeListBox},   {"spin", MakeSpin},
+    {"slider", MakeSlider},     {"progress", MakeProgress}, {"tree", MakeTree},
+    {"custom", MakeCustom},
+};
+
+Built MakeControl(QWidget* parent, const DialogControlTemplate& c, const QString& text,
+                  BuildContext& context) {
+    if (c.className != "button") {
+        context.radioGroup = nullptr; // a radio group ends at the first other control
+    }
+    for (const ControlClass& cls : kControlClasses) {
+        if (c.className == cls.name) {
+            return cls.make(parent, c, text, context);
+        }
+    }
+    return MakeCustom(parent, c, text, context);
 }
 
 void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& dialogWnd) {
     const HWND dialog = dialogWnd.m_hWnd;
     const int id = c.id;
-    auto self = [widget] {
-        CWnd* wnd = CWnd::FromWidget(widget);
-        return wnd != nullptr ? wnd->m_hWnd : nullptr;
-    };
+    auto self = [widget] { return HandleOfWidget(widget); };
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
         QObject::connect(button, &QAbstractButton::clicked, widget,
                          [=] { SendCommand(dialog, id, BN_CLICKED, self()); });
@@ -301,17 +356,10 @@ QString TextOf(const DialogText& text, const std::string& module, const std::str
 
 } // namespace
 
-void DialogWidget::reject() {
-    // Escape: the dialog's IDCANCEL command decides (OnCancel), as its button would.
-    if (CWnd* wnd = CWnd::FromWidget(this)) {
-        SendCommand(wnd->m_hWnd, IDCANCEL, BN_CLICKED, nullptr);
-    }
-}
-
 void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::string& module,
                          const std::string& language,
                          std::vector<std::unique_ptr<CWnd>>& controls) {
-    QWidget* dialog = dialogWnd.GetWidget();
+    QWidget* dialog = WidgetOf(&dialogWnd);
     QFont font(QString::fromStdString(t.fontFace.empty() ? "DejaVu Sans" : t.fontFace));
     font.setPixelSize(std::max(1, t.fontPoints * 96 / 72));
     dialog->setFont(font);
@@ -327,10 +375,10 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
     dialog->setFixedSize(toPixels(t.rect).size());
     dialog->setWindowTitle(TextOf(t.caption, module, language));
 
-    QButtonGroup* radioGroup = nullptr;
+    BuildContext context;
     QWidget* previous = nullptr;
     for (const DialogControlTemplate& c : t.controls) {
-        Built built = MakeControl(dialog, c, TextOf(c.text, module, language), radioGroup);
+        Built built = MakeControl(dialog, c, TextOf(c.text, module, language), context);
         QRect geometry = toPixels(c.rect);
         if (c.className == "spin" && (c.style & UDS_AUTOBUDDY) && previous != nullptr) {
             // Sits at the buddy's right edge; the buddy gives up the room.
@@ -348,12 +396,14 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
         built.widget->setEnabled((c.style & WS_DISABLED) == 0);
         built.widget->setVisible((c.style & WS_VISIBLE) != 0);
         CWnd& control = *built.control;
-        control.Attach(built.widget);
+        AttachOptions options;
+        options.surface = built.surface;
+        AttachWindow(control, built.widget, options);
         control.SetDlgCtrlID(c.id);
         control.SetStyle(c.style);
         if (auto* spin = dynamic_cast<CSpinButtonCtrl*>(&control)) {
             if ((c.style & UDS_AUTOBUDDY) && previous != nullptr) {
-                spin->SetBuddy(CWnd::FromWidget(previous));
+                spin->SetBuddy(WindowOfWidget(previous));
             }
         }
         WireNotifications(c, built.widget, dialogWnd);
@@ -361,3 +411,5 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
         controls.push_back(std::move(built.control));
     }
 }
+
+} // namespace ui

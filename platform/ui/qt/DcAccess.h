@@ -1,0 +1,27 @@
+// Layer-internal: pointing a device context at a window surface.
+#pragma once
+
+#include "platform/ui/Dc.h"
+
+#include <QRegion>
+
+#include <memory>
+#include <optional>
+
+namespace ui {
+
+class WindowSurface;
+
+struct DcAccess {
+    // The DC draws on the surface, never outside systemClip (a paint DC's
+    // invalid region) whatever clipping the code selects.
+    static void Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
+                       std::optional<QRegion> systemClip);
+};
+
+inline void AttachDcToSurface(CDC& dc, std::shared_ptr<WindowSurface> surface,
+                              std::optional<QRegion> systemClip = std::nullopt) {
+    DcAccess::Attach(dc, std::move(surface), std::move(systemClip));
+}
+
+} // namespace ui

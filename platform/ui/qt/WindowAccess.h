@@ -1,0 +1,60 @@
+// Layer-internal access to the Qt side of windows: the widget of a window,
+// attaching a window to a widget, moving a control's window to another
+// object (subclassing), the window's surface, and its destruction.
+#pragma once
+
+#include "platform/ui/Handles.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/qt/WindowWidgets.h"
+
+#include <memory>
+
+class QWidget;
+
+namespace ui {
+
+class WindowSurface;
+
+struct WindowInternals {
+    static CWnd::Impl& Of(CWnd& wnd) { return *wnd.m_impl; }
+    static const CWnd::Impl& Of(const CWnd& wnd) { return *wnd.m_impl; }
+    static void PostNcDestroy(CWnd& wnd) { wnd.PostNcDestroy(); }
+};
+
+struct AttachOptions {
+    SurfaceMode surface = SurfaceMode::Native;
+    HWND owner = nullptr; // the owner of a top-level window
+};
+
+// The widget of the window; nullptr when it has none.
+QWidget* WidgetOf(const CWnd* wnd);
+
+// Makes wnd the window of widget: registers a handle, installs the bridge,
+// sets up the surface.
+void AttachWindow(CWnd& wnd, QWidget* widget, const AttachOptions& options);
+
+// Moves the window (handle, widget, surface, id, style) from one object to
+// another, as subclassing a dialog's control does.
+void TransferWindow(CWnd& from, CWnd& to);
+
+// Destroys the window: WM_DESTROY to it and its children, the windows it owns
+// first, then WM_NCDESTROY order (children before parents) for PostNcDestroy.
+// The widget is hidden at once and deleted once no handler can be using it.
+BOOL DestroyWindowOf(CWnd& wnd);
+
+// Takes a window out of the table without messages (its object is going
+// while its destruction is already under way).
+void AbandonWindow(CWnd& wnd);
+
+// The surface device contexts on the window draw on, made on first use for a
+// control that paints itself; nullptr for OpenGL windows and windows gone.
+std::shared_ptr<WindowSurface> SurfaceOf(CWnd* wnd);
+
+// The top-level window holding the widget (the dialog of a control).
+QWidget* TopLevelWidgetOf(const CWnd* wnd);
+
+// Makes owner the owner of the top-level window widget: it stays above the
+// owner, without being the owner's child (a disabled owner leaves it usable).
+void SetWindowOwner(QWidget* widget, QWidget* owner);
+
+} // namespace ui

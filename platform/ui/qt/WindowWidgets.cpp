@@ -1,0 +1,71 @@
+#include "platform/ui/qt/WindowWidgets.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/qt/WndRegistry.h"
+
+#include <QSurfaceFormat>
+
+namespace ui {
+
+SurfaceWidget::SurfaceWidget(QWidget* parent, bool transparent) : QWidget(parent) {
+    setMouseTracking(true);
+    if (!transparent) {
+        setFocusPolicy(Qt::ClickFocus);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+}
+
+DialogWidget::DialogWidget(QWidget* parent) : QDialog(parent) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void DialogWidget::reject() {
+    // Escape: the dialog's IDCANCEL command decides (OnCancel), as its button would.
+    if (CWnd* wnd = WindowOfWidget(this)) {
+        Deliver(wnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED), 0);
+    }
+}
+
+GLSurfaceWidget::GLSurfaceWidget(QWidget* parent, const GLPixelFormat& format)
+    : QOpenGLWidget(parent) {
+    QSurfaceFormat surface;
+    surface.setRenderableType(QSurfaceFormat::OpenGL);
+    surface.setProfile(QSurfaceFormat::CompatibilityProfile);
+    surface.setVersion(2, 1);
+    surface.setRedBufferSize(format.colorBits / 3);
+    surface.setGreenBufferSize(format.colorBits / 3);
+    surface.setBlueBufferSize(format.colorBits / 3);
+    surface.setDepthBufferSize(format.depthBits);
+    surface.setSwapBehavior(format.doubleBuffer ? QSurfaceFormat::DoubleBuffer
+                                                : QSurfaceFormat::SingleBuffer);
+    setFormat(surface);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::ClickFocus);
+}
+
+void GLSurfaceWidget::paintGL() {
+    m_painting = true;
+    if (CWnd* wnd = WindowOfWidget(this)) {
+        Deliver(wnd, WM_PAINT, 0, 0);
+    }
+    m_painting = false;
+}
+
+QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest& request,
+                            QWidget* parent) {
+    if (widgetClass == WidgetClass::Dialog) {
+        return new DialogWidget(parent);
+    }
+    if (request.kind == WindowSurfaceRequest::OpenGL) {
+        return new GLSurfaceWidget(parent, request.glFormat);
+    }
+    return new SurfaceWidget(parent, false);
+}
+
+SurfaceMode SurfaceModeFor(const WindowSurfaceRequest& request) {
+    return request.kind == WindowSurfaceRequest::OpenGL ? SurfaceMode::OpenGL : SurfaceMode::Opaque;
+}
+
+} // namespace ui

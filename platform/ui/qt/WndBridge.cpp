@@ -1,0 +1,243 @@
+#include "platform/ui/qt/WndBridge.h"
+
+#include "platform/ui/Dc.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/qt/ProcessState.h"
+#include "platform/ui/qt/QtInput.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WndImpl.h"
+#include "platform/ui/qt/WndRegistry.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <QWidget>
+
+namespace ui {
+
+WndBridge::WndBridge(CWnd* wnd, QWidget* widget) : QObject(widget), m_wnd(wnd), m_widget(widget) {}
+
+Delivery WndBridge::Send(UINT message, WPARAM wParam, LPARAM lParam) {
+    Delivery delivery = Deliver(m_wnd, message, wParam, lParam);
+    if (delivery.windowGone) {
+        m_wnd = nullptr; // nothing of the window may be touched any more
+    }
+    return delivery;
+}
+
+bool WndBridge::Forward(UINT message, WPARAM wParam, LPARAM lParam) {
+    const Delivery delivery = Send(message, wParam, lParam);
+    return delivery.windowGone || !delivery.defaultCalled;
+}
+
+bool WndBridge::ForwardMouse(QEvent* event) {
+    auto* mouse = static_cast<QMouseEvent*>(event);
+    const QPoint pos = mouse->position().toPoint();
+    const LPARAM where = MAKELPARAM(static_cast<WORD>(pos.x()), static_cast<WORD>(pos.y()));
+    const UINT flags = MouseFlags(mouse->buttons(), mouse->modifiers());
+    GuiState().cursorTarget = m_wnd->m_hWnd;
+    const WPARAM self = reinterpret_cast<WPARAM>(m_wnd->m_hWnd);
+    if (event->type() == QEvent::MouseMove) {
+        if (Send(WM_SETCURSOR, self, MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)).windowGone) {
+            return true;
+        }
+        return Forward(WM_MOUSEMOVE, flags, where);
+    }
+    const bool doubleClick = event->type() == QEvent::MouseButtonDblClick;
+    const bool release = event->type() == QEvent::MouseButtonRelease;
+    UINT message = 0;
+    switch (mouse->button()) {
+    case Qt::LeftButton:
+        message = release ? WM_LBUTTONUP : doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN;
+        break;
+    case Qt::RightButton:
+        message = release ? WM_RBUTTONUP : doubleClick ? WM_RBUTTONDBLCLK : WM_RBUTTONDOWN;
+        break;
+    case Qt::MiddleButton:
+        message = release ? WM_MBUTTONUP : doubleClick ? WM_MBUTTONDBLCLK : WM_MBUTTONDOWN;
+        break;
+    default:
+        return false;
+    }
+    if (!release &&
+        Send(WM_SETCURSOR, self, MAKELPARAM(HTCLIENT, static_cast<WORD>(message))).windowGone) {
+        return true;
+    }
+    return Forward(message, flags, where);
+}
+
+bool WndBridge::IsKeyTarget(const QKeyEvent& event) const {
+    // Qt hands a key the receiving widget does not take on to its parents; on
+    // the original platform only the window the key was for gets it: the
+    // window of the first widget the key reached (noted by the key tracker).
+    const KeyEventMemo& memo = GuiState().lastKey;
+    const KeyEventMemo seen{&event, event.timestamp(), event.type(), event.key(), nullptr};
+    if (seen.SameEvent(memo) && memo.receiver != nullptr) {
+        return EnclosingWindow(memo.receiver) == m_wnd;
+    }
+    const QWidget* focus = QApplication::focusWidget();
+    if (focus == nullptr || !m_widget->isAncestorOf(focus)) {
+        return true;
+    }
+    for (const QWidget* w = focus; w != nullptr && w != m_widget; w = w->parentWidget()) {
+        if (HandleOfWidget(w) != nullptr) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool WndBridge::ForwardKey(QEvent* event) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (!IsKeyTarget(*key)) {
+        return false;
+    }
+    const bool up = event->type() == QEvent::KeyRelease;
+    const UINT vk = VirtualKeyFromQt(key->key());
+    bool skip = false;
+    if (vk != 0) {
+        skip = Forward(up ? WM_KEYUP : WM_KEYDOWN, vk, KeyMessageFlags(*key, up));
+        if (m_wnd == nullptr) {
+            return true;
+        }
+    }
+    const QString text = key->text();
+    if (!up && !text.isEmpty() && text.at(0).unicode() >= 0x20 && text.at(0).unicode() != 0x7F) {
+        skip = Forward(WM_CHAR, text.at(0).unicode(), KeyMessageFlags(*key, false)) || skip;
+    }
+    return skip;
+}
+
+bool WndBridge::ForwardContextMenu(QEvent* event) {
+    auto* menu = static_cast<QContextMenuEvent*>(event);
+    // The keyboard's request carries no point.
+    const QPoint global =
+        menu->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : menu->globalPos();
+    const Delivery delivery =
+        Send(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_wnd->m_hWnd),
+             MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+    if (delivery.windowGone || !delivery.defaultCalled) {
+        return true;
+    }
+    // The default processing handed the request to the parent already, unless
+    // the widget shows a menu of its own; Qt must not hand it on again.
+    return !HasOwnContextMenu(m_widget);
+}
+
+bool WndBridge::Paint(QPaintEvent* event) {
+    CWnd::Impl& impl = WindowInternals::Of(*m_wnd);
+    if (impl.surfaceMode == SurfaceMode::OpenGL) {
+        return false; // the GL widget paints through paintGL
+    }
+    if (impl.surfaceMode == SurfaceMode::Native) {
+        // A control draws itself unless its window paints (on a surface made
+        // by the paint DC).
+        if (impl.surface) {
+            impl.surface->Fit(m_widget->size());
+            bool erase = false;
+            impl.surface->TakeInvalid(erase);
+            impl.surface->SetPaintRegion(QRegion(m_widget->rect()));
+        }
+        const Delivery delivery = Send(WM_PAINT, 0, 0);
+        if (delivery.windowGone) {
+            return true;
+        }
+        if (impl.surface) {
+            impl.surface->SetPaintRegion(std::nullopt);
+        }
+        if (delivery.defaultCalled || !impl.surface) {
+            return false;
+        }
+    } else {
+        const std::shared_ptr<WindowSurface> surface = impl.surface;
+        surface->Fit(m_widget->size());
+        if (surface->HasInvalid()) {
+            bool erase = false;
+            const QRegion region = surface->TakeInvalid(erase);
+            if (surface->Transparent()) {
+                surface->Clear(region, Qt::transparent);
+            } else if (erase) {
+                CDC dc;
+                AttachDcToSurface(dc, surface, region);
+                if (Send(WM_ERASEBKGND, reinterpret_cast<WPARAM>(&dc), 0).windowGone) {
+                    return true;
+                }
+            }
+            surface->SetPaintRegion(region);
+            if (Send(WM_PAINT, 0, 0).windowGone) {
+                return true;
+            }
+            surface->SetPaintRegion(std::nullopt);
+        }
+    }
+    const std::shared_ptr<WindowSurface> surface = impl.surface;
+    QPainter painter(m_widget);
+    if (!surface->Transparent()) {
+        painter.setCompositionMode(QPainter::CompositionMode_Source);
+    }
+    painter.drawImage(event->rect(), surface->Image(), event->rect());
+    return true;
+}
+
+bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
+    if (m_wnd == nullptr || watched != m_widget) {
+        return false;
+    }
+    switch (event->type()) {
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+        return ForwardMouse(event);
+    case QEvent::Wheel: {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        const QPoint global = wheel->globalPosition().toPoint();
+        const UINT flags = MouseFlags(wheel->buttons(), wheel->modifiers());
+        return Forward(WM_MOUSEWHEEL,
+                       MAKEWPARAM(static_cast<WORD>(flags),
+                                  static_cast<WORD>(static_cast<SHORT>(wheel->angleDelta().y()))),
+                       MAKELPARAM(static_cast<WORD>(global.x()), static_cast<WORD>(global.y())));
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        return ForwardKey(event);
+    case QEvent::FocusIn:
+        Forward(WM_SETFOCUS, 0, 0);
+        return false;
+    case QEvent::FocusOut:
+        Forward(WM_KILLFOCUS, 0, 0);
+        return false;
+    case QEvent::Resize: {
+        const QSize size = m_widget->size();
+        if (const auto& surface = WindowInternals::Of(*m_wnd).surface) {
+            surface->Fit(size);
+        }
+        Forward(WM_SIZE, m_widget->isMinimized() ? SIZE_MINIMIZED : SIZE_RESTORED,
+                MAKELPARAM(static_cast<WORD>(size.width()), static_cast<WORD>(size.height())));
+        return false;
+    }
+    case QEvent::Show:
+    case QEvent::Hide:
+        Forward(WM_SHOWWINDOW, event->type() == QEvent::Show ? TRUE : FALSE, 0);
+        return false;
+    case QEvent::Close:
+        // The window decides: its WM_CLOSE handler destroys it, or keeps it.
+        Forward(WM_CLOSE, 0, 0);
+        event->ignore();
+        return true;
+    case QEvent::ContextMenu:
+        return ForwardContextMenu(event);
+    case QEvent::Paint:
+        return Paint(static_cast<QPaintEvent*>(event));
+    default:
+        return false;
+    }
+}
+
+} // namespace ui
