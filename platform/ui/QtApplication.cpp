@@ -34,3 +34,11 @@ extern "C" __attribute__((visibility("default"))) const char* __lsan_default_sup
            "leak:libglapi\n"
            "leak:libLLVM\n";
 }
+
+// The sanitizer runtime of GCC before 14 takes some dynamic thread-local
+// blocks of the GL driver libraries for blocks of an old C library and
+// crashes the leak check at exit reading them; the option turns that
+// tracking off (static thread-local memory is still scanned).
+extern "C" __attribute__((visibility("default"))) const char* __asan_default_options() {
+    return "intercept_tls_get_addr=0";
+}
