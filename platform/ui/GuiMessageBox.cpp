@@ -94,9 +94,24 @@ int CGuiMessageBox::Show(HWND owner, const CString& text, const CString& caption
 
 namespace ui {
 
-void InstallGuiMessageBox() {
+namespace {
+
+CGuiMessageBox& TheBox() {
     static CGuiMessageBox service;
-    IMessageBoxService::Install(&service);
+    return service;
+}
+
+} // namespace
+
+void InstallGuiMessageBox() {
+    IMessageBoxService::Install(&TheBox());
+}
+
+void RemoveGuiMessageBox() {
+    IMessageBoxService* previous = IMessageBoxService::Install(nullptr);
+    if (previous != &TheBox()) {
+        IMessageBoxService::Install(previous); // another service was chosen: it stays
+    }
 }
 
 } // namespace ui

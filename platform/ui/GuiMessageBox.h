@@ -16,7 +16,9 @@ public:
 
 namespace ui {
 
-// Installs one CGuiMessageBox as this module's message-box service.
+// Installs one CGuiMessageBox as this module's message-box service; the
+// module's teardown removes it again.
 void InstallGuiMessageBox();
+void RemoveGuiMessageBox();
 
 } // namespace ui

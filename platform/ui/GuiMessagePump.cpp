@@ -55,13 +55,25 @@ private:
     std::chrono::steady_clock::time_point m_lastPump = std::chrono::steady_clock::now();
 };
 
+// The pump object outlives every use: the module's teardown uninstalls it
+// before static objects destroyed later could pump.
+GuiMessagePump& ThePump() {
+    static GuiMessagePump pump;
+    return pump;
+}
+
 } // namespace
 
 namespace ui {
 
 void InstallGuiMessagePump() {
-    static GuiMessagePump pump;
-    SetMessagePump(&pump);
+    SetMessagePump(&ThePump());
+}
+
+void RemoveGuiMessagePump() {
+    if (GetMessagePump() == &ThePump()) {
+        SetMessagePump(nullptr);
+    }
 }
 
 } // namespace ui

@@ -4,7 +4,9 @@
 
 namespace ui {
 
-// Installs the pump for this module's waits (idempotent).
+// Installs the pump for this module's waits (idempotent); the module's
+// teardown removes it.
 void InstallGuiMessagePump();
+void RemoveGuiMessagePump();
 
 } // namespace ui

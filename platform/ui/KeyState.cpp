@@ -103,8 +103,13 @@ SHORT GuiKeyState(int virtualKey) {
 }
 
 void InstallGuiKeyState() {
+    // Made while the module attaches, so it outlives the module's teardown.
     static GuiKeyStateSource source;
     SetKeyStateSource(&source);
+}
+
+void RemoveGuiKeyState() {
+    SetKeyStateSource(nullptr);
 }
 
 void InstallKeyStateTracker() {

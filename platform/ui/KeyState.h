@@ -16,6 +16,7 @@ SHORT GuiKeyState(int virtualKey);
 // Layer-internal: this module's GetKeyState answers from the GUI's keys; the
 // module's tracker is installed (GUI thread) and removed when it is unloaded.
 void InstallGuiKeyState();
+void RemoveGuiKeyState();
 void InstallKeyStateTracker();
 void RemoveKeyStateTracker();
 

@@ -45,6 +45,6 @@ BOOL CPictCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint screenPoint) {
             WM_MOUSEWHEEL, MAKEWPARAM(static_cast<WORD>(nFlags), static_cast<WORD>(zDelta)),
             MAKELPARAM(static_cast<WORD>(screenPoint.x), static_cast<WORD>(screenPoint.y)));
     }
-    Default();
+    // No default processing: it would hand the wheel to the parent a second time.
     return TRUE;
 }

@@ -129,6 +129,10 @@ void AttachOnGuiThread(ProcessState& state) {
 }
 
 void Detach() {
+    // Static objects destroyed after this one find the module disconnected.
+    RemoveGuiMessagePump();
+    RemoveGuiMessageBox();
+    RemoveGuiKeyState();
     ProcessState* state = g_state.load();
     g_detached = true;
     if (state == nullptr) {
@@ -159,7 +163,8 @@ void Detach() {
         for (const QPointer<QObject>& object : *g_pendingDeletions) {
             delete object.data();
         }
-        g_pendingDeletions->clear();
+        delete g_pendingDeletions;
+        g_pendingDeletions = nullptr;
     }
     RemoveKeyStateTracker();
     delete g_dispatcher;
