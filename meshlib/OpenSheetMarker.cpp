@@ -1,5 +1,7 @@
 #include "meshlib/OpenSheetMarker.h"
 
+#include "meshlib/SheetColumns.h"
+#include "meshlib/VoteHollows.h"
 #include "meshlib/VoxelGrid.h"
 
 #include <algorithm>
@@ -12,11 +14,6 @@ constexpr int OPEN_HIGH_Z = 0x20;
 
 // Work bit of the cells found behind a sheet, before the opening.
 constexpr std::uint8_t BEHIND_BIT = 0x80;
-
-bool IsSheet(std::uint8_t nCell) {
-    const int nState = nCell & CVoxelGrid::STATE_MASK;
-    return nState == CVoxelGrid::CELL_SURFACE || nState == CVoxelGrid::CELL_BRIDGE;
-}
 
 int StateOf(std::uint8_t nCell) {
     return nCell & CVoxelGrid::STATE_MASK;
@@ -77,12 +74,12 @@ void SetInside(std::uint8_t* pLayer, const std::vector<std::uint8_t>& aMark) {
 // cells the opening keeps where the first inner cell is not inside, with a
 // margin of two cells.
 void MarkOuterLayer(std::uint8_t* pOuter, const std::uint8_t* pInner,
-                    const std::vector<std::uint8_t>& aOdd, int nX, int nY,
+                    const std::vector<std::uint8_t>& aSheet, int nX, int nY,
                     std::vector<std::uint8_t>& aKeep, std::vector<std::uint8_t>& aScratch) {
-    const std::size_t nCells = aOdd.size();
+    const std::size_t nCells = aSheet.size();
     bool bBehind = false;
     for (std::size_t c = 0; c < nCells; ++c) {
-        if (aOdd[c] && StateOf(pOuter[c]) == CVoxelGrid::CELL_EMPTY) {
+        if (aSheet[c] && StateOf(pOuter[c]) == CVoxelGrid::CELL_EMPTY) {
             pOuter[c] |= BEHIND_BIT;
             bBehind = true;
         }
@@ -109,40 +106,26 @@ void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides) {
     const int nZ = grid.m_nCellsZ;
     if (nX < 3 || nY < 3 || nZ < 3)
         return;
-    const std::size_t nLayer = static_cast<std::size_t>(nX) * nY;
-    std::uint8_t* pCells = grid.CellBytes();
-    // Layers from the material side to the other one.
-    const bool bMaterialLow = (nOpenSides & OPEN_LOW_Z) != 0;
-    const int nFirst = bMaterialLow ? 0 : nZ - 1;
-    const int nStep = bMaterialLow ? 1 : -1;
-    auto layer = [&](int n) {
-        return pCells + static_cast<std::size_t>(nFirst + n * nStep) * nLayer;
-    };
-
-    // Parity of the runs in every column (the outer columns have none).
-    std::vector<std::uint8_t> aOdd(nLayer, 0), aPrevious(nLayer, 0);
-    for (int n = 0; n < nZ; ++n) {
-        const std::uint8_t* pLayer = layer(n);
-        for (std::size_t c = 0; c < nLayer; ++c) {
-            const std::uint8_t bSheet = IsSheet(pLayer[c]);
-            aOdd[c] ^= bSheet & !aPrevious[c];
-            aPrevious[c] = bSheet;
-        }
-    }
+    const CSheetColumns columns(grid, (nOpenSides & OPEN_LOW_Z) != 0);
+    const std::size_t nLayer = columns.m_nLayer;
+    // Columns through hollows of closed objects are left to the other steps.
+    std::vector<std::uint8_t> aSheet(nLayer, 0);
+    FindVoteHollows(grid, columns, aSheet);
+    for (std::size_t c = 0; c < nLayer; ++c)
+        aSheet[c] = columns.m_aOdd[c] && !aSheet[c];
     // The walk from the material side: a cell is in front of the sheet when
     // an odd number of runs lies between it and that side. The outermost
     // layer is never a sheet cell and changes no parity: it is marked last.
-    std::vector<std::uint8_t> aFront(nLayer, 0);
-    std::fill(aPrevious.begin(), aPrevious.end(), 0);
+    std::vector<std::uint8_t> aFront(nLayer, 0), aPrevious(nLayer, 0);
     std::vector<std::uint8_t> aKeep(nLayer), aScratch(nLayer);
     for (int n = 1; n < nZ; ++n) {
-        std::uint8_t* pLayer = layer(n);
+        std::uint8_t* pLayer = columns.Layer(grid, n);
         bool bBehind = false;
         for (std::size_t c = 0; c < nLayer; ++c) {
-            const std::uint8_t bSheet = IsSheet(pLayer[c]);
+            const std::uint8_t bSheet = CSheetColumns::IsSheet(pLayer[c]);
             aFront[c] ^= bSheet & !aPrevious[c];
             aPrevious[c] = bSheet;
-            if (!aOdd[c] || bSheet)
+            if (!aSheet[c] || bSheet)
                 continue;
             const int nState = StateOf(pLayer[c]);
             if (aFront[c]) {
@@ -158,5 +141,5 @@ void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides) {
             SetInside(pLayer, aKeep);
         }
     }
-    MarkOuterLayer(layer(0), layer(1), aOdd, nX, nY, aKeep, aScratch);
+    MarkOuterLayer(columns.Layer(grid, 0), columns.Layer(grid, 1), aSheet, nX, nY, aKeep, aScratch);
 }

@@ -13,7 +13,9 @@
 // number of runs between them and the material side lie behind the sheet and
 // become inside, and inside cells of the ray vote in front of it (the air
 // over a valley between two hills) become empty again. A closed surface is
-// crossed an even number of times and keeps what the other steps decide.
+// crossed an even number of times and keeps what the other steps decide, and
+// so do the columns through the hollow of a closed object with a hole towards
+// the sensor (VoteHollows.h).
 //
 // A column that grazes a closed surface at its silhouette meets it once,
 // too; what it finds behind is a curtain only one or two cells thick. So in

@@ -145,6 +145,27 @@ TEST(MarkInside, AirInAPitOfAnOpenSheetStaysEmpty) {
             }
 }
 
+TEST(MarkInside, ClosedShellWithAHoleTowardsTheSensorKeepsItsHollowInside) {
+    // A box on the floor of the grid with a 4 x 4 hole in its top: the
+    // columns through the hole meet only its floor, like a sheet, but the
+    // ray vote has taken the hollow for inside and the hollow reaches under
+    // the top, into columns crossed twice. The hollow stays inside and
+    // nothing is marked under the box.
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 12);
+    SetShell(grid, 1, 10);
+    for (int j = 4; j <= 7; ++j)
+        for (int i = 4; i <= 7; ++i)
+            SetCell(grid, i, j, 10, CVoxelGrid::CELL_EMPTY);
+    CInsideMarker().Mark(grid, 0x30);
+    for (int k = 2; k <= 9; ++k) {
+        EXPECT_EQ(CellState(grid, 5, 6, k), CVoxelGrid::CELL_INSIDE) << k;
+        EXPECT_EQ(CellState(grid, 2, 2, k), CVoxelGrid::CELL_INSIDE) << k;
+    }
+    EXPECT_EQ(CellState(grid, 5, 6, 0), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 5, 6, 11), CVoxelGrid::CELL_EMPTY);
+}
+
 TEST(MarkInside, ClosedShellWithOpenZSidesGainsNothingBelowItsWalls) {
     // Every column through the walls meets one run of surface cells, so the
     // outermost layer below them is found behind a sheet: a ring one cell

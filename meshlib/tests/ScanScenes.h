@@ -15,8 +15,9 @@
 struct tagSCAN_SCENE {
     std::vector<tagMESH_POINT> aPoints;
     double dTrueArea = 0.0;
-    int nPieces = 1;    // separate surfaces
-    bool bOpen = false; // an open sheet seen from +z, not a closed object
+    int nPieces = 1;      // separate surfaces
+    int nBorderLoops = 0; // rims and holes
+    bool bOpen = false;   // an open sheet seen from +z, not a closed object
 };
 
 namespace scan_scenes {
@@ -71,6 +72,7 @@ inline tagSCAN_SCENE HeightFieldScene(int nPoints,
     tagSCAN_SCENE scene;
     AddHeightField(scene.aPoints, nPoints, 0.0, 0.0, SIDE, height);
     scene.dTrueArea = HeightFieldArea(SIDE, height);
+    scene.nBorderLoops = 1;
     scene.bOpen = true;
     return scene;
 }
@@ -104,6 +106,7 @@ inline tagSCAN_SCENE PlaneWithSubScan(int nPoints) {
     AddHeightField(scene.aPoints, nPoints - nPoints / 4, 0.0, 0.0, SIDE, TiltedHeight, 0, 7);
     AddHeightField(scene.aPoints, nPoints / 4, 30.0, 30.0, 40.0, TiltedHeight, 1, 11);
     scene.dTrueArea = HeightFieldArea(SIDE, TiltedHeight);
+    scene.nBorderLoops = 1;
     scene.bOpen = true;
     return scene;
 }
@@ -135,7 +138,18 @@ inline tagSCAN_SCENE HalfSphere(int nPoints) {
     tagSCAN_SCENE scene;
     AddSphereZone(scene.aPoints, nPoints, 50.0, 50.0, 10.0, SPHERE_RADIUS, 0.0, 1.0);
     scene.dTrueArea = 2.0 * PI * SPHERE_RADIUS * SPHERE_RADIUS;
+    scene.nBorderLoops = 1;
     scene.bOpen = true;
+    return scene;
+}
+
+// A sphere missing the top tenth of its height, as a rotary scan misses the
+// top of an object: a closed object with a hole towards the sensor.
+inline tagSCAN_SCENE SphereOpenAtTheTop(int nPoints) {
+    tagSCAN_SCENE scene;
+    AddSphereZone(scene.aPoints, nPoints, 20.0, 30.0, 40.0, SPHERE_RADIUS, -1.0, 0.8);
+    scene.dTrueArea = 2.0 * PI * SPHERE_RADIUS * SPHERE_RADIUS * 1.8;
+    scene.nBorderLoops = 1;
     return scene;
 }
 

@@ -1,8 +1,8 @@
 // The shape of the meshes the whole pipeline makes from scans of known
 // shapes, with the program's parameters (open sides 0x30, gap 8, detail 5):
 // open scans give one sheet facing the sensor (+z) with one open rim and
-// about the true area; closed objects give their true number of closed
-// pieces with about the true area; no small loose piece is left anywhere.
+// about the true area; closed objects give their true number of pieces and
+// holes with about the true area; no small loose piece is left anywhere.
 #include "meshlib/HeadlessProgress.h"
 #include "meshlib/MeshEngine.h"
 #include "meshlib/MeshingStages.h"
@@ -68,16 +68,15 @@ TEST_P(ScannedShapeTest, MeshHasTheShapeOfTheScannedSurface) {
     EXPECT_GE(shape.nSmallestComponent, SMALLEST_PIECE);
     EXPECT_EQ(shape.nNonManifoldEdges, 0);
     EXPECT_EQ(shape.nMisturnedEdges, 0);
+    EXPECT_EQ(shape.nBorderLoops, scene.nBorderLoops);
     if (scene.bOpen) {
-        // One sheet: its rim the only border, hardly any of it turned away
-        // from the sensor (a sheet wrapped on both sides has half its area
-        // facing down and twice the true area).
+        // One sheet: hardly any of it turned away from the sensor (a sheet
+        // wrapped on both sides has half its area facing down and twice the
+        // true area).
         EXPECT_NEAR(dRatio, 1.0, 0.05);
-        EXPECT_EQ(shape.nBorderLoops, 1);
         EXPECT_LT(shape.dAreaFacingDown / shape.dArea, 0.02);
     } else {
         EXPECT_NEAR(dRatio, 1.0, 0.025);
-        EXPECT_EQ(shape.nBorderEdges, 0);
     }
 }
 
@@ -98,7 +97,9 @@ INSTANTIATE_TEST_SUITE_P(
                       tagSHAPE_CASE{"Cylinder", scan_scenes::Cylinder, 20000},
                       tagSHAPE_CASE{"Cylinder", scan_scenes::Cylinder, 100000},
                       tagSHAPE_CASE{"TwoBlocks", scan_scenes::TwoBlocks, 20000},
-                      tagSHAPE_CASE{"TwoBlocks", scan_scenes::TwoBlocks, 100000}),
+                      tagSHAPE_CASE{"TwoBlocks", scan_scenes::TwoBlocks, 100000},
+                      tagSHAPE_CASE{"SphereOpenAtTheTop", scan_scenes::SphereOpenAtTheTop, 20000},
+                      tagSHAPE_CASE{"SphereOpenAtTheTop", scan_scenes::SphereOpenAtTheTop, 100000}),
     CaseName);
 
 // Made solid, an open scan is closed into one solid reaching down to its
