@@ -1,16 +1,22 @@
 // Speed and memory of the whole meshing pipeline (GetPolyMesh: voxel grid,
 // surface, refinement and detail adaptation, mesh file) with the program's
-// default parameters (open sides 0x30, gap 8, detail 5) on a plane scan of a
-// relief at 10k, 100k and 1M points.
+// default parameters (open sides 0x30, gap 8, detail 5): a plane scan of a
+// relief at 10k, 100k and 1M points, a tilted flat plane scan and a sphere.
 //
 // Each run reports the time of every stage and the peak resident memory of
 // the process during it (the kernel's high-water mark, reset before every
 // stage); the stage times are given as wall-clock and as processor time, the
-// latter being the one to compare on a shared machine.
+// latter being the one to compare on a shared machine. Beside them stand the
+// shape of the result: its area over the true area, its pieces, its border
+// loops and the share of its area facing down (an open scan seen from +z
+// should have almost none).
 
 #include "meshlib/HeadlessProgress.h"
 #include "meshlib/MeshEngine.h"
 #include "meshlib/MeshingStages.h"
+#include "meshlib/tests/ExchangeFileTestUtil.h"
+#include "meshlib/tests/MeshShape.h"
+#include "meshlib/tests/ScanScenes.h"
 
 #include <benchmark/benchmark.h>
 
@@ -94,27 +100,29 @@ private:
 };
 
 // A plane scan: a relief over a square of 200 mm, sampled on a jittered grid.
-std::vector<tagMESH_POINT> PlaneScan(int nPoints) {
+double ReliefHeight(double x, double y) {
+    return 15.0 * std::sin(x / 25.0) * std::cos(y / 30.0) + 3.0 * std::sin(x / 7.0 + y / 11.0);
+}
+
+tagSCAN_SCENE Relief(int nPoints) {
     const int nSide = static_cast<int>(std::sqrt(static_cast<double>(nPoints)));
     std::mt19937 random(7);
     std::uniform_real_distribution<double> jitter(-0.3, 0.3);
-    std::vector<tagMESH_POINT> aPoints;
-    aPoints.reserve(static_cast<std::size_t>(nSide) * static_cast<std::size_t>(nSide));
+    tagSCAN_SCENE scene;
+    scene.aPoints.reserve(static_cast<std::size_t>(nSide) * static_cast<std::size_t>(nSide));
     for (int j = 0; j < nSide; ++j)
         for (int i = 0; i < nSide; ++i) {
             const double x = 200.0 * (i + jitter(random)) / nSide;
             const double y = 200.0 * (j + jitter(random)) / nSide;
-            tagMESH_POINT& p = aPoints.emplace_back();
-            p.nBlock = 0;
-            p.x = static_cast<float>(x);
-            p.y = static_cast<float>(y);
-            p.z = static_cast<float>(15.0 * std::sin(x / 25.0) * std::cos(y / 30.0) +
-                                     3.0 * std::sin(x / 7.0 + y / 11.0));
+            scene.aPoints.push_back(scan_scenes::ScenePoint(x, y, ReliefHeight(x, y)));
         }
-    return aPoints;
+    scene.dTrueArea = scan_scenes::HeightFieldArea(200.0, ReliefHeight);
+    scene.bOpen = true;
+    return scene;
 }
 
-void BM_MeshPipeline(benchmark::State& state) {
+void BM_MeshPipeline(benchmark::State& state, const char* pszScene,
+                     tagSCAN_SCENE (*makeScene)(int)) {
     const auto nPoints = static_cast<int>(state.range(0));
     const std::filesystem::path meshPath =
         std::filesystem::temp_directory_path() / "skavo_bench_meshlib_pipeline.bin";
@@ -124,7 +132,8 @@ void BM_MeshPipeline(benchmark::State& state) {
         CMeasuredStages& stages = *pStages;
         CMeshEngine engine(std::move(pStages),
                            [] { return std::make_unique<CHeadlessProgress>(); });
-        engine.m_aPoints = PlaneScan(nPoints);
+        tagSCAN_SCENE scene = makeScene(nPoints);
+        engine.m_aPoints = std::move(scene.aPoints);
         state.ResumeTiming();
         const tagPT2MESH_PARAM param{0x30, 0, 8, 5};
         const int nResult = engine.GetPolyMesh(meshPath.string().c_str(), param);
@@ -139,13 +148,22 @@ void BM_MeshPipeline(benchmark::State& state) {
         state.counters["peak_MB"] = dPeak;
         state.counters["result"] = nResult;
         state.counters["faces_k"] = engine.m_mesh.m_nFaces / 1e3;
+        const ReadMesh mesh = ReadMeshExchange(meshPath);
+        const tagMESH_SHAPE shape = MeasureMeshShape(mesh.aCoords, mesh.aFaces);
+        state.counters["area_ratio"] = shape.dArea / scene.dTrueArea;
+        state.counters["down_area_pct"] =
+            shape.dArea > 0 ? 100.0 * shape.dAreaFacingDown / shape.dArea : 0.0;
+        state.counters["components"] = shape.nComponents;
+        state.counters["smallest_faces"] = shape.nSmallestComponent;
+        state.counters["border_loops"] = shape.nBorderLoops;
         // SKAVO_BENCH_MESH_DIR keeps the mesh files, to compare the results
         // of two builds.
         if (const char* pszKeep = std::getenv("SKAVO_BENCH_MESH_DIR"))
-            std::filesystem::copy_file(meshPath,
-                                       std::filesystem::path(pszKeep) /
-                                           ("mesh_" + std::to_string(nPoints) + ".bin"),
-                                       std::filesystem::copy_options::overwrite_existing);
+            std::filesystem::copy_file(
+                meshPath,
+                std::filesystem::path(pszKeep) /
+                    (std::string("mesh_") + pszScene + "_" + std::to_string(nPoints) + ".bin"),
+                std::filesystem::copy_options::overwrite_existing);
         std::filesystem::remove(meshPath);
         state.ResumeTiming();
     }
@@ -153,9 +171,21 @@ void BM_MeshPipeline(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(BM_MeshPipeline)
+BENCHMARK_CAPTURE(BM_MeshPipeline, relief, "relief", Relief)
     ->ArgName("points")
     ->Arg(10000)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeshPipeline, plane, "plane", scan_scenes::TiltedPlane)
+    ->ArgName("points")
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_MeshPipeline, sphere, "sphere", scan_scenes::Sphere)
+    ->ArgName("points")
     ->Arg(100000)
     ->Arg(1000000)
     ->Iterations(1)

@@ -9,6 +9,10 @@ struct tagCASE_TEXT {
     const char* pszPolygons; // edge numbers, polygons separated by ';'
 };
 
+// Every polygon runs clockwise seen from its set corners, so that the faces
+// of neighbouring cubes turn the same way (the first polygons of 0x55, 0x69
+// and 0xC3 are written in that order too: the other way round, they turned
+// those faces against their neighbours).
 constexpr tagCASE_TEXT CASE_TEXTS[] = {
     {0x01, "0 3 8"},
     {0x03, "1 3 8 9"},
@@ -45,12 +49,12 @@ constexpr tagCASE_TEXT CASE_TEXTS[] = {
     {0x4D, "1 5 6 11 8 0"},
     {0x51, "4 0 3 7; 6 10 5"},
     {0x53, "5 6 10; 4 9 1 3 7"},
-    {0x55, "0 4 7 3; 1 5 6 2"},
+    {0x55, "3 7 4 0; 1 5 6 2"},
     {0x59, "6 10 5; 11 7 4 0 2"},
     {0x61, "4 6 10 9; 0 3 8"},
     {0x63, "1 3 8 4 6 10"},
     {0x65, "0 3 8; 1 9 4 6 2"},
-    {0x69, "9 10 6 4; 0 2 11 8"},
+    {0x69, "4 6 10 9; 0 2 11 8"},
     {0x71, "0 3 7 6 10 9"},
     {0x81, "8 0 3; 11 6 7"},
     {0x83, "8 9 1 3; 11 6 7"},
@@ -69,7 +73,7 @@ constexpr tagCASE_TEXT CASE_TEXTS[] = {
     {0xA9, "5 9 4; 0 2 6 7 8"},
     {0xB1, "9 0 3 11 6 5"},
     {0xC1, "11 10 5 7; 8 0 3"},
-    {0xC3, "7 5 10 11; 8 9 1 3"},
+    {0xC3, "11 10 5 7; 8 9 1 3"},
     {0xC5, "3 8 0; 11 2 1 5 7"},
     {0xC9, "8 0 2 10 5 7"},
     {0xD1, "4 0 3 11 10 5"},

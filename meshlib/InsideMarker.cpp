@@ -1,5 +1,6 @@
 #include "meshlib/InsideMarker.h"
 
+#include "meshlib/OpenSheetMarker.h"
 #include "meshlib/VoxelGrid.h"
 
 #include <vector>
@@ -40,6 +41,7 @@ void CInsideMarker::Mark(CVoxelGrid& grid, int nOpenSides) {
     CastRays(grid, nOpenSides);
     VoteRays(grid, nOpenSides);
     grid.ClearWorkBits();
+    MarkBehindOpenSheet(grid, nOpenSides);
     MarkEnclosed(grid);
 }
 

@@ -3,9 +3,10 @@
 //
 // Rays along every inner row set one bit per walk direction where the walk's
 // parity says "inside"; a vote over the six bits marks cells when a side is
-// open; finally every empty cell that is closed in by non-empty cells in all
-// six directions is marked (in cell number order, earlier marks counting).
-// Every step is a linear pass over the grid.
+// open; with a z side open the volume behind an open sheet is marked
+// (MarkBehindOpenSheet); finally every empty cell that is closed in by
+// non-empty cells in all six directions is marked (in cell number order,
+// earlier marks counting). Every step is a linear pass over the grid.
 #pragma once
 
 class CVoxelGrid;

@@ -1,9 +1,12 @@
 #include "meshlib/MeshBuilder.h"
 
 #include "meshlib/CubeLattice.h"
+#include "meshlib/InsideFragments.h"
 #include "meshlib/MeshProgress.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/WeldedPolygonizer.h"
+
+#include <algorithm>
 
 namespace {
 bool TouchesInside(const CPolyMesh& mesh, const CBorderLoop& loop) {
@@ -25,6 +28,7 @@ int CMeshBuilder::BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid) {
     if (m_pProgress)
         m_pProgress->SetPos(nBase + 10);
     CloseHoles(bMakeSolid);
+    RemoveInsideFragments(*m_pMesh);
     m_pMesh->Compact();
     if (m_pProgress) {
         m_pProgress->SetPos(nBase + 20);
@@ -96,6 +100,12 @@ void CMeshBuilder::CloseLoops(const std::vector<CBorderLoop>& aLoops, BOOL bMake
         aVertices.clear();
         for (const CMeshEdge* pEdge : loop)
             aVertices.push_back(pEdge->nEnd0);
+        // The face turns the way of the surface around the hole: the face
+        // on the loop's first edge runs along it against the new face.
+        const CMeshEdge& first = *loop.front();
+        if (!first.aFaces.empty() &&
+            mesh.FaceHasDirectedEdge(first.aFaces[0], first.nEnd0, first.nEnd1))
+            std::reverse(aVertices.begin(), aVertices.end());
         const int nSlot = mesh.ReserveFaces(1);
         mesh.CommitReservedFaces();
         CMeshFace& face = mesh.Face(nSlot);

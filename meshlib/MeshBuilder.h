@@ -24,8 +24,10 @@ public:
         : m_pMesh(&mesh), m_pGrid(&grid), m_pProgress(pProgress) {}
 
     // Polygonizes the lattice into the mesh, welds, triangulates, closes
-    // holes and compacts; the progress bar moves by 10 after triangulation
-    // and by 10 more at the end, where cancel is checked. Returns 1.
+    // holes, deletes loose fragments that face the inside volume
+    // (RemoveInsideFragments) and compacts; the progress bar moves by 10
+    // after triangulation and by 10 more at the end, where cancel is
+    // checked. Returns 1.
     int BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid);
     // Unites every vertex of a face with the vertex at the same place in a
     // face of one of the six face-neighbour cubes.

@@ -10,9 +10,10 @@
 
 namespace {
 
-// True when the points span a box of non-zero extent along every axis; the
-// cell-size search starts from the smallest extent and cannot work with 0.
-bool HasVolume(const std::vector<tagMESH_POINT>& aPoints) {
+// True when the points span a box of non-zero extent along at least two
+// axes. A box flat along one axis is a flat scan, which gives a sheet; points
+// on one line or at one place enclose no surface.
+bool SpansASurface(const std::vector<tagMESH_POINT>& aPoints) {
     VECTORF vMin(aPoints[0].x, aPoints[0].y, aPoints[0].z);
     VECTORF vMax = vMin;
     for (const tagMESH_POINT& p : aPoints) {
@@ -20,7 +21,7 @@ bool HasVolume(const std::vector<tagMESH_POINT>& aPoints) {
         vMax = {std::max(vMax.x, p.x), std::max(vMax.y, p.y), std::max(vMax.z, p.z)};
     }
     const VECTORF extent = vMax - vMin;
-    return !TolIsZero(extent.x) && !TolIsZero(extent.y) && !TolIsZero(extent.z);
+    return !TolIsZero(extent.x) + !TolIsZero(extent.y) + !TolIsZero(extent.z) >= 2;
 }
 
 // Runs an action when the scope ends, on every way out.
@@ -56,7 +57,7 @@ int CMeshEngine::GetPolyMesh(LPCTSTR pszPath, const tagPT2MESH_PARAM& param) {
     // The pipeline consumes the points (voxelizing moves them) and builds a
     // new mesh: nothing of this command is left for a next one.
     ScopeExit consumePoints([this] { m_aPoints.clear(); });
-    if (m_aPoints.empty() || m_pStages == nullptr || !HasVolume(m_aPoints))
+    if (m_aPoints.empty() || m_pStages == nullptr || !SpansASurface(m_aPoints))
         return 0;
     m_mesh.Clear();
     m_pProgress = m_makeProgress();

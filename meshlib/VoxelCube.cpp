@@ -8,15 +8,29 @@
 #include <utility>
 
 int CVoxelCube::CornerMask(const CVoxelGrid& grid, BOOL bMakeSolid) const {
-    int nMask = 0;
+    int nSurface = 0;
+    int nInside = 0;
+    bool bEmpty = false;
     for (int c = 0; c < 8; ++c) {
-        const int nState = grid.GetState(apCorners[c]);
-        const bool bSet =
-            bMakeSolid ? nState != CVoxelGrid::CELL_EMPTY : nState == CVoxelGrid::CELL_SURFACE;
-        if (bSet)
-            nMask |= 1 << c;
+        switch (grid.GetState(apCorners[c])) {
+        case CVoxelGrid::CELL_EMPTY:
+            bEmpty = true;
+            break;
+        case CVoxelGrid::CELL_INSIDE:
+            nInside |= 1 << c;
+            break;
+        default:
+            nSurface |= 1 << c;
+            break;
+        }
     }
-    return nMask;
+    // A surface between the empty and the inside volume faces the empty
+    // one: where a cube has corners of all three kinds, its polygons part
+    // the empty corners from the others instead of wrapping the surface
+    // corners on their inside, too.
+    if (bMakeSolid || (bEmpty && nSurface != 0 && nInside != 0))
+        return nSurface | nInside;
+    return nSurface;
 }
 
 void CVoxelCube::CountCornerStates(const CVoxelGrid& grid, int& nEmpty, int& nSurface,

@@ -45,6 +45,7 @@ public:
     void CountPolygons(const CVoxelGrid& grid, BOOL bMakeSolid, int& nVertices, int& nFaces) const;
     void CountCornerStates(const CVoxelGrid& grid, int& nEmpty, int& nSurface, int& nInside) const;
     // Corner mask of the cube: bit c set when corner c is a non-empty cell
-    // (bMakeSolid) or a surface cell.
+    // (bMakeSolid, or a cube with empty, surface and inside corners) or a
+    // surface cell.
     int CornerMask(const CVoxelGrid& grid, BOOL bMakeSolid) const;
 };

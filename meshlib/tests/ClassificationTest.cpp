@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 TEST(BridgeGaps, BridgesOneCellGapButNotTwo) {
     CVoxelGrid grid;
     BuildCubeGrid(grid, 10);
@@ -58,15 +61,125 @@ TEST(MarkInside, ShellWithAHoleIsNotEnclosed) {
     EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 5 * 5 * 5 - 5);
 }
 
-TEST(MarkInside, HeightFieldWithOpenZSidesHasNoInside) {
-    // Only the z walks cross the surface; the vote needs a bit on every axis.
+TEST(MarkInside, OpenSheetHasItsInsideTowardsTheOpenZSide) {
+    // A sheet seen along z: the ray vote and the enclosure mark nothing, so
+    // the volume behind it is found from the open z side. With both z sides
+    // open the material lies below (the program's plane scan), with only the
+    // high side open above; without an open z side nothing is marked. The
+    // outermost layer, which no ray walks, is marked only behind a sheet in
+    // the first inner layer (a flat scan): elsewhere the inner cells carry it.
+    struct tagCASE {
+        int nOpenSides;
+        int nSheetK;
+        int nFromK, nToK; // layers marked inside
+    };
+    for (const tagCASE& c :
+         {tagCASE{0x30, 4, 1, 3}, tagCASE{0x10, 4, 1, 3}, tagCASE{0x20, 4, 5, 6},
+          tagCASE{0x30, 1, 0, 0}, tagCASE{0x20, 6, 7, 7}, tagCASE{0x00, 4, 1, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.nOpenSides << " " << c.nSheetK);
+        CVoxelGrid grid;
+        BuildCubeGrid(grid, 8);
+        for (int j = 1; j <= 6; ++j)
+            for (int i = 1; i <= 6; ++i)
+                SetCell(grid, i, j, c.nSheetK, CVoxelGrid::CELL_SURFACE);
+        CInsideMarker().Mark(grid, c.nOpenSides);
+        const int nLayers = std::max(c.nToK - c.nFromK + 1, 0);
+        EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 6 * 6 * nLayers);
+        for (int k = c.nFromK; k <= c.nToK; ++k) {
+            EXPECT_EQ(CellState(grid, 1, 1, k), CVoxelGrid::CELL_INSIDE) << k;
+            EXPECT_EQ(CellState(grid, 6, 6, k), CVoxelGrid::CELL_INSIDE) << k;
+            // The outer columns beside the sheet stay empty: its rim is open.
+            EXPECT_EQ(CellState(grid, 0, 3, k), CVoxelGrid::CELL_EMPTY) << k;
+            EXPECT_EQ(CellState(grid, 3, 7, k), CVoxelGrid::CELL_EMPTY) << k;
+        }
+    }
+}
+
+TEST(MarkInside, SheetDippingIntoTheFirstLayerKeepsTheMaterialUnderItThroughTheCleanUp) {
+    // A sheet at k = 3 with a dip of one cell into the first inner layer:
+    // only the outermost cell under the dip can carry the material there,
+    // and it must outlast the clean-up, which empties thin inside cells.
+    // Elsewhere the outermost layer stays empty (a solid closes over the
+    // inner cells).
     CVoxelGrid grid;
-    BuildCubeGrid(grid, 8);
-    for (int j = 1; j <= 6; ++j)
-        for (int i = 1; i <= 6; ++i)
-            SetCell(grid, i, j, 4, CVoxelGrid::CELL_SURFACE);
+    BuildCubeGrid(grid, 14);
+    for (int j = 1; j <= 12; ++j)
+        for (int i = 1; i <= 12; ++i)
+            SetCell(grid, i, j, i == 6 && j == 7 ? 1 : 3, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 6, 7, 2, CVoxelGrid::CELL_SURFACE);
+    SetCell(grid, 6, 7, 3, CVoxelGrid::CELL_SURFACE);
     CInsideMarker().Mark(grid, 0x30);
-    EXPECT_EQ(CountState(grid, CVoxelGrid::CELL_INSIDE), 0);
+    CGridCleanup().Clean(grid, 0x30);
+    EXPECT_EQ(CellState(grid, 6, 7, 0), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(grid, 5, 7, 1), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(grid, 10, 3, 2), CVoxelGrid::CELL_INSIDE);
+    EXPECT_EQ(CellState(grid, 10, 3, 0), CVoxelGrid::CELL_EMPTY);
+}
+
+TEST(MarkInside, AirInAPitOfAnOpenSheetStaysEmpty) {
+    // A square pit in a sheet two cells thick: its floor at k = 2, its walls
+    // rising one layer per cell to a flat rim at k = 5. Rows across the pit
+    // cross two walls, so the ray vote takes the air in the pit for inside;
+    // every column crosses the sheet once, which puts that air in front of
+    // it and the volume below it inside (down to the first inner layer).
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 16);
+    auto height = [](int i, int j) {
+        return 2 + std::min(std::max(std::abs(i - 8), std::abs(j - 8)), 3);
+    };
+    for (int j = 1; j <= 14; ++j)
+        for (int i = 1; i <= 14; ++i) {
+            SetCell(grid, i, j, height(i, j), CVoxelGrid::CELL_SURFACE);
+            SetCell(grid, i, j, height(i, j) + 1, CVoxelGrid::CELL_SURFACE);
+        }
+    CInsideMarker().Mark(grid, 0x30);
+    for (int j = 1; j <= 14; ++j)
+        for (int i = 1; i <= 14; ++i)
+            for (int k = 0; k <= 15; ++k) {
+                const int h = height(i, j);
+                if (k >= h && k <= h + 1)
+                    continue; // the sheet
+                const bool bInside = k >= 1 && k < h;
+                const int nExpected = bInside ? CVoxelGrid::CELL_INSIDE : CVoxelGrid::CELL_EMPTY;
+                EXPECT_EQ(CellState(grid, i, j, k), nExpected) << i << " " << j << " " << k;
+            }
+}
+
+TEST(MarkInside, ClosedShellWithAHoleTowardsTheSensorKeepsItsHollowInside) {
+    // A box on the floor of the grid with a 4 x 4 hole in its top: the
+    // columns through the hole meet only its floor, like a sheet, but the
+    // ray vote has taken the hollow for inside and the hollow reaches under
+    // the top, into columns crossed twice. The hollow stays inside and
+    // nothing is marked under the box.
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 12);
+    SetShell(grid, 1, 10);
+    for (int j = 4; j <= 7; ++j)
+        for (int i = 4; i <= 7; ++i)
+            SetCell(grid, i, j, 10, CVoxelGrid::CELL_EMPTY);
+    CInsideMarker().Mark(grid, 0x30);
+    for (int k = 2; k <= 9; ++k) {
+        EXPECT_EQ(CellState(grid, 5, 6, k), CVoxelGrid::CELL_INSIDE) << k;
+        EXPECT_EQ(CellState(grid, 2, 2, k), CVoxelGrid::CELL_INSIDE) << k;
+    }
+    EXPECT_EQ(CellState(grid, 5, 6, 0), CVoxelGrid::CELL_EMPTY);
+    EXPECT_EQ(CellState(grid, 5, 6, 11), CVoxelGrid::CELL_EMPTY);
+}
+
+TEST(MarkInside, ClosedShellWithOpenZSidesGainsNothingBelowItsWalls) {
+    // Every column through the walls meets one run of surface cells, so the
+    // outermost layer below them is found behind a sheet: a ring one cell
+    // wide, which the opening of the layer drops. Only the enclosed volume
+    // is inside, as with closed sides.
+    CVoxelGrid open;
+    BuildCubeGrid(open, 12);
+    SetShell(open, 1, 10);
+    CVoxelGrid closed = open;
+    CInsideMarker().Mark(open, 0x30);
+    CInsideMarker().Mark(closed, 0);
+    EXPECT_EQ(CountState(open, CVoxelGrid::CELL_INSIDE), 8 * 8 * 8);
+    for (int n = 0; n < open.GetCellCount(); ++n)
+        ASSERT_EQ(open.GetState(n), closed.GetState(n)) << n;
 }
 
 TEST(MarkInside, VoteMarksCellsBetweenWallsTowardsAnOpenSide) {

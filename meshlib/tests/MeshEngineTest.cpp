@@ -270,17 +270,28 @@ TEST_F(MeshEngineTest, OutOfMemoryIsReportedOnceAndGivesZero) {
     }
 }
 
-TEST_F(MeshEngineTest, PointsInOnePlaneGiveZero) {
-    ByteWriter flat;
-    flat.Int32(1);
-    flat.Int32(3);
-    flat.Point(0, 0, 5);
-    flat.Point(1, 0, 5);
-    flat.Point(0, 1, 5);
-    CMeshEngine& engine = MakeEngine();
-    ASSERT_EQ(engine.Load(PointFile(flat).c_str()), 1);
-    EXPECT_EQ(engine.GetPolyMesh(m_folder.File("mesh.bin").c_str(), m_param), 0);
-    EXPECT_TRUE(m_log.empty());
+TEST_F(MeshEngineTest, PointsInOnePlaneAreMeshedButPointsOnALineGiveZero) {
+    // A flat scan (a box without extent along z) is a surface like any
+    // other; points along one axis or at one place span none, and nothing is
+    // started for them.
+    struct tagCASE {
+        double aPoints[3][3];
+        int nResult;
+    };
+    for (const tagCASE& c : {tagCASE{{{0, 0, 5}, {1, 0, 5}, {0, 1, 5}}, 1},
+                             tagCASE{{{3, 0, 0}, {3, 0, 1}, {3, 0, 7}}, 0},
+                             tagCASE{{{1, 2, 3}, {1, 2, 3}, {1, 2, 3}}, 0}}) {
+        ByteWriter points;
+        points.Int32(1);
+        points.Int32(3);
+        for (const auto& p : c.aPoints)
+            points.Point(p[0], p[1], p[2]);
+        m_log.clear();
+        CMeshEngine& engine = MakeEngine();
+        ASSERT_EQ(engine.Load(PointFile(points).c_str()), 1);
+        EXPECT_EQ(engine.GetPolyMesh(m_folder.File("mesh.bin").c_str(), m_param), c.nResult);
+        EXPECT_EQ(m_log.empty(), c.nResult == 0);
+    }
 }
 
 TEST_F(MeshEngineTest, TestWritesSixTriangleMeshesOnlyWithFlagZero) {

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <set>
 
@@ -37,6 +39,43 @@ TEST(CubeCaseTable, EveryRowCrossesExactlyTheMixedEdges) {
     EXPECT_EQ(CubeCaseTable::Find(0x1F), nullptr);
 }
 
+TEST(CubeCaseTable, EveryPolygonTurnsAwayFromItsSetCorners) {
+    // Faces of neighbouring cubes meet with opposite edge directions only
+    // when every polygon winds the same way: its normal (from the edge
+    // midpoints) points away from the set corners of its edges.
+    constexpr double CORNER_AT[8][3] = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0},
+                                        {0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}};
+    for (int n = 0; n < CubeCaseTable::MaskCount(); ++n) {
+        const int nMask = CubeCaseTable::MaskAt(n);
+        const CubeCaseTable::tagCASE* pCase = CubeCaseTable::Find(nMask);
+        for (int p = 0; p < pCase->nPolygons; ++p) {
+            const auto& polygon = pCase->aPolygons[p];
+            double aMiddles[CubeCaseTable::MAX_POLYGON_EDGES][3];
+            double aTowardsSet[3] = {0, 0, 0};
+            for (int e = 0; e < polygon.nEdges; ++e) {
+                const int a = CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][0];
+                const int b = CubeCaseTable::EDGE_CORNERS[polygon.aEdges[e]][1];
+                const int nSet = (nMask >> a) & 1 ? a : b;
+                for (int q = 0; q < 3; ++q) {
+                    aMiddles[e][q] = (CORNER_AT[a][q] + CORNER_AT[b][q]) / 2;
+                    aTowardsSet[q] += CORNER_AT[nSet][q] - aMiddles[e][q];
+                }
+            }
+            double aNormal[3] = {0, 0, 0};
+            for (int e = 0; e < polygon.nEdges; ++e) {
+                const double* u = aMiddles[e];
+                const double* v = aMiddles[(e + 1) % polygon.nEdges];
+                aNormal[0] += (u[1] - v[1]) * (u[2] + v[2]);
+                aNormal[1] += (u[2] - v[2]) * (u[0] + v[0]);
+                aNormal[2] += (u[0] - v[0]) * (u[1] + v[1]);
+            }
+            const double dDot = aNormal[0] * aTowardsSet[0] + aNormal[1] * aTowardsSet[1] +
+                                aNormal[2] * aTowardsSet[2];
+            EXPECT_LT(dDot, 0.0) << "mask " << std::hex << nMask << " polygon " << p;
+        }
+    }
+}
+
 namespace {
 // A cube at lattice position (1, 1, 1) of a 4 x 4 x 4 grid, with the given
 // corners set to the given state; polygonized into a fresh mesh.
@@ -45,18 +84,29 @@ struct tagCUBE_CASE {
     CVoxelCube cube;
     CPolyMesh mesh;
 
-    tagCUBE_CASE(std::initializer_list<int> corners, int nState, int nOthers, BOOL bMakeSolid) {
+    tagCUBE_CASE(std::initializer_list<int> corners, int nState, int nOthers, BOOL bMakeSolid)
+        : tagCUBE_CASE(StatesOf(corners, nState, nOthers), bMakeSolid) {}
+
+    // Corner c of the cube takes the state aStates[c].
+    tagCUBE_CASE(const std::array<int, 8>& aStates, BOOL bMakeSolid) {
         BuildCubeGrid(grid, 4);
         const int aPos[8][3] = {{1, 1, 1}, {2, 1, 1}, {2, 2, 1}, {1, 2, 1},
                                 {1, 1, 2}, {2, 1, 2}, {2, 2, 2}, {1, 2, 2}};
         for (int c = 0; c < 8; ++c) {
             cube.apCorners[c] = grid.CellNumber(aPos[c][0], aPos[c][1], aPos[c][2]);
-            grid.SetState(cube.apCorners[c], nOthers);
+            grid.SetState(cube.apCorners[c], aStates[static_cast<std::size_t>(c)]);
         }
-        for (int c : corners)
-            grid.SetState(cube.apCorners[c], nState);
         original = std::vector<int>(cube.apCorners, cube.apCorners + 8);
         cube.Polygonize(grid, mesh, bMakeSolid);
+    }
+
+    static std::array<int, 8> StatesOf(std::initializer_list<int> corners, int nState,
+                                       int nOthers) {
+        std::array<int, 8> aStates;
+        aStates.fill(nOthers);
+        for (int c : corners)
+            aStates[static_cast<std::size_t>(c)] = nState;
+        return aStates;
     }
 
     std::vector<int> original;
@@ -124,6 +174,26 @@ TEST(CubePolygonizer, SolidCubeGivesNothingAndInsideCornersFlagVertices) {
     ASSERT_EQ(made.mesh.m_nFaces, 1);
     for (int v : made.mesh.Face(0).aVertices)
         EXPECT_TRUE(made.mesh.Vertex(v).nFlags & MESHVERTEX_NEAR_INSIDE);
+}
+
+TEST(CubePolygonizer, CubeWithEmptySurfaceAndInsideCornersFacesOnlyTheEmptyOnes) {
+    // A step of a slanted surface one cell thin: corner 0 empty, corner 6
+    // inside, the others surface cells. The polygons part the empty corner
+    // from the rest, as when made solid; wrapping the surface corners would
+    // also cut off corner 6 with a triangle turned towards the inside.
+    constexpr int E = CVoxelGrid::CELL_EMPTY, S = CVoxelGrid::CELL_SURFACE,
+                  I = CVoxelGrid::CELL_INSIDE;
+    const std::array<int, 8> aStep = {E, S, S, S, S, S, I, S};
+    tagCUBE_CASE open(aStep, FALSE);
+    tagCUBE_CASE solid(aStep, TRUE);
+    ASSERT_EQ(open.mesh.m_nFaces, 1);
+    EXPECT_EQ(open.FaceEdges(0), solid.FaceEdges(0));
+    std::vector<int> aEdges = open.FaceEdges(0);
+    std::sort(aEdges.begin(), aEdges.end());
+    EXPECT_EQ(aEdges, (std::vector<int>{0, 3, 8}));
+    // Without an inside corner the surface corners are wrapped as before.
+    tagCUBE_CASE plain({0, 6}, E, S, FALSE);
+    EXPECT_EQ(plain.mesh.m_nFaces, 2);
 }
 
 TEST(CubeLattice, SingleSurfaceCellGivesEightTriangles) {

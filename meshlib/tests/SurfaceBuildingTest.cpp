@@ -64,6 +64,14 @@ TEST(CloseHoles, SquareHoleBecomesTwoTriangles) {
     const tagSURFACE_STATS stats = SurfaceStats(mesh);
     EXPECT_EQ(stats.nBorderEdges, 0);
     EXPECT_EQ(stats.nNonManifoldEdges, 0);
+    // The new faces turn outwards like the box: every edge is run along
+    // once in each direction.
+    for (const CMeshEdge* pEdge : mesh.m_aEdges) {
+        if (pEdge->aFaces.size() != 2)
+            continue;
+        EXPECT_NE(mesh.FaceHasDirectedEdge(pEdge->aFaces[0], pEdge->nEnd0, pEdge->nEnd1),
+                  mesh.FaceHasDirectedEdge(pEdge->aFaces[1], pEdge->nEnd0, pEdge->nEnd1));
+    }
 }
 
 TEST(CloseHoles, HoleNextToInsideCellStaysOpenUnlessSolid) {
