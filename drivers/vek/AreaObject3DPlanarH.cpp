@@ -9,35 +9,6 @@
 
 namespace {
 
-// The brush of a fill colour, or the stock hollow brush without one.
-class CFillBrush {
-public:
-    CFillBrush(CDC* dc, const COLORREF* colour) : m_dc(dc) {
-        if (colour != nullptr) {
-            m_brush.CreateSolidBrush(*colour);
-            m_old = m_dc->SelectObject(&m_brush);
-        } else {
-            m_old = m_dc->SelectStockObject(HOLLOW_BRUSH);
-        }
-    }
-    ~CFillBrush() { m_dc->SelectObject(m_old); }
-    CFillBrush(const CFillBrush&) = delete;
-    CFillBrush& operator=(const CFillBrush&) = delete;
-
-private:
-    CDC* m_dc;
-    CBrush m_brush;
-    CGdiObject* m_old;
-};
-
-// The quadrilateral through vertex i of a and b and vertex j of b and a.
-std::vector<POINT> SideFace(const CAreaObject3D::CVertexArray& top,
-                            const CAreaObject3D::CVertexArray& bottom, int i, int j) {
-    auto pixel = [](const CAreaObject3D::CVertex& v) { return POINT{v.screen[0], v.screen[1]}; };
-    return {pixel(top.GetAt(i)), pixel(bottom.GetAt(i)), pixel(bottom.GetAt(j)),
-            pixel(top.GetAt(j))};
-}
-
 constexpr int kCorners = 4;
 
 bool HasCorners(const CAreaObject3D::CVertexArray* list) {
@@ -129,47 +100,12 @@ BOOL CAreaObject3DPlanarH::BuildExtraVertices(const tagSCANMODEINFO* mode,
 }
 
 void CAreaObject3DPlanarH::TransformVertices(C3DTransform* camera) {
-    CAreaObject3DVEK::TransformVertices(camera);
+    CAreaObject3DMachine::TransformVertices(camera);
     for (CVertexArray* list : {m_pTableBottomVerts, m_pAreaBottomVerts, m_pTurntableVerts}) {
         if (list != nullptr) {
             list->Project(*camera);
         }
     }
-}
-
-COLORREF CAreaObject3DPlanarH::FacingColour(const CVertexArray& list, COLORREF colour) {
-    if (list.GetSize() < 3) {
-        return colour;
-    }
-    const int* p0 = list.GetAt(0).screen;
-    const int* p1 = list.GetAt(1).screen;
-    const int* p2 = list.GetAt(2).screen;
-    const long long e1x = p1[0] - p0[0], e1y = p1[1] - p0[1];
-    const long long e2x = p2[0] - p1[0], e2y = p2[1] - p1[1];
-    if (e1x * e2y - e1y * e2x < 0) {
-        return RGB(GetRValue(colour) >> 1, GetGValue(colour) >> 1, GetBValue(colour) >> 1);
-    }
-    return colour;
-}
-
-void CAreaObject3DPlanarH::DrawPolygon(CDC* dc, const CVertexArray& list, COLORREF pen,
-                                       int penWidth, const COLORREF* brush) {
-    COLORREF fill = 0;
-    if (brush != nullptr) {
-        fill = FacingColour(list, *brush);
-    }
-    CPen solid(PS_SOLID, penWidth, pen);
-    CPen* oldPen = dc->SelectObject(&solid);
-    {
-        CFillBrush fillBrush(dc, brush != nullptr ? &fill : nullptr);
-        std::vector<POINT> points;
-        points.reserve(static_cast<size_t>(list.GetSize()));
-        for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-            points.push_back(PixelOf(list.GetAt(i)));
-        }
-        DrawClosed(dc, points);
-    }
-    dc->SelectObject(oldPen);
 }
 
 void CAreaObject3DPlanarH::Draw3D(CDC* dc, const tagSCANMODEINFO* mode) {

@@ -7,14 +7,14 @@
 // rectangle, 5 the turntable circle (not turned).
 #pragma once
 
-#include "drivers/vek/AreaObject3DVEK.h"
+#include "drivers/framework/view/AreaObject3DMachine.h"
 
-class CAreaObject3DPlanarH : public CAreaObject3DVEK {
+class CAreaObject3DPlanarH : public CAreaObject3DMachine {
 public:
     // Points of the turntable circle: every 2 degrees, 0 and 360 both.
     static constexpr int TURNTABLE_POINTS = 181;
 
-    using CAreaObject3DVEK::CAreaObject3DVEK;
+    using CAreaObject3DMachine::CAreaObject3DMachine;
     ~CAreaObject3DPlanarH() override;
 
     BOOL BuildTableVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) override;
@@ -36,15 +36,6 @@ public:
     static float FaceAngle(const tagSCANMODEINFO* mode, int surfaceIndex);
     // The rotation about X by the face angle (column-major).
     static void FaceRotation(const tagSCANMODEINFO* mode, int surfaceIndex, float m[16]);
-
-    // Draws the list as one closed polygon with a solid pen of the colour and
-    // width, filled with brush when given (else hollow). A filled polygon
-    // whose first three pixels turn clockwise on the screen is seen from
-    // behind: each colour byte of its fill is halved.
-    static void DrawPolygon(CDC* dc, const CVertexArray& list, COLORREF pen, int penWidth,
-                            const COLORREF* brush);
-    // The colour a filled face of the list is drawn with (see DrawPolygon).
-    static COLORREF FacingColour(const CVertexArray& list, COLORREF colour);
 
 protected:
     CVertexArray* m_pTableBottomVerts = nullptr;

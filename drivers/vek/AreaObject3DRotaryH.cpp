@@ -15,16 +15,6 @@ constexpr double kRadiansPerDegree = 0.017453292519444445;
 constexpr float kQuarterTurnF = 1.5707964f;
 constexpr float kRadiansPerDegreeF = 0.017453292f;
 
-int64_t CeilDiv(int64_t a, int64_t b) {
-    return (a + b - 1) / b;
-}
-
-// The step grown by whole multiples until count values fit the limit.
-int64_t StepWithin(int64_t step, int64_t count) {
-    const int64_t limit = CAreaObject3DRotaryH::MAX_ARC_POINTS;
-    return count > limit ? step * CeilDiv(count, limit) : step;
-}
-
 // Indices (within an arc of q points starting at base) of the vertices with
 // the smallest and the largest screen y; the first one found wins a tie.
 void TopAndBottom(const CAreaObject3D::CVertexArray& list, INT_PTR base, INT_PTR q, INT_PTR& top,
@@ -73,21 +63,9 @@ void NumberVertices(CAreaObject3D::CVertexArray& list) {
 
 } // namespace
 
-int CAreaObject3DRotaryH::TableArcStep(int resolutionY) {
-    return std::max(1, static_cast<int>(2LL * resolutionY / 360));
-}
-
-int CAreaObject3DRotaryH::AreaArcStep(int resolutionY) {
-    int n = TableArcStep(resolutionY);
-    while (n > 1 && 360 % n != 0) {
-        --n;
-    }
-    return n;
-}
-
 std::vector<CAreaObject3DRotaryH::TurnRun>
 CAreaObject3DRotaryH::AreaTurns(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) {
-    const int64_t n = AreaArcStep(mode->Resolution[1]);
+    const int64_t n = WholeDegreeArcStep(mode->Resolution[1]);
     const int64_t clipY1 = mode->HardClip[1];
     const int64_t clipY2 = mode->HardClip[4];
     const int64_t start = clipY2 - area->y1 / n * n;
@@ -104,7 +82,7 @@ CAreaObject3DRotaryH::AreaTurns(const tagSCANMODEINFO* mode, const tagSCAN_AREA*
         count += run.Count();
     }
     for (TurnRun& run : runs) {
-        run.step = StepWithin(n, count);
+        run.step = ArcStepWithin(n, count);
     }
     return runs;
 }
@@ -115,8 +93,8 @@ BOOL CAreaObject3DRotaryH::BuildTableVertices(const tagSCANMODEINFO* mode, const
         const int resY = std::max(mode->Resolution[1], 1);
         const int64_t y1 = mode->HardClip[1];
         const int64_t y2 = mode->HardClip[4];
-        const int64_t step =
-            StepWithin(TableArcStep(resY), y2 >= y1 ? (y2 - y1) / TableArcStep(resY) + 1 : 0);
+        const int64_t step = ArcStepWithin(TwoDegreeArcStep(resY),
+                                           y2 >= y1 ? (y2 - y1) / TwoDegreeArcStep(resY) + 1 : 0);
         const double r = static_cast<double>(mode->HardClip[5]) / std::max(mode->Resolution[2], 1);
         for (const int x : {mode->HardClip[0], mode->HardClip[3]}) {
             for (int64_t d = y2; d >= y1; d -= step) {

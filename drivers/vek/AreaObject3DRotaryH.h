@@ -6,20 +6,20 @@
 // degrees: t = 0 is straight up and a growing t turns towards +y.
 // List 0: the hard clip cylinder's end arcs at x1 and x2 (the outer radius
 // HardClip z2); list 1: the area's four arcs, outer and inner at x1, outer
-// and inner at x2.
+// and inner at x2. The table arcs take a point every 2 degrees of the turn
+// (TwoDegreeArcStep of Res y), the area arcs every whole-degree step
+// (WholeDegreeArcStep).
 #pragma once
 
-#include "drivers/vek/AreaObject3DVEK.h"
+#include "drivers/framework/view/ArcSteps.h"
+#include "drivers/framework/view/AreaObject3DMachine.h"
 
 #include <cstdint>
 #include <vector>
 
-class CAreaObject3DRotaryH : public CAreaObject3DVEK {
+class CAreaObject3DRotaryH : public CAreaObject3DMachine {
 public:
-    // Most points an arc is drawn with; a longer arc takes larger steps.
-    static constexpr int MAX_ARC_POINTS = 3601;
-
-    using CAreaObject3DVEK::CAreaObject3DVEK;
+    using CAreaObject3DMachine::CAreaObject3DMachine;
 
     BOOL BuildTableVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) override;
     BOOL BuildAreaVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area,
@@ -32,14 +32,6 @@ public:
     // The area sector: its start and end faces when they face the viewer,
     // the outer surface and the end face at x2.
     void DrawArea(CDC* dc, const tagSCANMODEINFO* mode) override;
-
-    // Steps between the points of the table arcs: the steps of 2 degrees
-    // (2 x Res y / 360), at least 1.
-    static int TableArcStep(int resolutionY);
-    // Steps between the points of the area arcs: the table step lowered
-    // until 360 is a multiple of it, so that the area's points fall on
-    // whole degrees of the turn.
-    static int AreaArcStep(int resolutionY);
 
     // A run of turn values from first down to last inclusive in steps.
     struct TurnRun {

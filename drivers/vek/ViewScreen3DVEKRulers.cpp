@@ -3,6 +3,7 @@
 // clip's outer radius in the top view, in absolute heights. Lines and ticks
 // are drawn with an XOR pen and the labels through an XOR text layer.
 #include "drivers/framework/ScanModeInfo.h"
+#include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/XorTextLayer.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
 #include "platform/ui/Dc.h"
@@ -33,27 +34,6 @@ std::string FormatValue(double value) {
     std::snprintf(text, sizeof text, "%g", value);
     return text;
 }
-
-// The XOR pen of the rulers, selected for the scope.
-class CRulerPen {
-public:
-    explicit CRulerPen(CDC* dc) : m_dc(dc), m_pen(PS_SOLID, 1, CViewScreen3DVEK::RULER_COLOUR) {
-        m_oldPen = m_dc->SelectObject(&m_pen);
-        m_oldRop = m_dc->SetROP2(R2_XORPEN);
-    }
-    ~CRulerPen() {
-        m_dc->SetROP2(m_oldRop);
-        m_dc->SelectObject(m_oldPen);
-    }
-    CRulerPen(const CRulerPen&) = delete;
-    CRulerPen& operator=(const CRulerPen&) = delete;
-
-private:
-    CDC* m_dc;
-    CPen m_pen;
-    CPen* m_oldPen;
-    int m_oldRop;
-};
 
 int64_t TickCount(int64_t first, int64_t last, int64_t spacing) {
     return last >= first ? (last - first) / spacing + 1 : 0;
@@ -108,7 +88,7 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
     const int64_t x1 = m_pModeInfo->HardClip[0];
     const int64_t x2 = m_pModeInfo->HardClip[3];
     const int base = m_rcView.Height() - X_RULER_BOTTOM;
-    CRulerPen pen(dc);
+    CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     model(x1, a);
     model(x2, b);
@@ -150,7 +130,7 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
     };
     const int64_t z1 = m_pModeInfo->HardClip[2];
     const int64_t z2 = m_pModeInfo->HardClip[5];
-    CRulerPen pen(dc);
+    CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     turned(0, z1, a);
     turned(0, z2, b);

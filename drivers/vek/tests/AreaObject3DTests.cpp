@@ -102,20 +102,6 @@ TEST(PlanarArea, ResetTakesTheWholeHardClip) {
     EXPECT_EQ(a->nSurfaceIndex, 3);
 }
 
-TEST(RotaryArea, ArcStepsFollowTheTurnResolution) {
-    struct Case {
-        int resY, table, area;
-    };
-    // 2 degrees of steps; the area's step divides 360. Below 180 steps per
-    // turn a step is more than 2 degrees: every step is drawn.
-    const Case cases[] = {{1800, 10, 10}, {1000, 5, 5}, {1260, 7, 6}, {3600, 20, 20},
-                          {2520, 14, 12}, {179, 1, 1},  {100, 1, 1},  {0, 1, 1}};
-    for (const Case& c : cases) {
-        EXPECT_EQ(CAreaObject3DRotaryH::TableArcStep(c.resY), c.table) << c.resY;
-        EXPECT_EQ(CAreaObject3DRotaryH::AreaArcStep(c.resY), c.area) << c.resY;
-    }
-}
-
 TEST(RotaryArea, TableArcsRunRoundTheWholeTurningRange) {
     const tagSCANMODEINFO mode = RotaryMode();
     const tagSCAN_AREA area = Area({0, 0, 0, 8000, 1800, 800});
@@ -187,9 +173,9 @@ TEST(RotaryArea, HugeRangesKeepTheArcsShort) {
     CRotaryProbe probe(nullptr, nullptr, &mode);
     ASSERT_TRUE(probe.BuildTableVertices(&mode, &area));
     ASSERT_TRUE(probe.BuildAreaVertices(&mode, &area, 0));
-    EXPECT_LE(probe.Table()->GetSize(), 2 * CAreaObject3DRotaryH::MAX_ARC_POINTS);
-    EXPECT_GE(probe.Table()->GetSize(), 2 * (CAreaObject3DRotaryH::MAX_ARC_POINTS - 1));
-    EXPECT_LE(probe.Arcs()->GetSize(), 4 * CAreaObject3DRotaryH::MAX_ARC_POINTS);
+    EXPECT_LE(probe.Table()->GetSize(), 2 * MAX_ARC_POINTS);
+    EXPECT_GE(probe.Table()->GetSize(), 2 * (MAX_ARC_POINTS - 1));
+    EXPECT_LE(probe.Arcs()->GetSize(), 4 * MAX_ARC_POINTS);
 }
 
 // Drawing through the preview's camera.

@@ -1,14 +1,11 @@
-// Shared pieces of the 3D preview tests: an off-screen dialog with the
-// picture control the previews are laid over, mode records of the two
-// turntable machines, parameter blocks of areas, and a memory device
-// context to draw into.
+// Shared pieces of the family-VEK 3D preview tests: mode records of the two
+// turntable machines, parameter blocks of areas, and screens made over the
+// framework tests' picture dialog.
 #pragma once
 
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/ScanParamKinds.h"
-#include "drivers/framework/view/AreaObject3D.h"
-#include "platform/ui/Dialog.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "drivers/framework/tests/PreviewPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +13,6 @@
 #include <vector>
 
 namespace preview3d {
-
-constexpr int kPicture = 1086;
 
 // An area in steps: corners and the surface index.
 struct AreaSpec {
@@ -35,33 +30,13 @@ tagSCAN_AREA Area(const AreaSpec& spec);
 // A block of the areas, with the rescan flag.
 std::vector<int32_t> Block(const std::vector<AreaSpec>& areas, int rescan = 0);
 
-// A white memory picture of the given size.
-class CPicture {
-public:
-    CPicture(int width, int height);
-    CDC* DC() { return &m_dc; }
-    COLORREF At(int x, int y) const { return m_dc.GetPixel(x, y); }
-    COLORREF At(POINT p) const { return m_dc.GetPixel(p.x, p.y); }
-    // Every pixel, row by row.
-    std::vector<COLORREF> Pixels() const;
-    int Count(COLORREF colour) const;
-
-private:
-    CDC m_reference;
-    CVirtualDC m_dc;
-    int m_nWidth;
-    int m_nHeight;
-};
-
-// The centre of the screen positions of a list's first count vertices.
-POINT Centre(const CAreaObject3D::CVertexArray& list, int count);
+using preview::Centre;
+using preview::CPicture;
+using preview::kPicture;
 
 // An off-screen dialog whose picture control the previews are laid over.
-class Preview3DTest : public ::testing::Test {
+class Preview3DTest : public preview::CPictureDialogTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
-
     // The screen of type Screen over the dialog for the mode and areas, in
     // millimetres or inches; its Init result in initResult.
     template <class Screen, class Param>
@@ -77,7 +52,6 @@ protected:
         return screen;
     }
 
-    CDialog m_dialog;
     CScanModeInfo m_info;
     std::unique_ptr<CScanParam> m_param;
     BOOL initResult = 0;
