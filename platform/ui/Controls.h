@@ -24,6 +24,8 @@ protected:
 // What an owner-drawn control is to draw (WM_DRAWITEM's lParam).
 constexpr UINT ODT_BUTTON = 4;
 constexpr UINT ODA_DRAWENTIRE = 0x1;
+constexpr UINT ODA_SELECT = 0x2; // the selected (pressed) state changed
+constexpr UINT ODA_FOCUS = 0x4;  // the focus changed
 constexpr UINT ODS_SELECTED = 0x1;
 constexpr UINT ODS_DISABLED = 0x4;
 constexpr UINT ODS_FOCUS = 0x10;

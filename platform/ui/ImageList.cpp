@@ -1,6 +1,7 @@
 #include "platform/ui/ImageList.h"
 
 #include "platform/core/Resources.h"
+#include "platform/ui/SysColor.h"
 
 #include <QImage>
 
@@ -22,6 +23,41 @@ BOOL LoadBitmapResource(CBitmap& bitmap, UINT id) {
     for (int y = 0; y < image.height(); ++y) {
         std::memcpy(pixels.memory.data() + static_cast<size_t>(y) * pixels.stride,
                     image.constScanLine(y), static_cast<size_t>(image.width()) * 4);
+    }
+    return TRUE;
+}
+
+BOOL LoadBitmapResource(CBitmap& bitmap, UINT id, UINT flags) {
+    if (!LoadBitmapResource(bitmap, id)) {
+        return FALSE;
+    }
+    if ((flags & LR_LOADMAP3DCOLORS) == 0) {
+        return TRUE;
+    }
+    struct Mapping {
+        uint32_t grey;
+        COLORREF to;
+    };
+    // Pixels are 0xFFRRGGBB words; COLORREF is 0x00BBGGRR.
+    auto word = [](COLORREF c) {
+        return 0xFF000000u | (uint32_t(GetRValue(c)) << 16) | (uint32_t(GetGValue(c)) << 8) |
+               GetBValue(c);
+    };
+    const Mapping mappings[] = {{word(RGB(128, 128, 128)), GetSysColor(COLOR_3DSHADOW)},
+                                {word(RGB(192, 192, 192)), GetSysColor(COLOR_3DFACE)},
+                                {word(RGB(223, 223, 223)), GetSysColor(COLOR_3DLIGHT)}};
+    BitmapPixels& pixels = *bitmap.m_pixels;
+    for (int y = 0; y < pixels.height; ++y) {
+        auto* row = reinterpret_cast<uint32_t*>(pixels.memory.data() +
+                                                static_cast<size_t>(y) * pixels.stride);
+        for (int x = 0; x < pixels.width; ++x) {
+            for (const Mapping& m : mappings) {
+                if ((row[x] | 0xFF000000u) == m.grey) {
+                    row[x] = word(m.to);
+                    break;
+                }
+            }
+        }
     }
     return TRUE;
 }

@@ -12,6 +12,12 @@
 // Loads bitmaps/<id>.bmp of the current resource module into bitmap (32 bits).
 BOOL LoadBitmapResource(CBitmap& bitmap, UINT id);
 
+// With LoadBitmapResource: the greys of classic button faces become the
+// desktop's colours: 128 grey the shadow (COLOR_3DSHADOW), 192 grey the
+// face (COLOR_3DFACE), 223 grey the light edge (COLOR_3DLIGHT).
+constexpr UINT LR_LOADMAP3DCOLORS = 0x1000;
+BOOL LoadBitmapResource(CBitmap& bitmap, UINT id, UINT flags);
+
 constexpr UINT ILD_NORMAL = 0x0;
 constexpr UINT ILD_TRANSPARENT = 0x1;
 
