@@ -2,6 +2,8 @@
 // the camera placed on the areas, the mouse modes (rotate, move, zoom by
 // click, right click, rectangle and wheel), fitting, degenerate bounds, the
 // area list, buffered drawing and the picture control's forwarding.
+#include "PictureDialog.h"
+
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/view/PictCtrl.h"
 #include "drivers/framework/view/ViewScreen3D.h"
@@ -21,7 +23,6 @@
 
 namespace {
 
-constexpr int kPicture = 1086;
 constexpr int kRes = 1000;
 
 // Corners of an area in steps.
@@ -129,16 +130,7 @@ public:
 class ViewScreenTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ui::EnsureQtApplication();
-        DialogTemplate t;
-        std::string error;
-        ASSERT_TRUE(ParseDialogTemplate("dialog 0 0 300 200\n"
-                                        "control static 1086 10 10 220 150 "
-                                        "WS_CHILD|WS_VISIBLE|SS_BLACKFRAME\n",
-                                        t, error))
-            << error;
-        m_dialog.SetTemplate(t);
-        ASSERT_TRUE(m_dialog.Create(0));
+        CreatePictureDialog(m_dialog);
         std::memset(&m_mode, 0, sizeof m_mode);
         for (int i = 0; i < 3; ++i) {
             m_mode.Resolution[i] = kRes;
@@ -153,8 +145,8 @@ protected:
     std::unique_ptr<CTestScreen3D> Screen(const std::vector<Box>& boxes, int rescan = 0) {
         m_param.SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(BlockOf(boxes, rescan).data()));
         auto screen = std::make_unique<CTestScreen3D>(&m_dialog);
-        initResult = screen->Init(m_dialog.GetDlgItem(kPicture), &m_info.GetConverted(), &m_param,
-                                  "VEK-0", 1);
+        initResult = screen->Init(m_dialog.GetDlgItem(kPictureControl), &m_info.GetConverted(),
+                                  &m_param, "VEK-0", 1);
         return screen;
     }
 
@@ -206,7 +198,7 @@ TEST_F(ViewScreenTest, InitPlacesTheOrthographicCameraOnTheAreas) {
     auto screen = Screen({{0, 0, 0, 8000, 4000, 1000}});
     ASSERT_TRUE(initResult);
     CRect picture;
-    m_dialog.GetDlgItem(kPicture)->GetClientRect(&picture);
+    m_dialog.GetDlgItem(kPictureControl)->GetClientRect(&picture);
     const CRect& view = screen->GetViewRect();
     EXPECT_EQ(view.Width(), picture.Width() - 6);
     EXPECT_EQ(view.Height(), picture.Height() - 6);
@@ -500,13 +492,21 @@ TEST_F(ViewScreenTest, RubberBandIsDrawnWithXorAndErasedAgain) {
     ASSERT_TRUE(dc.Create(&reference, &whole));
     dc.FillSolidRect(0, 0, 401, 301, RGB(0, 0, 0));
     const CRect& view = screen->GetViewRect();
-    screen->DrawRubberBand(&dc, POINT{10, 10}, POINT{50, 40});
+    const POINT start{10, 10};
+    screen->DrawRubberBand(&dc, start, start, POINT{50, 40});
     EXPECT_EQ(dc.GetPixel(view.left + 10, view.top + 20), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(view.left + 30, view.top + 10), RGB(255, 255, 255));
     EXPECT_EQ(dc.GetPixel(view.left + 30, view.top + 20), RGB(0, 0, 0)); // hollow
-    screen->DrawRubberBand(&dc, POINT{50, 40}, POINT{70, 30});
+    screen->DrawRubberBand(&dc, start, POINT{50, 40}, POINT{70, 30});
     EXPECT_EQ(dc.GetPixel(view.left + 30, view.top + 39), RGB(0, 0, 0)); // old bottom erased
     EXPECT_EQ(dc.GetPixel(view.left + 60, view.top + 10), RGB(255, 255, 255));
+    // Back on the start's row the band is empty: the last one is still erased.
+    screen->DrawRubberBand(&dc, start, POINT{70, 30}, POINT{70, 10});
+    for (int x = view.left; x < view.right; ++x) {
+        for (int y = view.top; y < view.bottom; ++y) {
+            ASSERT_EQ(dc.GetPixel(x, y), RGB(0, 0, 0)) << x << "," << y;
+        }
+    }
 }
 
 // The area objects of the framework: their copy, selection, drawing order,
@@ -605,7 +605,7 @@ TEST_F(ViewScreenTest, PictureControlForwardsTheMouseToTheDialog) {
     dialog.SetTemplate(t);
     ASSERT_TRUE(dialog.Create(0));
     CPictCtrl picture;
-    ASSERT_TRUE(picture.SubclassDlgItem(kPicture, &dialog));
+    ASSERT_TRUE(picture.SubclassDlgItem(kPictureControl, &dialog));
     CRect rect;
     picture.GetWindowRect(&rect);
     dialog.ScreenToClient(&rect);

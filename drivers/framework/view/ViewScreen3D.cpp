@@ -5,7 +5,6 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Messages.h"
-#include "platform/ui/WindowDc.h"
 #include "platform/ui/Wnd.h"
 #include "viewengine/transform/3DSoftTransform.h"
 #include "viewengine/transform/ZeroTest.h"
@@ -377,17 +376,9 @@ int CViewScreen3D::OnMouseMove(UINT flags, POINT pt, CScanParamUIBase* ui, int* 
     case VIEW3D_MOVE:
         PanPixels(m_ptLast, pt);
         break;
-    case VIEW3D_ZOOM: {
-        CRect band(m_ptDragStart.x, m_ptDragStart.y, pt.x, pt.y);
-        band.NormalizeRect();
-        if (band.IsRectEmpty()) {
-            return 0;
-        }
-        CClientDC dc(m_pDlg);
-        DrawRubberBand(&dc, m_ptLast, pt);
-        m_ptLast = pt;
+    case VIEW3D_ZOOM:
+        TrackRubberBand(m_ptDragStart, pt);
         return 0;
-    }
     default:
         return 0;
     }
@@ -395,26 +386,6 @@ int CViewScreen3D::OnMouseMove(UINT flags, POINT pt, CScanParamUIBase* ui, int* 
     m_ptLast = pt;
     Invalidate();
     return 1;
-}
-
-void CViewScreen3D::DrawRubberBand(CDC* dc, POINT last, POINT now) const {
-    CRect old(m_ptDragStart.x, m_ptDragStart.y, last.x, last.y);
-    CRect band(m_ptDragStart.x, m_ptDragStart.y, now.x, now.y);
-    old.NormalizeRect();
-    band.NormalizeRect();
-    old.OffsetRect(m_rcView.left, m_rcView.top);
-    band.OffsetRect(m_rcView.left, m_rcView.top);
-    dc->IntersectClipRect(&m_rcView);
-    CGdiObject* oldPen = dc->SelectStockObject(WHITE_PEN);
-    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    if (!old.IsRectEmpty()) {
-        dc->Rectangle(&old);
-    }
-    dc->Rectangle(&band);
-    dc->SetROP2(oldRop);
-    dc->SelectObject(oldBrush);
-    dc->SelectObject(oldPen);
 }
 
 int CViewScreen3D::OnLButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) {

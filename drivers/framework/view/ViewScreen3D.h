@@ -81,9 +81,6 @@ protected:
     void ShiftWindow(float dx, float dy);
     // The eye-space x and y shown at a view-relative pixel.
     void EyePointAt(POINT pt, float eye[2]) const;
-    // The rubber band of a zoom drag: the rectangle from the drag's start to
-    // last is drawn again (XOR erases it), then the one to now.
-    void DrawRubberBand(CDC* dc, POINT last, POINT now) const;
 
     float m_ptEye0[3] = {0, 0, 0};
     float m_vUp0[3] = {0, 0, 0};

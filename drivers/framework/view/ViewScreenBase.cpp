@@ -2,6 +2,7 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/WindowDc.h"
 #include "platform/ui/Wnd.h"
 #include "viewengine/virtualdc/VirtualDC.h"
 
@@ -171,6 +172,36 @@ void CViewScreenBase::RemoveAll() {
     }
     m_aAreas.RemoveAll();
     m_aAreas.m_nSelected = -1;
+}
+
+void CViewScreenBase::DrawRubberBand(CDC* dc, POINT start, POINT last, POINT now) const {
+    CRect old(start.x, start.y, last.x, last.y);
+    CRect band(start.x, start.y, now.x, now.y);
+    old.NormalizeRect();
+    band.NormalizeRect();
+    old.OffsetRect(m_rcView.left, m_rcView.top);
+    band.OffsetRect(m_rcView.left, m_rcView.top);
+    dc->IntersectClipRect(&m_rcView);
+    CGdiObject* oldPen = dc->SelectStockObject(WHITE_PEN);
+    CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    if (!old.IsRectEmpty()) {
+        dc->Rectangle(&old);
+    }
+    if (!band.IsRectEmpty()) {
+        dc->Rectangle(&band);
+    }
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+}
+
+void CViewScreenBase::TrackRubberBand(POINT start, POINT now) {
+    if (m_pDlg != nullptr && m_pDlg->GetSafeHwnd() != nullptr) {
+        CClientDC dc(m_pDlg);
+        DrawRubberBand(&dc, start, m_ptLast, now);
+    }
+    m_ptLast = now;
 }
 
 bool CViewScreenBase::IsInView(POINT pt) const {

@@ -15,6 +15,7 @@
 class CDC;
 class CScanParam;
 class CScanParamUIBase;
+class CSkavoBaseDrv;
 class CWnd;
 
 class CViewScreenBase {
@@ -73,6 +74,18 @@ public:
     void DrawBuffered(CDC* dc);
     void RemoveAll();
 
+    // The driver the view's machine actions go to (not owned) and the scan
+    // mode of the dialog; the dialog sets them when it makes the view.
+    void SetDriver(CSkavoBaseDrv* driver, int mode) {
+        m_pDriver = driver;
+        m_nMode = mode;
+    }
+    CSkavoBaseDrv* GetDriver() const { return m_pDriver; }
+    int GetMode() const { return m_nMode; }
+    CScanParam* GetParam() const { return m_pParam; }
+    const tagSCANMODEINFO* GetModeInfo() const { return m_pModeInfo; }
+    BOOL IsMetric() const { return m_bMetric; }
+
     const CRect& GetViewRect() const { return m_rcView; }
     // Whether a view-relative point lies inside the view.
     bool IsInView(POINT pt) const;
@@ -80,6 +93,13 @@ public:
 protected:
     // Attaches an area object to the record and the mode's hard clip.
     BOOL AttachArea(CAreaObjectBase* object, const tagSCAN_AREA* area);
+    // The rubber band of a zoom drag from start, drawn with XOR on dc (whose
+    // origin is the dialog's client origin) clipped to the view: the band to
+    // last is drawn again to erase it, then the band to now, each only when
+    // it is not empty. Points are view-relative.
+    void DrawRubberBand(CDC* dc, POINT start, POINT last, POINT now) const;
+    // The rubber band moved from m_ptLast to now on the dialog; m_ptLast = now.
+    void TrackRubberBand(POINT start, POINT now);
 
     CRect m_rcView;
     BOOL m_bMetric = 1;
@@ -89,4 +109,6 @@ protected:
     const tagSCANMODEINFO* m_pModeInfo = nullptr;
     POINT m_ptLast{0, 0};
     CString m_strFirm;
+    CSkavoBaseDrv* m_pDriver = nullptr;
+    int m_nMode = 0;
 };
