@@ -3,6 +3,7 @@
 // and reports the scan's begin and end through the callbacks.
 #pragma once
 
+#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/DrvRecords.h"
 #include "drivers/framework/IOPortSkavoBase.h"
 #include "drivers/framework/ScanContext.h"
@@ -28,9 +29,6 @@ public:
     CFirmCmdVEK* pCmd = nullptr;
     CVEKDrv* pDrv = nullptr; // asked for the firmware answer after a Z-upper limit
 };
-
-// String resource shown when the machine cannot be reached during a scan.
-constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
 
 // Registers the context as the running scan, clears the abort flag (so that
 // a stop requested from now on is kept) and starts the scanning thread into

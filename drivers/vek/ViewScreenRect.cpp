@@ -1,0 +1,529 @@
+#include "drivers/vek/ViewScreenRect.h"
+
+#include "drivers/framework/ScanParam.h"
+#include "drivers/framework/ScanParamUIBase.h"
+#include "drivers/framework/view/RulerTicks.h"
+#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/vek/AreaObjectRect.h"
+#include "drivers/vek/VEKDrv.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Cursor.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/Messages.h"
+#include "platform/ui/Wnd.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <new>
+#include <span>
+#include <string>
+
+namespace {
+
+constexpr COLORREF kTableColour = RGB(128, 128, 255);
+constexpr COLORREF kRulerColour = RGB(128, 128, 128);
+constexpr double kInchPerMm = 0.03937007874015748;
+// Rulers: the baselines' places, the labels' right edge on the left ruler
+// and the shortest tick step.
+constexpr int kRulerXBase = 15; // pixels above the view's bottom
+constexpr int kRulerYBase = 20;
+constexpr int kRulerLabelRight = 18;
+constexpr double kLeastTickPixels = 20;
+constexpr int kTickLength = 5;
+// Grid lines and ticks are looked for this far outside the view, so that a
+// label whose tick lies just outside shows its part inside.
+constexpr int kTickMargin = 40;
+
+constexpr int kMillimetreSteps[] = {1, 5, 10, 25, 50, 100, 250, 500};
+constexpr int kTenthInchSteps[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
+
+int Saturate(int64_t value) {
+    return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
+}
+
+// A scale that divides: positive and finite, else 1.
+double UsableScale(double scale) {
+    return std::isfinite(scale) && scale > 0 ? scale : 1.0;
+}
+
+} // namespace
+
+CViewScreenRect::CViewScreenRect(CWnd* dlg) : CViewScreenBase(dlg) {}
+
+CViewScreenRect::~CViewScreenRect() {
+    m_pZMark.reset();
+}
+
+CAreaObjectBase* CViewScreenRect::CreateAreaObject() {
+    return new CAreaObjectRect(m_pDlg, &m_Map);
+}
+
+CAreaObjectRect* CViewScreenRect::RectArea(int index) const {
+    if (index < 0 || index >= GetAreaCount()) {
+        return nullptr;
+    }
+    return dynamic_cast<CAreaObjectRect*>(m_aAreas.GetAt(index));
+}
+
+BOOL CViewScreenRect::IsZUpperOn() const {
+    return m_pParam != nullptr && m_pParam->GetParam() != nullptr &&
+           m_pParam->GetParam()->bZUpper != 0;
+}
+
+BOOL CViewScreenRect::SetParam(CScanParam* param) {
+    const BOOL result = CViewScreenBase::SetParam(param);
+    if (m_pZMark != nullptr && param != nullptr && param->GetParam() != nullptr) {
+        const int pt[3] = {param->GetParam()->ptZUpperX, param->GetParam()->ptZUpperY, 0};
+        m_pZMark->SetPoint(pt);
+    }
+    return result;
+}
+
+BOOL CViewScreenRect::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
+                           LPCTSTR firmware, BOOL metric) {
+    CViewScreenBase::Init(picture, modeInfo, param, firmware, metric);
+    const int width = m_rcView.Width();
+    const int height = m_rcView.Height();
+    int left = TABLE_LEFT;
+    const int top = TABLE_TOP;
+    int right = width - TABLE_RIGHT_GAP;
+    const int bottom = height - TABLE_BOTTOM_GAP;
+    const int* clip = modeInfo->HardClip;
+    const double dx = static_cast<double>(clip[3]) - clip[0];
+    const double dy = static_cast<double>(clip[4]) - clip[1];
+    double sx = UsableScale(dx / std::max(right - left, 1));
+    const double sy = UsableScale(dy / std::max(bottom - top, 1));
+    if (sx < sy) {
+        // The table would be narrower than deep: equal scales, centred.
+        sx = sy;
+        const int tableWidth = Saturate(static_cast<int64_t>(std::clamp(dx / sy, 0.0, 1e9)));
+        left = (width - tableWidth) / 2;
+        right = left + tableWidth;
+    }
+    m_Map = {sx, sy, left, bottom};
+    m_MapInit = m_Map;
+    // The table in steps: x from 0 (the origin) to the clip's width, y from
+    // 0 to its depth.
+    m_rcTableModel[0] = 0;
+    m_rcTableModel[1] = RoundHalfAway((static_cast<double>(bottom) - top) * sy);
+    m_rcTableModel[2] = RoundHalfAway((static_cast<double>(right) - left) * sx);
+    m_rcTableModel[3] = 0;
+    try {
+        m_pZMark = std::make_unique<CZUpperMark>(&m_Map);
+    } catch (const std::bad_alloc&) {
+        CMemoryException memory(FALSE);
+        memory.ReportError();
+        return 0;
+    }
+    m_pZMark->m_nSize = 16;
+    m_pZMark->m_nAnchor = 4;
+    m_pZMark->m_nIconNormal = IDI_ZUPPER;
+    m_pZMark->m_nIconBlink = IDI_ZUPPER_BLINK;
+    m_pZMark->m_nIconHover = IDI_ZUPPER_HOVER;
+    const tagSCAN_PARAM* header = param != nullptr ? param->GetParam() : nullptr;
+    const int pt[3] = {header != nullptr ? header->ptZUpperX : 0,
+                       header != nullptr ? header->ptZUpperY : 0, 0};
+    m_pZMark->SetPoint(pt);
+    RecalcLayout();
+    return 1;
+}
+
+void CViewScreenRect::RecalcLayout() {
+    m_rcTable.left = MapToPixelX(m_Map, m_rcTableModel[0]);
+    m_rcTable.top = MapToPixelY(m_Map, m_rcTableModel[1]);
+    m_rcTable.right = MapToPixelX(m_Map, m_rcTableModel[2]);
+    m_rcTable.bottom = MapToPixelY(m_Map, m_rcTableModel[3]);
+    for (int i = 0; i < GetAreaCount(); ++i) {
+        m_aAreas.GetAt(i)->Recalc();
+    }
+    if (m_pZMark != nullptr) {
+        m_pZMark->Recalc();
+    }
+}
+
+void CViewScreenRect::ResetZoom() {
+    m_Map = m_MapInit;
+    RecalcLayout();
+    Invalidate();
+}
+
+void CViewScreenRect::Draw(CDC* dc) {
+    CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
+    CGdiObject* oldBrush = dc->SelectStockObject(DKGRAY_BRUSH);
+    dc->Rectangle(0, 0, m_rcView.Width(), m_rcView.Height());
+    CBrush table(kTableColour);
+    dc->SelectObject(&table);
+    dc->RoundRect(m_rcTable.left - 5, m_rcTable.top - 5, m_rcTable.right + 6, m_rcTable.bottom + 6,
+                  5, 5);
+    dc->SelectObject(oldBrush);
+    dc->SelectObject(oldPen);
+    if (m_pModeInfo == nullptr) {
+        return;
+    }
+    // The grid: a line every 10 mm from the hard clip's first corner and
+    // one on its far edge.
+    CPen grid(PS_SOLID, 0, RGB(0, 0, 0));
+    CPen* previous = dc->SelectObject(&grid);
+    const int* clip = m_pModeInfo->HardClip;
+    const int stepX = std::max(RoundHalfAway(m_pModeInfo->Resolution[0] * 10 * kInchPerMm), 1);
+    const int stepY = std::max(RoundHalfAway(m_pModeInfo->Resolution[1] * 10 * kInchPerMm), 1);
+    const int top = MapToPixelY(m_Map, clip[4]);
+    const int bottom = MapToPixelY(m_Map, clip[1]) + 1;
+    auto vertical = [&](int x, int64_t = 0) {
+        const int px = MapToPixelX(m_Map, x);
+        dc->MoveTo(px, top);
+        dc->LineTo(px, bottom);
+    };
+    ForEachVisibleStep(clip[0], clip[3], stepX, true, vertical);
+    vertical(clip[3]);
+    const int left = MapToPixelX(m_Map, clip[0]);
+    const int right = MapToPixelX(m_Map, clip[3]) + 1;
+    auto horizontal = [&](int y, int64_t = 0) {
+        const int py = MapToPixelY(m_Map, y);
+        dc->MoveTo(left, py);
+        dc->LineTo(right, py);
+    };
+    ForEachVisibleStep(clip[1], clip[4], stepY, false, horizontal);
+    horizontal(clip[4]);
+    dc->SelectObject(previous);
+}
+
+void CViewScreenRect::DrawAreas(CDC* dc) {
+    CViewScreenBase::DrawAreas(dc);
+    if (m_pModeInfo != nullptr) {
+        DrawRulers(dc);
+    }
+    if (m_pZMark != nullptr && IsZUpperOn()) {
+        m_pZMark->Draw(dc);
+    }
+}
+
+template <class Visit>
+void CViewScreenRect::ForEachVisibleStep(int from, int to, int step, bool alongX,
+                                         Visit visit) const {
+    if (to < from || step <= 0) {
+        return;
+    }
+    const int64_t count = (int64_t{to} - from) / step + 1;
+    const double first =
+        alongX ? from / m_Map.dScaleX + m_Map.nOriginX : m_Map.nOriginY - from / m_Map.dScaleY;
+    const double spacing = alongX ? step / m_Map.dScaleX : -step / m_Map.dScaleY;
+    const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
+    const TickRange ticks = alongX ? VisibleTicks(first, 0, spacing, 0, bounds, kTickMargin, count)
+                                   : VisibleTicks(0, first, 0, spacing, bounds, kTickMargin, count);
+    for (int64_t i = ticks.first; i <= ticks.last; ++i) {
+        visit(Saturate(from + i * step), i);
+    }
+}
+
+void CViewScreenRect::DrawRulers(CDC* dc) {
+    const int height = m_rcView.Height();
+    const int* clip = m_pModeInfo->HardClip;
+    const int baseY = height - kRulerXBase;
+    CPen pen(PS_SOLID, 0, kRulerColour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    dc->MoveTo(MapToPixelX(m_Map, clip[0]), baseY);
+    dc->LineTo(MapToPixelX(m_Map, clip[3]) + 1, baseY);
+    dc->MoveTo(kRulerYBase, MapToPixelY(m_Map, clip[4]));
+    dc->LineTo(kRulerYBase, MapToPixelY(m_Map, clip[1]) + 1);
+
+    // The first step that is longer on the screen than the shortest tick
+    // step; labels count millimetres or inches from the hard clip's corner.
+    const RulerStepTable table{m_bMetric ? std::span<const int>(kMillimetreSteps)
+                                         : std::span<const int>(kTenthInchSteps),
+                               m_bMetric ? 0.03937008 : 0.1};
+    const int value = PickRulerStep(table, kLeastTickPixels, [&](double inches) {
+        return inches * m_pModeInfo->Resolution[0] / m_Map.dScaleX;
+    });
+    if (!m_RulerFont.m_bCreated) {
+        // Smaller on a screen of more than 96 pixels an inch.
+        m_RulerFont.CreateFont(dc->GetDeviceCaps(LOGPIXELSX) > 96 ? -10 : -12, 0, 0, 0, FW_NORMAL,
+                               0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    }
+    CXorTextLayer labels;
+    if (value != 0 && labels.Create(dc, m_rcView.Width(), height, &m_RulerFont, kRulerColour)) {
+        const double inches = value * table.inchesPerValue;
+        const double labelStep = m_bMetric ? value : value * 0.1;
+        auto text = [&](int64_t index) {
+            char label[32];
+            std::snprintf(label, sizeof label, "%g", static_cast<double>(index) * labelStep);
+            return std::string(label);
+        };
+        const int tickX = std::max(RoundHalfAway(inches * m_pModeInfo->Resolution[0]), 1);
+        ForEachVisibleStep(clip[0], clip[3], tickX, true, [&](int x, int64_t index) {
+            const int px = MapToPixelX(m_Map, x);
+            dc->MoveTo(px, baseY - 1);
+            dc->LineTo(px, baseY - 1 - kTickLength);
+            const std::string label = text(index);
+            labels.Label(dc, px - labels.Measure(label).cx / 2, baseY, label);
+        });
+        // Labels right-aligned at x = 18; one wider than that starts at the
+        // view's left edge instead of being cut there (the font here is wider
+        // than the narrow screen font the rulers were laid out for).
+        const int tickY = std::max(RoundHalfAway(inches * m_pModeInfo->Resolution[1]), 1);
+        ForEachVisibleStep(clip[1], clip[4], tickY, false, [&](int y, int64_t index) {
+            const int py = MapToPixelY(m_Map, y);
+            dc->MoveTo(kRulerYBase + 1, py);
+            dc->LineTo(kRulerYBase + 1 + kTickLength, py);
+            const std::string label = text(index);
+            const CSize size = labels.Measure(label);
+            labels.Label(dc, std::max(kRulerLabelRight - static_cast<int>(size.cx), 0),
+                         py - size.cy / 2, label);
+        });
+    }
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldPen);
+}
+
+BOOL CViewScreenRect::GetZUpperPoint(int out[2]) const {
+    if (m_pZMark == nullptr) {
+        return 0;
+    }
+    out[0] = m_pZMark->m_pt[0];
+    out[1] = m_pZMark->m_pt[1];
+    return 1;
+}
+
+void CViewScreenRect::SetZUpperPoint(const int pt[2]) {
+    if (m_pZMark != nullptr) {
+        const int point[3] = {pt[0], pt[1], 0};
+        m_pZMark->SetPoint(point);
+        Invalidate();
+    }
+}
+
+BOOL CViewScreenRect::MeasureZUpperLimit() {
+    auto* driver = dynamic_cast<CVEKDrv*>(m_pDriver);
+    if (m_pZMark == nullptr || m_pParam == nullptr || driver == nullptr) {
+        return 0;
+    }
+    int z = INT_MAX;
+    for (int i = 0; i < m_pParam->GetAreaCount(); ++i) {
+        z = std::min(z, m_pParam->GetArea(i)->z1);
+    }
+    if (z == INT_MAX && m_pModeInfo != nullptr) {
+        z = m_pModeInfo->HardClip[2]; // no area: the lowest height there is
+    }
+    const int xy[2] = {m_pZMark->m_pt[0], m_pZMark->m_pt[1]};
+    const BOOL result = driver->SetZUpperLimit(m_nMode, xy, z);
+    m_pZMark->Blink(this);
+    return result;
+}
+
+BOOL CViewScreenRect::IdentifyRect(int index) {
+    if (CAreaObjectRect* area = RectArea(index)) {
+        area->IdentifyRect(this);
+    }
+    return 1;
+}
+
+void CViewScreenRect::EnableHandles(BOOL enable) {
+    for (int i = 0; i < GetAreaCount(); ++i) {
+        if (CAreaObjectRect* area = RectArea(i)) {
+            area->EnableHandles(enable);
+        }
+    }
+}
+
+int CViewScreenRect::OnLButtonDown(UINT flags, POINT pt, int* changed) {
+    if (!IsInView(pt)) {
+        return 0;
+    }
+    m_ptLast = m_ptDragStart = pt;
+    m_bDragging = 1;
+    m_nSavedMouseMode = m_nMouseMode;
+    int result = 0;
+    if (m_nMouseMode == MODE_SELECT) {
+        if (IsZUpperOn() && m_pZMark != nullptr && m_pZMark->HitTest(pt)) {
+            m_pZMark->m_bDrag = 1;
+            result = 1;
+        } else {
+            const int selected = m_aAreas.GetSelected();
+            CAreaObjectBase* current =
+                selected >= 0 && selected < GetAreaCount() ? m_aAreas.GetAt(selected) : nullptr;
+            if (current == nullptr || !current->OnLButtonDown(flags, pt, changed)) {
+                for (int i = 0; i < GetAreaCount(); ++i) {
+                    CAreaObjectBase* area = m_aAreas.GetAt(i);
+                    if (area != current && area->OnLButtonDown(flags, pt, changed) &&
+                        area->IsSelected()) {
+                        Select(i);
+                        if (changed != nullptr) {
+                            *changed = 1;
+                        }
+                        break;
+                    }
+                }
+            }
+        }
+    }
+    if (flags & MK_SHIFT) {
+        m_nMouseMode = MODE_MOVE; // until the release
+    }
+    return result;
+}
+
+int CViewScreenRect::OnMouseMove(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) {
+    switch (m_nMouseMode) {
+    case MODE_SELECT:
+        if (m_pZMark != nullptr && m_pZMark->m_bDrag) {
+            m_pZMark->MoveBy(pt.x - m_ptLast.x, pt.y - m_ptLast.y);
+            int moved[3] = {m_pZMark->m_pt[0], m_pZMark->m_pt[1], m_pZMark->m_pt[2]};
+            if (ui != nullptr) {
+                moved[0] = ui->ClampDragX(moved[0]);
+                moved[1] = ui->ClampDragY(moved[1]);
+            }
+            m_pZMark->SetPoint(moved);
+            m_ptLast = pt;
+            if (changed != nullptr) {
+                *changed = 1;
+            }
+            Invalidate();
+            return 1;
+        }
+        if (m_pZMark != nullptr) {
+            m_pZMark->m_bHover = m_pZMark->HitTest(pt);
+        }
+        Invalidate();
+        return CViewScreenBase::OnMouseMove(flags, pt, ui, changed);
+    case MODE_MOVE:
+        if (!m_bDragging || (flags & MK_LBUTTON) == 0) {
+            return 0;
+        }
+        m_Map.nOriginX = SaturatingAdd(m_Map.nOriginX, int64_t{pt.x} - m_ptLast.x);
+        m_Map.nOriginY = SaturatingAdd(m_Map.nOriginY, int64_t{pt.y} - m_ptLast.y);
+        RecalcLayout();
+        m_ptLast = pt;
+        Invalidate();
+        return 1;
+    case MODE_ZOOM:
+        if (m_bDragging && (flags & MK_LBUTTON) != 0) {
+            TrackRubberBand(m_ptDragStart, pt);
+        }
+        return 0;
+    default:
+        return 0;
+    }
+}
+
+int CViewScreenRect::OnLButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) {
+    if (m_nMouseMode == MODE_SELECT) {
+        if (m_pZMark != nullptr && m_pZMark->m_bDrag) {
+            m_pZMark->m_bDrag = 0;
+            m_pZMark->m_bHover = 0;
+        } else {
+            for (int i = 0; i < GetAreaCount(); ++i) {
+                if (m_aAreas.GetAt(i)->IsSelected()) {
+                    m_aAreas.GetAt(i)->OnLButtonUp(flags, pt, ui, changed);
+                }
+            }
+        }
+    } else if (m_nMouseMode == MODE_ZOOM && m_bDragging) {
+        CRect band(m_ptDragStart.x, m_ptDragStart.y, pt.x, pt.y);
+        band.NormalizeRect();
+        if (band.IsRectEmpty()) {
+            ZoomAbout(pt, 2.0 / 3.0, 1.5);
+        } else {
+            ZoomToBand(band);
+        }
+        RecalcLayout();
+        Invalidate();
+    }
+    m_bDragging = 0;
+    m_nMouseMode = m_nSavedMouseMode;
+    return 0;
+}
+
+void CViewScreenRect::ZoomAbout(POINT about, double factor, double pixelFactor) {
+    double* scales[2] = {&m_Map.dScaleX, &m_Map.dScaleY};
+    const double limits[2] = {m_MapInit.dScaleX, m_MapInit.dScaleY};
+    int* origins[2] = {&m_Map.nOriginX, &m_Map.nOriginY};
+    const int at[2] = {about.x, about.y};
+    for (int axis = 0; axis < 2; ++axis) {
+        const double old = *scales[axis];
+        const double wanted = old * factor;
+        const double scale = std::clamp(wanted, std::min(LEAST_SCALE, limits[axis]), limits[axis]);
+        // Distances grow by the zoom made: the nominal one unless a limit cut it.
+        const double made = scale == wanted ? pixelFactor : old / scale;
+        *scales[axis] = scale;
+        const double distance = (static_cast<double>(at[axis]) - *origins[axis]) * made;
+        *origins[axis] = SaturatingAdd(at[axis], -static_cast<int64_t>(RoundHalfAway(distance)));
+    }
+}
+
+void CViewScreenRect::ZoomToBand(const CRect& band) {
+    const double f = std::min(static_cast<double>(m_rcView.Width()) / band.Width(),
+                              static_cast<double>(m_rcView.Height()) / band.Height());
+    const POINT centre = band.CenterPoint();
+    ZoomAbout(centre, 1.0 / f, f);
+    // The band's centre to the middle of the view.
+    m_Map.nOriginX = SaturatingAdd(m_Map.nOriginX, int64_t{m_rcView.Width() / 2} - centre.x);
+    m_Map.nOriginY = SaturatingAdd(m_Map.nOriginY, int64_t{m_rcView.Height() / 2} - centre.y);
+}
+
+int CViewScreenRect::OnRButtonDown(UINT, POINT, int*) {
+    return 0;
+}
+
+void CViewScreenRect::OnRButtonUp(UINT, POINT pt, CScanParamUIBase*, int*) {
+    if (m_nMouseMode == MODE_ZOOM) {
+        ZoomAbout(pt, 1.5, 2.0 / 3.0);
+        RecalcLayout();
+        Invalidate();
+    }
+    m_bDragging = 0;
+}
+
+BOOL CViewScreenRect::OnMouseWheel(UINT, short delta, POINT screenPt) {
+    if (m_pDlg == nullptr) {
+        return FALSE;
+    }
+    POINT pt = screenPt;
+    m_pDlg->ScreenToClient(&pt);
+    if (!m_rcView.PtInRect(pt)) {
+        return FALSE;
+    }
+    const POINT centre{m_rcView.Width() / 2, m_rcView.Height() / 2};
+    if (delta < 0) {
+        ZoomAbout(centre, 1.1, 10.0 / 11.0);
+    } else {
+        ZoomAbout(centre, 10.0 / 11.0, 1.1);
+    }
+    RecalcLayout();
+    Invalidate();
+    return TRUE;
+}
+
+BOOL CViewScreenRect::OnSetCursor(POINT pt, UINT hitTest) {
+    if (!m_bDragging && !IsInView(pt)) {
+        return FALSE;
+    }
+    switch (m_nMouseMode) {
+    case MODE_MOVE:
+        SetCursor(LoadStandardCursor(IDC_SIZEALL)); // the library's move cursor
+        return TRUE;
+    case MODE_ZOOM:
+        SetCursor(LoadStandardCursor(IDC_CROSS)); // the library's zoom cursor
+        return TRUE;
+    case MODE_SELECT:
+        if (IsZUpperOn() && m_pZMark != nullptr && m_pZMark->HitTest(pt)) {
+            SetCursor(LoadStandardCursor(IDC_ARROW));
+            return TRUE;
+        }
+        return CViewScreenBase::OnSetCursor(pt, hitTest);
+    default:
+        return FALSE;
+    }
+}
+
+void CViewScreenRect::OnLButtonDblClk(UINT flags, POINT pt) {
+    if (IsZUpperOn() && m_pZMark != nullptr && m_pZMark->HitTest(pt)) {
+        MeasureZUpperLimit();
+        return;
+    }
+    CViewScreenBase::OnLButtonDblClk(flags, pt);
+}

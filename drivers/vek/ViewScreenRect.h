@@ -1,0 +1,107 @@
+// CViewScreenRect: the 2D top view of the family-VEK rectangle dialog. A dark
+// panel shows the machine's table as a light-blue rounded rectangle with a
+// 10 mm grid, rulers along the bottom and the left edge, the scan areas
+// (CAreaObjectRect) and the Z-upper-limit handle. Steps map to pixels through
+// the view's own scale and origin. Mouse modes, as the dialog's buttons set
+// them: 0 select and edit areas, 1 move the view, 2 zoom (a click zooms in
+// by 1.5 about the point, a right click out, a dragged rectangle fills the
+// view); Shift held at a press moves the view for that drag. Zooming out
+// never goes past the first view.
+#pragma once
+
+#include "drivers/framework/view/Map2D.h"
+#include "drivers/framework/view/OpMark.h"
+#include "drivers/framework/view/ViewScreenBase.h"
+#include "platform/ui/GdiObjects.h"
+
+#include <memory>
+
+class CAreaObjectRect;
+
+class CViewScreenRect : public CViewScreenBase {
+public:
+    enum { MODE_SELECT = 0, MODE_MOVE = 1, MODE_ZOOM = 2 };
+    // Icons of the Z-upper-limit handle.
+    enum : UINT { IDI_ZUPPER = 27006, IDI_ZUPPER_BLINK = 27007, IDI_ZUPPER_HOVER = 27008 };
+    // The table's place in the view: pixels left free on each side.
+    static constexpr int TABLE_LEFT = 33;
+    static constexpr int TABLE_TOP = 12;
+    static constexpr int TABLE_RIGHT_GAP = 17;
+    static constexpr int TABLE_BOTTOM_GAP = 28;
+    // Zoom in never shows one step wider than this many pixels.
+    static constexpr double LEAST_SCALE = 1.0 / 64;
+
+    explicit CViewScreenRect(CWnd* dlg);
+    ~CViewScreenRect() override;
+
+    // The panel, the table and its grid.
+    void Draw(CDC* dc) override;
+    // The areas (the selected one last), the rulers, then the Z handle when
+    // the parameters' bZUpper is set.
+    void DrawAreas(CDC* dc) override;
+    // The base initialisation, then the mapping of the hard clip onto the
+    // table's place (equal scales, centred, when the table would otherwise
+    // be drawn narrower than it is deep), and the Z handle at ptZUpper.
+    BOOL Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param, LPCTSTR firmware,
+              BOOL metric) override;
+    CAreaObjectBase* CreateAreaObject() override;
+    // The base, then the Z handle to ptZUpper.
+    BOOL SetParam(CScanParam* param) override;
+
+    int OnLButtonDown(UINT flags, POINT pt, int* changed) override;
+    int OnLButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    void OnLButtonDblClk(UINT flags, POINT pt) override;
+    int OnRButtonDown(UINT flags, POINT pt, int* changed) override;
+    void OnRButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    int OnMouseMove(UINT flags, POINT pt, CScanParamUIBase* ui, int* changed) override;
+    BOOL OnMouseWheel(UINT flags, short delta, POINT screenPt) override;
+    BOOL OnSetCursor(POINT pt, UINT hitTest) override;
+
+    // The Z handle's x and y; 0 when there is no handle.
+    BOOL GetZUpperPoint(int out[2]) const;
+    void SetZUpperPoint(const int pt[2]);
+    // Back to the mapping of the first display.
+    void ResetZoom();
+    // The table and every area laid out again through the mapping.
+    void RecalcLayout();
+    // The driver sets the Z-upper limit at the handle, at the lowest z1 of
+    // all areas, synchronously; then the handle blinks. The driver's result.
+    BOOL MeasureZUpperLimit();
+    // Has the driver trace area index; 1.
+    BOOL IdentifyRect(int index);
+    void EnableHandles(BOOL enable);
+
+    int GetMouseMode() const { return m_nMouseMode; }
+    void SetMouseMode(int mode) { m_nMouseMode = mode; }
+    const tagMAP_2D& GetMap() const { return m_Map; }
+    const tagMAP_2D& GetInitialMap() const { return m_MapInit; }
+    const RECT& GetTableRect() const { return m_rcTable; }
+    CZUpperMark* GetZMark() const { return m_pZMark.get(); }
+    CAreaObjectRect* RectArea(int index) const;
+
+private:
+    BOOL IsZUpperOn() const;
+    // The scales multiplied by factor (above 1 zooms out), never past the
+    // first view nor below LEAST_SCALE, and the origin moved so that the
+    // pixel about keeps showing the same point: distances from it grow by
+    // pixelFactor (1 / factor, written exactly by the caller). When a limit
+    // cuts the zoom the origin follows the zoom actually made.
+    void ZoomAbout(POINT about, double factor, double pixelFactor);
+    void ZoomToBand(const CRect& band);
+    void DrawRulers(CDC* dc);
+    // Calls visit(value, index) for the values from, from + step, ... up to
+    // to whose pixel (along x, or y) lies in or near the view.
+    template <class Visit>
+    void ForEachVisibleStep(int from, int to, int step, bool alongX, Visit visit) const;
+
+    int m_nMouseMode = MODE_SELECT;
+    int m_nSavedMouseMode = MODE_SELECT;
+    tagMAP_2D m_Map;
+    tagMAP_2D m_MapInit;
+    RECT m_rcTable = {0, 0, 0, 0};
+    int m_rcTableModel[4] = {0, 0, 0, 0}; // x left, y top, x right, y bottom in steps
+    POINT m_ptDragStart = {0, 0};
+    BOOL m_bDragging = 0;
+    std::unique_ptr<CZUpperMark> m_pZMark;
+    CFont m_RulerFont;
+};
