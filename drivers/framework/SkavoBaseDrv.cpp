@@ -138,6 +138,14 @@ CString CSkavoBaseDrv::GetModelName() {
     return m_pFirmVersion ? CString(m_pFirmVersion->szModel) : CString();
 }
 
+BOOL CSkavoBaseDrv::GetFirmVersionRecord(CFirmVersion* record) {
+    std::lock_guard<std::mutex> lock(m_FirmVersionMutex);
+    if (!m_pFirmVersion)
+        return FALSE;
+    *record = *m_pFirmVersion;
+    return TRUE;
+}
+
 BOOL CSkavoBaseDrv::InitSkavo(const tagDRV_CALLBACKS* callbacks) {
     if (callbacks != nullptr)
         m_Callbacks = *callbacks;

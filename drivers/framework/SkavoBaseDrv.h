@@ -87,6 +87,8 @@ public:
 
     // The model name of the cached firmware answer; empty when none.
     CString GetModelName();
+    // A copy of the cached firmware answer; FALSE when there is none.
+    BOOL GetFirmVersionRecord(CFirmVersion* record);
     int GetCurrentMode() const { return m_nCurMode; }
     const tagDRV_CALLBACKS& GetCallbacks() const { return m_Callbacks; }
     CScanParam* GetScanParamObject(int mode);

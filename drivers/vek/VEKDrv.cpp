@@ -5,6 +5,7 @@
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/vek/IOPortVEK.h"
 #include "drivers/vek/MachineInfoVEK.h"
+#include "drivers/vek/SetAreaRectDlg.h"
 #include "drivers/vek/UsbHeadIdentity.h"
 #include "drivers/vek/VEKDrvSubCom.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
@@ -110,9 +111,38 @@ int CVEKDrv::GetFirmVersion(char* buffer, int len, int timeoutMs) {
     return m_pSub ? m_pSub->GetFirmVersion(buffer, len, timeoutMs) : 0;
 }
 
-int CVEKDrv::ShowScanParamDialog(int /*mode*/) {
-    // The scan-area dialogs are not part of this library yet: no dialog runs.
-    return 0;
+CSetAreaBaseDlg* CVEKDrv::CreateScanAreaDialog(int) {
+    if (GetNumberOfScanModes() == 1) {
+        return new CSetAreaRectDlg;
+    }
+    return nullptr;
+}
+
+int CVEKDrv::ShowScanParamDialog(int mode) {
+    CFirmVersion firmware;
+    if (!GetFirmVersionRecord(&firmware) &&
+        (GetFirmVersion(nullptr, 0, 5000) == 0 || !GetFirmVersionRecord(&firmware))) {
+        return 0;
+    }
+    if (mode < 0 || mode >= GetNumberOfScanModes()) {
+        mode = 0;
+    }
+    CScanParam* param = GetScanParamObject(mode);
+    if (param == nullptr) {
+        return 0; // not initialised: no modes
+    }
+    std::unique_ptr<CSetAreaBaseDlg> dialog(CreateScanAreaDialog(mode));
+    if (dialog == nullptr || !dialog->Init(mode, param, &firmware, IsMeasureSI(), this)) {
+        return 0;
+    }
+    const INT_PTR result = dialog->DoModal();
+    if (result != IDCANCEL && result != -1 && dialog->GetParam() != nullptr) {
+        param->Copy(*dialog->GetParam());
+    }
+    if (result == IDC_SCAN) {
+        DoScanning(mode, nullptr, nullptr);
+    }
+    return 1;
 }
 
 BOOL CVEKDrv::GetScanDataResolution(int mode, int xyz[3]) {

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+class CSetAreaBaseDlg;
+
 class CVEKDrv : public CSkavoBaseDrv {
 public:
     // String resource with the model name of the simulated rotary machine.
@@ -37,8 +39,10 @@ public:
     // Shift, Ctrl and F3 or R held: the simulated rotary machine; else the
     // transport's answer.
     int GetFirmVersion(char* buffer, int len, int timeoutMs) override;
-    // The scan-area dialogs are not part of this library yet: no dialog is
-    // shown and the result is 0.
+    // Runs the scan-area dialog of the mode (a mode out of range is mode 0)
+    // on a copy of its parameters; a dialog not cancelled leaves its
+    // parameters to the mode, and its Scan button starts the scan. 1; 0
+    // when no firmware answer can be read or the mode has no dialog.
     int ShowScanParamDialog(int mode) override;
     BOOL GetScanDataResolution(int mode, int xyz[3]) override;
     // Refused (0, nothing changed) while a scan runs: it would replace the
@@ -82,6 +86,10 @@ public:
     static bool IsUsbPortName(LPCTSTR name);
 
 protected:
+    // The dialog of a valid mode: the rectangle dialog for a machine of one
+    // mode; null for the modes of machines with more (their dialogs are
+    // made by the 3D dialogs' factory once it is part of the library).
+    virtual CSetAreaBaseDlg* CreateScanAreaDialog(int mode);
     // TRUE while Shift, Ctrl and F3 or R are held.
     virtual BOOL IsSimulatedRotaryKeyHeld();
     // The USB scanning-head transport.

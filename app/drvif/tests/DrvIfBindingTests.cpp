@@ -72,7 +72,7 @@ TEST(DrvIfBinding, VekLibraryIsBoundExportByExport) {
     EXPECT_EQ(drv.m_pfnIsMeasureSI(), 0);
     drv.SetMeasureSI(1);
     EXPECT_EQ(drv.m_pfnIsMeasureSI(), 1);
-    EXPECT_EQ(drv.ShowScanParamDialog(0), 0) << "no scan-area dialogs in the library yet";
+    EXPECT_EQ(drv.ShowScanParamDialog(0), 0) << "no port selected: no firmware answer, no dialog";
 }
 
 TEST(DrvIfBinding, MissingLibraryOrExportIsRefused) {

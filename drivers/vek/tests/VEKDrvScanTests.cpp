@@ -295,7 +295,7 @@ TEST(VEKDrv, HeldKeysGiveTheSimulatedRotaryMachine) {
     EXPECT_GT(xyz[0], 0);
     EXPECT_FALSE(drv.GetScanDataResolution(2, xyz));
     EXPECT_FALSE(drv.GetScanDataResolution(-1, xyz));
-    EXPECT_EQ(drv.ShowScanParamDialog(0), 0) << "no scan-area dialogs in this library yet";
+    EXPECT_EQ(drv.ShowScanParamDialog(0), 0) << "the 3D dialogs of two modes are not in it yet";
 }
 
 } // namespace
