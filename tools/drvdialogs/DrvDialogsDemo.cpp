@@ -1,9 +1,11 @@
 // Shows the expression edit control evaluating a few typed texts, the
-// joystick button assignment dialog after a user's choice and the 3D
-// previews of the rotary and planar set-area dialogs. With
+// joystick button assignment dialog after a user's choice, the 3D
+// previews of the rotary and planar set-area dialogs, and the rectangle
+// scan-area dialog with its table view. With
 // --screenshots <folder> it saves a PNG of each dialog there and exits;
 // --language <code> picks the language of the texts.
 #include "PreviewDemo.h"
+#include "RectDialogDemo.h"
 #include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/vek/CustomizeJoystickDlg.h"
 #include "platform/core/Event.h"
@@ -139,6 +141,12 @@ int main(int argc, char** argv) {
         layout->ShowWindow(SW_SHOW);
     }
 
+    CRectDialogDemo rectangle;
+    if (!rectangle.Show(620, 200)) {
+        std::fprintf(stderr, "the rectangle dialog could not be shown\n");
+        return 1;
+    }
+
     if (screenshots.empty()) {
         while (expressions.IsWindowVisible() || joystick->IsWindowVisible()) {
             Pump(100);
@@ -152,6 +160,8 @@ int main(int argc, char** argv) {
                        Save(planar.GetWindow(), screenshots, "preview-planar") &&
                        Save(planarTop.GetWindow(), screenshots, "preview-planar-top") &&
                        Save(*rotaryLayout, screenshots, "layout-27005") &&
-                       Save(*planarLayout, screenshots, "layout-27007");
+                       Save(*planarLayout, screenshots, "layout-27007") &&
+                       Save(rectangle.GetDialog(), screenshots, "rectangle") &&
+                       Save(rectangle.GetViewWindow(), screenshots, "table-view");
     return saved ? 0 : 1;
 }
