@@ -3,6 +3,7 @@
 #include "platform/core/HelpPopups.h"
 #include "platform/core/Process.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QCursor>
 #include <QWhatsThis>
@@ -21,7 +22,7 @@ HWND ShowTopic(HWND caller, LPCSTR file, UINT command, const DWORD* table) {
         !LoadPopupHelpText(file, topic, text)) {
         return nullptr;
     }
-    QWidget* widget = control->GetWidget();
+    QWidget* widget = ui::WidgetOf(control);
     // A right click shows it at the pointer, F1 below the control.
     const QPoint at = command == HH_TP_HELP_CONTEXTMENU || widget == nullptr
                           ? QCursor::pos()

@@ -215,13 +215,13 @@ TEST_F(OpMarkBlink, BlinkEndsAfterHalfASecondOnTheGuiThread) {
     CCountingView view;
     mark.Blink(&view);
     EXPECT_TRUE(mark.m_bBlink);
-    PumpingWait([] { return false; }, 100);
+    PumpMessagesUntil([] { return false; }, 100);
     EXPECT_TRUE(mark.m_bBlink) << "still blinking a fifth of the time later";
-    EXPECT_TRUE(PumpingWait([&] { return !mark.m_bBlink; }, 3000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !mark.m_bBlink; }, 3000));
     // A second blink restarts the time.
     mark.Blink(&view);
     EXPECT_TRUE(mark.m_bBlink);
-    EXPECT_TRUE(PumpingWait([&] { return !mark.m_bBlink; }, 3000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return !mark.m_bBlink; }, 3000));
 }
 
 // A mark deleted while it blinks is not written afterwards (AddressSanitizer
@@ -233,7 +233,7 @@ TEST_F(OpMarkBlink, AMarkDeletedWhileBlinkingIsLeftAlone) {
         auto mark = std::make_unique<CTestMark>(&map);
         mark->Blink(&view);
     }
-    PumpingWait([] { return false; }, COpMark::BLINK_MS + 200);
+    PumpMessagesUntil([] { return false; }, COpMark::BLINK_MS + 200);
     SUCCEED();
 }
 

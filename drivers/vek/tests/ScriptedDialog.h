@@ -72,7 +72,7 @@ protected:
         this->SetMessageHandler(RUN_SCRIPT, [this](WPARAM, LPARAM) {
             // Once the window is active, as the user meets it: focus moves
             // (and edits report losing it) only in an active window.
-            PumpingWait([] { return CWnd::GetFocus() != nullptr; }, 5000);
+            PumpMessagesUntil([] { return CWnd::GetFocus() != nullptr; }, 5000);
             if (script) {
                 script(*this);
             }

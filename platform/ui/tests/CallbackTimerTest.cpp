@@ -17,8 +17,8 @@ TEST_F(CallbackTimerTest, CallsOnceAfterTheDelay) {
     timer.Start(20, [&] { ++calls; });
     EXPECT_TRUE(timer.IsActive());
     EXPECT_EQ(calls, 0) << "not before the messages are processed";
-    EXPECT_TRUE(PumpingWait([&] { return calls == 1; }, 2000));
-    PumpingWait([] { return false; }, 60);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return calls == 1; }, 2000));
+    PumpMessagesUntil([] { return false; }, 60);
     EXPECT_EQ(calls, 1);
     EXPECT_FALSE(timer.IsActive());
 }
@@ -28,8 +28,8 @@ TEST_F(CallbackTimerTest, ARestartReplacesThePendingCall) {
     int first = 0, second = 0;
     timer.Start(30, [&] { ++first; });
     timer.Start(30, [&] { ++second; });
-    EXPECT_TRUE(PumpingWait([&] { return second == 1; }, 2000));
-    PumpingWait([] { return false; }, 60);
+    EXPECT_TRUE(PumpMessagesUntil([&] { return second == 1; }, 2000));
+    PumpMessagesUntil([] { return false; }, 60);
     EXPECT_EQ(first, 0);
     // The callback may start its own timer again.
     int chained = 0;
@@ -38,7 +38,7 @@ TEST_F(CallbackTimerTest, ARestartReplacesThePendingCall) {
             timer.Start(5, [&] { ++chained; });
         }
     });
-    EXPECT_TRUE(PumpingWait([&] { return chained == 2; }, 2000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return chained == 2; }, 2000));
 }
 
 TEST_F(CallbackTimerTest, StopAndDestructionCancelTheCall) {
@@ -51,7 +51,7 @@ TEST_F(CallbackTimerTest, StopAndDestructionCancelTheCall) {
         auto gone = std::make_unique<CCallbackTimer>();
         gone->Start(10, [&] { ++calls; });
     }
-    PumpingWait([] { return false; }, 100);
+    PumpMessagesUntil([] { return false; }, 100);
     EXPECT_EQ(calls, 0);
 }
 
