@@ -31,16 +31,19 @@ function(skavo_folder_library target)
   endif()
 endfunction()
 
-# skavo_folder_tests(<label> LINKS <libs...> [ENVIRONMENT <VAR=value...>])
+# skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
 # tests/ folder), each test case registered with CTest under <label>.
 function(skavo_folder_tests label)
-  cmake_parse_arguments(ARG "" "" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(target ${label}_tests)
+  if(ARG_TARGET)
+    set(target ${ARG_TARGET}) # a second test program under the same label
+  endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)

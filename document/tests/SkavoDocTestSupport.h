@@ -36,7 +36,7 @@ public:
 
 class CFakeDocumentView : public IDocumentView {
 public:
-    void OnUpdate(LPARAM lHint) override { hints.push_back(lHint); }
+    void OnUpdate(IDocumentViewBase*, LPARAM lHint, CObject*) override { hints.push_back(lHint); }
     void SetBusy(BOOL bBusy) override {
         busyChanges.push_back(bBusy);
         busy = bBusy;

@@ -78,12 +78,12 @@ IDocumentViewBase* CDocument::GetView(int index) const {
     return m_views[static_cast<size_t>(index)];
 }
 
-void CDocument::UpdateAllViews(IDocumentViewBase* pSender, LPARAM lHint) {
+void CDocument::UpdateAllViews(IDocumentViewBase* pSender, LPARAM lHint, CObject* pHint) {
     // A view may detach itself while it updates: walk a copy.
     const std::vector<IDocumentViewBase*> views = m_views;
     for (IDocumentViewBase* view : views) {
         if (view != pSender)
-            view->OnUpdate(lHint);
+            view->OnUpdate(pSender, lHint, pHint);
     }
 }
 

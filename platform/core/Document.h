@@ -9,6 +9,7 @@
 // temporary file in the same folder renamed over it).
 #pragma once
 
+#include "platform/core/CmdTarget.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
@@ -16,13 +17,16 @@
 #include <vector>
 
 class CArchive;
+class CObject;
 
 // What a document calls on a view attached to it.
 class IDocumentViewBase {
 public:
     virtual ~IDocumentViewBase() = default;
-    // The document changed; hint says what (0: everything).
-    virtual void OnUpdate(LPARAM lHint) = 0;
+    // The document changed; lHint says what (0: everything), pHint names the
+    // object concerned when there is one; pSender is the view that made the
+    // change (it is not told), or null.
+    virtual void OnUpdate(IDocumentViewBase* pSender, LPARAM lHint, CObject* pHint) = 0;
 };
 
 // Services of the application that the document framework uses: the recent
@@ -45,7 +49,8 @@ public:
 
 [[noreturn]] void AfxThrowUserException();
 
-class CDocument {
+// A command target: the frame hands it the commands its view does not handle.
+class CDocument : public CCmdTarget {
 public:
     // Buffer of the archive a document is read through: large enough that
     // reading a large file takes few system calls (on virtual machines each
@@ -55,8 +60,6 @@ public:
     // defaultExtension: the extension of the documents' files, with its dot.
     explicit CDocument(LPCTSTR defaultExtension = "");
     virtual ~CDocument();
-    CDocument(const CDocument&) = delete;
-    CDocument& operator=(const CDocument&) = delete;
 
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCTSTR title);
@@ -75,8 +78,8 @@ public:
     void RemoveView(IDocumentViewBase* pView);
     int GetViewCount() const { return static_cast<int>(m_views.size()); }
     IDocumentViewBase* GetView(int index) const;
-    // Calls OnUpdate(lHint) on every view but the sender.
-    void UpdateAllViews(IDocumentViewBase* pSender, LPARAM lHint = 0);
+    // Calls OnUpdate on every view but the sender.
+    void UpdateAllViews(IDocumentViewBase* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
 
     // The application services (not owned; none: nothing goes to a recent
     // file list and a Save As is cancelled).

@@ -50,6 +50,8 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // WM_DRAWITEM first and, unless the dialog handles that, the button draws itself.
 class CButton : public CWnd {
 public:
+    // A button made in code (BS_* in style), a child of parent.
+    BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     int GetCheck() const;
     void SetCheck(int check);
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
@@ -129,6 +131,8 @@ public:
 
 class CProgressCtrl : public CWnd {
 public:
+    // A progress bar made in code, a child of parent.
+    BOOL Create(DWORD style, const RECT& rect, CWnd* parent, UINT id);
     void SetRange(short lower, short upper) { SetRange32(lower, upper); }
     void SetRange32(int lower, int upper);
     int SetPos(int pos);

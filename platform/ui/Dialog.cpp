@@ -154,7 +154,11 @@ void CDialog::OnClose() {
     OnCancel();
 }
 
-BOOL CDialog::OnCommand(WPARAM wParam, LPARAM) {
+BOOL CDialog::OnCommand(WPARAM wParam, LPARAM lParam) {
+    // The message map first: a dialog may map IDOK and IDCANCEL itself.
+    if (CWnd::OnCommand(wParam, lParam)) {
+        return TRUE;
+    }
     if (HIWORD(wParam) != BN_CLICKED) {
         return FALSE;
     }

@@ -13,7 +13,11 @@ COLORREF Classic(int index) {
     switch (index) {
     case COLOR_WINDOW:
     case COLOR_3DHILIGHT:
+    case COLOR_MENU:
+    case COLOR_HIGHLIGHTTEXT:
         return RGB(255, 255, 255);
+    case COLOR_HIGHLIGHT:
+        return RGB(0, 0, 128);
     case COLOR_3DFACE:
         return RGB(192, 192, 192);
     case COLOR_3DSHADOW:
@@ -47,6 +51,14 @@ COLORREF GetSysColor(int index) {
         return FromQt(palette.color(QPalette::Light));
     case COLOR_3DLIGHT:
         return FromQt(palette.color(QPalette::Midlight));
+    case COLOR_MENU:
+        return FromQt(palette.color(QPalette::Window));
+    case COLOR_MENUTEXT:
+        return FromQt(palette.color(QPalette::WindowText));
+    case COLOR_HIGHLIGHT:
+        return FromQt(palette.color(QPalette::Highlight));
+    case COLOR_HIGHLIGHTTEXT:
+        return FromQt(palette.color(QPalette::HighlightedText));
     default:
         return Classic(index);
     }

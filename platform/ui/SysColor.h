@@ -5,9 +5,13 @@
 
 #include "platform/core/Types.h"
 
+constexpr int COLOR_MENU = 4;
 constexpr int COLOR_WINDOW = 5;
+constexpr int COLOR_MENUTEXT = 7;
 constexpr int COLOR_WINDOWTEXT = 8;
-constexpr int COLOR_3DFACE = 15; // button face
+constexpr int COLOR_HIGHLIGHT = 13;     // selected items
+constexpr int COLOR_HIGHLIGHTTEXT = 14; // text of selected items
+constexpr int COLOR_3DFACE = 15;        // button face
 constexpr int COLOR_BTNFACE = COLOR_3DFACE;
 constexpr int COLOR_3DSHADOW = 16; // button shadow
 constexpr int COLOR_BTNSHADOW = COLOR_3DSHADOW;

@@ -1,16 +1,26 @@
 // CView: a window that shows a document. Paints go through OnPrepareDC and
-// OnDraw; document changes arrive as OnUpdate with a hint; the first update
-// is OnInitialUpdate; printing brackets its pages with OnBeginPrinting and
-// OnEndPrinting.
+// OnDraw; document changes arrive as OnUpdate with a hint and the object
+// concerned (the document's UpdateAllViews reaches every attached view this
+// way); the first update is OnInitialUpdate; printing brackets its pages with
+// OnBeginPrinting and OnEndPrinting. A view is the first stop of the frame's
+// command route and hands on to its document what it does not handle.
 #pragma once
 
+#include "platform/core/Document.h"
 #include "platform/ui/Wnd.h"
 
 class CObject;
 struct CPrintInfo;
 
-class CView : public CWnd {
+class CView : public CWnd, public IDocumentViewBase {
 public:
+    // Detaches the view from its document.
+    ~CView() override;
+
+    // Attaches the view to the document (the view becomes one of its views).
+    void SetDocument(CDocument* pDocument);
+    CDocument* GetDocument() const { return m_pDocument; }
+
     // By default the update with hint 0.
     virtual void OnInitialUpdate();
     // By default the whole window is invalidated.
@@ -20,7 +30,15 @@ public:
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
 
+    // The view's message map, then the document's.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    // The document's update, turned into the view's OnUpdate.
+    void OnUpdate(IDocumentViewBase* sender, LPARAM hint, CObject* hintObject) final;
+
 protected:
     // Paints with a paint DC through OnPrepareDC and OnDraw.
     void OnPaint() override;
+
+    CDocument* m_pDocument = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/Resources.h"
+#include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 
@@ -17,6 +18,7 @@ CWinApp::CWinApp(LPCTSTR appName, LPCTSTR resourceModule) {
     g_app = this;
     if (appName != nullptr) {
         m_strAppName = appName;
+        m_profile.SetProfileName(appName);
         AfxSetAppName(appName);
     }
     if (resourceModule != nullptr) {
@@ -28,6 +30,15 @@ CWinApp::~CWinApp() {
     if (g_app == this) {
         g_app = nullptr;
     }
+}
+
+BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
+    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
+    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
+    if (frame == nullptr || target == nullptr || target->GetTopLevelParent() != frame) {
+        return FALSE;
+    }
+    return frame->PreTranslateMessage(pMsg);
 }
 
 int CWinApp::Run() {

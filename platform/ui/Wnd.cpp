@@ -52,7 +52,7 @@ BOOL CWnd::CreateWindowOf(ui::WidgetClass widgetClass, LPCTSTR title, DWORD styl
     const WindowSurfaceRequest request = GetSurfaceRequest();
     QWidget* widget = ui::CreateWindowWidget(widgetClass, request, child ? parentWidget : nullptr);
     ui::AttachOptions options;
-    options.surface = ui::SurfaceModeFor(request);
+    options.surface = ui::SurfaceModeFor(widgetClass, request);
     if (!child && parentWidget != nullptr) {
         // A top-level window with a parent is owned by the parent's top-level window.
         QWidget* owner = parentWidget->window();
@@ -435,10 +435,11 @@ std::string CWnd::GetWindowText() const {
     if (text.isValid()) {
         return text.toString().toStdString();
     }
-    if (widget->isWindow()) {
+    const QVariant title = widget->property("title");
+    if (widget->isWindow() || !title.isValid()) {
         return widget->windowTitle().toStdString();
     }
-    return widget->property("title").toString().toStdString();
+    return title.toString().toStdString();
 }
 
 void CWnd::SetDlgItemText(int id, LPCTSTR text) {

@@ -19,6 +19,7 @@
 // GetSurfaceRequest (OpenGL with a pixel format instead of pixels).
 #pragma once
 
+#include "platform/core/CmdTarget.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Geometry.h"
 #include "platform/ui/GlContext.h"
@@ -48,12 +49,10 @@ struct WindowSurfaceRequest {
 
 using TIMERPROC = void (*)(HWND hWnd, UINT message, UINT_PTR idEvent, DWORD time);
 
-class CWnd {
+class CWnd : public CCmdTarget {
 public:
     CWnd();
-    virtual ~CWnd();
-    CWnd(const CWnd&) = delete;
-    CWnd& operator=(const CWnd&) = delete;
+    ~CWnd() override;
 
     HWND m_hWnd = nullptr;
     HWND GetSafeHwnd() const { return m_hWnd; }
@@ -166,8 +165,31 @@ protected:
     virtual void OnContextMenu(CWnd* wnd, CPoint screenPoint);
     // F1: info names the window that had the focus (hItemHandle).
     virtual BOOL OnHelpInfo(HELPINFO* info);
+    // WM_COMMAND: a control's notification is first reflected to the control
+    // (OnChildNotify), then it and every menu or accelerator command go
+    // through OnCmdMsg.
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: reflected to the control first, then through OnCmdMsg.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification of this control to its parent (WM_COMMAND, WM_NOTIFY):
+    // TRUE when the control handled it itself (its reflected entries).
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // Message-map entries of a control for its own reflected notifications.
+    template <class T> void MapReflectedCommand(UINT code, void (T::*handler)()) {
+        T* self = static_cast<T*>(this);
+        AddEntry(kReflectedCommandBase + static_cast<int>(code & 0xFFFF), 0, ~0u,
+                 [self, handler](UINT, void*) { (self->*handler)(); });
+    }
+    template <class T> void MapReflectedNotify(UINT code, void (T::*handler)(NMHDR*, LRESULT*)) {
+        T* self = static_cast<T*>(this);
+        AddEntry(kReflectedNotifyBase + static_cast<int>(code & 0xFFFF), 0, ~0u,
+                 [self, handler](UINT, void* extra) {
+                     auto* args = static_cast<CNotifyArgs*>(extra);
+                     (self->*handler)(args->pHeader, args->pResult);
+                 });
+    }
+    static constexpr int kReflectedCommandBase = 0x20000;
+    static constexpr int kReflectedNotifyBase = 0x30000;
     // WM_DRAWITEM: by default the owner-drawn control draws itself (CButton::DrawItem).
     virtual void OnDrawItem(int idCtl, DRAWITEMSTRUCT* drawItem);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);

@@ -218,7 +218,31 @@ void CWnd::OnContextMenu(CWnd*, CPoint) {
 BOOL CWnd::OnHelpInfo(HELPINFO*) {
     return static_cast<BOOL>(Default());
 }
-BOOL CWnd::OnCommand(WPARAM, LPARAM) {
+BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT nID = LOWORD(wParam);
+    const auto hControl = reinterpret_cast<HWND>(lParam);
+    if (hControl == nullptr) {
+        // A menu (code 0) or accelerator (code 1) command.
+        return OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    }
+    if (CWnd* control = FromHandle(hControl);
+        control != nullptr && control->OnChildNotify(WM_COMMAND, wParam, lParam, nullptr)) {
+        return TRUE;
+    }
+    return OnCmdMsg(nID, HIWORD(wParam), nullptr, nullptr);
+}
+BOOL CWnd::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    if (message == WM_COMMAND) {
+        return DispatchMapEntry(GetDlgCtrlID(), kReflectedCommandBase + HIWORD(wParam), nullptr,
+                                nullptr);
+    }
+    if (message == WM_NOTIFY) {
+        auto* header = reinterpret_cast<NMHDR*>(lParam);
+        CNotifyArgs args{header, result};
+        return DispatchMapEntry(GetDlgCtrlID(),
+                                kReflectedNotifyBase + static_cast<int>(header->code & 0xFFFF),
+                                &args, nullptr);
+    }
     return FALSE;
 }
 void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* drawItem) {
@@ -227,8 +251,17 @@ void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* drawItem) {
         button->DrawItem(drawItem);
     }
 }
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
-    return FALSE;
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (header == nullptr) {
+        return FALSE;
+    }
+    if (CWnd* control = FromHandle(static_cast<HWND>(header->hwndFrom));
+        control != nullptr && control->OnChildNotify(WM_NOTIFY, wParam, lParam, result)) {
+        return TRUE;
+    }
+    CNotifyArgs args{header, result};
+    return OnCmdMsg(static_cast<UINT>(header->idFrom), NotifyCode(header->code), &args, nullptr);
 }
 void CWnd::OnHScroll(UINT, UINT, CWnd*) {
     Default();

@@ -55,7 +55,7 @@ public:
 
 class CRecordingView : public IDocumentViewBase {
 public:
-    void OnUpdate(LPARAM lHint) override { hints.push_back(lHint); }
+    void OnUpdate(IDocumentViewBase*, LPARAM lHint, CObject*) override { hints.push_back(lHint); }
     std::vector<LPARAM> hints;
 };
 

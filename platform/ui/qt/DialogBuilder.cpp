@@ -356,6 +356,31 @@ QString TextOf(const DialogText& text, const std::string& module, const std::str
 
 } // namespace
 
+bool CreateControlWindow(CWnd& control, const std::string& className, LPCTSTR text, DWORD style,
+                         const RECT& rect, CWnd& parent, int id) {
+    QWidget* parentWidget = WidgetOf(&parent);
+    if (parentWidget == nullptr || control.m_hWnd != nullptr) {
+        return false;
+    }
+    DialogControlTemplate c;
+    c.className = className;
+    c.id = id;
+    c.style = style;
+    BuildContext context;
+    Built built =
+        MakeControl(parentWidget, c, QString::fromUtf8(text != nullptr ? text : ""), context);
+    built.widget->setGeometry(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
+    built.widget->setEnabled((style & WS_DISABLED) == 0);
+    built.widget->setVisible((style & WS_VISIBLE) != 0);
+    AttachOptions options;
+    options.surface = built.surface;
+    AttachWindow(control, built.widget, options);
+    control.SetDlgCtrlID(id);
+    control.SetStyle(style);
+    WireNotifications(c, built.widget, parent);
+    return true;
+}
+
 void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::string& module,
                          const std::string& language,
                          std::vector<std::unique_ptr<CWnd>>& controls) {

@@ -24,4 +24,9 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& dialogTemplate,
                          const std::string& module, const std::string& language,
                          std::vector<std::unique_ptr<CWnd>>& controls);
 
+// Makes one control of a template class in code, as the window of control,
+// a child of parent that gets its notifications; rect in pixels.
+bool CreateControlWindow(CWnd& control, const std::string& className, LPCTSTR text, DWORD style,
+                         const RECT& rect, CWnd& parent, int id);
+
 } // namespace ui

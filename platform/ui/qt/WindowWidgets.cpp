@@ -1,6 +1,7 @@
 #include "platform/ui/qt/WindowWidgets.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/qt/FrameWidgets.h"
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/WndRegistry.h"
 
@@ -55,8 +56,17 @@ void GLSurfaceWidget::paintGL() {
 
 QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest& request,
                             QWidget* parent) {
-    if (widgetClass == WidgetClass::Dialog) {
+    switch (widgetClass) {
+    case WidgetClass::Dialog:
         return new DialogWidget(parent);
+    case WidgetClass::Frame:
+        return new FrameWidget(parent);
+    case WidgetClass::StatusBar:
+        return new StatusBarWidget(parent);
+    case WidgetClass::ToolBar:
+        return new ToolBarWidget(parent);
+    case WidgetClass::Plain:
+        break;
     }
     if (request.kind == WindowSurfaceRequest::OpenGL) {
         return new GLSurfaceWidget(parent, request.glFormat);
@@ -64,7 +74,10 @@ QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest&
     return new SurfaceWidget(parent, false);
 }
 
-SurfaceMode SurfaceModeFor(const WindowSurfaceRequest& request) {
+SurfaceMode SurfaceModeFor(WidgetClass widgetClass, const WindowSurfaceRequest& request) {
+    if (widgetClass == WidgetClass::Frame || widgetClass == WidgetClass::ToolBar) {
+        return SurfaceMode::Native; // drawn by Qt; the bars and view paint themselves
+    }
     return request.kind == WindowSurfaceRequest::OpenGL ? SurfaceMode::OpenGL : SurfaceMode::Opaque;
 }
 

@@ -18,8 +18,11 @@ namespace ui {
 
 // What the widget of a window is.
 enum class WidgetClass : int {
-    Plain,  // a window, top-level or child, showing its surface
-    Dialog, // a dialog frame: Escape and the close box ask the dialog (IDCANCEL)
+    Plain,     // a window, top-level or child, showing its surface
+    Dialog,    // a dialog frame: Escape and the close box ask the dialog (IDCANCEL)
+    Frame,     // a frame window: menu bar, control bars and a view (qt/FrameWidgets.h)
+    StatusBar, // a frame's status bar
+    ToolBar,   // a frame's toolbar
 };
 
 // How a window's widget shows what the window draws.
@@ -59,6 +62,6 @@ private:
 // Makes the widget for a window of the class with the surface asked for.
 QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest& request,
                             QWidget* parent);
-SurfaceMode SurfaceModeFor(const WindowSurfaceRequest& request);
+SurfaceMode SurfaceModeFor(WidgetClass widgetClass, const WindowSurfaceRequest& request);
 
 } // namespace ui

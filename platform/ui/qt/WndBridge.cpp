@@ -1,8 +1,10 @@
 #include "platform/ui/qt/WndBridge.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/FrameMessages.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/FrameWidgets.h"
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/QtInput.h"
@@ -228,7 +230,12 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::Close:
         // The window decides: its WM_CLOSE handler destroys it, or keeps it.
-        Forward(WM_CLOSE, 0, 0);
+        // A frame's close box is a system command first.
+        if (dynamic_cast<FrameWidget*>(m_widget) != nullptr) {
+            Forward(WM_SYSCOMMAND, SC_CLOSE, 0);
+        } else {
+            Forward(WM_CLOSE, 0, 0);
+        }
         event->ignore();
         return true;
     case QEvent::ContextMenu:

@@ -1,0 +1,26 @@
+// CSkavoApp: the program's application object. It names the program, keeps
+// the profile under the company key, shows the progress of long operations
+// in the main frame, and makes the one document template: the document, the
+// main frame and (once it exists) the main view.
+#pragma once
+
+#include "app/frame/ProgressDisplays.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/WinApp.h"
+
+#include <memory>
+
+class CSkavoApp : public CWinApp {
+public:
+    CSkavoApp();
+    ~CSkavoApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+
+    CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
+
+private:
+    std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
+    CMainFrameProgressDisplayFactory m_progressDisplays;
+};

@@ -1,0 +1,125 @@
+#include "app/frame/ProgStatusBar.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WindowDc.h"
+
+namespace {
+
+constexpr int kBarWidth = 250;
+constexpr int kButtonWidth = 60;
+constexpr int kGap = 8;
+constexpr UINT IDS_CANCEL = 143;
+
+} // namespace
+
+CProgStatusBar::CProgStatusBar() {
+    MapControl(BN_CLICKED, IDCANCEL, &CProgStatusBar::OnCancel);
+}
+
+CProgStatusBar::~CProgStatusBar() = default;
+
+LRESULT CProgStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETTEXT && m_bLockText) {
+        return 0;
+    }
+    return CStatusBar::WindowProc(message, wParam, lParam);
+}
+
+void CProgStatusBar::OnCancel() {
+    m_bCancel = TRUE;
+}
+
+BOOL CProgStatusBar::BeginProgress(const char* text, int lower, int upper, int step,
+                                   BOOL bCancelable) {
+    m_bCancelable = bCancelable;
+    m_bCancel = FALSE;
+    m_strText = text != nullptr ? text : "";
+    int textWidth = 0;
+    {
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(GetFont());
+        textWidth = dc.GetTextExtent(static_cast<LPCTSTR>(m_strText)).cx;
+        dc.SelectObject(old);
+    }
+    m_pProgress = std::make_unique<CProgressCtrl>();
+    m_pProgress->Create(WS_CHILD | PBS_SMOOTH, CRect(300, 0, 550, 20), this, IDC_STATIC);
+    CString cancel;
+    cancel.LoadString(IDS_CANCEL);
+    m_pCancel = std::make_unique<CButton>();
+    m_pCancel->Create(cancel, WS_CHILD | BS_PUSHBUTTON, CRect(550, 0, 610, 20), this, IDCANCEL);
+
+    CRect pane;
+    GetItemRect(0, &pane);
+    const int barLeft = textWidth + kGap;
+    m_pProgress->MoveWindow(barLeft, pane.top + 2, kBarWidth, pane.Height() - 4);
+    m_nUpper = upper;
+    m_pProgress->SetRange32(lower, upper);
+    m_pProgress->SetStep(step);
+    m_pCancel->MoveWindow(barLeft + kBarWidth + kGap, pane.top, kButtonWidth, pane.Height());
+    if (bCancelable) {
+        m_pCancel->ShowWindow(SW_SHOW);
+    }
+    return TRUE;
+}
+
+void CProgStatusBar::PumpIfCancelable() const {
+    if (m_bCancelable) {
+        PumpPendingMessages();
+    }
+}
+
+void CProgStatusBar::ShowRunning() {
+    SetPaneText(0, m_strText);
+    m_pProgress->ShowWindow(SW_SHOW);
+    if (m_bCancelable) {
+        m_pCancel->ShowWindow(SW_SHOW);
+    }
+}
+
+int CProgStatusBar::SetPos(int pos) {
+    PumpIfCancelable();
+    if (m_pProgress == nullptr) {
+        return 0;
+    }
+    if (pos == m_nUpper && !m_pProgress->IsWindowVisible()) {
+        // A finished operation that never showed its bar does not show it now.
+        return m_pProgress->SetPos(pos);
+    }
+    ShowRunning();
+    return m_pProgress->SetPos(pos);
+}
+
+int CProgStatusBar::StepIt() {
+    PumpIfCancelable();
+    if (m_pProgress == nullptr) {
+        return 0;
+    }
+    ShowRunning();
+    return m_pProgress->StepIt();
+}
+
+BOOL CProgStatusBar::CheckCancel() {
+    PumpIfCancelable();
+    const BOOL cancel = m_bCancel;
+    m_bCancel = FALSE;
+    return cancel;
+}
+
+void CProgStatusBar::EndProgress() {
+    SetPaneText(0, "");
+    if (CFrameWnd* frame = GetDockingFrame()) {
+        OnUpdateCmdUI(frame, TRUE);
+    }
+    UpdateWindow();
+    if (m_pProgress != nullptr) {
+        m_pProgress->DestroyWindow();
+        m_pProgress.reset();
+    }
+    if (m_pCancel != nullptr) {
+        m_pCancel->DestroyWindow();
+        m_pCancel.reset();
+    }
+}

@@ -1,0 +1,144 @@
+// The main frame: the command gate while the program is busy, the placement
+// it keeps in the profile, and the menus and status bar it is made with.
+#include "FrameTestSupport.h"
+
+#include "app/frame/ProgStatusBar.h"
+#include "app/frame/WindowPlacement.h"
+
+#include <string>
+
+namespace {
+
+using MainFrameTest = FrameTest;
+
+TEST_F(MainFrameTest, WhileAProgressRunsEveryCommandAndSystemCommandIsSwallowed) {
+    Open();
+    g_bProgressActive = 1;
+    Command(kProbeCommand);
+    m_pFrame->SendMessage(WM_SYSCOMMAND, SC_CLOSE, 0);
+    EXPECT_EQ(m_app.m_nProbes, 0);
+    EXPECT_TRUE(IsWindow(m_hFrame)) << "closing from the system menu was not ignored";
+
+    g_bProgressActive = 0;
+    Command(kProbeCommand);
+    EXPECT_EQ(m_app.m_nProbes, 1);
+}
+
+TEST_F(MainFrameTest, WhileTheGateIsClosedMenuStatesStayAsTheyAre) {
+    Open();
+    CMenu* file = m_pFrame->GetMenu()->GetSubMenu(0);
+    ASSERT_NE(file, nullptr);
+    m_pFrame->SetCmdMsgEnabled(FALSE);
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+    Command(kProbeCommand);
+    // Save As has no handler yet: an update would grey it; the gate keeps it as loaded.
+    EXPECT_EQ(file->GetMenuState(57604, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(m_app.m_nProbes, 0);
+
+    m_pFrame->SetCmdMsgEnabled(TRUE);
+    m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+    EXPECT_EQ(file->GetMenuState(57604, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+    EXPECT_EQ(file->GetMenuState(kProbeCommand, MF_BYCOMMAND) & MF_GRAYED, 0u);
+}
+
+TEST_F(MainFrameTest, EnableMenusGreysAndRestoresEveryMenuBarItem) {
+    Open();
+    CMenu* bar = m_pFrame->GetMenu();
+    const UINT count = bar->GetMenuItemCount();
+    ASSERT_EQ(count, 5u); // File, Edit, View, Select, Help
+    m_pFrame->EnableMenus(FALSE);
+    for (UINT pos = 0; pos < count; ++pos) {
+        EXPECT_EQ(bar->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED, MF_GRAYED) << pos;
+    }
+    m_pFrame->EnableMenus(TRUE);
+    for (UINT pos = 0; pos < count; ++pos) {
+        EXPECT_EQ(bar->GetMenuState(pos, MF_BYPOSITION) & MF_GRAYED, 0u) << pos;
+    }
+}
+
+TEST_F(MainFrameTest, TheStatusBarHasTheMessagePaneAndTheAreaPaneAndHonoursTheLock) {
+    Open();
+    CProgStatusBar* bar = m_pFrame->GetStatusBar();
+    ASSERT_TRUE(m_pFrame->IsStatusBarVisible());
+    ASSERT_EQ(bar->GetCount(), 2);
+    EXPECT_EQ(bar->GetItemID(1), ID_INDICATOR_AREA);
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+
+    m_pFrame->SetStatusText("Working...");
+    m_pFrame->LockStatusText(TRUE);
+    m_pFrame->SetStatusText("Something else");
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Working...");
+    m_pFrame->LockStatusText(FALSE);
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+
+    g_bProgressActive = 1; // a progress owns pane 0
+    m_pFrame->SetStatusText("Not now");
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+}
+
+TEST(WindowPlacementFit, ARectangleIsFittedIntoTheWorkAreaPerAxis) {
+    const RECT work{0, 30, 1000, 730};
+    struct Case {
+        RECT saved;
+        RECT expected;
+    } cases[] = {
+        {{100, 100, 500, 400}, {100, 100, 500, 400}},   // inside: kept
+        {{-50, 100, 2000, 400}, {0, 100, 1000, 400}},   // wider: the work area's width
+        {{100, 0, 500, 900}, {100, 30, 500, 730}},      // taller: the work area's height
+        {{-80, 10, 320, 310}, {0, 30, 400, 330}},       // before the edges: moved forward
+        {{800, 600, 1100, 800}, {700, 530, 1000, 730}}, // after the edges: moved back
+    };
+    for (const Case& c : cases) {
+        const RECT fitted = FitRectToWorkArea(c.saved, work);
+        EXPECT_EQ(fitted.left, c.expected.left);
+        EXPECT_EQ(fitted.top, c.expected.top);
+        EXPECT_EQ(fitted.right, c.expected.right);
+        EXPECT_EQ(fitted.bottom, c.expected.bottom);
+    }
+}
+
+TEST_F(MainFrameTest, ASavedWindowLargerThanTheWorkAreaOpensAtTheWorkAreasExtent) {
+    const RECT work = CFrameWnd::GetWorkArea();
+    const int width = work.right - work.left;
+    const int height = work.bottom - work.top;
+    m_app.WriteProfileInt("Window", "Left", work.left - 40);
+    m_app.WriteProfileInt("Window", "Right", work.left + width + 300);
+    m_app.WriteProfileInt("Window", "Top", work.top + 10);
+    m_app.WriteProfileInt("Window", "Bottom", work.top + 10 + height / 2);
+    Open();
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(m_pFrame->GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.rcNormalPosition.left, work.left);
+    EXPECT_EQ(placement.rcNormalPosition.right, work.right);
+    EXPECT_EQ(placement.rcNormalPosition.top, work.top + 10);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, work.top + 10 + height / 2);
+}
+
+TEST_F(MainFrameTest, AWindowMaximisedAtExitReopensMaximisedWithItsNormalRectangle) {
+    Open();
+    WINDOWPLACEMENT normal;
+    normal.showCmd = SW_SHOWNORMAL;
+    normal.rcNormalPosition = RECT{20, 40, 520, 340};
+    ASSERT_TRUE(m_pFrame->SetWindowPlacement(&normal));
+    m_pFrame->ShowWindow(SW_SHOWMAXIMIZED);
+    QApplication::processEvents();
+    Close();
+    EXPECT_EQ(m_app.GetProfileInt("Window", "Show", 0), static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(m_app.GetProfileInt("Window", "Right", 0), 520u);
+
+    m_app.m_nCmdShow = SW_SHOWNORMAL;
+    Open();
+    EXPECT_EQ(m_app.m_nCmdShow, SW_SHOWMAXIMIZED);
+    WINDOWPLACEMENT placement;
+    ASSERT_TRUE(m_pFrame->GetWindowPlacement(&placement));
+    EXPECT_EQ(placement.showCmd, static_cast<UINT>(SW_SHOWMAXIMIZED));
+    EXPECT_EQ(placement.rcNormalPosition.left, 20);
+    EXPECT_EQ(placement.rcNormalPosition.bottom, 340);
+
+    m_pFrame->ShowWindow(SW_RESTORE);
+    QApplication::processEvents();
+    Close();
+    EXPECT_EQ(m_app.GetProfileInt("Window", "Show", 0), static_cast<UINT>(SW_SHOWNORMAL));
+}
+
+} // namespace

@@ -1,0 +1,167 @@
+#include "platform/ui/qt/FrameWidgets.h"
+
+#include "platform/ui/ControlBar.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WinApp.h"
+#include "platform/ui/qt/QtInput.h"
+#include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WndRegistry.h"
+
+#include <QAbstractEventDispatcher>
+#include <QApplication>
+#include <QKeyEvent>
+
+namespace ui {
+
+namespace {
+
+// Key presses go to the application's PreTranslateMessage before the window
+// with the focus sees them (a frame's accelerators); at idle every frame
+// updates its bars.
+class FrameEventHooks : public QObject {
+public:
+    FrameEventHooks() : QObject(qApp) {
+        qApp->installEventFilter(this);
+        if (QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance()) {
+            connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
+                    &FrameEventHooks::OnIdle);
+        }
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() != nullptr ||
+            QApplication::activePopupWidget() != nullptr) {
+            return false;
+        }
+        auto* widget = qobject_cast<QWidget*>(watched);
+        const QWidget* focus = QApplication::focusWidget();
+        // Once per key: at the widget it is for, not again as it travels to parents.
+        if (widget == nullptr || (focus != nullptr ? widget != focus : !widget->isWindow())) {
+            return false;
+        }
+        CWnd* target = EnclosingWindow(widget);
+        CWinApp* app = AfxGetApp();
+        auto* key = static_cast<QKeyEvent*>(event);
+        const UINT vk = VirtualKeyFromQt(key->key());
+        if (target == nullptr || app == nullptr || vk == 0) {
+            return false;
+        }
+        MSG msg{target->m_hWnd, WM_KEYDOWN, vk, KeyMessageFlags(*key, false)};
+        return app->PreTranslateMessage(&msg) != FALSE;
+    }
+
+private:
+    void OnIdle() {
+        if (m_bIdle) {
+            return;
+        }
+        m_bIdle = true;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (auto* frame = dynamic_cast<CFrameWnd*>(WindowOfWidget(top));
+                frame != nullptr && top->isVisible()) {
+                frame->OnIdleUpdateCmdUI();
+            }
+        }
+        m_bIdle = false;
+    }
+
+    bool m_bIdle = false;
+};
+
+} // namespace
+
+FrameWidget::FrameWidget(QWidget* parent) : QMainWindow(parent) {
+    setDockNestingEnabled(false);
+}
+
+StatusBarWidget::StatusBarWidget(QWidget* parent) : QStatusBar(parent) {
+    setSizeGripEnabled(false);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+ToolBarWidget::ToolBarWidget(QWidget* parent) : QToolBar(parent) {
+    setMovable(true);
+    setFloatable(false);
+}
+
+FrameWidget* FrameWidgetOf(const CWnd* frame) {
+    return dynamic_cast<FrameWidget*>(WidgetOf(frame));
+}
+
+void SetFrameView(CWnd* frame, CWnd* view) {
+    FrameWidget* window = FrameWidgetOf(frame);
+    QWidget* widget = WidgetOf(view);
+    if (window != nullptr && widget != nullptr) {
+        window->setCentralWidget(widget);
+    }
+}
+
+namespace {
+
+Qt::ToolBarArea AreaOf(DWORD alignment) {
+    if (alignment & CBRS_ALIGN_BOTTOM) {
+        return Qt::BottomToolBarArea;
+    }
+    if (alignment & CBRS_ALIGN_LEFT) {
+        return Qt::LeftToolBarArea;
+    }
+    if (alignment & CBRS_ALIGN_RIGHT) {
+        return Qt::RightToolBarArea;
+    }
+    return Qt::TopToolBarArea;
+}
+
+} // namespace
+
+void PlaceFrameBar(CWnd* frame, CControlBar* bar, DWORD alignment, CControlBar* besideBar) {
+    FrameWidget* window = FrameWidgetOf(frame);
+    QWidget* widget = WidgetOf(bar);
+    if (window == nullptr || widget == nullptr) {
+        return;
+    }
+    if (auto* status = qobject_cast<QStatusBar*>(widget)) {
+        window->setStatusBar(status);
+        return;
+    }
+    auto* toolBar = qobject_cast<QToolBar*>(widget);
+    if (toolBar == nullptr) {
+        return;
+    }
+    const Qt::ToolBarArea area = AreaOf(alignment);
+    auto* beside = besideBar != nullptr ? qobject_cast<QToolBar*>(WidgetOf(besideBar)) : nullptr;
+    if (beside != nullptr && beside != toolBar) {
+        // After the neighbour, on its row.
+        window->addToolBar(window->toolBarArea(beside), toolBar);
+        return;
+    }
+    bool areaHasBars = false;
+    for (QToolBar* other : window->findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+        if (other != toolBar && window->toolBarArea(other) == area) {
+            areaHasBars = true;
+        }
+    }
+    if (areaHasBars) {
+        window->addToolBarBreak(area);
+    }
+    window->addToolBar(area, toolBar);
+}
+
+QByteArray SaveFrameBars(CWnd* frame) {
+    FrameWidget* window = FrameWidgetOf(frame);
+    return window != nullptr ? window->saveState() : QByteArray();
+}
+
+bool RestoreFrameBars(CWnd* frame, const QByteArray& state) {
+    FrameWidget* window = FrameWidgetOf(frame);
+    return window != nullptr && window->restoreState(state);
+}
+
+void InstallFrameEventHooks() {
+    static FrameEventHooks* hooks = nullptr;
+    if (hooks == nullptr && qApp != nullptr) {
+        hooks = new FrameEventHooks();
+    }
+}
+
+} // namespace ui

@@ -1,0 +1,196 @@
+#include "platform/ui/qt/MenuWidgets.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/FrameMessages.h"
+#include "platform/ui/Wnd.h"
+#include "platform/ui/qt/MenuModel.h"
+
+#include <QAction>
+#include <QImage>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QWidgetAction>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace ui {
+
+namespace {
+
+// An owner-drawn item: its size comes from WM_MEASUREITEM, its picture from
+// WM_DRAWITEM on a memory DC, both answered by the owner.
+class OwnerDrawItemWidget : public QWidget {
+public:
+    OwnerDrawItemWidget(const MenuItemData& item, HWND owner, QAction* action, QWidget* parent)
+        : QWidget(parent), m_id(item.id), m_data(item.itemData), m_owner(owner), m_action(action) {
+        MEASUREITEMSTRUCT measure{ODT_MENU, 0, m_id, 0, 0, m_data};
+        ::SendMessage(m_owner, WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
+        m_size = QSize(static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight));
+        setMouseTracking(true);
+    }
+    QSize sizeHint() const override { return m_size; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        const int width = std::max(1, this->width());
+        const int height = std::max(1, this->height());
+        CDC dc;
+        CBitmap bitmap;
+        if (!dc.CreateCompatibleDC(nullptr) || !bitmap.CreateCompatibleBitmap(&dc, width, height)) {
+            return;
+        }
+        CBitmap* old = dc.SelectObject(&bitmap);
+        const bool selected = m_action->isEnabled() && underMouse();
+        DRAWITEMSTRUCT draw{};
+        draw.CtlType = ODT_MENU;
+        draw.itemID = m_id;
+        draw.itemAction = ODA_DRAWENTIRE;
+        draw.itemState = (selected ? ODS_SELECTED : 0) | (m_action->isEnabled() ? 0 : ODS_DISABLED);
+        draw.pDC = &dc;
+        draw.rcItem = RECT{0, 0, width, height};
+        draw.itemData = m_data;
+        ::SendMessage(m_owner, WM_DRAWITEM, 0, reinterpret_cast<LPARAM>(&draw));
+        dc.SelectObject(old);
+        const BitmapPixels& pixels = *bitmap.m_pixels;
+        const QImage image(pixels.memory.data(), pixels.width, pixels.height, pixels.stride,
+                           QImage::Format_RGB32);
+        QPainter painter(this);
+        painter.drawImage(0, 0, pixels.bottomUp ? image.mirrored() : image);
+    }
+    void enterEvent(QEnterEvent*) override { update(); }
+    void leaveEvent(QEvent*) override { update(); }
+    void mouseReleaseEvent(QMouseEvent*) override {
+        if (m_action->isEnabled()) {
+            m_action->trigger();
+        }
+    }
+
+private:
+    UINT m_id;
+    ULONG_PTR m_data;
+    HWND m_owner;
+    QAction* m_action;
+    QSize m_size;
+};
+
+QString TextOf(const MenuItemData& item) {
+    return QString::fromUtf8(item.text.c_str());
+}
+
+bool Enabled(UINT flags) {
+    return (flags & (MF_GRAYED | MF_DISABLED)) == 0;
+}
+
+// Commands of a tracked pop-up with TPM_RETURNCMD are returned, not posted.
+void WireItem(QAction* action, UINT id, HWND owner, bool post) {
+    action->setData(static_cast<uint>(id));
+    if (post) {
+        QObject::connect(action, &QAction::triggered, action, [owner, id] {
+            ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+        });
+    }
+    QObject::connect(action, &QAction::hovered, action, [owner, id] {
+        ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+    });
+}
+
+QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent);
+
+void FillPopup(QMenu* menu, HMENU hMenu, HWND owner, bool post) {
+    menu->clear();
+    const MenuData* data = LookupMenu(hMenu);
+    if (data == nullptr) {
+        return;
+    }
+    // A copy: the owner's handlers may change the menu while items are made.
+    const std::vector<MenuItemData> items = data->items;
+    for (int index = 0; index < static_cast<int>(items.size()); ++index) {
+        const MenuItemData& item = items[index];
+        if (item.flags & MF_SEPARATOR) {
+            menu->addSeparator();
+        } else if (item.popup != nullptr) {
+            QMenu* sub = CreatePopup(item.popup, index, owner, post, menu);
+            sub->setTitle(TextOf(item));
+            sub->menuAction()->setEnabled(Enabled(item.flags));
+            menu->addMenu(sub);
+        } else if (item.flags & MF_OWNERDRAW) {
+            auto* action = new QWidgetAction(menu);
+            action->setEnabled(Enabled(item.flags));
+            action->setDefaultWidget(new OwnerDrawItemWidget(item, owner, action, menu));
+            WireItem(action, item.id, owner, post);
+            menu->addAction(action);
+        } else {
+            QAction* action = menu->addAction(TextOf(item));
+            action->setEnabled(Enabled(item.flags));
+            if (item.flags & MF_CHECKED) {
+                action->setCheckable(true);
+                action->setChecked(true);
+            }
+            WireItem(action, item.id, owner, post);
+        }
+    }
+}
+
+QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent) {
+    auto* menu = new QMenu(parent);
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, hMenu, index, owner, post] {
+        ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), index);
+        FillPopup(menu, hMenu, owner, post);
+    });
+    QObject::connect(menu, &QMenu::aboutToHide, menu,
+                     [owner] { ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); });
+    return menu;
+}
+
+} // namespace
+
+QMenu* CreatePopupWidget(HMENU hMenu, int index, HWND owner, QWidget* parent) {
+    return CreatePopup(hMenu, index, owner, true, parent);
+}
+
+void SyncMenuBar(QMenuBar* bar, HMENU hMenu, HWND owner) {
+    bar->clear();
+    for (QMenu* old : bar->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+        old->deleteLater();
+    }
+    MenuData* data = LookupMenu(hMenu);
+    if (data == nullptr) {
+        return;
+    }
+    for (int index = 0; index < static_cast<int>(data->items.size()); ++index) {
+        const MenuItemData& item = data->items[index];
+        if (item.popup != nullptr) {
+            QMenu* menu = CreatePopupWidget(item.popup, index, owner, bar);
+            menu->setTitle(TextOf(item));
+            menu->menuAction()->setEnabled(Enabled(item.flags));
+            bar->addMenu(menu);
+        } else if ((item.flags & MF_SEPARATOR) == 0) {
+            QAction* action = bar->addAction(TextOf(item));
+            action->setEnabled(Enabled(item.flags));
+            const UINT id = item.id;
+            QObject::connect(action, &QAction::triggered, bar, [owner, id] {
+                ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
+            });
+        }
+    }
+}
+
+} // namespace ui
+
+BOOL CMenu::TrackPopupMenu(UINT nFlags, int x, int y, CWnd* pOwner, LPCRECT) {
+    if (ui::LookupMenu(m_hMenu) == nullptr || pOwner == nullptr) {
+        return FALSE;
+    }
+    const bool returnCommand = (nFlags & TPM_RETURNCMD) != 0;
+    std::unique_ptr<QMenu> menu(
+        ui::CreatePopup(m_hMenu, 0, pOwner->m_hWnd, !returnCommand, nullptr));
+    QAction* chosen = menu->exec(QPoint(x, y));
+    if (returnCommand) {
+        return chosen != nullptr ? static_cast<BOOL>(chosen->data().toUInt()) : 0;
+    }
+    return TRUE;
+}
