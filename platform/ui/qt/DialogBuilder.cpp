@@ -176,6 +176,15 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
         }
         radioGroup->setExclusive(type == BS_AUTORADIOBUTTON);
         radioGroup->addButton(button);
+        // The checked radio button is its group's tab stop, so that Tab
+        // enters the group at the checked button.
+        QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+            if (checked && button->group() != nullptr) {
+                for (QAbstractButton* other : button->group()->buttons()) {
+                    other->setFocusPolicy(other == button ? Qt::StrongFocus : Qt::ClickFocus);
+                }
+            }
+        });
     } else if (type == BS_OWNERDRAW) {
         button = new OwnerDrawButton(text, parent);
     } else {

@@ -5,6 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/Wait.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>
@@ -107,6 +108,23 @@ TEST_F(DialogKeyboardTest, TabVisitsTabStopsInTemplateOrder) {
         visited.push_back(FocusId(dialog));
     }
     EXPECT_EQ(visited, expected);
+}
+
+TEST_F(DialogKeyboardTest, TabEntersRadioGroupAtItsCheckedButton) {
+    RecordingDialog dialog;
+    Show(dialog, kTemplate);
+    dialog.CheckDlgButton(1004, BST_CHECKED);
+    std::vector<int> visited;
+    for (int i = 0; i < 6; ++i) {
+        Press(dialog, Qt::Key_Tab);
+        visited.push_back(FocusId(dialog));
+    }
+    EXPECT_EQ(visited, (std::vector<int>{1004, 1007, 1, 2, 1002, 1004}));
+    // Checking the first button again makes it the group's tab stop.
+    dialog.CheckDlgButton(1003, BST_CHECKED);
+    ui::WidgetOf(dialog.GetDlgItem(1002))->setFocus();
+    Press(dialog, Qt::Key_Tab);
+    EXPECT_EQ(FocusId(dialog), 1003);
 }
 
 TEST_F(DialogKeyboardTest, EnterPressesFocusedButtonElseDefaultButton) {
