@@ -1,6 +1,5 @@
 #include "platform/ui/DialogLayout.h"
 
-#include "platform/ui/qt/DialogUnits.h"
 #include "platform/ui/qt/GroupBoxWidget.h"
 #include "platform/ui/qt/WindowAccess.h"
 

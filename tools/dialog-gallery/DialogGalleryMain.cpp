@@ -1,6 +1,6 @@
 // dialog-gallery <folder>: pictures of every dialog of every module in every
-// language, with index.html showing them side by side by language. Runs
-// without a display (QT_QPA_PLATFORM=offscreen). Prints what the layout check
+// language, with index.html showing them side by side by language. Draws
+// off-screen, so it runs without a display. Prints what the layout check
 // found; exits with 1 when a dialog could not be built or pictured, or when
 // the check found anything.
 #include "DialogGallery.h"
@@ -25,7 +25,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot make %s: %s\n", folder.c_str(), error.message().c_str());
         return 1;
     }
-    ui::EnsureQtApplication();
+    ui::EnsureOffscreenQtApplication();
     ui::InstallGuiMessagePump();
     const std::vector<GalleryPage> pages = RenderGallery(folder);
     size_t pictures = 0;

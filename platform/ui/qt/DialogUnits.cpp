@@ -40,8 +40,4 @@ QRect DialogRectToPixels(const CRect& rect, const DialogBaseUnits& units) {
     return QRect(left, top, right - left, bottom - top);
 }
 
-int PixelsToDialogHeight(int pixels, const DialogBaseUnits& units) {
-    return (pixels * 8 + units.y - 1) / units.y;
-}
-
 } // namespace ui

@@ -24,7 +24,5 @@ DialogBaseUnits BaseUnitsOf(const QFont& font);
 // A rectangle in dialog units in pixels; each edge is converted on its own,
 // so that controls that touch in the template touch on screen.
 QRect DialogRectToPixels(const CRect& rect, const DialogBaseUnits& units);
-// A height in pixels in dialog units, rounded up.
-int PixelsToDialogHeight(int pixels, const DialogBaseUnits& units);
 
 } // namespace ui
