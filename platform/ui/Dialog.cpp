@@ -66,6 +66,28 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     return TRUE;
 }
 
+void CDialog::InitDialog() {
+    const HWND self = m_hWnd;
+    if (!OnInitDialog() || !IsWindow(self) || m_bEnded) {
+        return;
+    }
+    QWidget* dialog = ui::WidgetOf(this);
+    for (QWidget* w = dialog->nextInFocusChain(); w != dialog; w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && w->isVisibleTo(dialog) &&
+            w->isEnabled() && dialog->isAncestorOf(w)) {
+            w->setFocus(Qt::TabFocusReason);
+            break;
+        }
+    }
+}
+
+CWnd* CDialog::GetTemplateControl(size_t index) const {
+    if (index >= m_controls.size() || m_controls[index]->m_hWnd == nullptr) {
+        return nullptr;
+    }
+    return m_controls[index].get();
+}
+
 INT_PTR CDialog::DoModal() {
     if (!CreateFromTemplate(m_pParentWnd)) {
         return -1;
@@ -73,7 +95,7 @@ INT_PTR CDialog::DoModal() {
     m_nModalResult = -1;
     // Set up by WM_INITDIALOG; the dialog may have ended there already.
     if (!m_bEnded) {
-        OnInitDialog();
+        InitDialog();
     }
     if (!m_bEnded && m_hWnd != nullptr) {
         // The owner is enabled again before the dialog goes, so that it is
@@ -99,7 +121,7 @@ BOOL CDialog::Create(UINT templateId, CWnd* parent) {
         return FALSE;
     }
     const HWND self = m_hWnd;
-    OnInitDialog();
+    InitDialog();
     if (IsWindow(self) && (m_template->style & WS_VISIBLE) && !m_bEnded) {
         ShowWindow(SW_SHOW);
     }

@@ -47,6 +47,10 @@ public:
 
     // Why the last template failed to load (empty when none failed).
     const std::string& GetTemplateError() const { return m_templateError; }
+    // The template the dialog was built from (null before it was loaded), and
+    // the control made for its control line at index (null when there is none).
+    const DialogTemplate* GetDialogTemplate() const { return m_template.get(); }
+    CWnd* GetTemplateControl(size_t index) const;
 
 protected:
     virtual void DoDataExchange(CDataExchange* pDX);
@@ -55,6 +59,9 @@ protected:
 
 private:
     BOOL CreateFromTemplate(CWnd* parent);
+    // WM_INITDIALOG: OnInitDialog, then, when it returns TRUE, the focus on the
+    // first control Tab reaches.
+    void InitDialog();
 
     CWnd* m_pParentWnd = nullptr;
     std::string m_module;

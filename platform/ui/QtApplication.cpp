@@ -20,6 +20,13 @@ void EnsureQtApplication() {
     SharedState();
 }
 
+void EnsureOffscreenQtApplication() {
+    if (QCoreApplication::instance() == nullptr && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    EnsureQtApplication();
+}
+
 } // namespace ui
 
 // Font, GL driver and desktop-bus libraries keep caches for the life of the

@@ -7,6 +7,8 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/DialogUnits.h"
+#include "platform/ui/qt/GroupBoxWidget.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
@@ -16,8 +18,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -152,8 +152,7 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
     QButtonGroup*& radioGroup = context.radioGroup;
     Built built;
     if (type == BS_GROUPBOX) {
-        built.widget = new QGroupBox(text, parent);
-        built.widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        built.widget = new GroupBoxWidget(text, parent);
         built.control = std::make_unique<CButton>();
         return built;
     }
@@ -177,6 +176,15 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
         }
         radioGroup->setExclusive(type == BS_AUTORADIOBUTTON);
         radioGroup->addButton(button);
+        // The checked radio button is its group's tab stop, so that Tab
+        // enters the group at the checked button.
+        QObject::connect(button, &QAbstractButton::toggled, button, [button](bool checked) {
+            if (checked && button->group() != nullptr) {
+                for (QAbstractButton* other : button->group()->buttons()) {
+                    other->setFocusPolicy(other == button ? Qt::StrongFocus : Qt::ClickFocus);
+                }
+            }
+        });
     } else if (type == BS_OWNERDRAW) {
         button = new OwnerDrawButton(text, parent);
     } else {
@@ -343,6 +351,14 @@ void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& di
     }
 }
 
+// Tab reaches the controls with WS_TABSTOP, in template order (the order
+// they are made in); the others take the focus only when clicked.
+void ApplyTabStop(QWidget* widget, DWORD style) {
+    if ((style & WS_TABSTOP) == 0 && (widget->focusPolicy() & Qt::TabFocus) != 0) {
+        widget->setFocusPolicy(Qt::ClickFocus);
+    }
+}
+
 QString TextOf(const DialogText& text, const std::string& module, const std::string& language) {
     if (text.stringId != 0) {
         CResourceModuleScope scope(module.c_str());
@@ -385,18 +401,10 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
                          const std::string& language,
                          std::vector<std::unique_ptr<CWnd>>& controls) {
     QWidget* dialog = WidgetOf(&dialogWnd);
-    QFont font(QString::fromStdString(t.fontFace.empty() ? "DejaVu Sans" : t.fontFace));
-    font.setPixelSize(std::max(1, t.fontPoints * 96 / 72));
+    const QFont font = DialogFontOf(t);
     dialog->setFont(font);
-    // Dialog units from the font: average width of the alphabet, and the line height.
-    const QFontMetrics metrics(font);
-    const QString alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    const int baseX = (metrics.horizontalAdvance(alphabet) / 26 + 1) / 2;
-    const int baseY = metrics.height();
-    auto toPixels = [&](const CRect& r) {
-        return QRect(r.left * baseX / 4, r.top * baseY / 8, r.Width() * baseX / 4,
-                     r.Height() * baseY / 8);
-    };
+    const DialogBaseUnits units = BaseUnitsOf(font);
+    auto toPixels = [&](const CRect& r) { return DialogRectToPixels(r, units); };
     dialog->setFixedSize(toPixels(t.rect).size());
     dialog->setWindowTitle(TextOf(t.caption, module, language));
 
@@ -418,6 +426,7 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
             geometry.setHeight(std::min(geometry.height(), built.widget->sizeHint().height()));
         }
         built.widget->setGeometry(geometry);
+        ApplyTabStop(built.widget, c.style);
         built.widget->setEnabled((c.style & WS_DISABLED) == 0);
         built.widget->setVisible((c.style & WS_VISIBLE) != 0);
         CWnd& control = *built.control;

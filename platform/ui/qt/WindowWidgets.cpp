@@ -5,6 +5,8 @@
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/WndRegistry.h"
 
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QSurfaceFormat>
 
 namespace ui {
@@ -26,6 +28,31 @@ void DialogWidget::reject() {
     // Escape: the dialog's IDCANCEL command decides (OnCancel), as its button would.
     if (CWnd* wnd = WindowOfWidget(this)) {
         Deliver(wnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDCANCEL), BN_CLICKED), 0);
+    }
+}
+
+void DialogWidget::keyPressEvent(QKeyEvent* event) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != 0) {
+        QDialog::keyPressEvent(event);
+        return;
+    }
+    auto* button = qobject_cast<QPushButton*>(focusWidget());
+    if (button == nullptr || button->isCheckable() || !isAncestorOf(button)) {
+        button = nullptr;
+        for (QPushButton* candidate : findChildren<QPushButton*>()) {
+            if (candidate->isDefault() && candidate->isVisibleTo(this)) {
+                button = candidate;
+                break;
+            }
+        }
+    }
+    if (button != nullptr) {
+        if (button->isEnabled()) {
+            button->click();
+        }
+    } else if (CWnd* wnd = WindowOfWidget(this)) {
+        Deliver(wnd, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(IDOK), BN_CLICKED), 0);
     }
 }
 

@@ -39,11 +39,15 @@ public:
     SurfaceWidget(QWidget* parent, bool transparent);
 };
 
-// A dialog's widget.
+// A dialog's widget. Enter presses the push button that has the focus, else
+// the dialog's default button; a dialog without one gets IDOK.
 class DialogWidget : public QDialog {
 public:
     explicit DialogWidget(QWidget* parent);
     void reject() override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 };
 
 // An OpenGL window's widget: painting sends WM_PAINT with the context current.

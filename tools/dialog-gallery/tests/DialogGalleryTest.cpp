@@ -1,0 +1,84 @@
+// The dialog gallery over the real modules: every template in the source
+// tree is pictured in every language, and none has a text that does not fit,
+// controls that overlap on screen only, or a control outside the dialog.
+// All dialogs are built in this one test, in one process.
+#include "tools/dialog-gallery/DialogGallery.h"
+#include "tools/dialog-gallery/GalleryIndex.h"
+
+#include "platform/core/Language.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ui/GuiMessagePump.h"
+#include "platform/ui/QtApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+namespace {
+
+// The number of dialog templates of each module in the source tree.
+std::map<std::string, size_t> TemplatesInSourceTree() {
+    std::map<std::string, size_t> counts;
+    const std::filesystem::path resources =
+        std::filesystem::path(std::getenv("SKAVO_SOURCE_DIR")) / "resources";
+    for (const char* module : {"Skavo", "VEKDrv", "QRNDrv", "Tessra"}) {
+        const std::filesystem::path folder = resources / module / "dialogs";
+        size_t& count = counts[module];
+        if (std::filesystem::is_directory(folder)) {
+            for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+                count += entry.path().extension() == ".dlg" ? 1 : 0;
+            }
+        }
+    }
+    return counts;
+}
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream file(path, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    return text.str();
+}
+
+TEST(DialogGalleryTest, EveryDialogIsPicturedAndFitsInEveryLanguage) {
+    ui::EnsureQtApplication();
+    ui::InstallGuiMessagePump();
+    TempFolder folder;
+    const std::string root = std::filesystem::path(folder.Path("x")).parent_path().string();
+    const std::vector<GalleryPage> pages = RenderGallery(root);
+
+    std::map<std::string, size_t> pictured;
+    for (const GalleryPage& page : pages) {
+        ++pictured[page.dialog.module];
+    }
+    for (const auto& [module, count] : TemplatesInSourceTree()) {
+        EXPECT_EQ(pictured[module], count) << module;
+    }
+
+    ASSERT_TRUE(WriteGalleryIndex(root, pages));
+    const std::string index = ReadFile(root + "/index.html");
+    for (const GalleryPage& page : pages) {
+        ASSERT_EQ(page.pictures.size(), kResourceLanguages.size());
+        for (size_t k = 0; k < page.pictures.size(); ++k) {
+            const GalleryPicture& picture = page.pictures[k];
+            const std::string name = GalleryImageName(page.dialog, picture.language);
+            SCOPED_TRACE(name);
+            EXPECT_EQ(picture.language, kResourceLanguages[k]);
+            EXPECT_EQ(picture.error, "");
+            EXPECT_EQ(picture.image, name);
+            EXPECT_GT(std::filesystem::file_size(root + "/" + name), 0u);
+            EXPECT_NE(index.find("src=\"" + name + "\""), std::string::npos);
+            std::string problems;
+            for (const std::string& problem : picture.problems) {
+                problems += problem + "\n";
+            }
+            EXPECT_TRUE(picture.problems.empty()) << problems;
+        }
+    }
+}
+
+} // namespace
