@@ -324,3 +324,10 @@ HWND CSetAreaBaseDlg::ShowControlHelp(CWnd* control, UINT command) {
 void CSetAreaBaseDlg::OnContextMenu(CWnd* wnd, CPoint) {
     ShowControlHelp(wnd, HH_TP_HELP_CONTEXTMENU);
 }
+
+BOOL CSetAreaBaseDlg::OnHelpInfo(HELPINFO* info) {
+    if (info == nullptr || info->iContextType != HELPINFO_WINDOW) {
+        return CDialog::OnHelpInfo(info);
+    }
+    return ShowControlHelp(CWnd::FromHandle(info->hItemHandle), HH_TP_HELP_WM_HELP) != nullptr;
+}

@@ -108,6 +108,9 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screenPoint) override;
     BOOL OnSetCursor(CWnd* wnd, UINT nHitTest, UINT message) override;
     void OnContextMenu(CWnd* wnd, CPoint screenPoint) override;
+    // F1: the pop-up help of the control that has the focus; TRUE when it
+    // was shown. A request not about a window gets the default handling.
+    BOOL OnHelpInfo(HELPINFO* info) override;
 
     // The Scan button: ends the dialog with 1011, without a data exchange.
     virtual void OnScan();
