@@ -25,6 +25,9 @@
 #include "drivers/framework/FirmVersion.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Handles.h"
+
+#include <vector>
 
 class CScanParam;
 class CScanParamUIBase;
@@ -155,6 +158,15 @@ protected:
     void FocusSpin(const NMHDR* header);
     // Sets each label to string 102 "mm" when metric, else 103 "inch".
     void SetUnitLabels(const int* ids, int count);
+    // A button and the image of the button strip it shows.
+    struct ButtonImage {
+        int button;
+        int image;
+    };
+    // The icons of a button strip (bitmap resource of 18-pixel images,
+    // magenta transparent) on the buttons, each shown alone (BS_ICON). The
+    // dialog keeps the icons until it is deleted.
+    void SetButtonIcons(UINT stripId, const ButtonImage* buttons, int count);
 
     int m_nMode = -1;
     int m_nCurArea = 0;
@@ -167,6 +179,7 @@ protected:
     CSkavoBaseDrv* m_pDriver = nullptr;
 
 private:
+    std::vector<HICON> m_icons; // shown on the buttons
     // The view's mouse operation with the edit logic of the current area;
     // ApplyViewToParam when the view changed an area.
     template <class Operation> int WithParamUI(Operation operation);

@@ -97,8 +97,15 @@ TEST_F(SetAreaRectDlgTest, ControlsShowTheCurrentArea) {
               MakeBoxArea(0, 0, 2000, 2000, 800, 10, 10)});
     std::string caption, x1, y2, pitchX, z, unit, list;
     bool joystickHidden = false, fine = false, manual = false;
+    int iconButtons = 0;
     Run([&](CScriptedRectDlg& d) {
         caption = d.GetWindowText();
+        for (int id : {int{IDC_RECT_SELECT}, int{IDC_RECT_SHIFT}, int{IDC_RECT_ZOOM},
+                       int{IDC_RECT_FIT}, int{IDC_RECT_ZUPPER_MEASURE}}) {
+            auto* button = dynamic_cast<CButton*>(d.GetDlgItem(id));
+            iconButtons += button != nullptr && button->GetIcon() != nullptr &&
+                           (button->GetStyle() & BS_ICON) != 0;
+        }
         x1 = d.Text(IDC_RECT_X1);
         y2 = d.Text(IDC_RECT_Y2);
         pitchX = d.Text(IDC_RECT_PITCH_X);
@@ -113,6 +120,7 @@ TEST_F(SetAreaRectDlgTest, ControlsShowTheCurrentArea) {
         d.End(IDCANCEL);
     });
     EXPECT_EQ(caption, "Settings for Scanning");
+    EXPECT_EQ(iconButtons, 5) << "the mode, Fit and Z-upper buttons show their icons";
     EXPECT_EQ(x1, "25.4");
     EXPECT_EQ(y2, "101.6");
     EXPECT_EQ(pitchX, "1.00");
