@@ -10,12 +10,15 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
 
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -151,6 +154,7 @@ void CSetAreaRectDlg::SubclassFields() {
 
 BOOL CSetAreaRectDlg::OnInitDialog() {
     SubclassFields();
+    SetPictures();
     SetUnitLabels(kUnitLabels, static_cast<int>(std::size(kUnitLabels)));
     if (!CSetAreaBaseDlg::OnInitDialog()) {
         return FALSE;
@@ -184,6 +188,24 @@ BOOL CSetAreaRectDlg::OnInitDialog() {
         joystick->ShowWindow(SW_HIDE);
     }
     return TRUE;
+}
+
+void CSetAreaRectDlg::SetPictures() {
+    const ButtonImage icons[] = {{IDC_RECT_SELECT, 0},
+                                 {IDC_RECT_SHIFT, 2},
+                                 {IDC_RECT_ZOOM, 3},
+                                 {IDC_RECT_FIT, 4},
+                                 {IDC_RECT_ZUPPER_MEASURE, 5}};
+    SetButtonIcons(IDB_RECT_BUTTONS, icons, static_cast<int>(std::size(icons)));
+    const std::pair<int, UINT> pictures[] = {{IDC_RECT_X_PICTURE, IDB_RECT_X_PICTURE},
+                                             {IDC_RECT_Y_PICTURE, IDB_RECT_Y_PICTURE}};
+    for (const auto& [id, bitmapId] : pictures) {
+        CBitmap bitmap;
+        auto* picture = dynamic_cast<CStatic*>(GetDlgItem(id));
+        if (picture != nullptr && LoadBitmapResource(bitmap, bitmapId, LR_LOADMAP3DCOLORS)) {
+            picture->SetBitmap(bitmap);
+        }
+    }
 }
 
 void CSetAreaRectDlg::StartJoystick() {

@@ -63,6 +63,11 @@ enum : int {
     IDC_RECT_UNIT_Y2 = 28007,
 };
 
+// The strip of the buttons' icons, and the pictures of the x and y axes.
+constexpr UINT IDB_RECT_BUTTONS = 332;
+constexpr UINT IDB_RECT_X_PICTURE = 233;
+constexpr UINT IDB_RECT_Y_PICTURE = 234;
+
 // The message of a joystick whose capabilities cannot be read.
 constexpr UINT IDS_NO_JOYSTICK_CAPS = 151;
 
@@ -127,6 +132,8 @@ private:
     void FillControls();
     void ReadControls();
     void SubclassFields();
+    // The buttons' icons and the axis pictures.
+    void SetPictures();
     void StartJoystick();
     // A pitch or Z spin, or a corner spin; up for a negative delta.
     void OnValueSpin(int id, BOOL up);

@@ -1,12 +1,17 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/Styles.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/IconImage.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -25,6 +30,11 @@ QString Text(LPCTSTR text) {
 }
 
 constexpr int kItemDataRole = Qt::UserRole + 1;
+
+// A button's icon handle, and the text a BS_ICON button shows again when
+// its icon is taken away, kept on the button's widget.
+constexpr const char* kIconProperty = "skavoIcon";
+constexpr const char* kIconTextProperty = "skavoIconText";
 
 // Combo and list boxes keep items the same way; this adapts the two widgets.
 // Changes made by code send no notification (selection and edit changes are
@@ -94,9 +104,24 @@ void CStatic::OnPaint() {
     case SS_ETCHEDFRAME:
         dc.Draw3dRect(&client, RGB(128, 128, 128), RGB(255, 255, 255));
         break;
+    case SS_BITMAP:
+        if (m_pBitmap) {
+            CBitmap picture;
+            picture.m_pixels = m_pBitmap;
+            CDC source;
+            source.CreateCompatibleDC(&dc);
+            source.SelectObject(&picture);
+            dc.BitBlt(0, 0, m_pBitmap->width, m_pBitmap->height, &source, 0, 0, SRCCOPY);
+        }
+        break;
     default:
         break;
     }
+}
+
+void CStatic::SetBitmap(const CBitmap& bitmap) {
+    m_pBitmap = bitmap.m_pixels;
+    Invalidate();
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
@@ -113,6 +138,39 @@ void CButton::SetCheck(int check) {
     if (auto* button = As<QAbstractButton>(this)) {
         button->setChecked(check != BST_UNCHECKED);
     }
+}
+
+HICON CButton::SetIcon(HICON icon) {
+    auto* button = As<QAbstractButton>(this);
+    if (button == nullptr) {
+        return nullptr;
+    }
+    const HICON previous = GetIcon();
+    button->setProperty(kIconProperty, QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
+    const bool iconAlone = (GetStyle() & BS_ICON) != 0;
+    const QVariant hiddenText = button->property(kIconTextProperty);
+    if (icon == nullptr) {
+        button->setIcon(QIcon());
+        if (hiddenText.isValid()) {
+            button->setText(hiddenText.toString());
+            button->setProperty(kIconTextProperty, QVariant());
+        }
+        return previous;
+    }
+    button->setIcon(QIcon(QPixmap::fromImage(icon->image)));
+    button->setIconSize(icon->image.size());
+    if (iconAlone && !hiddenText.isValid()) {
+        button->setProperty(kIconTextProperty, button->text());
+        button->setText(QString());
+    }
+    return previous;
+}
+
+HICON CButton::GetIcon() const {
+    auto* button = As<QAbstractButton>(this);
+    return button != nullptr
+               ? reinterpret_cast<HICON>(button->property(kIconProperty).value<quintptr>())
+               : nullptr;
 }
 
 void CEdit::SetSel(int start, int end, BOOL) {

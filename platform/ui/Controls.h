@@ -7,6 +7,11 @@
 #include "platform/core/String.h"
 #include "platform/ui/Wnd.h"
 
+#include <memory>
+
+class CBitmap;
+struct BitmapPixels;
+
 constexpr int CB_ERR = -1;
 constexpr int LB_ERR = -1;
 constexpr UINT BST_UNCHECKED = 0;
@@ -17,8 +22,16 @@ constexpr UINT BST_CHECKED = 1;
 // draw, so the dialog's own painting shows through them. Without SS_NOTIFY a
 // static lets the mouse through to the dialog.
 class CStatic : public CWnd {
+public:
+    // An SS_BITMAP static shows the bitmap at its top-left corner; the
+    // static shares the bitmap's pixels, so the caller's object may go.
+    void SetBitmap(const CBitmap& bitmap);
+
 protected:
     void OnPaint() override;
+
+private:
+    std::shared_ptr<BitmapPixels> m_pBitmap;
 };
 
 // What an owner-drawn control is to draw (WM_DRAWITEM's lParam).
@@ -54,6 +67,12 @@ public:
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     int GetCheck() const;
     void SetCheck(int check);
+    // Shows the icon on the button: alone on a button of the BS_ICON style
+    // (its text comes back when the icon is taken away with null), else
+    // beside the text. The button keeps the handle, and the icon must live
+    // as long as the button shows it. Returns the icon shown before.
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 };
 

@@ -3,6 +3,7 @@
 #include "platform/core/IconResource.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/qt/IconImage.h"
 
 #include <QImage>
 
@@ -11,10 +12,6 @@
 #include <mutex>
 #include <string>
 #include <utility>
-
-struct HICON__ {
-    QImage image; // ICON_EXTENT square, premultiplied ARGB
-};
 
 namespace {
 
@@ -61,6 +58,7 @@ HICON LoadIcon(UINT id) {
         }
         slot = std::make_unique<HICON__>();
         slot->image = std::move(image);
+        slot->shared = true;
     }
     return slot.get();
 }
@@ -90,6 +88,16 @@ BOOL DrawIcon(CDC* dc, int x, int y, HICON icon) {
             }
             dc->SetPixel(x + col, y + row, colour);
         }
+    }
+    return TRUE;
+}
+
+BOOL DestroyIcon(HICON icon) {
+    if (icon == nullptr) {
+        return FALSE;
+    }
+    if (!icon->shared) {
+        delete icon;
     }
     return TRUE;
 }

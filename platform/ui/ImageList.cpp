@@ -2,6 +2,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/qt/IconImage.h"
 
 #include <QImage>
 
@@ -118,4 +119,27 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT) const {
         }
     }
     return TRUE;
+}
+
+HICON CImageList::ExtractIcon(int index) const {
+    if (index < 0 || index >= GetImageCount()) {
+        return nullptr;
+    }
+    const Image& image = *m_images[static_cast<size_t>(index)];
+    CDC source;
+    source.CreateCompatibleDC(nullptr);
+    source.SelectObject(const_cast<CBitmap*>(&image.bitmap));
+    QImage picture(m_cx, m_cy, QImage::Format_ARGB32);
+    for (int y = 0; y < m_cy; ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < m_cx; ++x) {
+            const COLORREF colour = source.GetPixel(x, y);
+            line[x] = colour == image.mask
+                          ? qRgba(0, 0, 0, 0)
+                          : qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+        }
+    }
+    auto* icon = new HICON__;
+    icon->image = std::move(picture);
+    return icon;
 }

@@ -5,6 +5,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Handles.h"
 
 #include <memory>
 #include <vector>
@@ -33,6 +34,9 @@ public:
     CSize GetImageSize() const { return CSize(m_cx, m_cy); }
     // Draws image index at point; pixels of the mask colour are skipped.
     BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
+    // A new icon of image index, transparent where the image has the mask
+    // colour; the caller frees it with DestroyIcon. Null for no such image.
+    HICON ExtractIcon(int index) const;
 
 private:
     struct Image {

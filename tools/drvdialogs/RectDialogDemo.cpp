@@ -56,6 +56,17 @@ std::vector<int32_t> ThreeAreas() {
 
 } // namespace
 
+// The rectangle dialog handling its messages with the driver library's
+// resources current (icons of the view's marks, pictures), as it does inside
+// the library.
+class CLibraryRectDlg : public CSetAreaRectDlg {
+public:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        CResourceModuleScope module("VEKDrv");
+        return CSetAreaRectDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
 // Paints the dialog's view at the view's place in the dialog.
 class CTableViewWindow : public CWnd {
 public:
@@ -92,7 +103,7 @@ bool CRectDialogDemo::Show(int x, int y) {
     m_pParam = std::make_unique<CScanParamRect>(m_pInfo.get());
     m_pParam->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(ThreeAreas().data()));
     CResourceModuleScope module("VEKDrv");
-    m_pDialog = std::make_unique<CSetAreaRectDlg>();
+    m_pDialog = std::make_unique<CLibraryRectDlg>();
     if (!m_pDialog->Init(0, m_pParam.get(), nullptr, 1, nullptr) ||
         !m_pDialog->Create(IDD_SET_AREA_RECT)) {
         return false;

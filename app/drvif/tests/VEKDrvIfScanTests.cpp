@@ -1,18 +1,16 @@
 // The program's side of a scan: the real family-VEK library, loaded through
 // the binding, scanning the simulated machine on a pseudo-terminal.
-#include "app/drvif/VEKDrvIf.h"
-#include "drivers/framework/tests/ScanRecorder.h"
+#include "VEKDrvIfFixture.h"
+
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "platform/core/PseudoTerminal.h"
 #include "platform/core/tests/MappedFiles.h"
-#include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <thread>
@@ -24,49 +22,8 @@ using namespace std::chrono_literals;
 
 constexpr int kZ1 = 400;
 
-std::string LibraryPath() {
-    const char* bin = std::getenv("SKAVO_BIN_DIR");
-    return std::string(bin != nullptr ? bin : ".") + "/" + CVEKDrvIf::LIBRARY_FILE;
-}
-
-class VEKDrvIfScan : public ::testing::Test {
+class VEKDrvIfScan : public VEKDrvIfFixture {
 protected:
-    void SetUp() override {
-        const char* bin = std::getenv("SKAVO_BIN_DIR");
-        ASSERT_NE(bin, nullptr);
-        m_drv = std::make_unique<CVEKDrvIf>(CString(bin));
-        m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
-            return m_drv->GetRawScanData(buffer, n);
-        };
-    }
-    void TearDown() override {
-        if (m_drv)
-            m_drv->StopScanning();
-        m_drv.reset();
-    }
-
-    // Connects as the program does: port, unit, open and close, firmware
-    // length and text, then InitSkavo.
-    void Connect(VekSimConfig config = {}) {
-        m_sim = std::make_unique<CVekSimulator>(config);
-        ASSERT_TRUE(m_sim->Start());
-        ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
-        tagIOPORT_SETTINGS settings;
-        ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
-        settings.nReadTimeout = 1000;
-        ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
-        m_drv->SetMeasureSI(1);
-        ASSERT_TRUE(m_drv->Open());
-        m_drv->Close();
-        int length = m_drv->GetFirmVersion(nullptr, 0, 2000);
-        ASSERT_EQ(length, 11);
-        std::vector<char> text(static_cast<size_t>(length));
-        ASSERT_EQ(m_drv->GetFirmVersion(text.data(), length, 2000), length);
-        EXPECT_STREQ(text.data(), "V100 VEK-0");
-        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
-    }
-
     static std::vector<tagSCAN_AREA> TwoAreas() {
         return {MakeBoxArea(0, 0, 40, 20, kZ1, 10, 10), MakeBoxArea(100, 50, 120, 80, kZ1, 10, 10)};
     }
@@ -82,10 +39,6 @@ protected:
         ASSERT_TRUE(m_drv->SetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
         ASSERT_TRUE(m_drv->DoScanning(0, nullptr));
     }
-
-    std::unique_ptr<CVekSimulator> m_sim;
-    ScanRecorder m_rec;
-    std::unique_ptr<CVEKDrvIf> m_drv;
 };
 
 TEST_F(VEKDrvIfScan, TwoAreaScanThroughTheExportsGivesTheSurface) {
@@ -189,7 +142,7 @@ TEST_F(VEKDrvIfScan, DeletedRightAfterAScanEndsNothingOfTheLibraryRunsAfterwards
         ScanAreas(areas);
         ASSERT_TRUE(m_rec.WaitForEnd(20s, round));
         m_drv.reset();
-        EXPECT_FALSE(IsFileMapped(LibraryPath()));
+        EXPECT_FALSE(IsFileMapped(VEKLibraryPath()));
         std::this_thread::sleep_for(200ms);
         EXPECT_EQ(m_rec.Begins().size(), round);
         EXPECT_EQ(m_rec.Ends(), std::vector<int>(round, 1));
@@ -232,7 +185,7 @@ TEST_F(VEKDrvIfScan, DeletedDuringAConnectionAttemptEndsTheFirmwareReader) {
     s_bDeleted = true;
     EXPECT_LT(std::chrono::steady_clock::now() - start, kReadTimeout / 2)
         << "the reader was not stopped";
-    EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    EXPECT_FALSE(IsFileMapped(VEKLibraryPath()));
     std::this_thread::sleep_for(200ms);
     EXPECT_EQ(s_nAnswers, 1);
     EXPECT_FALSE(s_bText);

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <iterator>
 #include <memory>
 
 CString FormatMemoryEstimate(long long kbytes) {
@@ -65,6 +66,9 @@ BOOL CSetArea3DDlg::OnInitDialog() {
             m_bMetric && m_pModeInfo != nullptr && m_pModeInfo->CoordSys[field.axis] == RECTANGULAR;
     }
     ui.reset();
+    const ButtonImage icons[] = {
+        {IDC_VIEW_ROTATE, 1}, {IDC_VIEW_MOVE, 2}, {IDC_VIEW_ZOOM, 3}, {IDC_VIEW_FIT, 4}};
+    SetButtonIcons(IDB_VIEW_BUTTONS_3D, icons, static_cast<int>(std::size(icons)));
     if (!CSetAreaBaseDlg::OnInitDialog()) {
         return FALSE;
     }

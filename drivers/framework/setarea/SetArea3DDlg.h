@@ -11,6 +11,9 @@
 
 class CViewScreen3D;
 
+// The strip of the view buttons' icons.
+constexpr UINT IDB_VIEW_BUTTONS_3D = 331;
+
 // Controls of the 3D dialogs.
 enum : int {
     IDC_PITCH_X = 300,

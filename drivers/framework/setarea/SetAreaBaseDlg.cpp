@@ -6,7 +6,10 @@
 #include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "platform/core/Exceptions.h"
+#include "platform/ui/Controls.h"
 #include "platform/ui/HtmlHelp.h"
+#include "platform/ui/Icon.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/WindowDc.h"
 
@@ -51,6 +54,9 @@ CSetAreaBaseDlg::~CSetAreaBaseDlg() {
     m_pView = nullptr;
     delete m_pParam;
     m_pParam = nullptr;
+    for (HICON icon : m_icons) {
+        DestroyIcon(icon);
+    }
     HtmlHelp(nullptr, nullptr, HH_UNINITIALIZE, m_dwHelpCookie);
 }
 
@@ -311,6 +317,24 @@ void CSetAreaBaseDlg::SetUnitLabels(const int* ids, int count) {
     }
 }
 
+void CSetAreaBaseDlg::SetButtonIcons(UINT stripId, const ButtonImage* buttons, int count) {
+    constexpr int kImageSide = 18;
+    CImageList strip;
+    if (!strip.Create(stripId, kImageSide, 0, RGB(255, 0, 255))) {
+        return; // the buttons keep their texts
+    }
+    for (int i = 0; i < count; ++i) {
+        auto* button = dynamic_cast<CButton*>(GetDlgItem(buttons[i].button));
+        HICON icon = button != nullptr ? strip.ExtractIcon(buttons[i].image) : nullptr;
+        if (icon == nullptr) {
+            continue;
+        }
+        m_icons.push_back(icon);
+        button->SetStyle(button->GetStyle() | BS_ICON);
+        button->SetIcon(icon);
+    }
+}
+
 HWND CSetAreaBaseDlg::ShowControlHelp(CWnd* control, UINT command) {
     if (control == nullptr || control == this) {
         return nullptr;
@@ -323,4 +347,11 @@ HWND CSetAreaBaseDlg::ShowControlHelp(CWnd* control, UINT command) {
 
 void CSetAreaBaseDlg::OnContextMenu(CWnd* wnd, CPoint) {
     ShowControlHelp(wnd, HH_TP_HELP_CONTEXTMENU);
+}
+
+BOOL CSetAreaBaseDlg::OnHelpInfo(HELPINFO* info) {
+    if (info == nullptr || info->iContextType != HELPINFO_WINDOW) {
+        return CDialog::OnHelpInfo(info);
+    }
+    return ShowControlHelp(CWnd::FromHandle(info->hItemHandle), HH_TP_HELP_WM_HELP) != nullptr;
 }

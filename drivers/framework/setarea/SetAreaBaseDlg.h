@@ -25,6 +25,9 @@
 #include "drivers/framework/FirmVersion.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Dialog.h"
+#include "platform/ui/Handles.h"
+
+#include <vector>
 
 class CScanParam;
 class CScanParamUIBase;
@@ -108,6 +111,9 @@ protected:
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screenPoint) override;
     BOOL OnSetCursor(CWnd* wnd, UINT nHitTest, UINT message) override;
     void OnContextMenu(CWnd* wnd, CPoint screenPoint) override;
+    // F1: the pop-up help of the control that has the focus; TRUE when it
+    // was shown. A request not about a window gets the default handling.
+    BOOL OnHelpInfo(HELPINFO* info) override;
 
     // The Scan button: ends the dialog with 1011, without a data exchange.
     virtual void OnScan();
@@ -152,6 +158,15 @@ protected:
     void FocusSpin(const NMHDR* header);
     // Sets each label to string 102 "mm" when metric, else 103 "inch".
     void SetUnitLabels(const int* ids, int count);
+    // A button and the image of the button strip it shows.
+    struct ButtonImage {
+        int button;
+        int image;
+    };
+    // The icons of a button strip (bitmap resource of 18-pixel images,
+    // magenta transparent) on the buttons, each shown alone (BS_ICON). The
+    // dialog keeps the icons until it is deleted.
+    void SetButtonIcons(UINT stripId, const ButtonImage* buttons, int count);
 
     int m_nMode = -1;
     int m_nCurArea = 0;
@@ -164,6 +179,7 @@ protected:
     CSkavoBaseDrv* m_pDriver = nullptr;
 
 private:
+    std::vector<HICON> m_icons; // shown on the buttons
     // The view's mouse operation with the edit logic of the current area;
     // ApplyViewToParam when the view changed an area.
     template <class Operation> int WithParamUI(Operation operation);

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 ScanRecorder* g_pRecorder = nullptr;
@@ -81,6 +83,21 @@ std::vector<int32_t> MakeScanBlock(const std::vector<tagSCAN_AREA>& areas) {
     for (size_t i = 0; i < areas.size(); ++i)
         items[i] = areas[i];
     return words;
+}
+
+std::vector<tagSCAN_AREA> ScanBlockAreas(const std::vector<int32_t>& block) {
+    std::vector<tagSCAN_AREA> areas;
+    if (block.size() * sizeof(int32_t) < sizeof(tagSCAN_PARAM)) {
+        return areas;
+    }
+    const auto* header = reinterpret_cast<const tagSCAN_PARAM*>(block.data());
+    const auto* items = reinterpret_cast<const tagSCAN_AREA*>(header + 1);
+    const size_t room =
+        (block.size() * sizeof(int32_t) - sizeof(tagSCAN_PARAM)) / sizeof(tagSCAN_AREA);
+    for (size_t i = 0; i < room && i < static_cast<size_t>(std::max(header->nAreas, 0)); ++i) {
+        areas.push_back(items[i]);
+    }
+    return areas;
 }
 
 tagSCAN_AREA MakeBoxArea(int x1, int y1, int x2, int y2, int z1, int pitchX, int pitchY) {

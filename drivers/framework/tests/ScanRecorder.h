@@ -47,6 +47,19 @@ private:
 // A block of the given areas (each a full 56-byte box) with the header's other
 // words zero.
 std::vector<int32_t> MakeScanBlock(const std::vector<tagSCAN_AREA>& areas);
+// The areas of a block (each a full 56-byte box), as a driver hands it out.
+std::vector<tagSCAN_AREA> ScanBlockAreas(const std::vector<int32_t>& block);
+// The areas of a mode as the driver (the driver object or the program's
+// binding of it) hands them out through GetScanParam.
+template <class Driver> std::vector<tagSCAN_AREA> DriverScanAreas(Driver& driver, int mode) {
+    const int size = driver.GetScanParam(mode, nullptr, 0);
+    std::vector<int32_t> block(size > 0 ? static_cast<size_t>(size) / sizeof(int32_t) : 0);
+    if (!block.empty()) {
+        driver.GetScanParam(mode, reinterpret_cast<tagSCAN_PARAM*>(block.data()),
+                            static_cast<unsigned>(block.size() * sizeof(int32_t)));
+    }
+    return ScanBlockAreas(block);
+}
 // A box area with lines along x.
 tagSCAN_AREA MakeBoxArea(int x1, int y1, int x2, int y2, int z1, int pitchX, int pitchY);
 

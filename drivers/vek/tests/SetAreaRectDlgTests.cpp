@@ -1,9 +1,10 @@
 // The rectangle dialog (template 2005) on the simulated plane machine: its
 // controls, the area list with Add and Delete at the dialog's limits, the
 // corner and value spins, the Z-upper limit, areas picked in the program's
-// view, the joystick button assignment kept in the settings, the port and
-// the machine actions; then ShowScanParamDialog around it: the result kept
-// or dropped, and a scan started by the Scan button.
+// view, the joystick button assignment kept in the settings, the port, the
+// machine actions and the controls' pop-up help; then ShowScanParamDialog
+// around it: the result kept or dropped, and a scan started by the Scan
+// button.
 #include "ScriptedDialog.h"
 #include "SimulatedMachine.h"
 
@@ -12,39 +13,44 @@
 #include "drivers/vek/SetAreaRectDlg.h"
 #include "drivers/vek/VEKDrvApp.h"
 #include "drivers/vek/ViewScreenRect.h"
+#include "platform/core/KeyState.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/ui/HtmlHelp.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace std::chrono_literals;
-using CScriptedRectDlg = CScripted<CSetAreaRectDlg>;
+
+// The rectangle dialog, noting each help request it answered and whether
+// the control's pop-up help was shown.
+class CHelpNotingRectDlg : public CSetAreaRectDlg {
+public:
+    std::vector<std::pair<int, BOOL>> m_helps; // (control id, shown)
+
+protected:
+    BOOL OnHelpInfo(HELPINFO* info) override {
+        const BOOL shown = CSetAreaRectDlg::OnHelpInfo(info);
+        m_helps.push_back({info->iCtrlId, shown});
+        return shown;
+    }
+};
+using CScriptedRectDlg = CScripted<CHelpNotingRectDlg>;
 
 // 10 mm of the simulated machine (1016 steps an inch).
 constexpr int kTenMm = 400;
 constexpr int kClipX2 = 12192;
 constexpr int kClipY2 = 8128;
-
-std::vector<tagSCAN_AREA> AreasOf(CVEKDrv& drv) {
-    std::vector<int32_t> block(static_cast<size_t>(drv.GetScanParam(0, nullptr, 0)) / 4);
-    drv.GetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data()),
-                     static_cast<unsigned>(block.size() * 4));
-    std::vector<tagSCAN_AREA> areas;
-    const auto* header = reinterpret_cast<const tagSCAN_PARAM*>(block.data());
-    for (int i = 0; i < header->nAreas; ++i) {
-        areas.push_back(*reinterpret_cast<const tagSCAN_AREA*>(block.data() + 8 + 14 * i));
-    }
-    return areas;
-}
 
 class SetAreaRectDlgTest : public ::testing::Test {
 protected:
@@ -91,8 +97,15 @@ TEST_F(SetAreaRectDlgTest, ControlsShowTheCurrentArea) {
               MakeBoxArea(0, 0, 2000, 2000, 800, 10, 10)});
     std::string caption, x1, y2, pitchX, z, unit, list;
     bool joystickHidden = false, fine = false, manual = false;
+    int iconButtons = 0;
     Run([&](CScriptedRectDlg& d) {
         caption = d.GetWindowText();
+        for (int id : {int{IDC_RECT_SELECT}, int{IDC_RECT_SHIFT}, int{IDC_RECT_ZOOM},
+                       int{IDC_RECT_FIT}, int{IDC_RECT_ZUPPER_MEASURE}}) {
+            auto* button = dynamic_cast<CButton*>(d.GetDlgItem(id));
+            iconButtons += button != nullptr && button->GetIcon() != nullptr &&
+                           (button->GetStyle() & BS_ICON) != 0;
+        }
         x1 = d.Text(IDC_RECT_X1);
         y2 = d.Text(IDC_RECT_Y2);
         pitchX = d.Text(IDC_RECT_PITCH_X);
@@ -107,6 +120,7 @@ TEST_F(SetAreaRectDlgTest, ControlsShowTheCurrentArea) {
         d.End(IDCANCEL);
     });
     EXPECT_EQ(caption, "Settings for Scanning");
+    EXPECT_EQ(iconButtons, 5) << "the mode, Fit and Z-upper buttons show their icons";
     EXPECT_EQ(x1, "25.4");
     EXPECT_EQ(y2, "101.6");
     EXPECT_EQ(pitchX, "1.00");
@@ -310,6 +324,33 @@ TEST_F(SetAreaRectDlgTest, ThePortStaysOpenWhileTheDialogIsShown) {
     EXPECT_TRUE(m_machine.m_sim->WaitForCommand("C;", 1, 3000));
 }
 
+// F1 in a control reaches the dialog, which shows the control's topic;
+// controls without a topic, the dialog itself and requests about something
+// other than a window show nothing.
+TEST_F(SetAreaRectDlgTest, F1AndARightClickShowAControlsPopUpHelp) {
+    SetAreas({MakeBoxArea(1000, 1000, 2000, 2000, 600, 10, 10)});
+    BOOL menuItemShown = TRUE;
+    HWND rightClickX1 = nullptr, rightClickDialog = nullptr, x1 = nullptr;
+    Run([&](CScriptedRectDlg& d) {
+        for (int id : {int{IDC_RECT_X1}, int{IDC_RECT_X_PICTURE}, IDC_SCAN}) {
+            d.GetDlgItem(id)->SendMessage(WM_KEYDOWN, VK_F1, 1);
+        }
+        HELPINFO menuItem{sizeof(HELPINFO), HELPINFO_MENUITEM, 0, nullptr, 0, {0, 0}};
+        menuItemShown =
+            static_cast<BOOL>(d.SendMessage(WM_HELP, 0, reinterpret_cast<LPARAM>(&menuItem)));
+        x1 = d.GetDlgItem(IDC_RECT_X1)->m_hWnd;
+        rightClickX1 = d.ShowControlHelp(d.GetDlgItem(IDC_RECT_X1), HH_TP_HELP_CONTEXTMENU);
+        rightClickDialog = d.ShowControlHelp(&d, HH_TP_HELP_CONTEXTMENU);
+        d.End(IDCANCEL);
+    });
+    const std::vector<std::pair<int, BOOL>> expected = {
+        {IDC_RECT_X1, TRUE}, {IDC_RECT_X_PICTURE, FALSE}, {IDC_SCAN, TRUE}, {0, FALSE}};
+    EXPECT_EQ(m_dialog->m_helps, expected);
+    EXPECT_FALSE(menuItemShown);
+    EXPECT_EQ(rightClickX1, x1);
+    EXPECT_EQ(rightClickDialog, nullptr) << "the dialog's background has no help";
+}
+
 // ShowScanParamDialog with the dialog made scriptable.
 class CScriptedDialogDrv : public CVEKDrv {
 public:
@@ -346,7 +387,7 @@ TEST_F(ShowScanParamDialogTest, CancelLeavesTheDriversParameters) {
         d.End(IDCANCEL);
     };
     EXPECT_EQ(Drv().ShowScanParamDialog(0), 1);
-    const std::vector<tagSCAN_AREA> areas = AreasOf(Drv());
+    const std::vector<tagSCAN_AREA> areas = DriverScanAreas(Drv(), 0);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].x2, 40);
     EXPECT_FALSE(m_machine.m_rec.WaitForEnd(200ms)) << "no scan";
@@ -359,7 +400,7 @@ TEST_F(ShowScanParamDialogTest, OkKeepsTheAreasWithoutScanning) {
     };
     EXPECT_EQ(Drv().ShowScanParamDialog(7), 1); // out of range: mode 0
     EXPECT_EQ(Drv().modes, std::vector<int>{0});
-    const std::vector<tagSCAN_AREA> areas = AreasOf(Drv());
+    const std::vector<tagSCAN_AREA> areas = DriverScanAreas(Drv(), 0);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].x2, 100);
     EXPECT_FALSE(m_machine.m_rec.WaitForEnd(200ms));
@@ -376,7 +417,7 @@ TEST_F(ShowScanParamDialogTest, ScanScansTheDialogsAreas) {
     ASSERT_TRUE(m_machine.m_rec.WaitForEnd(30s));
     EXPECT_EQ(m_machine.m_rec.Begins(), std::vector<int>{0});
     EXPECT_EQ(m_machine.m_rec.Ends(), std::vector<int>{1});
-    const std::vector<tagSCAN_AREA> areas = AreasOf(Drv());
+    const std::vector<tagSCAN_AREA> areas = DriverScanAreas(Drv(), 0);
     ASSERT_EQ(areas.size(), 1u);
     EXPECT_EQ(areas[0].x2, 60);
     ExpectSameLines(m_machine.m_rec.Lines(), ExpectedSurfaceLines(areas[0]));
