@@ -195,6 +195,26 @@ TEST_F(ScanAreaOnSim, ScanRunsTheAreaSetInTheDialog) {
     EXPECT_EQ(m_drv.modes, std::vector<int>{0});
 }
 
+TEST_F(ScanAreaOnSim, UpdateShowsTheMachinesEstimateInWholeMinutes) {
+    Connect();
+    SetRotaryArea(MakeBoxArea(0, 0, 3600, 40, 0, 36, 40));
+    const std::vector<int32_t> before = Block(0);
+    std::vector<std::string> texts;
+    m_drv.rotary = [&](CScriptedRotaryDlg& d) {
+        texts.push_back(d.Text(IDC_ESTIMATED_TIME));
+        d.Click(IDC_UPDATE_TIME);
+        texts.push_back(d.Text(IDC_ESTIMATED_TIME));
+        d.Enter(IDC_AREA_Y2, "100"); // 4000 steps: 101 lines of 101 samples
+        d.Click(IDC_UPDATE_TIME);
+        texts.push_back(d.Text(IDC_ESTIMATED_TIME));
+        d.End(IDCANCEL);
+    };
+    EXPECT_EQ(m_drv.ShowScanParamDialog(0), 1);
+    // The machine answers a second per 50 samples and one more: 5 s, then 205 s.
+    EXPECT_EQ(texts, (std::vector<std::string>{"-- min.", "< 1 min.", "4  min."}));
+    EXPECT_EQ(Block(0), before) << "the estimate puts the mode's areas back";
+}
+
 TEST_F(ScanAreaOnSim, EveryModeButTheFirstGetsThePlanarDialog) {
     Connect();
     int surfaces = 0;
