@@ -79,6 +79,29 @@ TEST(RulerSpacing, TheFirstLongerThanFifteenPixels) {
     }
 }
 
+TEST(RulerTicks, EveryFiftyMillimetresAndTheTopOfTheRange) {
+    // 0 to 205 mm on an axis of 1016 steps per inch (40 steps a millimetre).
+    const auto ticks = CViewScreen3DQRN::RulerTicks(0, 8200, 1016, 50, 1);
+    std::vector<double> values;
+    std::vector<int64_t> steps;
+    for (const auto& tick : ticks) {
+        values.push_back(tick.value);
+        steps.push_back(tick.steps);
+    }
+    const std::vector<double> expected{0, 50, 100, 150, 200, 205};
+    ASSERT_EQ(values.size(), expected.size());
+    for (size_t i = 0; i < values.size(); ++i) {
+        EXPECT_NEAR(values[i], expected[i], 1e-9) << i;
+    }
+    EXPECT_EQ(steps, (std::vector<int64_t>{0, 2000, 4000, 6000, 8000, 8200}));
+    EXPECT_TRUE(ticks.back().end);
+    EXPECT_FALSE(ticks[4].end);
+    // A range ending on a tick has no end mark; inches count in tenths.
+    EXPECT_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, 10, 0).size(), 3u);
+    EXPECT_DOUBLE_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, 10, 0)[2].value, 2.0);
+    EXPECT_TRUE(CViewScreen3DQRN::RulerTicks(0, 8200, 1016, 0, 1).empty());
+}
+
 void ExpectPoint(const float p[3], float x, float y, float z) {
     EXPECT_NEAR(p[0], x, 1e-4f);
     EXPECT_NEAR(p[1], y, 1e-4f);

@@ -214,39 +214,47 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
     }
 }
 
+std::vector<CViewScreen3DQRN::RulerTick>
+CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, int spacing, BOOL metric) {
+    std::vector<RulerTick> ticks;
+    if (spacing == 0 || to < from) {
+        return ticks;
+    }
+    resolution = std::max(resolution, 1);
+    const int64_t step = SpacingSteps(spacing, metric, resolution);
+    for (int64_t k = 0; from + k * step <= to; ++k) {
+        ticks.push_back(
+            {from + k * step, static_cast<double>(k) * SpacingLabel(spacing, metric), false});
+    }
+    if ((to - from) % step != 0) {
+        const double inches = static_cast<double>(to) / resolution;
+        ticks.push_back({to, metric ? inches * kMillimetresPerInch : inches, true});
+    }
+    return ticks;
+}
+
 void CViewScreen3DQRN::DrawHeightRuler(CDC* dc) {
     const C3DTransform& camera = *GetTransform();
     const int resolution = std::max(m_pModeInfo->Resolution[1], 1);
-    const int64_t y1 = m_pModeInfo->HardClip[1];
-    const int64_t y2 = m_pModeInfo->HardClip[4];
-    auto at = [&](double inches, float out[3]) {
+    auto at = [&](int64_t steps, float out[3]) {
         out[0] = out[1] = 0;
-        out[2] = static_cast<float>(inches);
+        out[2] = static_cast<float>(static_cast<double>(steps) / resolution);
     };
     float zero[3], from[3], to[3];
     at(0, zero);
-    at(static_cast<double>(y1) / resolution, from);
-    at(static_cast<double>(y2) / resolution, to);
+    at(m_pModeInfo->HardClip[1], from);
+    at(m_pModeInfo->HardClip[4], to);
     const int zeroY = ProjectWith(camera, zero).y;
     const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
-        float p[3];
-        at(inches, p);
+        const float p[3] = {0, 0, static_cast<float>(inches)};
         return static_cast<double>(std::abs(ProjectWith(camera, p).y - zeroY));
     });
     std::vector<RulerMark> marks;
-    if (spacing != 0) {
-        const int64_t step = SpacingSteps(spacing, m_bMetric, resolution);
-        for (int64_t k = 0; y1 + k * step <= y2; ++k) {
-            RulerMark mark{{}, static_cast<double>(k) * SpacingLabel(spacing, m_bMetric), false};
-            at(static_cast<double>(y1 + k * step) / resolution, mark.model);
-            marks.push_back(mark);
-        }
-        if (y2 >= y1 && (y2 - y1) % step != 0) {
-            const double inches = static_cast<double>(y2) / resolution;
-            RulerMark end{{}, m_bMetric ? inches * kMillimetresPerInch : inches, true};
-            at(inches, end.model);
-            marks.push_back(end);
-        }
+    for (const RulerTick& tick : RulerTicks(m_pModeInfo->HardClip[1], m_pModeInfo->HardClip[4],
+                                            resolution, spacing, m_bMetric)) {
+        RulerMark mark{{}, tick.value, tick.end};
+        at(tick.steps, mark.model);
+        marks.push_back(mark);
     }
     DrawRuler(dc, camera, from, to, marks);
 }
@@ -255,40 +263,28 @@ void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc) {
     const C3DTransform& axes = *GetAxisTransform();
     const int resolution = std::max(m_pModeInfo->Resolution[2], 1);
     const int64_t z2 = m_pModeInfo->HardClip[5];
-    const double r = static_cast<double>(z2) / resolution;
-    auto at = [](double inches, float out[3]) {
-        out[0] = static_cast<float>(inches);
+    auto at = [&](int64_t steps, float out[3]) {
+        out[0] = static_cast<float>(static_cast<double>(steps) / resolution);
         out[1] = out[2] = 0;
     };
     float zero[3], from[3], to[3];
     at(0, zero);
-    at(-r, from);
-    at(r, to);
+    at(-z2, from);
+    at(z2, to);
     const int zeroY = ProjectWith(axes, zero).y;
     const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
-        float p[3];
-        at(inches, p);
+        const float p[3] = {static_cast<float>(inches), 0, 0};
         return static_cast<double>(std::abs(ProjectWith(axes, p).y - zeroY));
     });
+    // The ticks from the axis outwards, on both sides (0 once).
     std::vector<RulerMark> marks;
-    if (spacing != 0 && z2 >= 0) {
-        const int64_t step = SpacingSteps(spacing, m_bMetric, resolution);
-        for (int64_t k = 0; k * step <= z2; ++k) {
-            const double value = static_cast<double>(k) * SpacingLabel(spacing, m_bMetric);
-            for (const int side : {1, -1}) {
-                RulerMark mark{{}, value, false};
-                at(side * static_cast<double>(k * step) / resolution, mark.model);
-                marks.push_back(mark);
-                if (k == 0) {
-                    break; // 0 is labelled once
-                }
-            }
-        }
-        if (z2 % step != 0) {
-            for (const int side : {1, -1}) {
-                RulerMark end{{}, m_bMetric ? r * kMillimetresPerInch : r, true};
-                at(side * r, end.model);
-                marks.push_back(end);
+    for (const RulerTick& tick : RulerTicks(0, z2, resolution, spacing, m_bMetric)) {
+        for (const int side : {1, -1}) {
+            RulerMark mark{{}, tick.value, tick.end};
+            at(side * tick.steps, mark.model);
+            marks.push_back(mark);
+            if (tick.steps == 0) {
+                break;
             }
         }
     }

@@ -59,6 +59,18 @@ public:
     static int RulerSpacing(BOOL metric, const std::function<double(double)>& pixels);
     // The inches of one spacing value of the unit.
     static double InchesPerSpacingValue(BOOL metric);
+    // The ticks of a ruler over steps from..to of an axis of the resolution:
+    // one every spacing (rounded to steps) from "from" upwards labelled 0,
+    // spacing, 2 x spacing... in the unit, and when "to" is not on a tick
+    // an end mark labelled with its own value (to / resolution inches, in
+    // millimetres when metric). None without a spacing.
+    struct RulerTick {
+        int64_t steps;
+        double value;
+        bool end;
+    };
+    static std::vector<RulerTick> RulerTicks(int64_t from, int64_t to, int resolution, int spacing,
+                                             BOOL metric);
 
     // The radii (millimetres) of the model's guide circles.
     std::span<const int> GuideRadii() const;
