@@ -10,6 +10,8 @@
 #include "drivers/qrn/QRNScan.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/ScanParamQRN.h"
+#include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
+#include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
 
 #include <algorithm>
 #include <climits>
@@ -53,11 +55,30 @@ BOOL CQRNDrv::InitSkavo(const tagDRV_CALLBACKS* callbacks) {
     return CSkavoBaseDrv::InitSkavo(callbacks);
 }
 
-int CQRNDrv::ShowScanParamDialog(int /*mode*/) {
+CSetAreaBaseDlg* CQRNDrv::CreateScanAreaDialog(int mode) {
+    if (mode == 0)
+        return new CSetArea3DRotaryDlg;
+    return new CSetArea3DPlanarDlg;
+}
+
+int CQRNDrv::ShowScanParamDialog(int mode) {
     if (GetModelName().IsEmpty() && GetFirmVersion(nullptr, 0, kFirmTimeoutMs) == 0)
         return 0;
-    // The scan-area dialogs are not part of this library yet: none runs.
-    return 0;
+    CScanParam* param = GetScanParamObject(mode);
+    if (param == nullptr)
+        return 0; // not initialised, or no such mode
+    CFirmVersion firmware;
+    GetFirmVersionRecord(&firmware);
+    std::unique_ptr<CSetAreaBaseDlg> dialog(CreateScanAreaDialog(mode));
+    if (!dialog->Init(mode, param, &firmware, IsMeasureSI(), this))
+        return 0;
+    const INT_PTR result = dialog->DoModal();
+    if (result != IDCANCEL && result != -1 && dialog->GetParam() != nullptr)
+        param->Copy(*dialog->GetParam());
+    dialog.reset();
+    if (result == IDC_SCAN)
+        DoScanning(mode, nullptr, nullptr);
+    return 1;
 }
 
 const tagSCANMODEINFO* CQRNDrv::GetModeRecordRead(int mode) const {

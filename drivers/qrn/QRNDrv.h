@@ -12,6 +12,8 @@
 
 #include <thread>
 
+class CSetAreaBaseDlg;
+
 class CQRNDrv : public CSkavoBaseDrv {
 public:
     CQRNDrv() = default;
@@ -20,9 +22,11 @@ public:
 
     // Empties the preview points, then the framework's initialisation.
     BOOL InitSkavo(const tagDRV_CALLBACKS* callbacks) override;
-    // Reads the firmware text when there is none (0 when that fails). The
-    // scan-area dialogs are not part of this library yet: none is shown and
-    // the result is 0.
+    // Reads the firmware text when there is none (0 when that fails), then
+    // runs the mode's scan-area dialog (the rotary one for mode 0, the
+    // planar one for every other mode, whatever the mode's axes); unless it
+    // was cancelled the mode takes its areas, and its Scan starts the scan.
+    // 1; 0 without firmware text or for a mode the driver does not have.
     int ShowScanParamDialog(int mode) override;
     // The converted resolutions in the preview's axis order; 0 for a mode
     // out of range.
@@ -73,6 +77,9 @@ public:
 protected:
     // String 106 of the library ("QRN-0").
     CString GetSimulatedModelName() override;
+
+    // A new scan-area dialog for the mode.
+    virtual CSetAreaBaseDlg* CreateScanAreaDialog(int mode);
 
 private:
     // The area of the current mode the last scan pass used, or null.

@@ -3,6 +3,10 @@
 
 #include "platform/core/Types.h"
 
+// "%1 min.": the estimated scan time in minutes.
+constexpr UINT IDS_QRN_MINUTES = 104;
+// "Scanning": the caption of the preview's progress dialog.
+constexpr UINT IDS_QRN_SCANNING = 105;
 // "QRN-0": the model of the built-in simulated machine.
 constexpr UINT IDS_QRN_SIMULATED_MODEL = 106;
 // "Communication Error.\nTry again?" (Yes/No).

@@ -7,6 +7,9 @@
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "platform/core/tests/MappedFiles.h"
+#include "platform/ui/GuiThread.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/Wnd.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +149,62 @@ TEST_F(QRNDrvIfScan, StopEndsTheScanWithZero) {
     EXPECT_TRUE(m_drv->StopScanning());
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
     EXPECT_LT(m_rec.Lines().size(), 11u);
+}
+
+// The user's part in the library's modal dialog: the dialog (found by the
+// focus once it is active) gets texts typed into fields, each field left,
+// then the click of a button.
+struct DialogInput {
+    std::vector<std::pair<int, const char*>> fields;
+    int button;
+};
+
+void PostDialogInput(const DialogInput& input, std::vector<int>& found) {
+    ui::PostToGuiThread([input, &found] {
+        PumpMessagesUntil([] { return CWnd::GetFocus() != nullptr; }, 5000);
+        CWnd* focus = CWnd::GetFocus();
+        ASSERT_NE(focus, nullptr);
+        CWnd* dialog = focus->GetTopLevelParent();
+        for (const int id : {27088, 5000, 27111, 27112, 27058}) {
+            if (dialog->GetDlgItem(id) != nullptr)
+                found.push_back(id);
+        }
+        for (const auto& [id, text] : input.fields) {
+            CWnd* field = dialog->GetDlgItem(id);
+            ASSERT_NE(field, nullptr) << id;
+            field->SetWindowText(text);
+            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS),
+                                reinterpret_cast<LPARAM>(field->m_hWnd));
+        }
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(input.button, BN_CLICKED), 0);
+    });
+}
+
+TEST_F(QRNDrvIfScan, TheRotaryDialogsScanRunsTheAreaSetInIt) {
+    ui::EnsureQtApplication();
+    Connect();
+    std::vector<int> found;
+    // Heights 1 to 3 mm every 1 mm (40 steps), the whole turn every 3.6 degrees.
+    PostDialogInput({{{2014, "1"}, {2015, "3"}, {310, "1"}, {300, "3.6"}}, 1011}, found);
+    EXPECT_EQ(m_drv->ShowScanParamDialog(0), 1);
+    EXPECT_EQ(found, (std::vector<int>{27088, 5000, 27111, 27112})) << "the rotary dialog";
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{1});
+    const auto lines = m_rec.Lines();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0][0].y, 40);
+    EXPECT_EQ(lines[2][0].y, 120);
+    EXPECT_EQ(lines[0].size(), 100u);
+}
+
+TEST_F(QRNDrvIfScan, ThePlanarDialogIsCancelledWithoutAScan) {
+    ui::EnsureQtApplication();
+    Connect();
+    std::vector<int> found;
+    PostDialogInput({{}, 2}, found);
+    EXPECT_EQ(m_drv->ShowScanParamDialog(1), 1);
+    EXPECT_EQ(found, (std::vector<int>{27088, 5000, 27111, 27058})) << "the planar dialog";
+    EXPECT_FALSE(m_rec.WaitForEnd(300ms));
 }
 
 TEST(QRNFamilyChoice, FirmwareTextOfTheMachineNamesFamilyQRN) {

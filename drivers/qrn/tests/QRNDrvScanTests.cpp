@@ -2,6 +2,7 @@
 // pseudo-terminal: initialisation, whole scans with and without faults,
 // stops, refusals, the family's scan-data readers, status and time estimate.
 #include "HeldKeys.h"
+#include "SimConnection.h"
 
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanDataQueue.h"
@@ -25,23 +26,7 @@ using namespace std::chrono_literals;
 class QRNDrvOnSim : public ::testing::Test {
 protected:
     void Connect(QrnSimConfig config = {}, int readTimeoutMs = 300) {
-        m_sim = std::make_unique<CQrnSimulator>(config);
-        ASSERT_TRUE(m_sim->Start());
-        ASSERT_TRUE(m_drv.SelectIOPort(m_sim->SlavePath().c_str()));
-        tagIOPORT_SETTINGS settings;
-        ASSERT_TRUE(m_drv.GetIOPortState(&settings));
-        settings.nReadTimeout = readTimeoutMs;
-        ASSERT_TRUE(m_drv.SetIOPortState(&settings));
-        m_rec.m_fetch = [this](tagPOINT3D* buffer, int n) {
-            std::vector<tagSCAN_POINT> points(static_cast<size_t>(n));
-            const int size = m_drv.GetRawScanDataEx(points.data(), static_cast<unsigned>(n * 16));
-            const int count = std::min(n, size / 16);
-            for (int i = 0; i < count; ++i)
-                buffer[i] = {points[i].x, points[i].y, points[i].z};
-            return count * static_cast<int>(sizeof(tagPOINT3D));
-        };
-        const tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv.InitSkavo(&callbacks));
+        ConnectToSim(m_drv, m_sim, m_rec, config, readTimeoutMs);
     }
 
     // A rotary area of mode 0 with lines along the turn.
@@ -102,7 +87,6 @@ TEST_F(QRNDrvOnSim, InitialisationReadsTheMachine) {
     // Rotary default: one area over the machine; planar: four surfaces.
     EXPECT_EQ(m_drv.GetScanParam(0, nullptr, 0), 88);
     EXPECT_EQ(m_drv.GetScanParam(1, nullptr, 0), 32 + 4 * 56);
-    EXPECT_EQ(m_drv.ShowScanParamDialog(0), 0) << "no scan-area dialog in this library yet";
 }
 
 TEST_F(QRNDrvOnSim, RotaryScanGivesElevenLinesOfAHundredPoints) {

@@ -1,0 +1,292 @@
+#include "drivers/qrn/view/ViewScreen3DQRN.h"
+
+#include "drivers/framework/ScanModeInfo.h"
+#include "drivers/framework/view/XorPen.h"
+#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/qrn/QRNStrings.h"
+#include "drivers/qrn/view/GuideCircles.h"
+#include "platform/ui/Dc.h"
+#include "viewengine/transform/3DSoftTransform.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int kLabelFontHeight = -12;
+constexpr double kInchesPerMillimetre = 0.03937008;
+constexpr double kMillimetresPerInch = 25.4;
+constexpr double kInchesPerTenth = 0.1;
+constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
+constexpr int kCircleStepDegrees = 2;
+constexpr int kTickFrom = 1;
+constexpr int kTickTo = 5;
+constexpr int kLabelGap = 2;
+// Ticks this far outside the view are not drawn.
+constexpr int kTickMargin = 60;
+
+std::string FormatValue(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", value);
+    return text;
+}
+
+// The height of a unit value's steps on an axis of the resolution.
+int64_t SpacingSteps(int spacing, BOOL metric, int resolution) {
+    const double inches = spacing * CViewScreen3DQRN::InchesPerSpacingValue(metric);
+    return std::max<int64_t>(1, RoundHalfAway(static_cast<long double>(inches) * resolution));
+}
+
+double SpacingLabel(int spacing, BOOL metric) {
+    return metric ? spacing : spacing * kInchesPerTenth;
+}
+
+} // namespace
+
+double CViewScreen3DQRN::InchesPerSpacingValue(BOOL metric) {
+    return metric ? kInchesPerMillimetre : kInchesPerTenth;
+}
+
+int CViewScreen3DQRN::RulerSpacing(BOOL metric, const std::function<double(double)>& pixels) {
+    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
+    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
+    const RulerStepTable table{metric ? std::span<const int>(kMillimetres)
+                                      : std::span<const int>(kTenthInches),
+                               InchesPerSpacingValue(metric)};
+    return PickRulerStep(table, RULER_MIN_SPACING_PIXELS, pixels);
+}
+
+BOOL CViewScreen3DQRN::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
+                            LPCTSTR firmware, BOOL metric) {
+    if (!CViewScreen3D::Init(picture, modeInfo, param, firmware, metric)) {
+        return 0;
+    }
+    m_LabelFont.CreateFont(kLabelFontHeight, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                           0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
+    FitView();
+    return 1;
+}
+
+void CViewScreen3DQRN::SetTopView(BOOL top) {
+    CViewScreen3D::SetTopView(top);
+    if (C3DTransform* camera = GetTransform()) {
+        const float front[3] = {90, 0, -90};
+        const float above[3] = {0, 0, -90};
+        camera->SetAngles(top ? above : front);
+        camera->ResetExtraRotation();
+        camera->UpdateFromAngles();
+        float m[16];
+        MakeRotationZ(m, m_fTurntableAngle * static_cast<float>(kRadiansPerDegree));
+        camera->ApplyRotation(m);
+    }
+    FitView();
+    Invalidate();
+}
+
+void CViewScreen3DQRN::Rotate(C3DTransform* transform, const POINT* last, const POINT* now) {
+    if (now->x == last->x) {
+        return;
+    }
+    const float step = now->x < last->x ? ROTATE_STEP : -ROTATE_STEP;
+    float m[16];
+    MakeRotationZ(m, step * static_cast<float>(kRadiansPerDegree));
+    transform->ApplyRotation(m);
+    m_fTurntableAngle += step;
+}
+
+void CViewScreen3DQRN::AddPreviewPoint(const float point[3]) {
+    if (GetAreaCount() > 0 && GetTransform() != nullptr) {
+        if (CAreaObject3D* first = Area3D(0)) {
+            first->ProjectPoint(point, GetTransform());
+        }
+    }
+}
+
+void CViewScreen3DQRN::ClearPreviewPoints() {
+    if (GetAreaCount() > 0) {
+        if (CAreaObject3D* first = Area3D(0)) {
+            first->ClearOutline(m_pModeInfo, first->GetArea());
+        }
+    }
+}
+
+POINT CViewScreen3DQRN::ProjectWith(const C3DTransform& transform, const float model[3]) {
+    float ndc[3];
+    transform.WorldToNDC(model, ndc, nullptr);
+    POINT pixel;
+    transform.NDCToPixel(ndc, &pixel);
+    return pixel;
+}
+
+std::span<const int> CViewScreen3DQRN::GuideRadii() const {
+    CString simulated;
+    if (!simulated.LoadString(IDS_QRN_SIMULATED_MODEL)) {
+        simulated.Empty();
+    }
+    return GuideCircleRadii(m_strFirm, simulated);
+}
+
+void CViewScreen3DQRN::DrawAreas(CDC* dc) {
+    if (GetTransform() != nullptr && m_pModeInfo != nullptr) {
+        if (m_bTopView) {
+            DrawSensorLine(dc);
+            DrawGuideCircles(dc);
+            DrawRadiusRuler(dc);
+        } else {
+            DrawHeightRuler(dc);
+        }
+    }
+    CViewScreen3D::DrawAreas(dc);
+}
+
+void CViewScreen3DQRN::DrawSensorLine(CDC* dc) {
+    const float r = static_cast<float>(m_pModeInfo->HardClip[5]) /
+                    static_cast<float>(std::max(m_pModeInfo->Resolution[2], 1));
+    const float axis[3] = {0, 0, 0};
+    const float sensor[3] = {0, -r, 0};
+    CPen red(PS_SOLID, 0, SENSOR_COLOUR);
+    CPen* oldPen = dc->SelectObject(&red);
+    dc->MoveTo(ProjectWith(*GetTransform(), axis));
+    dc->LineTo(ProjectWith(*GetTransform(), sensor));
+    dc->SelectObject(oldPen);
+}
+
+void CViewScreen3DQRN::DrawCircles(CDC* dc, std::span<const int> radii) {
+    if (radii.empty()) {
+        return;
+    }
+    CXorPen pen(dc, RULER_COLOUR);
+    CGdiObject* oldBrush = dc->SelectStockObject(NULL_BRUSH);
+    const C3DTransform& camera = *GetTransform();
+    for (const int radius : radii) {
+        const float r = static_cast<float>(radius * kInchesPerMillimetre);
+        const float start[3] = {r, 0, 0};
+        dc->MoveTo(ProjectWith(camera, start));
+        for (int a = 0; a <= 360; a += kCircleStepDegrees) {
+            const float p[3] = {r * static_cast<float>(std::cos(a * kRadiansPerDegree)),
+                                r * static_cast<float>(std::sin(a * kRadiansPerDegree)), 0};
+            dc->LineTo(ProjectWith(camera, p));
+        }
+        dc->LineTo(ProjectWith(camera, start));
+    }
+    dc->SelectObject(oldBrush);
+}
+
+void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3],
+                                 const float to[3], const std::vector<RulerMark>& marks) {
+    const int x = m_rcView.Width() - RULER_RIGHT;
+    CXorPen pen(dc, RULER_COLOUR);
+    dc->MoveTo(x, ProjectWith(transform, from).y);
+    dc->LineTo(x, ProjectWith(transform, to).y);
+    CXorTextLayer labels;
+    if (!labels.Create(dc, m_rcView.Width(), m_rcView.Height(), &m_LabelFont, RULER_COLOUR)) {
+        return;
+    }
+    std::vector<int> tickYs;
+    for (const RulerMark& mark : marks) {
+        if (!mark.end) {
+            tickYs.push_back(ProjectWith(transform, mark.model).y);
+        }
+    }
+    for (const RulerMark& mark : marks) {
+        const int y = ProjectWith(transform, mark.model).y;
+        if (y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
+            continue;
+        }
+        const std::string text = FormatValue(mark.value);
+        const CSize size = labels.Measure(text);
+        if (mark.end) {
+            int distance = INT32_MAX;
+            for (const int tick : tickYs) {
+                distance = std::min(distance, std::abs(tick - y));
+            }
+            if (size.cy >= distance) {
+                continue;
+            }
+        } else {
+            dc->MoveTo(x - kTickFrom, y);
+            dc->LineTo(x - kTickTo, y);
+        }
+        labels.Label(dc, x + kLabelGap, y - size.cy / 2, text);
+    }
+}
+
+std::vector<CViewScreen3DQRN::RulerTick>
+CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, int spacing, BOOL metric) {
+    std::vector<RulerTick> ticks;
+    if (spacing == 0 || to < from) {
+        return ticks;
+    }
+    resolution = std::max(resolution, 1);
+    const int64_t step = SpacingSteps(spacing, metric, resolution);
+    for (int64_t k = 0; from + k * step <= to; ++k) {
+        ticks.push_back(
+            {from + k * step, static_cast<double>(k) * SpacingLabel(spacing, metric), false});
+    }
+    if ((to - from) % step != 0) {
+        const double inches = static_cast<double>(to) / resolution;
+        ticks.push_back({to, metric ? inches * kMillimetresPerInch : inches, true});
+    }
+    return ticks;
+}
+
+void CViewScreen3DQRN::DrawHeightRuler(CDC* dc) {
+    const C3DTransform& camera = *GetTransform();
+    const int resolution = std::max(m_pModeInfo->Resolution[1], 1);
+    auto at = [&](int64_t steps, float out[3]) {
+        out[0] = out[1] = 0;
+        out[2] = static_cast<float>(static_cast<double>(steps) / resolution);
+    };
+    float zero[3], from[3], to[3];
+    at(0, zero);
+    at(m_pModeInfo->HardClip[1], from);
+    at(m_pModeInfo->HardClip[4], to);
+    const int zeroY = ProjectWith(camera, zero).y;
+    const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
+        const float p[3] = {0, 0, static_cast<float>(inches)};
+        return static_cast<double>(std::abs(ProjectWith(camera, p).y - zeroY));
+    });
+    std::vector<RulerMark> marks;
+    for (const RulerTick& tick : RulerTicks(m_pModeInfo->HardClip[1], m_pModeInfo->HardClip[4],
+                                            resolution, spacing, m_bMetric)) {
+        RulerMark mark{{}, tick.value, tick.end};
+        at(tick.steps, mark.model);
+        marks.push_back(mark);
+    }
+    DrawRuler(dc, camera, from, to, marks);
+}
+
+void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc) {
+    const C3DTransform& axes = *GetAxisTransform();
+    const int resolution = std::max(m_pModeInfo->Resolution[2], 1);
+    const int64_t z2 = m_pModeInfo->HardClip[5];
+    auto at = [&](int64_t steps, float out[3]) {
+        out[0] = static_cast<float>(static_cast<double>(steps) / resolution);
+        out[1] = out[2] = 0;
+    };
+    float zero[3], from[3], to[3];
+    at(0, zero);
+    at(-z2, from);
+    at(z2, to);
+    const int zeroY = ProjectWith(axes, zero).y;
+    const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
+        const float p[3] = {static_cast<float>(inches), 0, 0};
+        return static_cast<double>(std::abs(ProjectWith(axes, p).y - zeroY));
+    });
+    // The ticks from the axis outwards, on both sides (0 once).
+    std::vector<RulerMark> marks;
+    for (const RulerTick& tick : RulerTicks(0, z2, resolution, spacing, m_bMetric)) {
+        for (const int side : {1, -1}) {
+            RulerMark mark{{}, tick.value, tick.end};
+            at(side * tick.steps, mark.model);
+            marks.push_back(mark);
+            if (tick.steps == 0) {
+                break;
+            }
+        }
+    }
+    DrawRuler(dc, axes, from, to, marks);
+}

@@ -1,0 +1,102 @@
+// CViewScreen3DQRN: the 3D view of the family-QRN scan-area dialogs. The
+// model's z axis is the turntable's axis (up). Besides the framework's
+// camera and mouse modes it keeps the turntable angle (the sum of the
+// 3-degree turns about z that horizontal mouse moves make), chooses the
+// front and the top view with that angle kept, and draws the direction
+// towards the sensor (top view), guide circles on the turntable and a
+// radius ruler (top view), or a height ruler (front view). Rulers and
+// circles are drawn with XOR so that they stay readable on any colour. The
+// points of a preview scan are kept by the first area object.
+#pragma once
+
+#include "drivers/framework/view/RulerTicks.h"
+#include "drivers/framework/view/ViewScreen3D.h"
+#include "platform/ui/GdiObjects.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <vector>
+
+class CViewScreen3DQRN : public CViewScreen3D {
+public:
+    // Degrees of one turn step of a drag.
+    static constexpr float ROTATE_STEP = 3.0f;
+    // Least length of a ruler spacing on the screen, in pixels.
+    static constexpr double RULER_MIN_SPACING_PIXELS = 15.0;
+    // Pixels between the rulers and the right edge of the view.
+    static constexpr int RULER_RIGHT = 25;
+    static constexpr COLORREF RULER_COLOUR = 0x808080;
+    static constexpr COLORREF SENSOR_COLOUR = 0x0000FF;
+
+    explicit CViewScreen3DQRN(CWnd* dlg) : CViewScreen3D(dlg) {}
+
+    // The sensor direction, circles and rulers of the view chosen, then
+    // the axis symbol (after the subclass drew its areas).
+    void DrawAreas(CDC* dc) override;
+    // The framework's initialisation, then the label font and the camera
+    // fitted to the machine.
+    BOOL Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param, LPCTSTR firmware,
+              BOOL metric) override;
+    // 0 the front view, 1 the top view; both turned by the turntable angle,
+    // then fitted and redrawn.
+    void SetTopView(BOOL top) override;
+    // +3 degrees about z for a move to the left, -3 to the right, nothing
+    // for a vertical move, whatever the move's length.
+    void Rotate(C3DTransform* transform, const POINT* last, const POINT* now) override;
+    // The guide circles of the model on the turntable.
+    virtual void DrawGuideCircles(CDC* dc) = 0;
+
+    // A preview point (model inches) added to the first area object, and
+    // all of them cleared.
+    void AddPreviewPoint(const float point[3]);
+    void ClearPreviewPoints();
+
+    float GetTurntableAngle() const { return m_fTurntableAngle; }
+
+    // The ruler spacing (millimetres, or tenths of an inch) whose length on
+    // the screen, pixels(inches), first exceeds the least spacing; 0 for none.
+    static int RulerSpacing(BOOL metric, const std::function<double(double)>& pixels);
+    // The inches of one spacing value of the unit.
+    static double InchesPerSpacingValue(BOOL metric);
+    // The ticks of a ruler over steps from..to of an axis of the resolution:
+    // one every spacing (rounded to steps) from "from" upwards labelled 0,
+    // spacing, 2 x spacing... in the unit, and when "to" is not on a tick
+    // an end mark labelled with its own value (to / resolution inches, in
+    // millimetres when metric). None without a spacing.
+    struct RulerTick {
+        int64_t steps;
+        double value;
+        bool end;
+    };
+    static std::vector<RulerTick> RulerTicks(int64_t from, int64_t to, int resolution, int spacing,
+                                             BOOL metric);
+
+    // The radii (millimetres) of the model's guide circles.
+    std::span<const int> GuideRadii() const;
+    // The circles of radii (millimetres) at height 0, with XOR.
+    void DrawCircles(CDC* dc, std::span<const int> radii);
+    void DrawHeightRuler(CDC* dc);
+    void DrawRadiusRuler(CDC* dc);
+    void DrawSensorLine(CDC* dc);
+
+protected:
+    // The pixel of a model point through the transform.
+    static POINT ProjectWith(const C3DTransform& transform, const float model[3]);
+
+    float m_fTurntableAngle = 0.0f;
+    CFont m_LabelFont;
+
+private:
+    // One vertical ruler at x = width - RULER_RIGHT: its line between the
+    // pixels of two model points and its ticks, each at the pixel of a model
+    // point with a label; an end label is drawn only when its text is lower
+    // than its distance to the nearest tick.
+    struct RulerMark {
+        float model[3];
+        double value;
+        bool end;
+    };
+    void DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3], const float to[3],
+                   const std::vector<RulerMark>& marks);
+};
