@@ -54,9 +54,15 @@ function(skavo_folder_tests label)
       SKAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR}
       ${ARG_ENVIRONMENT})
   # Test discovery splits a list-valued ENVIRONMENT property into separate
-  # properties, so the variables are set by running each test through
-  # `cmake -E env` instead.
-  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${CMAKE_COMMAND} -E env ${env})
+  # properties, so the variables are set by running each test through `env`
+  # instead (the system's small one: each test case is a process of its own,
+  # and starting `cmake -E env` costs ten times as much).
+  set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${ENV_PROGRAM} ${env})
+  # Each test case starts the program afresh, so its start-up is paid once per
+  # case. A position-dependent program needs no load-time relocation of its
+  # sanitizer metadata (hundreds of thousands of pointers otherwise), which
+  # makes each start markedly cheaper.
+  target_link_options(${target} PRIVATE -no-pie)
   gtest_discover_tests(${target}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
