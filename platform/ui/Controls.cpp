@@ -10,7 +10,6 @@
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTreeWidget>
 
 #include <algorithm>
 
@@ -65,14 +64,6 @@ struct ItemList {
 ItemList Items(const CWnd* wnd) {
     return ItemList{As<QComboBox>(wnd), As<QListWidget>(wnd)};
 }
-
-QTreeWidgetItem* Item(HTREEITEM item) {
-    return reinterpret_cast<QTreeWidgetItem*>(item);
-}
-HTREEITEM Handle(QTreeWidgetItem* item) {
-    return reinterpret_cast<HTREEITEM>(item);
-}
-constexpr int kTreeStateRole = Qt::UserRole + 2;
 
 } // namespace
 
@@ -424,156 +415,4 @@ int CProgressCtrl::StepIt() {
         next = bar->minimum() + (next - bar->maximum());
     }
     return SetPos(next);
-}
-
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM parent, HTREEITEM after) {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree == nullptr) {
-        return nullptr;
-    }
-    QTreeWidgetItem* item = nullptr;
-    if (parent == TVI_ROOT || parent == nullptr) {
-        item = new QTreeWidgetItem(tree);
-    } else {
-        item = new QTreeWidgetItem(Item(parent));
-    }
-    (void)after; // items are appended: the callers insert in display order
-    item->setText(0, Text(text));
-    return Handle(item);
-}
-
-BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
-    if (item == TVI_ROOT) {
-        return DeleteAllItems();
-    }
-    delete Item(item);
-    return item != nullptr;
-}
-
-BOOL CTreeCtrl::DeleteAllItems() {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree != nullptr) {
-        tree->clear();
-    }
-    return tree != nullptr;
-}
-
-CString CTreeCtrl::GetItemText(HTREEITEM item) const {
-    return item != nullptr ? CString(Item(item)->text(0).toStdString().c_str()) : CString();
-}
-
-BOOL CTreeCtrl::SetItemText(HTREEITEM item, LPCTSTR text) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setText(0, Text(text));
-    return TRUE;
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setData(0, kItemDataRole, QVariant::fromValue<quintptr>(data));
-    return TRUE;
-}
-
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
-    return item != nullptr ? Item(item)->data(0, kItemDataRole).value<quintptr>() : 0;
-}
-
-BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    if (mask & TVIS_STATEIMAGEMASK) {
-        const UINT index = (state & TVIS_STATEIMAGEMASK) >> 12;
-        Item(item)->setData(0, kTreeStateRole, index);
-        if (index == 1 || index == 2) {
-            Item(item)->setCheckState(0, index == 2 ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-    return TRUE;
-}
-
-UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
-    if (item == nullptr) {
-        return 0;
-    }
-    UINT index = Item(item)->data(0, kTreeStateRole).toUInt();
-    if (index == 1 || index == 2) {
-        index = Item(item)->checkState(0) == Qt::Checked ? 2 : 1; // the user may have clicked
-    }
-    return INDEXTOSTATEIMAGEMASK(index) & mask;
-}
-
-HTREEITEM CTreeCtrl::GetRootItem() const {
-    auto* tree = As<QTreeWidget>(this);
-    return tree != nullptr && tree->topLevelItemCount() > 0 ? Handle(tree->topLevelItem(0))
-                                                            : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
-    if (item == nullptr || item == TVI_ROOT) {
-        return GetRootItem();
-    }
-    return Item(item)->childCount() > 0 ? Handle(Item(item)->child(0)) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
-    auto* tree = As<QTreeWidget>(this);
-    if (item == nullptr || tree == nullptr) {
-        return nullptr;
-    }
-    QTreeWidgetItem* parent = Item(item)->parent();
-    if (parent != nullptr) {
-        const int index = parent->indexOfChild(Item(item));
-        return index + 1 < parent->childCount() ? Handle(parent->child(index + 1)) : nullptr;
-    }
-    const int index = tree->indexOfTopLevelItem(Item(item));
-    return index + 1 < tree->topLevelItemCount() ? Handle(tree->topLevelItem(index + 1)) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
-    return item != nullptr ? Handle(Item(item)->parent()) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetSelectedItem() const {
-    auto* tree = As<QTreeWidget>(this);
-    return tree != nullptr ? Handle(tree->currentItem()) : nullptr;
-}
-
-BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree == nullptr) {
-        return FALSE;
-    }
-    tree->setCurrentItem(Item(item));
-    return TRUE;
-}
-
-BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setExpanded(code == TVE_EXPAND);
-    return TRUE;
-}
-
-BOOL CToolTipCtrl::Create(CWnd*) {
-    return TRUE;
-}
-
-BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCTSTR text) {
-    QWidget* widget = ui::WidgetOf(tool);
-    if (widget == nullptr) {
-        return FALSE;
-    }
-    widget->setToolTip(m_bActive ? Text(text) : QString());
-    widget->setProperty("skavo.tip", Text(text));
-    return TRUE;
-}
-
-void CToolTipCtrl::Activate(BOOL bActivate) {
-    m_bActive = bActivate != FALSE;
 }

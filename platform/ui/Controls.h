@@ -5,6 +5,8 @@
 #pragma once
 
 #include "platform/core/String.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
 
 constexpr int CB_ERR = -1;
@@ -139,50 +141,4 @@ public:
 
 private:
     int m_nStep = 10;
-};
-
-// Tree items with text, item data and a state-image index.
-struct TreeItemTag;
-using HTREEITEM = TreeItemTag*;
-#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
-#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
-constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
-constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
-    return index << 12;
-}
-constexpr UINT TVE_COLLAPSE = 1;
-constexpr UINT TVE_EXPAND = 2;
-
-class CTreeCtrl : public CWnd {
-public:
-    HTREEITEM InsertItem(LPCTSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    BOOL DeleteItem(HTREEITEM item);
-    BOOL DeleteAllItems();
-    CString GetItemText(HTREEITEM item) const;
-    BOOL SetItemText(HTREEITEM item, LPCTSTR text);
-    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
-    DWORD_PTR GetItemData(HTREEITEM item) const;
-    // Only the state-image bits (TVIS_STATEIMAGEMASK) are kept; index 1 shows
-    // unchecked and 2 checked.
-    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
-    UINT GetItemState(HTREEITEM item, UINT mask) const;
-    HTREEITEM GetRootItem() const;
-    HTREEITEM GetChildItem(HTREEITEM item) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-    HTREEITEM GetParentItem(HTREEITEM item) const;
-    HTREEITEM GetSelectedItem() const;
-    BOOL SelectItem(HTREEITEM item);
-    BOOL Expand(HTREEITEM item, UINT code);
-};
-
-// Tooltips: texts shown when the mouse rests on a control.
-class CToolTipCtrl {
-public:
-    BOOL Create(CWnd* parent);
-    BOOL AddTool(CWnd* tool, LPCTSTR text);
-    void UpdateTipText(LPCTSTR text, CWnd* tool) { AddTool(tool, text); }
-    void Activate(BOOL bActivate);
-
-private:
-    bool m_bActive = true;
 };

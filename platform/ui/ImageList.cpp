@@ -2,6 +2,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/qt/ImageListAccess.h"
 
 #include <QImage>
 
@@ -118,4 +119,24 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT) const {
         }
     }
     return TRUE;
+}
+
+QImage ui::ImageListAccess::Image(const CImageList* list, int index) {
+    if (list == nullptr || index < 0 || index >= list->GetImageCount()) {
+        return {};
+    }
+    const CImageList::Image& image = *list->m_images[static_cast<size_t>(index)];
+    const BitmapPixels& pixels = *image.bitmap.m_pixels;
+    QImage result(pixels.width, pixels.height, QImage::Format_ARGB32);
+    const QRgb mask = qRgb(GetRValue(image.mask), GetGValue(image.mask), GetBValue(image.mask));
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(pixels.memory.data() +
+                                                           static_cast<size_t>(y) * pixels.stride);
+        auto* target = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < pixels.width; ++x) {
+            const QRgb colour = source[x] | 0xFF000000u;
+            target[x] = colour == mask ? 0u : colour;
+        }
+    }
+    return result;
 }

@@ -9,6 +9,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+struct ImageListAccess;
+} // namespace ui
+
 // Loads bitmaps/<id>.bmp of the current resource module into bitmap (32 bits).
 BOOL LoadBitmapResource(CBitmap& bitmap, UINT id);
 
@@ -35,6 +39,7 @@ public:
     BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
 
 private:
+    friend struct ui::ImageListAccess; // controls draw the images with the toolkit
     struct Image {
         CBitmap bitmap;
         COLORREF mask;

@@ -167,7 +167,11 @@ protected:
     // F1: info names the window that had the focus (hItemHandle).
     virtual BOOL OnHelpInfo(HELPINFO* info);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // By default a notification goes back to the control that sent it.
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
+    // A notification its parent left to the default handling (message
+    // WM_NOTIFY); TRUE when the control handled it and set *result.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     // WM_DRAWITEM: by default the owner-drawn control draws itself (CButton::DrawItem).
     virtual void OnDrawItem(int idCtl, DRAWITEMSTRUCT* drawItem);
     virtual void OnHScroll(UINT nSBCode, UINT nPos, CWnd* scrollBar);

@@ -227,7 +227,13 @@ void CWnd::OnDrawItem(int, DRAWITEMSTRUCT* drawItem) {
         button->DrawItem(drawItem);
     }
 }
-BOOL CWnd::OnNotify(WPARAM, LPARAM, LRESULT*) {
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    const auto* header = reinterpret_cast<const NMHDR*>(lParam);
+    CWnd* control = header != nullptr ? FromHandle(static_cast<HWND>(header->hwndFrom)) : nullptr;
+    return control != nullptr && control != this &&
+           control->OnChildNotify(WM_NOTIFY, wParam, lParam, result);
+}
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*) {
     return FALSE;
 }
 void CWnd::OnHScroll(UINT, UINT, CWnd*) {

@@ -7,6 +7,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/TreeView.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
@@ -28,7 +29,6 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -263,10 +263,7 @@ Built MakeProgress(QWidget* parent, const DialogControlTemplate&, const QString&
 }
 
 Built MakeTree(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(c.style & (TVS_HASBUTTONS | TVS_LINESATROOT));
-    return Built{tree, std::make_unique<CTreeCtrl>()};
+    return Built{new TreeView(parent, c.style), std::make_unique<CTreeCtrl>()};
 }
 
 // A control the program paints itself (class "custom").
@@ -333,12 +330,6 @@ void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& di
         });
         QObject::connect(slider, &QSlider::sliderReleased, widget, [=] {
             ::SendMessage(dialog, message, SB_ENDSCROLL, reinterpret_cast<LPARAM>(self()));
-        });
-    } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-        QObject::connect(tree, &QTreeWidget::currentItemChanged, widget, [=] {
-            NMHDR header{self(), static_cast<UINT_PTR>(id), TVN_SELCHANGED};
-            ::SendMessage(dialog, WM_NOTIFY, static_cast<WPARAM>(id),
-                          reinterpret_cast<LPARAM>(&header));
         });
     }
 }
