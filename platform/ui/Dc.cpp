@@ -120,6 +120,7 @@ struct CDC::Impl {
     std::shared_ptr<BitmapPixels> bitmap;       // the selected bitmap
     std::optional<QRegion> systemClip;          // a paint DC's invalid region
     std::optional<QRegion> clip;
+    int pixelsPerInch = 96;
     CPen pen = StockPen(BLACK_PEN);
     CBrush brush = StockBrush(WHITE_BRUSH);
     CFont font = StockFont();
@@ -291,6 +292,10 @@ void DcAccess::Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
     dc.m_impl->bitmap.reset();
     dc.m_impl->surface = std::move(surface);
     dc.m_impl->systemClip = std::move(systemClip);
+}
+
+void DcAccess::SetPixelsPerInch(CDC& dc, int pixelsPerInch) {
+    dc.m_impl->pixelsPerInch = pixelsPerInch;
 }
 
 } // namespace ui
@@ -895,20 +900,20 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
 }
 
 int CDC::GetDeviceCaps(int index) const {
-    constexpr int kPixelsPerInch = 96;
+    const int pixelsPerInch = m_impl->pixelsPerInch;
     const ui::PixelSurface s = m_impl->Surface();
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return kPixelsPerInch;
+        return pixelsPerInch;
     case HORZRES:
         return s.width;
     case VERTRES:
         return s.height;
     case HORZSIZE:
-        return s.width * 254 / (kPixelsPerInch * 10);
+        return s.width * 254 / (pixelsPerInch * 10);
     case VERTSIZE:
-        return s.height * 254 / (kPixelsPerInch * 10);
+        return s.height * 254 / (pixelsPerInch * 10);
     case BITSPIXEL:
         return s.bits != nullptr ? s.bitCount : 32;
     case PLANES:

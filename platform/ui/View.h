@@ -1,7 +1,7 @@
 // CView: a window that shows a document. Paints go through OnPrepareDC and
 // OnDraw; document changes arrive as OnUpdate with a hint; the first update
-// is OnInitialUpdate; printing brackets its pages with OnBeginPrinting and
-// OnEndPrinting.
+// is OnInitialUpdate; printing and the print preview run the view's pages
+// through the print loop (ViewPrinting.cpp).
 #pragma once
 
 #include "platform/ui/Wnd.h"
@@ -19,6 +19,20 @@ public:
     virtual void OnPrepareDC(CDC* dc);
     virtual void OnBeginPrinting(CDC* dc, CPrintInfo* info);
     virtual void OnEndPrinting(CDC* dc, CPrintInfo* info);
+
+    // Printing. The print loop runs OnPreparePrinting (FALSE cancels),
+    // OnBeginPrinting, for each page OnPrepareDC and OnPrint, then
+    // OnEndPrinting; without a last page set (SetMaxPage) one page prints.
+    void OnFilePrint();       // asks with the print dialog
+    void OnFilePrintDirect(); // prints on the application's printer at once
+    void OnFilePrintPreview();
+    // By default DoPreparePrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    // The print dialog (not for direct printing or the preview); FALSE when
+    // cancelled or when there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // By default OnDraw.
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
 
 protected:
     // Paints with a paint DC through OnPrepareDC and OnDraw.
