@@ -1,15 +1,21 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Icon.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/ControlPicture.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -76,6 +82,19 @@ void CStatic::OnPaint() {
     CRect client;
     GetClientRect(&client);
     switch (GetStyle() & SS_TYPEMASK) {
+    case SS_ICON:
+        DrawIcon(&dc, 0, 0, GetIcon());
+        break;
+    case SS_BITMAP:
+        if (const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(this));
+            picture != nullptr && picture->bitmap.m_pixels) {
+            CDC source;
+            source.CreateCompatibleDC(&dc);
+            source.SelectObject(const_cast<CBitmap*>(&picture->bitmap));
+            const CSize size = picture->bitmap.GetSize();
+            dc.BitBlt(0, 0, size.cx, size.cy, &source, 0, 0, SRCCOPY);
+        }
+        break;
     case SS_BLACKRECT:
         dc.FillSolidRect(&client, RGB(0, 0, 0));
         break;
@@ -88,6 +107,86 @@ void CStatic::OnPaint() {
     default:
         break;
     }
+}
+
+namespace {
+
+// The picture of a static or button: the icon given, or a copy of the bitmap.
+HICON ExchangeIcon(CWnd& control, HICON icon) {
+    QWidget* widget = ui::WidgetOf(&control);
+    return widget != nullptr ? std::exchange(ui::PictureOf(widget).icon, icon) : nullptr;
+}
+
+HICON IconOf(const CWnd& control) {
+    const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(&control));
+    return picture != nullptr ? picture->icon : nullptr;
+}
+
+// Returns whether there was a bitmap before.
+BOOL ReplaceBitmap(CWnd& control, const CBitmap* bitmap) {
+    QWidget* widget = ui::WidgetOf(&control);
+    if (widget == nullptr) {
+        return FALSE;
+    }
+    CBitmap& shown = ui::PictureOf(widget).bitmap;
+    const BOOL had = shown.m_pixels ? TRUE : FALSE;
+    if (bitmap != nullptr) {
+        ui::CopyBitmap(*bitmap, shown);
+    } else {
+        shown.DeleteObject();
+    }
+    return had;
+}
+
+// Shows the picture on the button; picture-only buttons hide their text.
+void ShowOnButton(CButton& button, const QImage& image) {
+    auto* face = As<QAbstractButton>(&button);
+    if (face == nullptr) {
+        return;
+    }
+    face->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    face->setIconSize(image.size());
+    if ((button.GetStyle() & (BS_ICON | BS_BITMAP)) != 0) {
+        if (!face->text().isEmpty()) {
+            face->setProperty("skavo.hiddenText", face->text());
+        }
+        face->setText(image.isNull() ? face->property("skavo.hiddenText").toString() : QString());
+    }
+}
+
+} // namespace
+
+HICON CStatic::SetIcon(HICON icon) {
+    const HICON previous = ExchangeIcon(*this, icon);
+    Invalidate();
+    return previous;
+}
+
+HICON CStatic::GetIcon() const {
+    return IconOf(*this);
+}
+
+BOOL CStatic::SetBitmap(const CBitmap* bitmap) {
+    const BOOL had = ReplaceBitmap(*this, bitmap);
+    Invalidate();
+    return had;
+}
+
+HICON CButton::SetIcon(HICON icon) {
+    const HICON previous = ExchangeIcon(*this, icon);
+    ShowOnButton(*this, ui::ImageOfIcon(icon));
+    return previous;
+}
+
+HICON CButton::GetIcon() const {
+    return IconOf(*this);
+}
+
+BOOL CButton::SetBitmap(const CBitmap* bitmap) {
+    const BOOL had = ReplaceBitmap(*this, bitmap);
+    const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(this));
+    ShowOnButton(*this, picture != nullptr ? ui::ImageOfBitmap(picture->bitmap) : QImage());
+    return had;
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
@@ -106,7 +205,26 @@ void CButton::SetCheck(int check) {
     }
 }
 
+namespace {
+
+// Selection of a multi-line edit, in characters of its text (a line end
+// counts as one).
+QTextCursor LinesCursor(QPlainTextEdit* lines, int start, int end) {
+    QTextCursor cursor(lines->document());
+    const int length = static_cast<int>(lines->toPlainText().size());
+    cursor.setPosition(std::clamp(start, 0, length));
+    cursor.setPosition(end < 0 || end > length ? length : end, QTextCursor::KeepAnchor);
+    return cursor;
+}
+
+} // namespace
+
 void CEdit::SetSel(int start, int end, BOOL) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->setTextCursor(start == -1 ? QTextCursor(lines->document())
+                                         : LinesCursor(lines, start, end));
+        return;
+    }
     auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return;
@@ -124,8 +242,14 @@ void CEdit::SetSel(int start, int end, BOOL) {
 }
 
 void CEdit::GetSel(int& start, int& end) const {
-    auto* edit = As<QLineEdit>(this);
     start = end = 0;
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        const QTextCursor cursor = lines->textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+        return;
+    }
+    auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return;
     }
@@ -138,7 +262,9 @@ void CEdit::GetSel(int& start, int& end) const {
 }
 
 void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
-    if (auto* edit = As<QLineEdit>(this)) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->insertPlainText(Text(text).replace("\r\n", "\n"));
+    } else if (auto* edit = As<QLineEdit>(this)) {
         edit->insert(Text(text));
     }
 }
@@ -150,6 +276,10 @@ void CEdit::LimitText(int maxChars) {
 }
 
 BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->setReadOnly(bReadOnly != FALSE);
+        return TRUE;
+    }
     auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return FALSE;

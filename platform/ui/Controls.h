@@ -9,6 +9,8 @@
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
 
+class CBitmap;
+
 constexpr int CB_ERR = -1;
 constexpr int LB_ERR = -1;
 constexpr UINT BST_UNCHECKED = 0;
@@ -18,7 +20,15 @@ constexpr UINT BST_CHECKED = 1;
 // which a subclass overrides to draw its picture; they cover only what they
 // draw, so the dialog's own painting shows through them. Without SS_NOTIFY a
 // static lets the mouse through to the dialog.
+// An SS_ICON static shows the icon SetIcon gives at its top left, an
+// SS_BITMAP static the bitmap SetBitmap gives (copied); each setter returns
+// what was shown before (SetBitmap: whether there was a picture).
 class CStatic : public CWnd {
+public:
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
+    BOOL SetBitmap(const CBitmap* bitmap);
+
 protected:
     void OnPaint() override;
 };
@@ -50,10 +60,16 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // Push, check, radio and group buttons. An owner-drawn button (BS_OWNERDRAW)
 // is painted by DrawItem, which a subclass overrides; the dialog sends it
 // WM_DRAWITEM first and, unless the dialog handles that, the button draws itself.
+//
+// A button with BS_ICON or BS_BITMAP shows the picture SetIcon or SetBitmap
+// gives instead of its text; other buttons show it beside the text.
 class CButton : public CWnd {
 public:
     int GetCheck() const;
     void SetCheck(int check);
+    HICON SetIcon(HICON icon); // the icon is not owned: it must outlive its use
+    HICON GetIcon() const;
+    BOOL SetBitmap(const CBitmap* bitmap); // the bitmap is copied
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 };
 

@@ -135,13 +135,7 @@ struct CDC::Impl {
             s.stride = static_cast<int>(image.bytesPerLine());
             s.bitCount = 32;
         } else if (bitmap) {
-            s.bits = bitmap->memory.data();
-            s.width = bitmap->width;
-            s.height = bitmap->height;
-            s.stride = bitmap->stride;
-            s.bitCount = bitmap->bitCount;
-            s.bottomUp = bitmap->bottomUp;
-            s.palette = bitmap->palette;
+            s = ui::SurfaceOfBitmap(*bitmap);
         }
         return s;
     }
@@ -947,14 +941,7 @@ int GetDIBits(CDC*, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits,
         std::abs(h.biHeight) != p.height || startScan != 0) {
         return 0;
     }
-    ui::PixelSurface src;
-    src.bits = const_cast<BYTE*>(p.memory.data());
-    src.width = p.width;
-    src.height = p.height;
-    src.stride = p.stride;
-    src.bitCount = p.bitCount;
-    src.bottomUp = p.bottomUp;
-    src.palette = p.palette;
+    const ui::PixelSurface src = ui::SurfaceOfBitmap(p);
     ui::PixelSurface dst;
     dst.bits = static_cast<BYTE*>(bits);
     dst.width = p.width;

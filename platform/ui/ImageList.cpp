@@ -2,6 +2,7 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/qt/IconHandle.h"
 #include "platform/ui/qt/ImageListAccess.h"
 
 #include <QImage>
@@ -119,6 +120,14 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT) const {
         }
     }
     return TRUE;
+}
+
+HICON CImageList::ExtractIcon(int index) const {
+    QImage image = ui::ImageListAccess::Image(this, index);
+    if (image.isNull()) {
+        return nullptr;
+    }
+    return new HICON__{std::move(image), true};
 }
 
 QImage ui::ImageListAccess::Image(const CImageList* list, int index) {

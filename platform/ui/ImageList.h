@@ -5,6 +5,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Handles.h"
 
 #include <memory>
 #include <vector>
@@ -35,6 +36,9 @@ public:
     int Add(const CBitmap* strip, COLORREF maskColor);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     CSize GetImageSize() const { return CSize(m_cx, m_cy); }
+    // A new icon of image index (mask colour transparent), for buttons and
+    // statics; the caller frees it with DestroyIcon. Null for a bad index.
+    HICON ExtractIcon(int index) const;
     // Draws image index at point; pixels of the mask colour are skipped.
     BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
 

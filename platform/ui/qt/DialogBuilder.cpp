@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -198,6 +199,17 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
 
 Built MakeEdit(QWidget* parent, const DialogControlTemplate& c, const QString& text,
                BuildContext&) {
+    if (c.style & ES_MULTILINE) {
+        auto* lines = new QPlainTextEdit(parent);
+        lines->setPlainText(QString(text).replace("\r\n", "\n"));
+        lines->setReadOnly(c.style & ES_READONLY);
+        lines->setLineWrapMode((c.style & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0
+                                   ? QPlainTextEdit::NoWrap
+                                   : QPlainTextEdit::WidgetWidth);
+        lines->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+        return Built{lines, std::make_unique<CEdit>()};
+    }
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(c.style & ES_READONLY);
     if (c.style & ES_PASSWORD) {
@@ -308,6 +320,10 @@ void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& di
         QObject::connect(edit, &QLineEdit::textChanged, widget,
                          [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
         edit->installEventFilter(new EditFocusNotifier(edit, dialog, id));
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        QObject::connect(lines, &QPlainTextEdit::textChanged, widget,
+                         [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
+        lines->installEventFilter(new EditFocusNotifier(lines, dialog, id));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, widget,
                          [=] { SendCommand(dialog, id, CBN_SELCHANGE, self()); });
