@@ -102,6 +102,8 @@ void CToolTipCtrl::Impl::Watch(QWidget* widget) {
             return;
         }
     }
+    // Tips show over inactive windows too (a modeless tool window's tips).
+    widget->setAttribute(Qt::WA_AlwaysShowToolTips);
     auto* watcher = new TipWatcher(widget, this);
     widget->installEventFilter(watcher);
     watchers.emplace_back(watcher);

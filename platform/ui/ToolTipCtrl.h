@@ -1,7 +1,7 @@
 // Tooltips: texts shown when the mouse rests on a tool, a rectangle of a
 // window (in its client coordinates) or the whole window. The tip shows where
 // the toolkit notices the mouse resting, so the messages of the tool windows
-// need not be relayed to it.
+// need not be relayed to it; tips show whether or not the window is active.
 #pragma once
 
 #include "platform/core/Types.h"

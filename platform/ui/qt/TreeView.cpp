@@ -61,8 +61,8 @@ public:
         if (!layout.state.isEmpty()) {
             m_tree->DrawStateImage(*painter, layout.state, item->data(0, kTreeStateRole).toInt());
         }
+        const bool selected = m_tree->selectionModel()->isSelected(index);
         if (!layout.image.isEmpty()) {
-            const bool selected = (option.state & QStyle::State_Selected) != 0;
             const int index =
                 item->data(0, selected ? kTreeSelectedImageRole : kTreeImageRole).toInt();
             const QImage image = ImageListAccess::Image(m_tree->images, index);
@@ -71,7 +71,6 @@ public:
             }
         }
         const QRect& label = layout.label;
-        const bool selected = (option.state & QStyle::State_Selected) != 0;
         const QPalette& palette = option.palette;
         if (selected) {
             painter->fillRect(
@@ -340,6 +339,32 @@ bool TreeView::EndEdit(bool cancel) {
     }
     closeEditor(editor, QAbstractItemDelegate::NoHint);
     return true;
+}
+
+void TreeView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
+    QStyleOptionViewItem row = option;
+    row.state &= ~QStyle::State_Selected;
+    QTreeWidget::drawRow(painter, row, index);
+}
+
+void TreeView::drawBranches(QPainter* painter, const QRect& rect, const QModelIndex& index) const {
+    if (!selectionModel()->isSelected(index)) {
+        QTreeWidget::drawBranches(painter, rect, index);
+        return;
+    }
+    // The toolkit would fill a selected item's branch area with the
+    // highlight: it is drawn as for any item instead.
+    painter->fillRect(rect, palette().color(QPalette::Base));
+    if (!model()->hasChildren(index)) {
+        return;
+    }
+    QStyleOption branch;
+    branch.initFrom(this);
+    branch.rect = QRect(rect.right() + 1 - indentation(), rect.top(), indentation(), rect.height());
+    branch.state = QStyle::State_Item | QStyle::State_Children |
+                   (isExpanded(index) ? QStyle::State_Open : QStyle::State_None);
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
 }
 
 void TreeView::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) {

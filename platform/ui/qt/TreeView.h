@@ -65,6 +65,11 @@ public:
 
 protected:
     bool viewportEvent(QEvent* event) override;
+    // Only the label of the selected item is highlighted, not its row.
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
+    void drawBranches(QPainter* painter, const QRect& rect,
+                      const QModelIndex& index) const override;
     // An editor closed without its text taken ends the edit as cancelled.
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
 
