@@ -16,6 +16,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <utility>
@@ -56,8 +57,7 @@ const StandardCursor* EntryOf(HCURSOR cursor) {
 
 } // namespace
 
-// A cursor of a module's resources. Never freed: its handle may be held by
-// any module for the life of the process.
+// A cursor of a module's resources, kept while the module is loaded.
 struct HCURSOR__ {
     QCursor cursor;
 };
@@ -65,8 +65,7 @@ struct HCURSOR__ {
 namespace {
 
 std::mutex g_resourceCursorsMutex;
-// Reachable for the whole run (not destroyed with the module's statics).
-auto& g_resourceCursors = *new std::map<std::pair<std::string, UINT>, HCURSOR__*>();
+std::map<std::pair<std::string, UINT>, std::unique_ptr<HCURSOR__>> g_resourceCursors;
 
 } // namespace
 
@@ -75,7 +74,7 @@ HCURSOR LoadCursor(UINT id) {
     std::lock_guard lock(g_resourceCursorsMutex);
     auto found = g_resourceCursors.find({module, id});
     if (found != g_resourceCursors.end()) {
-        return found->second;
+        return found->second.get();
     }
     CursorResource resource;
     std::string error;
@@ -88,10 +87,10 @@ HCURSOR LoadCursor(UINT id) {
     if (image.isNull()) {
         return nullptr;
     }
-    auto* cursor =
-        new HCURSOR__{QCursor(QPixmap::fromImage(image), resource.hotSpot.x, resource.hotSpot.y)};
-    g_resourceCursors[{module, id}] = cursor;
-    return cursor;
+    auto& slot = g_resourceCursors[{module, id}];
+    slot = std::make_unique<HCURSOR__>(
+        HCURSOR__{QCursor(QPixmap::fromImage(image), resource.hotSpot.x, resource.hotSpot.y)});
+    return slot.get();
 }
 
 HCURSOR LoadStandardCursor(int cursorId) {

@@ -25,8 +25,8 @@ constexpr int IDC_HELP = 32651;
 // stay valid for the life of the process.
 HCURSOR LoadStandardCursor(int cursorId);
 // Cursor resource id of the current resource module (its picture and hot
-// spot); null when it is missing or damaged. Handles stay valid for the life
-// of the process.
+// spot); null when it is missing or damaged. Handles stay valid while the
+// module that loaded them is loaded.
 HCURSOR LoadCursor(UINT id);
 
 // Makes cursor the shape shown over the window that last received mouse input
