@@ -203,7 +203,7 @@ void CSetAreaRectDlg::SetPictures() {
         CBitmap bitmap;
         auto* picture = dynamic_cast<CStatic*>(GetDlgItem(id));
         if (picture != nullptr && LoadBitmapResource(bitmap, bitmapId, LR_LOADMAP3DCOLORS)) {
-            picture->SetBitmap(bitmap);
+            picture->SetBitmap(&bitmap);
         }
     }
 }

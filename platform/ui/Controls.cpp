@@ -1,9 +1,10 @@
 #include "platform/ui/Controls.h"
 
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Icon.h"
 #include "platform/ui/Styles.h"
 #include "platform/ui/WindowDc.h"
-#include "platform/ui/qt/IconImage.h"
+#include "platform/ui/qt/ControlPicture.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
@@ -12,10 +13,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
-#include <QTreeWidget>
+#include <QTextCursor>
 
 #include <algorithm>
 
@@ -30,11 +32,6 @@ QString Text(LPCTSTR text) {
 }
 
 constexpr int kItemDataRole = Qt::UserRole + 1;
-
-// A button's icon handle, and the text a BS_ICON button shows again when
-// its icon is taken away, kept on the button's widget.
-constexpr const char* kIconProperty = "skavoIcon";
-constexpr const char* kIconTextProperty = "skavoIconText";
 
 // Combo and list boxes keep items the same way; this adapts the two widgets.
 // Changes made by code send no notification (selection and edit changes are
@@ -76,14 +73,6 @@ ItemList Items(const CWnd* wnd) {
     return ItemList{As<QComboBox>(wnd), As<QListWidget>(wnd)};
 }
 
-QTreeWidgetItem* Item(HTREEITEM item) {
-    return reinterpret_cast<QTreeWidgetItem*>(item);
-}
-HTREEITEM Handle(QTreeWidgetItem* item) {
-    return reinterpret_cast<HTREEITEM>(item);
-}
-constexpr int kTreeStateRole = Qt::UserRole + 2;
-
 } // namespace
 
 void CStatic::OnPaint() {
@@ -95,6 +84,19 @@ void CStatic::OnPaint() {
     CRect client;
     GetClientRect(&client);
     switch (GetStyle() & SS_TYPEMASK) {
+    case SS_ICON:
+        DrawIcon(&dc, 0, 0, GetIcon());
+        break;
+    case SS_BITMAP:
+        if (const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(this));
+            picture != nullptr && picture->bitmap.m_pixels) {
+            CDC source;
+            source.CreateCompatibleDC(&dc);
+            source.SelectObject(const_cast<CBitmap*>(&picture->bitmap));
+            const CSize size = picture->bitmap.GetSize();
+            dc.BitBlt(0, 0, size.cx, size.cy, &source, 0, 0, SRCCOPY);
+        }
+        break;
     case SS_BLACKRECT:
         dc.FillSolidRect(&client, RGB(0, 0, 0));
         break;
@@ -104,24 +106,89 @@ void CStatic::OnPaint() {
     case SS_ETCHEDFRAME:
         dc.Draw3dRect(&client, RGB(128, 128, 128), RGB(255, 255, 255));
         break;
-    case SS_BITMAP:
-        if (m_pBitmap) {
-            CBitmap picture;
-            picture.m_pixels = m_pBitmap;
-            CDC source;
-            source.CreateCompatibleDC(&dc);
-            source.SelectObject(&picture);
-            dc.BitBlt(0, 0, m_pBitmap->width, m_pBitmap->height, &source, 0, 0, SRCCOPY);
-        }
-        break;
     default:
         break;
     }
 }
 
-void CStatic::SetBitmap(const CBitmap& bitmap) {
-    m_pBitmap = bitmap.m_pixels;
+namespace {
+
+// The picture of a static or button: the icon given, or a copy of the bitmap.
+HICON ExchangeIcon(CWnd& control, HICON icon) {
+    QWidget* widget = ui::WidgetOf(&control);
+    return widget != nullptr ? std::exchange(ui::PictureOf(widget).icon, icon) : nullptr;
+}
+
+HICON IconOf(const CWnd& control) {
+    const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(&control));
+    return picture != nullptr ? picture->icon : nullptr;
+}
+
+// Returns whether there was a bitmap before.
+BOOL ReplaceBitmap(CWnd& control, const CBitmap* bitmap) {
+    QWidget* widget = ui::WidgetOf(&control);
+    if (widget == nullptr) {
+        return FALSE;
+    }
+    CBitmap& shown = ui::PictureOf(widget).bitmap;
+    const BOOL had = shown.m_pixels ? TRUE : FALSE;
+    if (bitmap != nullptr) {
+        ui::CopyBitmap(*bitmap, shown);
+    } else {
+        shown.DeleteObject();
+    }
+    return had;
+}
+
+// Shows the picture on the button; picture-only buttons hide their text.
+void ShowOnButton(CButton& button, const QImage& image) {
+    auto* face = As<QAbstractButton>(&button);
+    if (face == nullptr) {
+        return;
+    }
+    face->setIcon(image.isNull() ? QIcon() : QIcon(QPixmap::fromImage(image)));
+    face->setIconSize(image.size());
+    if ((button.GetStyle() & (BS_ICON | BS_BITMAP)) != 0) {
+        if (!face->text().isEmpty()) {
+            face->setProperty("skavo.hiddenText", face->text());
+        }
+        face->setText(image.isNull() ? face->property("skavo.hiddenText").toString() : QString());
+    }
+}
+
+} // namespace
+
+HICON CStatic::SetIcon(HICON icon) {
+    const HICON previous = ExchangeIcon(*this, icon);
     Invalidate();
+    return previous;
+}
+
+HICON CStatic::GetIcon() const {
+    return IconOf(*this);
+}
+
+BOOL CStatic::SetBitmap(const CBitmap* bitmap) {
+    const BOOL had = ReplaceBitmap(*this, bitmap);
+    Invalidate();
+    return had;
+}
+
+HICON CButton::SetIcon(HICON icon) {
+    const HICON previous = ExchangeIcon(*this, icon);
+    ShowOnButton(*this, ui::ImageOfIcon(icon));
+    return previous;
+}
+
+HICON CButton::GetIcon() const {
+    return IconOf(*this);
+}
+
+BOOL CButton::SetBitmap(const CBitmap* bitmap) {
+    const BOOL had = ReplaceBitmap(*this, bitmap);
+    const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(this));
+    ShowOnButton(*this, picture != nullptr ? ui::ImageOfBitmap(picture->bitmap) : QImage());
+    return had;
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
@@ -140,40 +207,26 @@ void CButton::SetCheck(int check) {
     }
 }
 
-HICON CButton::SetIcon(HICON icon) {
-    auto* button = As<QAbstractButton>(this);
-    if (button == nullptr) {
-        return nullptr;
-    }
-    const HICON previous = GetIcon();
-    button->setProperty(kIconProperty, QVariant::fromValue(reinterpret_cast<quintptr>(icon)));
-    const bool iconAlone = (GetStyle() & BS_ICON) != 0;
-    const QVariant hiddenText = button->property(kIconTextProperty);
-    if (icon == nullptr) {
-        button->setIcon(QIcon());
-        if (hiddenText.isValid()) {
-            button->setText(hiddenText.toString());
-            button->setProperty(kIconTextProperty, QVariant());
-        }
-        return previous;
-    }
-    button->setIcon(QIcon(QPixmap::fromImage(icon->image)));
-    button->setIconSize(icon->image.size());
-    if (iconAlone && !hiddenText.isValid()) {
-        button->setProperty(kIconTextProperty, button->text());
-        button->setText(QString());
-    }
-    return previous;
+namespace {
+
+// Selection of a multi-line edit, in characters of its text (a line end
+// counts as one).
+QTextCursor LinesCursor(QPlainTextEdit* lines, int start, int end) {
+    QTextCursor cursor(lines->document());
+    const int length = static_cast<int>(lines->toPlainText().size());
+    cursor.setPosition(std::clamp(start, 0, length));
+    cursor.setPosition(end < 0 || end > length ? length : end, QTextCursor::KeepAnchor);
+    return cursor;
 }
 
-HICON CButton::GetIcon() const {
-    auto* button = As<QAbstractButton>(this);
-    return button != nullptr
-               ? reinterpret_cast<HICON>(button->property(kIconProperty).value<quintptr>())
-               : nullptr;
-}
+} // namespace
 
 void CEdit::SetSel(int start, int end, BOOL) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->setTextCursor(start == -1 ? QTextCursor(lines->document())
+                                         : LinesCursor(lines, start, end));
+        return;
+    }
     auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return;
@@ -191,8 +244,14 @@ void CEdit::SetSel(int start, int end, BOOL) {
 }
 
 void CEdit::GetSel(int& start, int& end) const {
-    auto* edit = As<QLineEdit>(this);
     start = end = 0;
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        const QTextCursor cursor = lines->textCursor();
+        start = cursor.selectionStart();
+        end = cursor.selectionEnd();
+        return;
+    }
+    auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return;
     }
@@ -205,7 +264,9 @@ void CEdit::GetSel(int& start, int& end) const {
 }
 
 void CEdit::ReplaceSel(LPCTSTR text, BOOL) {
-    if (auto* edit = As<QLineEdit>(this)) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->insertPlainText(Text(text).replace("\r\n", "\n"));
+    } else if (auto* edit = As<QLineEdit>(this)) {
         edit->insert(Text(text));
     }
 }
@@ -217,6 +278,10 @@ void CEdit::LimitText(int maxChars) {
 }
 
 BOOL CEdit::SetReadOnly(BOOL bReadOnly) {
+    if (auto* lines = As<QPlainTextEdit>(this)) {
+        lines->setReadOnly(bReadOnly != FALSE);
+        return TRUE;
+    }
     auto* edit = As<QLineEdit>(this);
     if (edit == nullptr) {
         return FALSE;
@@ -482,156 +547,4 @@ int CProgressCtrl::StepIt() {
         next = bar->minimum() + (next - bar->maximum());
     }
     return SetPos(next);
-}
-
-HTREEITEM CTreeCtrl::InsertItem(LPCTSTR text, HTREEITEM parent, HTREEITEM after) {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree == nullptr) {
-        return nullptr;
-    }
-    QTreeWidgetItem* item = nullptr;
-    if (parent == TVI_ROOT || parent == nullptr) {
-        item = new QTreeWidgetItem(tree);
-    } else {
-        item = new QTreeWidgetItem(Item(parent));
-    }
-    (void)after; // items are appended: the callers insert in display order
-    item->setText(0, Text(text));
-    return Handle(item);
-}
-
-BOOL CTreeCtrl::DeleteItem(HTREEITEM item) {
-    if (item == TVI_ROOT) {
-        return DeleteAllItems();
-    }
-    delete Item(item);
-    return item != nullptr;
-}
-
-BOOL CTreeCtrl::DeleteAllItems() {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree != nullptr) {
-        tree->clear();
-    }
-    return tree != nullptr;
-}
-
-CString CTreeCtrl::GetItemText(HTREEITEM item) const {
-    return item != nullptr ? CString(Item(item)->text(0).toStdString().c_str()) : CString();
-}
-
-BOOL CTreeCtrl::SetItemText(HTREEITEM item, LPCTSTR text) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setText(0, Text(text));
-    return TRUE;
-}
-
-BOOL CTreeCtrl::SetItemData(HTREEITEM item, DWORD_PTR data) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setData(0, kItemDataRole, QVariant::fromValue<quintptr>(data));
-    return TRUE;
-}
-
-DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM item) const {
-    return item != nullptr ? Item(item)->data(0, kItemDataRole).value<quintptr>() : 0;
-}
-
-BOOL CTreeCtrl::SetItemState(HTREEITEM item, UINT state, UINT mask) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    if (mask & TVIS_STATEIMAGEMASK) {
-        const UINT index = (state & TVIS_STATEIMAGEMASK) >> 12;
-        Item(item)->setData(0, kTreeStateRole, index);
-        if (index == 1 || index == 2) {
-            Item(item)->setCheckState(0, index == 2 ? Qt::Checked : Qt::Unchecked);
-        }
-    }
-    return TRUE;
-}
-
-UINT CTreeCtrl::GetItemState(HTREEITEM item, UINT mask) const {
-    if (item == nullptr) {
-        return 0;
-    }
-    UINT index = Item(item)->data(0, kTreeStateRole).toUInt();
-    if (index == 1 || index == 2) {
-        index = Item(item)->checkState(0) == Qt::Checked ? 2 : 1; // the user may have clicked
-    }
-    return INDEXTOSTATEIMAGEMASK(index) & mask;
-}
-
-HTREEITEM CTreeCtrl::GetRootItem() const {
-    auto* tree = As<QTreeWidget>(this);
-    return tree != nullptr && tree->topLevelItemCount() > 0 ? Handle(tree->topLevelItem(0))
-                                                            : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetChildItem(HTREEITEM item) const {
-    if (item == nullptr || item == TVI_ROOT) {
-        return GetRootItem();
-    }
-    return Item(item)->childCount() > 0 ? Handle(Item(item)->child(0)) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
-    auto* tree = As<QTreeWidget>(this);
-    if (item == nullptr || tree == nullptr) {
-        return nullptr;
-    }
-    QTreeWidgetItem* parent = Item(item)->parent();
-    if (parent != nullptr) {
-        const int index = parent->indexOfChild(Item(item));
-        return index + 1 < parent->childCount() ? Handle(parent->child(index + 1)) : nullptr;
-    }
-    const int index = tree->indexOfTopLevelItem(Item(item));
-    return index + 1 < tree->topLevelItemCount() ? Handle(tree->topLevelItem(index + 1)) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {
-    return item != nullptr ? Handle(Item(item)->parent()) : nullptr;
-}
-
-HTREEITEM CTreeCtrl::GetSelectedItem() const {
-    auto* tree = As<QTreeWidget>(this);
-    return tree != nullptr ? Handle(tree->currentItem()) : nullptr;
-}
-
-BOOL CTreeCtrl::SelectItem(HTREEITEM item) {
-    auto* tree = As<QTreeWidget>(this);
-    if (tree == nullptr) {
-        return FALSE;
-    }
-    tree->setCurrentItem(Item(item));
-    return TRUE;
-}
-
-BOOL CTreeCtrl::Expand(HTREEITEM item, UINT code) {
-    if (item == nullptr) {
-        return FALSE;
-    }
-    Item(item)->setExpanded(code == TVE_EXPAND);
-    return TRUE;
-}
-
-BOOL CToolTipCtrl::Create(CWnd*) {
-    return TRUE;
-}
-
-BOOL CToolTipCtrl::AddTool(CWnd* tool, LPCTSTR text) {
-    QWidget* widget = ui::WidgetOf(tool);
-    if (widget == nullptr) {
-        return FALSE;
-    }
-    widget->setToolTip(m_bActive ? Text(text) : QString());
-    widget->setProperty("skavo.tip", Text(text));
-    return TRUE;
-}
-
-void CToolTipCtrl::Activate(BOOL bActivate) {
-    m_bActive = bActivate != FALSE;
 }

@@ -5,12 +5,11 @@
 #pragma once
 
 #include "platform/core/String.h"
+#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"
 
-#include <memory>
-
 class CBitmap;
-struct BitmapPixels;
 
 constexpr int CB_ERR = -1;
 constexpr int LB_ERR = -1;
@@ -21,17 +20,17 @@ constexpr UINT BST_CHECKED = 1;
 // which a subclass overrides to draw its picture; they cover only what they
 // draw, so the dialog's own painting shows through them. Without SS_NOTIFY a
 // static lets the mouse through to the dialog.
+// An SS_ICON static shows the icon SetIcon gives at its top left, an
+// SS_BITMAP static the bitmap SetBitmap gives (copied); each setter returns
+// what was shown before (SetBitmap: whether there was a picture).
 class CStatic : public CWnd {
 public:
-    // An SS_BITMAP static shows the bitmap at its top-left corner; the
-    // static shares the bitmap's pixels, so the caller's object may go.
-    void SetBitmap(const CBitmap& bitmap);
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const;
+    BOOL SetBitmap(const CBitmap* bitmap);
 
 protected:
     void OnPaint() override;
-
-private:
-    std::shared_ptr<BitmapPixels> m_pBitmap;
 };
 
 // What an owner-drawn control is to draw (WM_DRAWITEM's lParam).
@@ -61,18 +60,18 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // Push, check, radio and group buttons. An owner-drawn button (BS_OWNERDRAW)
 // is painted by DrawItem, which a subclass overrides; the dialog sends it
 // WM_DRAWITEM first and, unless the dialog handles that, the button draws itself.
+//
+// A button with BS_ICON or BS_BITMAP shows the picture SetIcon or SetBitmap
+// gives instead of its text; other buttons show it beside the text.
 class CButton : public CWnd {
 public:
     // A button made in code (BS_* in style), a child of parent.
     BOOL Create(LPCTSTR text, DWORD style, const RECT& rect, CWnd* parent, UINT id) override;
     int GetCheck() const;
     void SetCheck(int check);
-    // Shows the icon on the button: alone on a button of the BS_ICON style
-    // (its text comes back when the icon is taken away with null), else
-    // beside the text. The button keeps the handle, and the icon must live
-    // as long as the button shows it. Returns the icon shown before.
-    HICON SetIcon(HICON icon);
+    HICON SetIcon(HICON icon); // the icon is not owned: it must outlive its use
     HICON GetIcon() const;
+    BOOL SetBitmap(const CBitmap* bitmap); // the bitmap is copied
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 };
 
@@ -162,50 +161,4 @@ public:
 
 private:
     int m_nStep = 10;
-};
-
-// Tree items with text, item data and a state-image index.
-struct TreeItemTag;
-using HTREEITEM = TreeItemTag*;
-#define TVI_ROOT (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x10000)))
-#define TVI_LAST (reinterpret_cast<HTREEITEM>(static_cast<intptr_t>(-0x0FFFE)))
-constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
-constexpr UINT INDEXTOSTATEIMAGEMASK(UINT index) {
-    return index << 12;
-}
-constexpr UINT TVE_COLLAPSE = 1;
-constexpr UINT TVE_EXPAND = 2;
-
-class CTreeCtrl : public CWnd {
-public:
-    HTREEITEM InsertItem(LPCTSTR text, HTREEITEM parent = TVI_ROOT, HTREEITEM after = TVI_LAST);
-    BOOL DeleteItem(HTREEITEM item);
-    BOOL DeleteAllItems();
-    CString GetItemText(HTREEITEM item) const;
-    BOOL SetItemText(HTREEITEM item, LPCTSTR text);
-    BOOL SetItemData(HTREEITEM item, DWORD_PTR data);
-    DWORD_PTR GetItemData(HTREEITEM item) const;
-    // Only the state-image bits (TVIS_STATEIMAGEMASK) are kept; index 1 shows
-    // unchecked and 2 checked.
-    BOOL SetItemState(HTREEITEM item, UINT state, UINT mask);
-    UINT GetItemState(HTREEITEM item, UINT mask) const;
-    HTREEITEM GetRootItem() const;
-    HTREEITEM GetChildItem(HTREEITEM item) const;
-    HTREEITEM GetNextSiblingItem(HTREEITEM item) const;
-    HTREEITEM GetParentItem(HTREEITEM item) const;
-    HTREEITEM GetSelectedItem() const;
-    BOOL SelectItem(HTREEITEM item);
-    BOOL Expand(HTREEITEM item, UINT code);
-};
-
-// Tooltips: texts shown when the mouse rests on a control.
-class CToolTipCtrl {
-public:
-    BOOL Create(CWnd* parent);
-    BOOL AddTool(CWnd* tool, LPCTSTR text);
-    void UpdateTipText(LPCTSTR text, CWnd* tool) { AddTool(tool, text); }
-    void Activate(BOOL bActivate);
-
-private:
-    bool m_bActive = true;
 };

@@ -1,13 +1,25 @@
 #include "platform/ui/Cursor.h"
 
+#include "platform/core/IconResource.h"
+#include "platform/core/Resources.h"
+#include "platform/ui/qt/CursorClip.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WndRegistry.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include <array>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <utility>
 
 namespace {
 
@@ -45,6 +57,42 @@ const StandardCursor* EntryOf(HCURSOR cursor) {
 
 } // namespace
 
+// A cursor of a module's resources, kept while the module is loaded.
+struct HCURSOR__ {
+    QCursor cursor;
+};
+
+namespace {
+
+std::mutex g_resourceCursorsMutex;
+std::map<std::pair<std::string, UINT>, std::unique_ptr<HCURSOR__>> g_resourceCursors;
+
+} // namespace
+
+HCURSOR LoadCursor(UINT id) {
+    const std::string module = AfxGetResourceModule();
+    std::lock_guard lock(g_resourceCursorsMutex);
+    auto found = g_resourceCursors.find({module, id});
+    if (found != g_resourceCursors.end()) {
+        return found->second.get();
+    }
+    CursorResource resource;
+    std::string error;
+    if (!LoadCursorResource(module.c_str(), id, resource, error) ||
+        resource.image.file == nullptr) {
+        return nullptr;
+    }
+    const QImage image = QImage::fromData(resource.image.file->begin,
+                                          static_cast<int>(resource.image.file->GetSize()));
+    if (image.isNull()) {
+        return nullptr;
+    }
+    auto& slot = g_resourceCursors[{module, id}];
+    slot = std::make_unique<HCURSOR__>(
+        HCURSOR__{QCursor(QPixmap::fromImage(image), resource.hotSpot.x, resource.hotSpot.y)});
+    return slot.get();
+}
+
 HCURSOR LoadStandardCursor(int cursorId) {
     for (size_t i = 0; i < kCursors.size(); ++i) {
         if (kCursors[i].id == cursorId) {
@@ -67,6 +115,8 @@ HCURSOR SetCursor(HCURSOR cursor) {
     if (QWidget* target = ui::LookupWidget(state->cursorTarget)) {
         if (entry != nullptr) {
             target->setCursor(entry->shape);
+        } else if (cursor != nullptr) {
+            target->setCursor(cursor->cursor);
         } else {
             target->setCursor(Qt::BlankCursor); // a null cursor hides it
         }
@@ -92,4 +142,36 @@ void CWaitCursor::Restore() {
         m_bActive = false;
         QApplication::restoreOverrideCursor();
     }
+}
+
+BOOL ClipCursor(const RECT* rect) {
+    ui::ProcessState* state = ui::SharedState();
+    if (state == nullptr) {
+        return FALSE;
+    }
+    state->cursorClipped = rect != nullptr;
+    if (rect != nullptr) {
+        state->cursorClip = *rect;
+        const QPoint pos = QCursor::pos();
+        const QPoint inside = ui::ConfinedPoint(*rect, pos);
+        if (inside != pos) {
+            QCursor::setPos(inside);
+        }
+    }
+    return TRUE;
+}
+
+BOOL GetClipCursor(LPRECT rect) {
+    ui::ProcessState* state = ui::SharedState();
+    if (rect == nullptr) {
+        return FALSE;
+    }
+    if (state != nullptr && state->cursorClipped) {
+        *rect = state->cursorClip;
+        return TRUE;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect all = screen != nullptr ? screen->virtualGeometry() : QRect();
+    *rect = RECT{all.left(), all.top(), all.right() + 1, all.bottom() + 1};
+    return TRUE;
 }

@@ -120,6 +120,7 @@ struct CDC::Impl {
     std::shared_ptr<BitmapPixels> bitmap;       // the selected bitmap
     std::optional<QRegion> systemClip;          // a paint DC's invalid region
     std::optional<QRegion> clip;
+    int pixelsPerInch = 96;
     CPen pen = StockPen(BLACK_PEN);
     CBrush brush = StockBrush(WHITE_BRUSH);
     CFont font = StockFont();
@@ -134,13 +135,7 @@ struct CDC::Impl {
             s.stride = static_cast<int>(image.bytesPerLine());
             s.bitCount = 32;
         } else if (bitmap) {
-            s.bits = bitmap->memory.data();
-            s.width = bitmap->width;
-            s.height = bitmap->height;
-            s.stride = bitmap->stride;
-            s.bitCount = bitmap->bitCount;
-            s.bottomUp = bitmap->bottomUp;
-            s.palette = bitmap->palette;
+            s = ui::SurfaceOfBitmap(*bitmap);
         }
         return s;
     }
@@ -291,6 +286,10 @@ void DcAccess::Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
     dc.m_impl->bitmap.reset();
     dc.m_impl->surface = std::move(surface);
     dc.m_impl->systemClip = std::move(systemClip);
+}
+
+void DcAccess::SetPixelsPerInch(CDC& dc, int pixelsPerInch) {
+    dc.m_impl->pixelsPerInch = pixelsPerInch;
 }
 
 } // namespace ui
@@ -895,20 +894,20 @@ int CDC::SetDIBitsToDevice(int x, int y, DWORD width, DWORD height, int xSrc, in
 }
 
 int CDC::GetDeviceCaps(int index) const {
-    constexpr int kPixelsPerInch = 96;
+    const int pixelsPerInch = m_impl->pixelsPerInch;
     const ui::PixelSurface s = m_impl->Surface();
     switch (index) {
     case LOGPIXELSX:
     case LOGPIXELSY:
-        return kPixelsPerInch;
+        return pixelsPerInch;
     case HORZRES:
         return s.width;
     case VERTRES:
         return s.height;
     case HORZSIZE:
-        return s.width * 254 / (kPixelsPerInch * 10);
+        return s.width * 254 / (pixelsPerInch * 10);
     case VERTSIZE:
-        return s.height * 254 / (kPixelsPerInch * 10);
+        return s.height * 254 / (pixelsPerInch * 10);
     case BITSPIXEL:
         return s.bits != nullptr ? s.bitCount : 32;
     case PLANES:
@@ -942,14 +941,7 @@ int GetDIBits(CDC*, CBitmap* bitmap, UINT startScan, UINT scanLines, void* bits,
         std::abs(h.biHeight) != p.height || startScan != 0) {
         return 0;
     }
-    ui::PixelSurface src;
-    src.bits = const_cast<BYTE*>(p.memory.data());
-    src.width = p.width;
-    src.height = p.height;
-    src.stride = p.stride;
-    src.bitCount = p.bitCount;
-    src.bottomUp = p.bottomUp;
-    src.palette = p.palette;
+    const ui::PixelSurface src = ui::SurfaceOfBitmap(p);
     ui::PixelSurface dst;
     dst.bits = static_cast<BYTE*>(bits);
     dst.width = p.width;

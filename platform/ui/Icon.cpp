@@ -3,9 +3,11 @@
 #include "platform/core/IconResource.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
-#include "platform/ui/qt/IconImage.h"
+#include "platform/ui/qt/IconHandle.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QStyle>
 
 #include <map>
 #include <memory>
@@ -58,7 +60,6 @@ HICON LoadIcon(UINT id) {
         }
         slot = std::make_unique<HICON__>();
         slot->image = std::move(image);
-        slot->shared = true;
     }
     return slot.get();
 }
@@ -92,12 +93,43 @@ BOOL DrawIcon(CDC* dc, int x, int y, HICON icon) {
     return TRUE;
 }
 
+HICON LoadStandardIcon(int iconId) {
+    struct Standard {
+        int id;
+        QStyle::StandardPixmap pixmap;
+    };
+    static constexpr Standard kIcons[] = {{IDI_APPLICATION, QStyle::SP_DesktopIcon},
+                                          {IDI_ERROR, QStyle::SP_MessageBoxCritical},
+                                          {IDI_QUESTION, QStyle::SP_MessageBoxQuestion},
+                                          {IDI_WARNING, QStyle::SP_MessageBoxWarning},
+                                          {IDI_INFORMATION, QStyle::SP_MessageBoxInformation}};
+    std::lock_guard lock(g_mutex);
+    for (const Standard& s : kIcons) {
+        if (s.id != iconId) {
+            continue;
+        }
+        auto& slot = g_icons[{std::string(), static_cast<UINT>(iconId)}];
+        if (slot == nullptr) {
+            QStyle* style = QApplication::style();
+            if (style == nullptr) {
+                return nullptr;
+            }
+            slot = std::make_unique<HICON__>();
+            slot->image = style->standardIcon(s.pixmap)
+                              .pixmap(ICON_EXTENT, ICON_EXTENT)
+                              .toImage()
+                              .convertToFormat(QImage::Format_ARGB32)
+                              .scaled(ICON_EXTENT, ICON_EXTENT);
+        }
+        return slot.get();
+    }
+    return nullptr;
+}
+
 BOOL DestroyIcon(HICON icon) {
-    if (icon == nullptr) {
-        return FALSE;
+    if (icon == nullptr || !icon->callerOwned) {
+        return FALSE; // shared icons live for the whole run
     }
-    if (!icon->shared) {
-        delete icon;
-    }
+    delete icon;
     return TRUE;
 }

@@ -2,7 +2,8 @@
 
 #include "platform/core/Resources.h"
 #include "platform/ui/SysColor.h"
-#include "platform/ui/qt/IconImage.h"
+#include "platform/ui/qt/IconHandle.h"
+#include "platform/ui/qt/ImageListAccess.h"
 
 #include <QImage>
 
@@ -122,24 +123,29 @@ BOOL CImageList::Draw(CDC* dc, int index, POINT point, UINT) const {
 }
 
 HICON CImageList::ExtractIcon(int index) const {
-    if (index < 0 || index >= GetImageCount()) {
+    QImage image = ui::ImageListAccess::Image(this, index);
+    if (image.isNull()) {
         return nullptr;
     }
-    const Image& image = *m_images[static_cast<size_t>(index)];
-    CDC source;
-    source.CreateCompatibleDC(nullptr);
-    source.SelectObject(const_cast<CBitmap*>(&image.bitmap));
-    QImage picture(m_cx, m_cy, QImage::Format_ARGB32);
-    for (int y = 0; y < m_cy; ++y) {
-        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
-        for (int x = 0; x < m_cx; ++x) {
-            const COLORREF colour = source.GetPixel(x, y);
-            line[x] = colour == image.mask
-                          ? qRgba(0, 0, 0, 0)
-                          : qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour));
+    return new HICON__{std::move(image), true};
+}
+
+QImage ui::ImageListAccess::Image(const CImageList* list, int index) {
+    if (list == nullptr || index < 0 || index >= list->GetImageCount()) {
+        return {};
+    }
+    const CImageList::Image& image = *list->m_images[static_cast<size_t>(index)];
+    const BitmapPixels& pixels = *image.bitmap.m_pixels;
+    QImage result(pixels.width, pixels.height, QImage::Format_ARGB32);
+    const QRgb mask = qRgb(GetRValue(image.mask), GetGValue(image.mask), GetBValue(image.mask));
+    for (int y = 0; y < pixels.height; ++y) {
+        const auto* source = reinterpret_cast<const QRgb*>(pixels.memory.data() +
+                                                           static_cast<size_t>(y) * pixels.stride);
+        auto* target = reinterpret_cast<QRgb*>(result.scanLine(y));
+        for (int x = 0; x < pixels.width; ++x) {
+            const QRgb colour = source[x] | 0xFF000000u;
+            target[x] = colour == mask ? 0u : colour;
         }
     }
-    auto* icon = new HICON__;
-    icon->image = std::move(picture);
-    return icon;
+    return result;
 }

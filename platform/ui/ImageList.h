@@ -10,6 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace ui {
+struct ImageListAccess;
+} // namespace ui
+
 // Loads bitmaps/<id>.bmp of the current resource module into bitmap (32 bits).
 BOOL LoadBitmapResource(CBitmap& bitmap, UINT id);
 
@@ -32,13 +36,14 @@ public:
     int Add(const CBitmap* strip, COLORREF maskColor);
     int GetImageCount() const { return static_cast<int>(m_images.size()); }
     CSize GetImageSize() const { return CSize(m_cx, m_cy); }
+    // A new icon of image index (mask colour transparent), for buttons and
+    // statics; the caller frees it with DestroyIcon. Null for a bad index.
+    HICON ExtractIcon(int index) const;
     // Draws image index at point; pixels of the mask colour are skipped.
     BOOL Draw(CDC* dc, int index, POINT point, UINT style) const;
-    // A new icon of image index, transparent where the image has the mask
-    // colour; the caller frees it with DestroyIcon. Null for no such image.
-    HICON ExtractIcon(int index) const;
 
 private:
+    friend struct ui::ImageListAccess; // controls draw the images with the toolkit
     struct Image {
         CBitmap bitmap;
         COLORREF mask;

@@ -1,5 +1,7 @@
 #include "platform/ui/PixelSurface.h"
 
+#include "platform/ui/GdiObjects.h"
+
 namespace ui {
 
 DWORD ApplyRop2(int rop2, DWORD pen, DWORD destination) {
@@ -52,6 +54,18 @@ void PixelSurface::Set(int x, int y, COLORREF color) const {
     if (bitCount == 32) {
         p[3] = 0xFF;
     }
+}
+
+PixelSurface SurfaceOfBitmap(const BitmapPixels& pixels) {
+    PixelSurface s;
+    s.bits = const_cast<BYTE*>(pixels.memory.data());
+    s.width = pixels.width;
+    s.height = pixels.height;
+    s.stride = pixels.stride;
+    s.bitCount = pixels.bitCount;
+    s.bottomUp = pixels.bottomUp;
+    s.palette = pixels.palette;
+    return s;
 }
 
 } // namespace ui

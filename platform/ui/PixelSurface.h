@@ -8,6 +8,8 @@
 
 #include <vector>
 
+struct BitmapPixels;
+
 namespace ui {
 
 // Raster operation of a pen or brush (R2_* code minus one: a 4-bit truth
@@ -32,5 +34,8 @@ struct PixelSurface {
     COLORREF Get(int x, int y) const;
     void Set(int x, int y, COLORREF color) const;
 };
+
+// The surface over a bitmap's pixel memory.
+PixelSurface SurfaceOfBitmap(const BitmapPixels& pixels);
 
 } // namespace ui

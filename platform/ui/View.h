@@ -1,9 +1,10 @@
 // CView: a window that shows a document. Paints go through OnPrepareDC and
 // OnDraw; document changes arrive as OnUpdate with a hint and the object
 // concerned (the document's UpdateAllViews reaches every attached view this
-// way); the first update is OnInitialUpdate; printing brackets its pages with
-// OnBeginPrinting and OnEndPrinting. A view is the first stop of the frame's
-// command route and hands on to its document what it does not handle.
+// way); the first update is OnInitialUpdate; printing and the print preview
+// run the view's pages through the print loop (ViewPrinting.cpp). A view is
+// the first stop of the frame's command route and hands on to its document
+// what it does not handle.
 #pragma once
 
 #include "platform/core/Document.h"
@@ -35,6 +36,20 @@ public:
 
     // The document's update, turned into the view's OnUpdate.
     void OnUpdate(IDocumentViewBase* sender, LPARAM hint, CObject* hintObject) final;
+
+    // Printing. The print loop runs OnPreparePrinting (FALSE cancels),
+    // OnBeginPrinting, for each page OnPrepareDC and OnPrint, then
+    // OnEndPrinting; without a last page set (SetMaxPage) one page prints.
+    void OnFilePrint();       // asks with the print dialog
+    void OnFilePrintDirect(); // prints on the application's printer at once
+    void OnFilePrintPreview();
+    // By default DoPreparePrinting.
+    virtual BOOL OnPreparePrinting(CPrintInfo* info);
+    // The print dialog (not for direct printing or the preview); FALSE when
+    // cancelled or when there is no printer.
+    BOOL DoPreparePrinting(CPrintInfo* info);
+    // By default OnDraw.
+    virtual void OnPrint(CDC* dc, CPrintInfo* info);
 
 protected:
     // Paints with a paint DC through OnPrepareDC and OnDraw.

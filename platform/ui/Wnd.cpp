@@ -413,7 +413,10 @@ void CWnd::ApplyText(LPCTSTR text) {
         return;
     }
     const QString value = QString::fromUtf8(text != nullptr ? text : "");
-    if (widget->property("text").isValid()) {
+    if (widget->property("plainText").isValid()) {
+        // A multi-line edit: lines end in CR LF in the program's texts.
+        widget->setProperty("plainText", QString(value).replace("\r\n", "\n"));
+    } else if (widget->property("text").isValid()) {
         widget->setProperty("text", value);
     } else if (widget->property("title").isValid() && !widget->isWindow()) {
         widget->setProperty("title", value);
@@ -430,6 +433,10 @@ std::string CWnd::GetWindowText() const {
     QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return {};
+    }
+    const QVariant lines = widget->property("plainText");
+    if (lines.isValid()) {
+        return lines.toString().replace("\n", "\r\n").toStdString();
     }
     const QVariant text = widget->property("text");
     if (text.isValid()) {

@@ -17,6 +17,8 @@ struct DcAccess {
     // invalid region) whatever clipping the code selects.
     static void Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
                        std::optional<QRegion> systemClip);
+    // The resolution GetDeviceCaps gives (LOGPIXELSX/Y; 96 for screens).
+    static void SetPixelsPerInch(CDC& dc, int pixelsPerInch);
 };
 
 inline void AttachDcToSurface(CDC& dc, std::shared_ptr<WindowSurface> surface,

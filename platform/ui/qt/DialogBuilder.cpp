@@ -9,6 +9,7 @@
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/DialogUnits.h"
 #include "platform/ui/qt/GroupBoxWidget.h"
+#include "platform/ui/qt/TreeView.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
@@ -23,12 +24,12 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPainter>
+#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QToolButton>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -206,6 +207,17 @@ Built MakeButton(QWidget* parent, const DialogControlTemplate& c, const QString&
 
 Built MakeEdit(QWidget* parent, const DialogControlTemplate& c, const QString& text,
                BuildContext&) {
+    if (c.style & ES_MULTILINE) {
+        auto* lines = new QPlainTextEdit(parent);
+        lines->setPlainText(QString(text).replace("\r\n", "\n"));
+        lines->setReadOnly(c.style & ES_READONLY);
+        lines->setLineWrapMode((c.style & (ES_AUTOHSCROLL | WS_HSCROLL)) != 0
+                                   ? QPlainTextEdit::NoWrap
+                                   : QPlainTextEdit::WidgetWidth);
+        lines->setVerticalScrollBarPolicy((c.style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded
+                                                                 : Qt::ScrollBarAlwaysOff);
+        return Built{lines, std::make_unique<CEdit>()};
+    }
     auto* edit = new QLineEdit(text, parent);
     edit->setReadOnly(c.style & ES_READONLY);
     if (c.style & ES_PASSWORD) {
@@ -271,10 +283,7 @@ Built MakeProgress(QWidget* parent, const DialogControlTemplate&, const QString&
 }
 
 Built MakeTree(QWidget* parent, const DialogControlTemplate& c, const QString&, BuildContext&) {
-    auto* tree = new QTreeWidget(parent);
-    tree->setHeaderHidden(true);
-    tree->setRootIsDecorated(c.style & (TVS_HASBUTTONS | TVS_LINESATROOT));
-    return Built{tree, std::make_unique<CTreeCtrl>()};
+    return Built{new TreeView(parent, c.style), std::make_unique<CTreeCtrl>()};
 }
 
 // A control the program paints itself (class "custom").
@@ -319,6 +328,10 @@ void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& di
         QObject::connect(edit, &QLineEdit::textChanged, widget,
                          [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
         edit->installEventFilter(new EditFocusNotifier(edit, dialog, id));
+    } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+        QObject::connect(lines, &QPlainTextEdit::textChanged, widget,
+                         [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
+        lines->installEventFilter(new EditFocusNotifier(lines, dialog, id));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
         QObject::connect(combo, &QComboBox::activated, widget,
                          [=] { SendCommand(dialog, id, CBN_SELCHANGE, self()); });
@@ -341,12 +354,6 @@ void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& di
         });
         QObject::connect(slider, &QSlider::sliderReleased, widget, [=] {
             ::SendMessage(dialog, message, SB_ENDSCROLL, reinterpret_cast<LPARAM>(self()));
-        });
-    } else if (auto* tree = qobject_cast<QTreeWidget*>(widget)) {
-        QObject::connect(tree, &QTreeWidget::currentItemChanged, widget, [=] {
-            NMHDR header{self(), static_cast<UINT_PTR>(id), TVN_SELCHANGED};
-            ::SendMessage(dialog, WM_NOTIFY, static_cast<WPARAM>(id),
-                          reinterpret_cast<LPARAM>(&header));
         });
     }
 }

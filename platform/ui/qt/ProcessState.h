@@ -119,6 +119,9 @@ struct ProcessState {
     HWND capture = nullptr;
     HWND cursorTarget = nullptr;
     HCURSOR cursor = nullptr;
+    // ClipCursor: the screen rectangle the pointer stays in while set.
+    bool cursorClipped = false;
+    RECT cursorClip{};
     KeyEventMemo lastKey;
 };
 

@@ -17,6 +17,7 @@
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
 
+#include <QAbstractScrollArea>
 #include <QWidget>
 #include <QWindow>
 
@@ -139,6 +140,10 @@ void AttachWindow(CWnd& wnd, QWidget* widget, const AttachOptions& options) {
     auto* bridge = new WndBridge(&wnd, widget);
     impl.bridge = bridge;
     widget->installEventFilter(bridge);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) {
+        area->viewport()->installEventFilter(bridge);
+        area->viewport()->setMouseTracking(true);
+    }
     // Mouse input goes to the window under the mouse, never on to its
     // parents, and every window hears the mouse move over it.
     widget->setAttribute(Qt::WA_NoMousePropagation);

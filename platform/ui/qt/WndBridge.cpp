@@ -3,6 +3,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/FrameMessages.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/qt/CursorClip.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/FrameWidgets.h"
 #include "platform/ui/qt/MessageRoute.h"
@@ -12,8 +13,10 @@
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QCursor>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -40,7 +43,16 @@ bool WndBridge::Forward(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool WndBridge::ForwardMouse(QEvent* event) {
     auto* mouse = static_cast<QMouseEvent*>(event);
-    const QPoint pos = mouse->position().toPoint();
+    QPoint pos = mouse->position().toPoint();
+    if (event->type() == QEvent::MouseMove && GuiState().cursorClipped) {
+        // The pointer stays in the rectangle ClipCursor gave.
+        const QPoint global = mouse->globalPosition().toPoint();
+        const QPoint inside = ConfinedPoint(GuiState().cursorClip, global);
+        if (inside != global) {
+            QCursor::setPos(inside);
+            pos += inside - global;
+        }
+    }
     const LPARAM where = MAKELPARAM(static_cast<WORD>(pos.x()), static_cast<WORD>(pos.y()));
     const UINT flags = MouseFlags(mouse->buttons(), mouse->modifiers());
     GuiState().cursorTarget = m_wnd->m_hWnd;
@@ -188,8 +200,18 @@ bool WndBridge::Paint(QPaintEvent* event) {
 }
 
 bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
-    if (m_wnd == nullptr || watched != m_widget) {
+    if (m_wnd == nullptr) {
         return false;
+    }
+    if (watched != m_widget) {
+        // The item area of a list or tree is its client area: the mouse there
+        // is the window's, in the area's coordinates.
+        const auto* area = qobject_cast<QAbstractScrollArea*>(m_widget);
+        const bool mouse = event->type() == QEvent::MouseMove ||
+                           event->type() == QEvent::MouseButtonPress ||
+                           event->type() == QEvent::MouseButtonRelease ||
+                           event->type() == QEvent::MouseButtonDblClick;
+        return mouse && area != nullptr && watched == area->viewport() && ForwardMouse(event);
     }
     switch (event->type()) {
     case QEvent::MouseMove:

@@ -6,6 +6,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Module.h"
 #include "platform/core/Wait.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QTimer>
 #include <QWindow>
 
@@ -146,6 +148,39 @@ TEST_F(CrossModuleTest, WindowsOfEitherModuleAreWindowsOfBoth) {
     frame.DestroyWindow();
     EXPECT_FALSE(IsWindow(tool));
     EXPECT_FALSE(isWindow(tool));
+}
+
+// Records where the program's window hears the mouse move.
+class MoveWindow : public CWnd {
+public:
+    CPoint last{-1, -1};
+
+protected:
+    void OnMouseMove(UINT, CPoint point) override { last = point; }
+};
+
+TEST_F(CrossModuleTest, APointerConfinedByTheLibraryStaysInsideOverProgramWindows) {
+    auto clip = Bind<BOOL (*)(const RECT*)>("UiTestPluginClipCursor");
+    ASSERT_NE(clip, nullptr);
+    MoveWindow window;
+    ASSERT_TRUE(window.Create("moves", WS_POPUP | WS_VISIBLE, CRect(0, 0, 120, 80), nullptr));
+    QWidget* widget = ui::WidgetOf(&window);
+    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
+    const RECT rect{origin.x() + 10, origin.y() + 10, origin.x() + 50, origin.y() + 40};
+    ASSERT_TRUE(clip(&rect));
+    RECT seen{};
+    ASSERT_TRUE(GetClipCursor(&seen));
+    EXPECT_EQ(seen.right, rect.right);
+    auto moveTo = [&](QPoint local) {
+        QMouseEvent move(QEvent::MouseMove, QPointF(local), QPointF(widget->mapToGlobal(local)),
+                         Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(widget, &move);
+    };
+    moveTo(QPoint(100, 70));
+    EXPECT_EQ(window.last, CPoint(49, 39));
+    ASSERT_TRUE(clip(nullptr));
+    moveTo(QPoint(100, 70));
+    EXPECT_EQ(window.last, CPoint(100, 70));
 }
 
 } // namespace

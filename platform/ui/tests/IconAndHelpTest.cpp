@@ -93,7 +93,10 @@ TEST_F(IconTest, ImageListIconsShowOnButtonsAndBitmapsOnPictures) {
     EXPECT_TRUE(aloneWidget->icon().isNull());
     EXPECT_EQ(aloneWidget->text(), "Sel");
 
-    picture->SetBitmap(FilledSurface(4, RGB(255, 0, 0)).bitmap);
+    {
+        FilledSurface red(4, RGB(255, 0, 0));
+        picture->SetBitmap(&red.bitmap);
+    }
     dialog.ShowWindow(SW_SHOW);
     const QImage shot = ui::WidgetOf(picture)->grab().toImage();
     EXPECT_EQ(QColor(shot.pixel(1, 1)), QColor(255, 0, 0)) << "the bitmap outlives its object";
@@ -101,7 +104,7 @@ TEST_F(IconTest, ImageListIconsShowOnButtonsAndBitmapsOnPictures) {
     dialog.DestroyWindow();
     EXPECT_TRUE(DestroyIcon(icon));
     EXPECT_FALSE(DestroyIcon(nullptr));
-    EXPECT_TRUE(DestroyIcon(LoadIcon(IDI_TEST)));
+    EXPECT_FALSE(DestroyIcon(LoadIcon(IDI_TEST))) << "a module's icon is shared, not freed";
     EXPECT_TRUE(DrawIcon(&dc, 0, 0, LoadIcon(IDI_TEST))) << "a module's icon stays";
     AfxSetResourceModule(nullptr);
 }

@@ -7,6 +7,7 @@
 #include "platform/core/KeyState.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wait.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/Wnd.h"
@@ -19,6 +20,11 @@
 // Joins the program's GUI as a library's layer does on its first GUI use.
 UI_TEST_PLUGIN_EXPORT void UiTestPluginJoinGui() {
     ui::EnsureQtApplication();
+}
+
+// Confines the pointer (nullptr frees it) from the library's own layer.
+UI_TEST_PLUGIN_EXPORT BOOL UiTestPluginClipCursor(const RECT* rect) {
+    return ClipCursor(rect);
 }
 
 // The key state as the library's own layer sees it.

@@ -1,0 +1,37 @@
+#include "platform/ui/Desktop.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScreen>
+
+BOOL SystemParametersInfo(UINT action, UINT, void* pvParam, UINT) {
+    if (action != SPI_GETWORKAREA || pvParam == nullptr) {
+        return FALSE;
+    }
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (screen == nullptr) {
+        return FALSE;
+    }
+    const QRect area = screen->availableGeometry();
+    *static_cast<RECT*>(pvParam) =
+        RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1};
+    return TRUE;
+}
+
+BOOL SetClipboardText(LPCTSTR text) {
+    QClipboard* clipboard = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr
+                                ? QGuiApplication::clipboard()
+                                : nullptr;
+    if (clipboard == nullptr) {
+        return FALSE;
+    }
+    clipboard->setText(QString::fromUtf8(text != nullptr ? text : ""));
+    return TRUE;
+}
+
+CString GetClipboardText() {
+    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()) == nullptr) {
+        return CString();
+    }
+    return CString(QGuiApplication::clipboard()->text().toUtf8().constData());
+}

@@ -1,0 +1,139 @@
+#include "platform/ui/PrinterDc.h"
+
+#include "platform/ui/qt/ApplicationPrinter.h"
+#include "platform/ui/qt/DcAccess.h"
+#include "platform/ui/qt/WindowSurface.h"
+
+#include <QPainter>
+#include <QPrinterInfo>
+
+#include <memory>
+
+struct CPrinterDC::Impl {
+    QPrinter* printer = nullptr;
+    std::unique_ptr<QPainter> painter;
+    std::shared_ptr<ui::WindowSurface> page;
+    int pages = 0;
+    bool inPage = false;
+
+    // The page image: the printable area at the printer's resolution, white.
+    void ClearPage() {
+        const QSize size =
+            printer->pageLayout().paintRectPixels(printer->resolution()).size().expandedTo({1, 1});
+        page->Fit(size);
+        page->Image().fill(Qt::white);
+    }
+};
+
+namespace ui {
+
+struct PrinterDcAccess {
+    static CPrinterDC::Impl& Of(CPrinterDC& dc) { return *dc.m_printer; }
+};
+
+QPrinter& ApplicationPrinter() {
+    static QPrinter* printer = [] {
+        auto* made = new QPrinter(QPrinter::ScreenResolution);
+        made->setResolution(kPrintResolution);
+        return made;
+    }();
+    return *printer;
+}
+
+bool PrinterAvailable(const QPrinter& printer) {
+    return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty() ||
+           !QPrinterInfo::defaultPrinter().isNull();
+}
+
+BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
+    if (!PrinterAvailable(printer)) {
+        return FALSE;
+    }
+    CPrinterDC::Impl& impl = PrinterDcAccess::Of(dc);
+    impl.printer = &printer;
+    impl.page = std::make_shared<WindowSurface>(nullptr, false);
+    impl.ClearPage();
+    AttachDcToSurface(dc, impl.page);
+    DcAccess::SetPixelsPerInch(dc, printer.resolution());
+    dc.SetPrinting(TRUE);
+    return TRUE;
+}
+
+} // namespace ui
+
+CPrinterDC::CPrinterDC() : m_printer(std::make_unique<Impl>()) {}
+
+CPrinterDC::~CPrinterDC() {
+    if (m_printer->painter) {
+        AbortDoc();
+    }
+}
+
+BOOL CPrinterDC::CreateForApplicationPrinter() {
+    return ui::CreatePrinterDcFor(*this, ui::ApplicationPrinter());
+}
+
+int CPrinterDC::StartDoc(LPCTSTR docName) {
+    Impl& impl = *m_printer;
+    if (impl.printer == nullptr || impl.painter) {
+        return SP_ERROR;
+    }
+    impl.printer->setDocName(QString::fromUtf8(docName != nullptr ? docName : ""));
+    impl.painter = std::make_unique<QPainter>();
+    if (!impl.painter->begin(impl.printer)) {
+        impl.painter.reset();
+        return SP_ERROR;
+    }
+    impl.pages = 0;
+    return 1;
+}
+
+int CPrinterDC::StartPage() {
+    Impl& impl = *m_printer;
+    if (!impl.painter || impl.inPage) {
+        return SP_ERROR;
+    }
+    impl.ClearPage();
+    impl.inPage = true;
+    return 1;
+}
+
+int CPrinterDC::EndPage() {
+    Impl& impl = *m_printer;
+    if (!impl.painter || !impl.inPage) {
+        return SP_ERROR;
+    }
+    impl.inPage = false;
+    if (impl.pages > 0 && !impl.printer->newPage()) {
+        return SP_ERROR;
+    }
+    impl.painter->drawImage(0, 0, impl.page->Image());
+    ++impl.pages;
+    return 1;
+}
+
+int CPrinterDC::EndDoc() {
+    Impl& impl = *m_printer;
+    if (!impl.painter || impl.inPage) {
+        return SP_ERROR;
+    }
+    const bool ended = impl.painter->end();
+    impl.painter.reset();
+    return ended ? 1 : SP_ERROR;
+}
+
+int CPrinterDC::AbortDoc() {
+    Impl& impl = *m_printer;
+    if (!impl.painter) {
+        return SP_ERROR;
+    }
+    impl.printer->abort();
+    impl.painter->end();
+    impl.painter.reset();
+    impl.inPage = false;
+    return 1;
+}
+
+int CPrinterDC::GetPageCount() const {
+    return m_printer->pages;
+}
