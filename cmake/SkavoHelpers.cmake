@@ -31,16 +31,21 @@ function(skavo_folder_library target)
   endif()
 endfunction()
 
-# skavo_folder_tests(<label> LINKS <libs...> [ENVIRONMENT <VAR=value...>])
+# skavo_folder_tests(<label> [NAME <program>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
-# tests/ folder), each test case registered with CTest under <label>.
+# tests/ folder), each test case registered with CTest under <label>. The
+# program is <label>_tests unless NAME gives it another name (a second folder
+# under the same label).
 function(skavo_folder_tests label)
-  cmake_parse_arguments(ARG "" "" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "NAME" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
   endif()
   set(target ${label}_tests)
+  if(ARG_NAME)
+    set(target ${ARG_NAME})
+  endif()
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
