@@ -1,12 +1,16 @@
 #include "platform/ui/Controls.h"
 
+#include "platform/ui/Icon.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/IconImage.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QIcon>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QProgressBar>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -94,6 +98,9 @@ void CStatic::OnPaint() {
     case SS_ETCHEDFRAME:
         dc.Draw3dRect(&client, RGB(128, 128, 128), RGB(255, 255, 255));
         break;
+    case SS_ICON:
+        DrawIcon(&dc, 0, 0, m_hIcon);
+        break;
     default:
         break;
     }
@@ -102,6 +109,29 @@ void CStatic::OnPaint() {
 void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     // Plain face: the subclass that asked for owner drawing paints the rest.
     drawItem->pDC->FillSolidRect(&drawItem->rcItem, RGB(240, 240, 240));
+}
+
+HICON CStatic::SetIcon(HICON icon) {
+    const HICON previous = m_hIcon;
+    m_hIcon = icon;
+    Invalidate();
+    return previous;
+}
+
+HICON CButton::SetIcon(HICON icon) {
+    const HICON previous = m_hIcon;
+    m_hIcon = icon;
+    if (auto* button = As<QAbstractButton>(this)) {
+        if (icon == nullptr) {
+            button->setIcon(QIcon());
+        } else {
+            button->setIcon(QIcon(QPixmap::fromImage(icon->image)));
+            if (GetStyle() & BS_ICON) {
+                button->setText(QString());
+            }
+        }
+    }
+    return previous;
 }
 
 int CButton::GetCheck() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/String.h"
+#include "platform/ui/Handles.h"
 #include "platform/ui/Wnd.h"
 
 constexpr int CB_ERR = -1;
@@ -17,8 +18,17 @@ constexpr UINT BST_CHECKED = 1;
 // draw, so the dialog's own painting shows through them. Without SS_NOTIFY a
 // static lets the mouse through to the dialog.
 class CStatic : public CWnd {
+public:
+    // An icon static (SS_ICON) draws the icon at its top-left corner; returns
+    // the previous one.
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const { return m_hIcon; }
+
 protected:
     void OnPaint() override;
+
+private:
+    HICON m_hIcon = nullptr;
 };
 
 // What an owner-drawn control is to draw (WM_DRAWITEM's lParam).
@@ -50,9 +60,16 @@ using LPDRAWITEMSTRUCT = DRAWITEMSTRUCT*;
 // WM_DRAWITEM first and, unless the dialog handles that, the button draws itself.
 class CButton : public CWnd {
 public:
+    // The icon shown on the button's face (an icon button, BS_ICON, shows
+    // it in place of its text); returns the previous one.
+    HICON SetIcon(HICON icon);
+    HICON GetIcon() const { return m_hIcon; }
     int GetCheck() const;
     void SetCheck(int check);
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
+
+private:
+    HICON m_hIcon = nullptr;
 };
 
 class CEdit : public CWnd {

@@ -3,6 +3,7 @@
 #include "platform/core/IconResource.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/qt/IconImage.h"
 
 #include <QImage>
 
@@ -11,10 +12,6 @@
 #include <mutex>
 #include <string>
 #include <utility>
-
-struct HICON__ {
-    QImage image; // ICON_EXTENT square, premultiplied ARGB
-};
 
 namespace {
 
