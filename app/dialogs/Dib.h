@@ -2,8 +2,8 @@
 // stretched. Pictures are true-colour here: no palette is realised.
 #pragma once
 
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Geometry.h"
 
 class CDib {
