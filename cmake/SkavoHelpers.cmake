@@ -33,7 +33,9 @@ endfunction()
 
 # skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
-# tests/ folder), each test case registered with CTest under <label>.
+# tests/ folder), each test case registered with CTest under <label>. The
+# program is <label>_tests unless NAME gives it another name (a second folder
+# under the same label).
 function(skavo_folder_tests label)
   cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)

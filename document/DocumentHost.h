@@ -21,6 +21,9 @@ public:
         FILE_MISSING = 3,     // driver library or export missing, or a device of neither family
     };
     explicit CSkavoDrvIfException(int code) : m_nCode(code) {}
+    // Shows the failure's message (strings 204, 147 or 170 with the program's
+    // title) with a stop icon.
+    void ReportError() const;
     int m_nCode;
 };
 

@@ -74,31 +74,13 @@ CString ScanText(UINT nID) {
     return text.LoadString(nID) ? text : CString(EnglishScanText(nID));
 }
 
-// Shows the message of a failed driver connection, with a stop icon.
-void ReportDrvIfError(const CSkavoDrvIfException& e) {
-    CString text;
-    switch (e.m_nCode) {
-    case CSkavoDrvIfException::PORT_NOT_READY:
-        text = ScanText(IDS_PORT_NOT_READY);
-        break;
-    case CSkavoDrvIfException::NO_COMMUNICATION:
-        text = ScanText(IDS_CANNOT_COMMUNICATE);
-        break;
-    default:
-        text = LoadModelString(IDS_FILE_REQUIRED_NOT_FOUND);
-        text.Replace("%1", AfxGetAppName());
-        break;
-    }
-    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
-}
-
 // The connected and initialised driver interface; null after a reported
 // connection failure or when the user cancelled.
 CSkavoBaseDrvIf* ObtainDrvIf() {
     try {
         return GetDocumentHost().GetDrvIf(TRUE, TRUE);
     } catch (CSkavoDrvIfException* e) {
-        ReportDrvIfError(*e);
+        e->ReportError();
         delete e;
         return nullptr;
     }
@@ -160,6 +142,23 @@ CString g_strTitleBeforeScan;
 CString g_strPathBeforeScan;
 
 } // namespace
+
+void CSkavoDrvIfException::ReportError() const {
+    CString text;
+    switch (m_nCode) {
+    case CSkavoDrvIfException::PORT_NOT_READY:
+        text = ScanText(IDS_PORT_NOT_READY);
+        break;
+    case CSkavoDrvIfException::NO_COMMUNICATION:
+        text = ScanText(IDS_CANNOT_COMMUNICATE);
+        break;
+    default:
+        text = LoadModelString(IDS_FILE_REQUIRED_NOT_FOUND);
+        text.Replace("%1", AfxGetAppName());
+        break;
+    }
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+}
 
 BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam) {
     CSkavoBaseDrvIf* drvIf = ObtainDrvIf();

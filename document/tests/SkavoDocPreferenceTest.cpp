@@ -116,6 +116,18 @@ TEST_F(PreferenceTest, LoadRulesForFlagsSecondBackgroundAndCustomColours) {
     EXPECT_EQ(pref.m_crBackColor1, 0x222222u);
 }
 
+TEST_F(PreferenceTest, FlagsAreSavedAsOneWhatEverNumberTheyWereReadFrom) {
+    profile.WriteProfileInt("Preference", "DispData", 7);
+    profile.WriteProfileInt("Preference", "GL", 7);
+    CPreference pref;
+    pref.Load(profile, "");
+    EXPECT_EQ(pref.m_bDispData, TRUE);
+    EXPECT_EQ(pref.m_nGL, 7) << "numbers are kept as read";
+    pref.Save(profile);
+    EXPECT_EQ(profile.GetProfileInt("Preference", "DispData", -1), 1u);
+    EXPECT_EQ(profile.GetProfileInt("Preference", "GL", -1), 7u);
+}
+
 TEST_F(PreferenceTest, TheInstalledHostFeedsTheModelPreferences) {
     {
         CFakeDocumentHost host;

@@ -61,6 +61,15 @@ std::string GetSettingsRootFolder(SettingsRoot root) {
     return (home.empty() ? std::string("/tmp") : home) + "/.config";
 }
 
+std::string GetUserDataFolder() {
+    const std::string xdg = Environment("XDG_DATA_HOME");
+    if (!xdg.empty() && xdg.front() == '/') {
+        return xdg;
+    }
+    const std::string home = Environment("HOME");
+    return (home.empty() ? std::string("/tmp") : home) + "/.local/share";
+}
+
 std::string SanitizePathComponent(std::string_view name) {
     std::string result;
     for (const char ch : name) {

@@ -18,6 +18,9 @@
 enum class SettingsRoot { CurrentUser, LocalMachine };
 
 std::string GetSettingsRootFolder(SettingsRoot root);
+// The user's data folder of the desktop (desktop entries, MIME types, icons):
+// $XDG_DATA_HOME when it is an absolute path, else ~/.local/share.
+std::string GetUserDataFolder();
 
 // A name usable as one path component: separators and NUL become '_', and a
 // name that is empty or starts with '.' gets a leading '_'.

@@ -2,6 +2,7 @@
 
 #include "platform/ui/PixelSurface.h"
 #include "platform/ui/Region.h"
+#include "platform/ui/SysColor.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/FontMapping.h"
 #include "platform/ui/qt/WindowSurface.h"
@@ -610,6 +611,42 @@ void CDC::Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight) {
     FillSolidRect(r.left, r.top, 1, r.Height() - 1, topLeft);
     FillSolidRect(r.right - 1, r.top, 1, r.Height(), bottomRight);
     FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, bottomRight);
+}
+
+BOOL CDC::DrawFrameControl(const RECT* rect, UINT type, UINT state) {
+    if (rect == nullptr || type != DFC_BUTTON || (state & DFCS_BUTTONPUSH) == 0) {
+        return FALSE;
+    }
+    CRect r(*rect);
+    FillSolidRect(&r, GetSysColor(COLOR_BTNFACE));
+    if (state & DFCS_PUSHED) {
+        Draw3dRect(&r, GetSysColor(COLOR_BTNSHADOW), GetSysColor(COLOR_BTNSHADOW));
+        return TRUE;
+    }
+    Draw3dRect(&r, GetSysColor(COLOR_BTNHIGHLIGHT), RGB(0, 0, 0));
+    r.DeflateRect(1, 1);
+    Draw3dRect(&r, GetSysColor(COLOR_3DLIGHT), GetSysColor(COLOR_BTNSHADOW));
+    return TRUE;
+}
+
+void CDC::DrawFocusRect(const RECT* rect) {
+    const CRect r(*rect);
+    if (r.Width() <= 0 || r.Height() <= 0) {
+        return;
+    }
+    auto invert = [this](int x, int y) { SetPixel(x, y, GetPixel(x, y) ^ 0xFFFFFF); };
+    for (int x = r.left; x < r.right; x += 2) {
+        invert(x, r.top);
+        if (r.bottom - 1 > r.top) {
+            invert(x, r.bottom - 1);
+        }
+    }
+    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+        invert(r.left, y);
+        if (r.right - 1 > r.left) {
+            invert(r.right - 1, y);
+        }
+    }
 }
 
 BOOL CDC::TextOut(int x, int y, const std::string& text) {

@@ -96,6 +96,11 @@ struct TEXTMETRIC {
 
 class CRgn;
 
+// DrawFrameControl kinds and states.
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_PUSHED = 0x0200;
+
 class CDC {
 public:
     CDC();
@@ -161,6 +166,12 @@ public:
     void FrameRect(const RECT* rect, CBrush* brush);
     void InvertRect(const RECT* rect);
     void Draw3dRect(const RECT* rect, COLORREF topLeft, COLORREF bottomRight);
+    // A push button's face in the desktop's colours (type DFC_BUTTON, state
+    // DFCS_BUTTONPUSH, with DFCS_PUSHED sunken); FALSE for other kinds.
+    BOOL DrawFrameControl(const RECT* rect, UINT type, UINT state);
+    // The dotted focus frame: every second pixel of the rectangle's edge
+    // inverted, so that drawing it twice removes it.
+    void DrawFocusRect(const RECT* rect);
 
     // Text.
     BOOL TextOut(int x, int y, const std::string& text);

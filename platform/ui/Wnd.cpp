@@ -10,7 +10,9 @@
 #include "platform/ui/qt/WndRegistry.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCursor>
+#include <QSignalBlocker>
 
 #include <algorithm>
 #include <cstdlib>
@@ -413,6 +415,15 @@ void CWnd::ApplyText(LPCTSTR text) {
         return;
     }
     const QString value = QString::fromUtf8(text != nullptr ? text : "");
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        // The edit field of an editable combo box; set by code, so no
+        // edit-change notification.
+        if (combo->isEditable()) {
+            const QSignalBlocker quiet(combo);
+            combo->setEditText(value);
+        }
+        return;
+    }
     if (widget->property("plainText").isValid()) {
         // A multi-line edit: lines end in CR LF in the program's texts.
         widget->setProperty("plainText", QString(value).replace("\r\n", "\n"));
@@ -433,6 +444,9 @@ std::string CWnd::GetWindowText() const {
     QWidget* widget = ui::WidgetOf(this);
     if (widget == nullptr) {
         return {};
+    }
+    if (auto* combo = qobject_cast<QComboBox*>(widget)) {
+        return combo->currentText().toStdString();
     }
     const QVariant lines = widget->property("plainText");
     if (lines.isValid()) {

@@ -417,8 +417,20 @@ void BuildDialogControls(CWnd& dialogWnd, const DialogTemplate& t, const std::st
 
     BuildContext context;
     QWidget* previous = nullptr;
+    QLabel* mnemonicLabel = nullptr; // a text static with an access key, waiting for its control
     for (const DialogControlTemplate& c : t.controls) {
         Built built = MakeControl(dialog, c, TextOf(c.text, module, language), context);
+        if (mnemonicLabel != nullptr) {
+            // The access key of a text static moves the focus to the control
+            // that follows it; it shows underlined instead of as '&'.
+            mnemonicLabel->setBuddy(built.widget);
+            mnemonicLabel = nullptr;
+        }
+        if (auto* label = qobject_cast<QLabel*>(built.widget)) {
+            if (label->text().contains('&')) {
+                mnemonicLabel = label;
+            }
+        }
         QRect geometry = toPixels(c.rect);
         if (c.className == "spin" && (c.style & UDS_AUTOBUDDY) && previous != nullptr) {
             // Sits at the buddy's right edge; the buddy gives up the room.

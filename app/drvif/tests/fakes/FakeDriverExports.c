@@ -1,5 +1,7 @@
 /* A driver library for the binding's tests: every export of a family, each
- * answering its ordinal, except the one the build leaves out. */
+ * answering its ordinal, except the one the build leaves out. With
+ * FAKE_BUSY_QRN_DEVICE it stands for a family-QRN device that names its
+ * family in its firmware text and reports itself busy (status 0x41). */
 #define FAKE_EXPORT __attribute__((visibility("default")))
 
 #define FAKE_FUNCTION(name, ordinal)                                                              \
@@ -18,7 +20,19 @@ FAKE_FUNCTION(Open, 9)
 FAKE_FUNCTION(Close, 10)
 FAKE_FUNCTION(BeginGetFirmVersion, 11)
 FAKE_FUNCTION(EndGetFirmVersion, 12)
+#ifdef FAKE_BUSY_QRN_DEVICE
+static const char kFirmware[] = "V1.00 QRN-520";
+FAKE_EXPORT int GetFirmVersion(char* buffer, int len, int timeoutMs) {
+    (void)timeoutMs;
+    if (buffer == 0)
+        return (int)sizeof kFirmware;
+    for (int i = 0; i < len && i < (int)sizeof kFirmware; ++i)
+        buffer[i] = kFirmware[i];
+    return len < (int)sizeof kFirmware ? len : (int)sizeof kFirmware;
+}
+#else
 FAKE_FUNCTION(GetFirmVersion, 13)
+#endif
 FAKE_FUNCTION(InitSkavo, 14)
 FAKE_FUNCTION(ShowScanParamDialog, 15)
 FAKE_FUNCTION(GetNumberOfScanModes, 16)
@@ -41,7 +55,14 @@ FAKE_FUNCTION(IdentifyRectArea, 28)
 #endif
 
 #ifdef FAKE_QRN
+#ifdef FAKE_BUSY_QRN_DEVICE
+FAKE_EXPORT int GetStatus(unsigned* status) {
+    *status = 0x41;
+    return 1;
+}
+#else
 FAKE_FUNCTION(GetStatus, 29)
+#endif
 FAKE_FUNCTION(DoEasyScanning, 30)
 FAKE_FUNCTION(GetScanDataEx, 31)
 FAKE_FUNCTION(GetRawScanDataEx, 32)

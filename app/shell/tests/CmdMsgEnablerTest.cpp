@@ -1,0 +1,35 @@
+// The command guard: nested guards, on any thread, keep commands away until
+// the last one ends.
+#include "app/shell/CmdMsgEnabler.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <thread>
+
+namespace {
+
+TEST(CmdMsgEnabler, CommandsComeBackWhenTheLastGuardEnds) {
+    EXPECT_TRUE(CCmdMsgEnabler::AreCommandsEnabled());
+    auto outer = std::make_unique<CCmdMsgEnabler>();
+    EXPECT_FALSE(CCmdMsgEnabler::AreCommandsEnabled());
+    {
+        CCmdMsgEnabler inner;
+        EXPECT_FALSE(CCmdMsgEnabler::AreCommandsEnabled());
+    }
+    EXPECT_FALSE(CCmdMsgEnabler::AreCommandsEnabled()) << "the outer guard still holds";
+    outer.reset();
+    EXPECT_TRUE(CCmdMsgEnabler::AreCommandsEnabled());
+}
+
+TEST(CmdMsgEnabler, AGuardOnAWorkerOverlapsOneOnTheGuiThread) {
+    auto gui = std::make_unique<CCmdMsgEnabler>();
+    std::unique_ptr<CCmdMsgEnabler> worker;
+    std::thread([&worker] { worker = std::make_unique<CCmdMsgEnabler>(); }).join();
+    gui.reset();
+    EXPECT_FALSE(CCmdMsgEnabler::AreCommandsEnabled());
+    std::thread([&worker] { worker.reset(); }).join();
+    EXPECT_TRUE(CCmdMsgEnabler::AreCommandsEnabled());
+}
+
+} // namespace

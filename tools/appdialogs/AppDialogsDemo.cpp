@@ -1,0 +1,102 @@
+// Shows the application shell's windows: the splash window, the About box
+// asking a simulated family-VEK machine (started on a pseudo-terminal unless
+// --port names a device) for its versions, the Preferences dialog with that
+// port, and View Options. With --screenshots <folder> it saves a PNG of each
+// window there and exits; --language <code> picks the language of the texts.
+#include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/PrefDlg.h"
+#include "app/dialogs/SplashWnd.h"
+#include "app/dialogs/ViewOptionDlg.h"
+#include "app/drvif/Q3DIDrvIf.h"
+#include "app/shell/DriverConnection.h"
+#include "document/Preference.h"
+#include "platform/core/Event.h"
+#include "platform/core/Language.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/WindowImage.h"
+#include "tools/vek-sim/VekSimulator.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+void Pump(DWORD milliseconds) {
+    CEvent never;
+    WaitPumpingMessages(never.m_hObject, milliseconds);
+}
+
+void Save(const CWnd& wnd, const std::string& folder, const char* name) {
+    const std::string path = folder + "/" + name + "-" + GetResourceLanguage() + ".png";
+    const bool saved = SaveWindowImage(wnd, path.c_str());
+    std::printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
+}
+
+// Shows the window a moment (and saves its picture when asked).
+void Show(CWnd& wnd, const std::string& folder, const char* name) {
+    Pump(300);
+    if (!folder.empty())
+        Save(wnd, folder, name);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    std::string folder, port;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        if (std::strcmp(argv[i], "--screenshots") == 0)
+            folder = argv[i + 1];
+        else if (std::strcmp(argv[i], "--language") == 0)
+            SetResourceLanguage(argv[i + 1]);
+        else if (std::strcmp(argv[i], "--port") == 0)
+            port = argv[i + 1];
+    }
+    ui::EnsureQtApplication();
+    std::unique_ptr<CVekSimulator> machine;
+    if (port.empty()) {
+        machine = std::make_unique<CVekSimulator>();
+        if (!machine->Start())
+            return 1;
+        port = machine->SlavePath();
+    }
+    CPreference pref;
+    pref.m_strPort = port.c_str();
+    CDriverConnection connection(pref, CQ3DIDrvIf::GetProgramFolder());
+
+    CSplashWnd::EnableSplashScreen(TRUE);
+    CSplashWnd::ShowSplashScreen(nullptr);
+    if (CSplashWnd* splash = CSplashWnd::GetSplash())
+        Show(*splash, folder, "splash");
+    CSplashWnd::PreTranslateAppMessage(WM_KEYDOWN);
+
+    CAboutDlg about(&connection);
+    about.Create(IDD_ABOUT);
+    PumpMessagesUntil([&] { return about.GetDlgItemText(IDC_ABOUT_FIRMWARE) != "Unknown"; }, 8000);
+    Show(about, folder, "about");
+    about.DestroyWindow();
+
+    CPrefDlg prefs(connection.GetCurrentDrvIf());
+    prefs.m_strPort = pref.m_strPort;
+    prefs.m_bDispData = prefs.m_bFitToScrnScan = 1;
+    prefs.m_strSoundFile = "/usr/share/sounds/skavo.wav";
+    prefs.Create(IDD_PREFERENCES);
+    Show(prefs, folder, "preferences");
+    prefs.DestroyWindow();
+
+    CViewOptionDlg options;
+    options.m_bOpenGL = 1;
+    options.m_nMethod = pref.m_nGL;
+    options.m_crWire = pref.m_crForeColor;
+    options.m_crRender = pref.m_crFaceColor;
+    options.m_crBackTop = pref.m_crBackColor;
+    options.m_crBackBottom = pref.m_crBackColor1;
+    options.m_crEdge = pref.m_crEdgeColor;
+    options.m_bBackFaces = pref.m_bRendBackFace;
+    options.Create(IDD_VIEW_OPTIONS);
+    Show(options, folder, "view-options");
+    options.DestroyWindow();
+    return 0;
+}
