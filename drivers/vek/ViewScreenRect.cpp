@@ -445,7 +445,13 @@ void CViewScreenRect::ZoomAbout(POINT about, double factor, double pixelFactor) 
     const int at[2] = {about.x, about.y};
     for (int axis = 0; axis < 2; ++axis) {
         const double old = *scales[axis];
-        const double wanted = old * factor;
+        double wanted = old * factor;
+        // Zooming in and back out multiplies by factors that are not exact
+        // inverses in floating point: a scale a rounding error short of the
+        // first view's is the first view.
+        if (std::abs(wanted - limits[axis]) <= limits[axis] * 1e-9) {
+            wanted = limits[axis];
+        }
         const double scale = std::clamp(wanted, std::min(LEAST_SCALE, limits[axis]), limits[axis]);
         // Distances grow by the zoom made: the nominal one unless a limit cut it.
         const double made = scale == wanted ? pixelFactor : old / scale;
