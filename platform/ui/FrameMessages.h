@@ -2,10 +2,10 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/ui/Messages.h"
 
 constexpr UINT WM_INITMENUPOPUP = 0x0117; // wParam: HMENU, lParam: index of the pop-up
 constexpr UINT WM_MENUSELECT = 0x011F;    // wParam: item id and flags (0xFFFF: closed)
-constexpr UINT WM_NCLBUTTONDOWN = 0x00A1; // wParam: hit-test code, lParam: screen point
 constexpr UINT WM_IME_NOTIFY = 0x0282;
 constexpr UINT WM_DROPFILES = 0x0233;        // wParam: HDROP
 constexpr UINT WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lParam: text

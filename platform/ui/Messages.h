@@ -26,7 +26,8 @@ constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_NOTIFY = 0x004E;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
-// Presses on a top-level window's frame (title bar, borders).
+// Presses on a top-level window's frame (title bar, borders); wParam: the
+// hit-test code, lParam: the screen point.
 constexpr UINT WM_NCLBUTTONDOWN = 0x00A1;
 constexpr UINT WM_NCRBUTTONDOWN = 0x00A4;
 constexpr UINT WM_NCMBUTTONDOWN = 0x00A7;
