@@ -15,8 +15,11 @@ public:
     CSkavoApp();
     ~CSkavoApp() override;
 
+    // The profile, the recent-file list of 10, the template, and the file
+    // named on the command line (else a new document) in the main frame.
     BOOL InitInstance() override;
     int ExitInstance() override;
+    CDocument* OpenDocumentFile(LPCTSTR path) override;
 
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }
 

@@ -1,13 +1,52 @@
 #include "platform/ui/DocTemplate.h"
 
 #include "platform/core/Document.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+
+// The application's services to the document: the recent-file list, and
+// the file dialog of Save As for the template's file type.
+class CSingleDocTemplate::CFramework : public IDocumentFramework {
+public:
+    explicit CFramework(const CSingleDocTemplate& docTemplate) : m_template(docTemplate) {}
+
+    void AddToRecentFileList(LPCTSTR path) override {
+        if (CWinApp* app = AfxGetApp()) {
+            app->AddToRecentFileList(path);
+        }
+    }
+    BOOL PromptSaveAsPath(CString& path) override {
+        CString name;
+        CString extension;
+        m_template.GetDocString(name, CSingleDocTemplate::filterName);
+        m_template.GetDocString(extension, CSingleDocTemplate::filterExt);
+        CString filter;
+        if (!extension.IsEmpty()) {
+            filter.Format("%s|*%s||", static_cast<LPCTSTR>(name), static_cast<LPCTSTR>(extension));
+        }
+        CWinApp* app = AfxGetApp();
+        const CString defaultExt = extension.IsEmpty() ? CString() : extension.Mid(1);
+        CFileDialog dialog(FALSE, defaultExt.IsEmpty() ? nullptr : static_cast<LPCTSTR>(defaultExt),
+                           path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
+                           filter.IsEmpty() ? nullptr : static_cast<LPCTSTR>(filter),
+                           app != nullptr ? app->m_pMainWnd : nullptr);
+        if (dialog.DoModal() != IDOK) {
+            return FALSE;
+        }
+        path = dialog.GetPathName();
+        return TRUE;
+    }
+
+private:
+    const CSingleDocTemplate& m_template;
+};
 
 CSingleDocTemplate::CSingleDocTemplate(UINT nIDResource, std::function<CDocument*()> newDocument,
                                        std::function<CFrameWnd*()> newFrame, CView* (*newView)())
     : m_nIDResource(nIDResource), m_newDocument(std::move(newDocument)),
-      m_newFrame(std::move(newFrame)), m_newView(newView) {}
+      m_newFrame(std::move(newFrame)), m_newView(newView),
+      m_pFramework(std::make_unique<CFramework>(*this)) {}
 
 CSingleDocTemplate::~CSingleDocTemplate() {
     if (CFrameWnd* frame = GetFrame()) {
@@ -45,6 +84,7 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL bMakeVisible)
         if (m_pDocument == nullptr) {
             return nullptr;
         }
+        m_pDocument->SetFramework(m_pFramework.get());
     }
     CFrameWnd* frame = GetFrame();
     const bool newFrame = frame == nullptr;

@@ -4,7 +4,9 @@
 // one document first. Resource id nIDResource names the frame's title,
 // menu and accelerators, and its string holds the document strings
 // ("<window title>\n<doc name>\n<file new name>\n<filter name>\n<filter
-// extension>\n<file type id>\n<file type name>").
+// extension>\n<file type id>\n<file type name>"). The document's files go to
+// the application's recent-file list, and Save As asks with the file dialog
+// for the template's file type.
 #pragma once
 
 #include "platform/core/String.h"
@@ -53,6 +55,8 @@ private:
     std::function<CDocument*()> m_newDocument;
     std::function<CFrameWnd*()> m_newFrame;
     CView* (*m_newView)();
+    class CFramework;
+    std::unique_ptr<CFramework> m_pFramework;
     std::unique_ptr<CDocument> m_pDocument;
     CFrameWnd* m_pFrame = nullptr;
     HWND m_hFrame = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/core/Document.h"
 #include "platform/core/KeyState.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/MenuCmdUI.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/qt/FrameWidgets.h"
@@ -18,31 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-// A menu item's state through the command route.
-class CMenuCmdUI : public CCmdUI {
-public:
-    explicit CMenuCmdUI(CMenu* menu) : m_pMenu(menu) {}
-
-protected:
-    void ApplyEnable(BOOL bOn) override {
-        m_pMenu->EnableMenuItem(m_nIndex, MF_BYPOSITION | (bOn ? MF_ENABLED : MF_GRAYED));
-    }
-    void ApplyCheck(int nCheck) override {
-        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | (nCheck != 0 ? MF_CHECKED : 0));
-    }
-    void ApplyRadio(BOOL bOn) override {
-        m_pMenu->CheckMenuItem(m_nIndex, MF_BYPOSITION | MF_RADIOCHECK | (bOn ? MF_CHECKED : 0));
-    }
-    void ApplyText(LPCTSTR text) override {
-        const UINT state = m_pMenu->GetMenuState(m_nIndex, MF_BYPOSITION);
-        m_pMenu->ModifyMenu(m_nIndex, MF_BYPOSITION | (state & (MF_GRAYED | MF_CHECKED)), m_nID,
-                            text);
-    }
-
-private:
-    CMenu* m_pMenu;
-};
 
 // Whether the command may run now (an accelerator of a disabled command does nothing).
 class CEnabledQueryCmdUI : public CCmdUI {
@@ -452,7 +428,9 @@ void CFrameWnd::OnInitMenuPopup(CMenu* pPopupMenu, UINT, BOOL bSysMenu) {
         state.m_nIndex = index;
         state.m_nID = id;
         state.DoUpdate(this, TRUE);
-        state.m_nIndexMax = pPopupMenu->GetMenuItemCount(); // a handler may add items
+        // A handler may have put items in; the update goes on after them.
+        index = state.m_nIndex;
+        state.m_nIndexMax = pPopupMenu->GetMenuItemCount();
     }
 }
 

@@ -4,9 +4,12 @@
 #include "platform/core/Resources.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiThread.h"
+#include "platform/ui/MenuCmdUI.h"
 #include "platform/ui/QtApplication.h"
 
 #include <QApplication>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +27,70 @@ CWinApp::CWinApp(LPCTSTR appName, LPCTSTR resourceModule) {
     if (resourceModule != nullptr) {
         AfxSetResourceModule(resourceModule);
     }
+    MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, &CWinApp::OnOpenRecentFile);
+    MapUpdateCommandUI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu);
+}
+
+int CWinApp::ExitInstance() {
+    if (m_pRecentFileList != nullptr) {
+        m_pRecentFileList->WriteList(m_profile);
+    }
+    return m_nExitCode;
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU) {
+    m_pRecentFileList = std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List",
+                                                          "File%d", static_cast<int>(nMaxMRU));
+    m_pRecentFileList->ReadList(m_profile);
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR path) {
+    if (m_pRecentFileList != nullptr) {
+        m_pRecentFileList->Add(path);
+    }
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR) {
+    return nullptr;
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID) {
+    const int index = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    if (m_pRecentFileList == nullptr || index < 0 || index >= m_pRecentFileList->GetCount()) {
+        return;
+    }
+    const CString path = (*m_pRecentFileList)[index];
+    if (OpenDocumentFile(path) == nullptr) {
+        m_pRecentFileList->Remove(index); // a file that no longer opens leaves the list
+    }
+}
+
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI) {
+    auto* item = dynamic_cast<CMenuCmdUI*>(pCmdUI);
+    if (m_pRecentFileList == nullptr || item == nullptr) {
+        pCmdUI->Enable(m_pRecentFileList != nullptr && m_pRecentFileList->GetCount() > 0);
+        return;
+    }
+    CMenu* menu = item->m_pMenu;
+    const UINT first = m_pRecentFileList->GetStartId();
+    if (m_strRecentFileItem.IsEmpty()) {
+        menu->GetMenuString(first, m_strRecentFileItem, MF_BYCOMMAND);
+    }
+    for (int i = 0; i < m_pRecentFileList->GetSize(); ++i) {
+        menu->DeleteMenu(first + static_cast<UINT>(i), MF_BYCOMMAND);
+    }
+    const int count = m_pRecentFileList->GetCount();
+    if (count == 0) {
+        menu->InsertMenu(item->m_nIndex, MF_BYPOSITION | MF_GRAYED, first, m_strRecentFileItem);
+    }
+    for (int i = 0; i < count; ++i) {
+        menu->InsertMenu(item->m_nIndex + static_cast<UINT>(i), MF_BYPOSITION,
+                         first + static_cast<UINT>(i), m_pRecentFileList->GetMenuText(i));
+    }
+    // The update goes on after the items put in; their states are set.
+    item->m_nIndex += static_cast<UINT>(std::max(count, 1) - 1);
+    item->m_nIndexMax = menu->GetMenuItemCount();
+    item->m_bEnableChanged = TRUE;
 }
 
 CWinApp::~CWinApp() {
@@ -68,12 +135,14 @@ void PostQuitMessage(int exitCode) {
     QCoreApplication::exit(exitCode);
 }
 
-int AfxWinMain(int, char**) {
+int AfxWinMain(int argc, char** argv) {
     ui::EnsureQtApplication();
     CWinApp* app = AfxGetApp();
     if (app == nullptr) {
         return 1;
     }
+    app->m_argc = argc;
+    app->m_argv = argv;
     int code = 0;
     if (app->InitInstance()) {
         code = app->Run();

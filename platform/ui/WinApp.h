@@ -8,11 +8,14 @@
 
 #include "platform/core/CmdTarget.h"
 #include "platform/core/ProfileStore.h"
+#include "platform/core/RecentFileList.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Cursor.h"
 
+#include <memory>
 #include <string>
 
+class CDocument;
 class CWnd;
 struct MSG;
 
@@ -27,9 +30,23 @@ public:
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance() { return TRUE; }
-    virtual int ExitInstance() { return m_nExitCode; }
+    // Writes the recent-file list; the exit code.
+    virtual int ExitInstance();
     // Runs the event loop until PostQuitMessage or the last window closes.
     virtual int Run();
+
+    // The recent-file list of nMaxMRU files ("Recent File List"), read from
+    // the profile; ExitInstance writes it back.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    virtual void AddToRecentFileList(LPCTSTR path);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+    // Opens a file as the program's document (the recent-file items, the
+    // command line); by default there is no document.
+    virtual CDocument* OpenDocumentFile(LPCTSTR path);
+
+    // The command line AfxWinMain was given.
+    int m_argc = 0;
+    char** m_argv = nullptr;
 
     // A key message before the window with the focus gets it: by default the
     // main frame's accelerators. TRUE when it was used up.
@@ -68,11 +85,18 @@ public:
     int m_nCmdShow = 1;
 
 protected:
+    // The recent-file items of the File menu: opening one, and the items
+    // themselves (the list's files, or the item greyed while it is empty).
+    void OnOpenRecentFile(UINT nID);
+    void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+
     int m_nExitCode = 0;
 
 private:
     int m_nWaitCursors = 0;
     CProfileStore m_profile;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
+    CString m_strRecentFileItem; // the menu's own text of the first recent-file item
 };
 
 // This module's application object (null when it has none).

@@ -16,6 +16,8 @@
 #include <QTemporaryDir>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // A command of the menu bar the tests count (File > New).
 inline constexpr UINT kProbeCommand = 57600;
@@ -27,7 +29,13 @@ public:
         SetRegistryKey("Frame Test Corporation");
     }
     void OnProbe() { ++m_nProbes; }
+    // Notes the file; none opens.
+    CDocument* OpenDocumentFile(LPCTSTR path) override {
+        m_opened.emplace_back(path);
+        return nullptr;
+    }
     int m_nProbes = 0;
+    std::vector<std::string> m_opened;
 };
 
 class BlankView : public CView {

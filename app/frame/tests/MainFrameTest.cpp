@@ -76,6 +76,40 @@ TEST_F(MainFrameTest, TheStatusBarHasTheMessagePaneAndTheAreaPaneAndHonoursTheLo
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
 
+TEST_F(MainFrameTest, RecentFilesShowInTheFileMenuAndOpenFromThere) {
+    m_app.LoadStdProfileSettings(10);
+    Open();
+    CMenu* file = m_pFrame->GetMenu()->GetSubMenu(0);
+    auto openFileMenu = [&] {
+        m_pFrame->SendMessage(WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(file->m_hMenu), 0);
+    };
+    auto text = [&](UINT id) {
+        CString value;
+        file->GetMenuString(id, value, MF_BYCOMMAND);
+        return std::string(value);
+    };
+    openFileMenu();
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1), "Recent File");
+    EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1, MF_BYCOMMAND) & MF_GRAYED, MF_GRAYED);
+
+    const UINT itemsBefore = file->GetMenuItemCount();
+    m_app.AddToRecentFileList("/scans/one.vkj");
+    m_app.AddToRecentFileList("/scans/two.vkj");
+    openFileMenu();
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1), "&1 /scans/two.vkj");
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1 + 1), "&2 /scans/one.vkj");
+    EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 1, MF_BYCOMMAND) & MF_GRAYED, 0u);
+    EXPECT_EQ(file->GetMenuItemCount(), itemsBefore + 1);
+    // Exit, after the list, was still updated.
+    EXPECT_EQ(file->GetMenuState(ID_APP_EXIT, MF_BYCOMMAND) & MF_GRAYED, 0u);
+
+    Command(ID_FILE_MRU_FILE1 + 1);
+    EXPECT_EQ(m_app.m_opened, std::vector<std::string>{"/scans/one.vkj"});
+    openFileMenu(); // the file that did not open left the list
+    EXPECT_EQ(text(ID_FILE_MRU_FILE1), "&1 /scans/two.vkj");
+    EXPECT_EQ(file->GetMenuState(ID_FILE_MRU_FILE1 + 1, MF_BYCOMMAND), MENU_ITEM_NONE);
+}
+
 TEST(WindowPlacementFit, ARectangleIsFittedIntoTheWorkAreaPerAxis) {
     const RECT work{0, 30, 1000, 730};
     struct Case {
