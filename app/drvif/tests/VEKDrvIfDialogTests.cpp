@@ -3,6 +3,8 @@
 // turntable machine VEK-0R. ShowScanParamDialog opens the library's rotary
 // dialog for mode 0 and its planar dialog for mode 1; their Scan button, as
 // a user presses it, scans from the machine.
+#include "SimulatorConnection.h"
+
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
@@ -18,6 +20,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,16 +68,9 @@ protected:
         config.firmware = "V1.00 VEK-0R";
         m_sim = std::make_unique<CVekSimulator>(config);
         ASSERT_TRUE(m_sim->Start());
-        ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
-        tagIOPORT_SETTINGS settings;
-        ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
-        settings.nReadTimeout = 1000;
-        ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
-        m_drv->SetMeasureSI(1);
-        char text[64] = {};
-        ASSERT_GT(m_drv->GetFirmVersion(text, sizeof text, 2000), 0);
-        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
+        std::string firmware;
+        ASSERT_NO_FATAL_FAILURE(ConnectToSimulator(*m_drv, *m_sim, m_rec, firmware));
+        EXPECT_EQ(firmware, "V100 VEK-0R");
         ASSERT_EQ(m_drv->GetNumberOfScanModes(), 2);
     }
     void TearDown() override {

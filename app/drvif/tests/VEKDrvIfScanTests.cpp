@@ -1,5 +1,7 @@
 // The program's side of a scan: the real family-VEK library, loaded through
 // the binding, scanning the simulated machine on a pseudo-terminal.
+#include "SimulatorConnection.h"
+
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
@@ -50,21 +52,9 @@ protected:
     void Connect(VekSimConfig config = {}) {
         m_sim = std::make_unique<CVekSimulator>(config);
         ASSERT_TRUE(m_sim->Start());
-        ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
-        tagIOPORT_SETTINGS settings;
-        ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
-        settings.nReadTimeout = 1000;
-        ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
-        m_drv->SetMeasureSI(1);
-        ASSERT_TRUE(m_drv->Open());
-        m_drv->Close();
-        int length = m_drv->GetFirmVersion(nullptr, 0, 2000);
-        ASSERT_EQ(length, 11);
-        std::vector<char> text(static_cast<size_t>(length));
-        ASSERT_EQ(m_drv->GetFirmVersion(text.data(), length, 2000), length);
-        EXPECT_STREQ(text.data(), "V100 VEK-0");
-        tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-        ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
+        std::string firmware;
+        ASSERT_NO_FATAL_FAILURE(ConnectToSimulator(*m_drv, *m_sim, m_rec, firmware));
+        EXPECT_EQ(firmware, "V100 VEK-0");
     }
 
     static std::vector<tagSCAN_AREA> TwoAreas() {
