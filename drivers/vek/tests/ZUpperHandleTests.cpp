@@ -82,6 +82,15 @@ TEST_F(ZUpperHandle, HiddenOutsideTheFrontViewOrWithTheLimitOffYetHovered) {
     EXPECT_TRUE(drawn(TRUE, TRUE));
     EXPECT_FALSE(drawn(FALSE, TRUE)) << "top view";
     EXPECT_FALSE(drawn(TRUE, FALSE)) << "limit off";
+    // The red identify corners: in the front view only.
+    auto corners = [&](BOOL front) {
+        area.SetViewState(front, FALSE);
+        CPicture picture(screen->Width(), screen->Height());
+        area.Draw3D(picture.DC(), &m_info.GetConverted());
+        return picture.Count(RGB(255, 0, 0));
+    };
+    EXPECT_GT(corners(TRUE), 0);
+    EXPECT_EQ(corners(FALSE), 0);
 
     // Its square still counts: hovering sets its state, and the arrow is
     // the cursor there.
