@@ -1,11 +1,20 @@
 #include "drivers/vek/AreaObject3DPlanarH.h"
 
+#include "drivers/framework/DriverStrings.h"
+#include "drivers/framework/view/ViewScreenBase.h"
+#include "drivers/vek/MachineJobs.h"
+#include "drivers/vek/VEKDrv.h"
+#include "platform/core/MessageBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Messages.h"
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/Matrix4.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -21,6 +30,110 @@ CAreaObject3DPlanarH::~CAreaObject3DPlanarH() {
     delete m_pTableBottomVerts;
     delete m_pAreaBottomVerts;
     delete m_pTurntableVerts;
+    m_IdentifyMarks.DeleteAll();
+}
+
+void CAreaObject3DPlanarH::Recalc() {
+    if (m_pArea == nullptr || m_pMode == nullptr) {
+        return;
+    }
+    const tagSCAN_AREA& a = *m_pArea;
+    float face[16];
+    FaceRotation(m_pMode, a.nSurfaceIndex, face);
+    if (m_pZMark == nullptr) {
+        const int centre[3] = {static_cast<int>((static_cast<int64_t>(a.x1) + a.x2) / 2),
+                               static_cast<int>((static_cast<int64_t>(a.y1) + a.y2) / 2), a.z1};
+        CreateZMark(centre, face);
+    } else {
+        std::copy(face, face + 16, m_pZMark->m_matModel);
+        m_pZMark->Recalc();
+    }
+    const int corners[CORNER_COUNT][3] = {
+        {a.x1, a.y2, a.z1}, {a.x2, a.y2, a.z1}, {a.x1, a.y1, a.z1}, {a.x2, a.y1, a.z1}};
+    if (m_IdentifyMarks.GetSize() == 0) {
+        for (int i = 0; i < CORNER_COUNT; ++i) {
+            auto* corner = new CIdentifyMarkCorner(m_pCamera, m_pMode);
+            corner->m_nSize = CORNER_SIZE;
+            corner->m_nAnchor = 4;
+            m_IdentifyMarks.Add(corner);
+        }
+    }
+    for (int i = 0; i < CORNER_COUNT; ++i) {
+        COpMark& corner = *m_IdentifyMarks[i];
+        std::copy(face, face + 16, corner.m_matModel);
+        corner.SetPoint(corners[i]);
+    }
+}
+
+int CAreaObject3DPlanarH::HitTest(int x, int y) const {
+    for (int i = 0; i < m_IdentifyMarks.GetSize(); ++i) {
+        if (m_IdentifyMarks[i]->HitTest(POINT{x, y})) {
+            return i;
+        }
+    }
+    return CAreaObject3DVEK::HitTest(x, y);
+}
+
+int CAreaObject3DPlanarH::OnMouseMove(UINT flags, const POINT& pt, CScanParamUIBase* ui,
+                                      int* redraw) {
+    CAreaObject3DVEK::OnMouseMove(flags, pt, ui, redraw);
+    if (!IsSelected()) {
+        return 0;
+    }
+    if ((flags & MK_LBUTTON) != 0) {
+        return DragZMark(pt, pt.x - m_ptLast.x, pt.y - m_ptLast.y);
+    }
+    const int hit = HitTest(pt.x, pt.y);
+    if (HoverZMark(hit)) {
+        return 1;
+    }
+    BOOL hovered = 0;
+    for (int i = 0; i < m_IdentifyMarks.GetSize(); ++i) {
+        m_IdentifyMarks[i]->m_bHover = i == hit;
+        hovered |= m_IdentifyMarks[i]->m_bHover;
+    }
+    return hovered;
+}
+
+void CAreaObject3DPlanarH::OnLButtonDblClk(UINT flags, const POINT& pt, CViewScreenBase* screen) {
+    CAreaObject3DVEK::OnLButtonDblClk(flags, pt, screen);
+    if (!IsSelected()) {
+        return;
+    }
+    for (int i = 0; i < m_IdentifyMarks.GetSize(); ++i) {
+        if (m_IdentifyMarks[i]->HitTest(pt)) {
+            StartIdentifyPoint(*m_IdentifyMarks[i], screen);
+            return;
+        }
+    }
+}
+
+void CAreaObject3DPlanarH::StartIdentifyPoint(COpMark& corner, CViewScreenBase* screen) {
+    if (g_pIdentifyJob.load() != nullptr) {
+        AfxMessageBox(IDS_MACHINE_BUSY, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    auto* driver = screen != nullptr ? dynamic_cast<CVEKDrv*>(screen->GetDriver()) : nullptr;
+    if (driver == nullptr) {
+        return; // a preview without a machine moves nothing
+    }
+    corner.Blink(screen);
+    StartIdentifyJob(*driver, screen->GetMode(), corner.m_pt);
+}
+
+int CAreaObject3DPlanarH::OnSetCursor(const POINT& pt, int hitTest) {
+    if (CAreaObject3DVEK::OnSetCursor(pt, hitTest)) {
+        return 1;
+    }
+    if (!IsSelected()) {
+        return 0;
+    }
+    const int hit = HitTest(pt.x, pt.y);
+    if (hit >= CORNER_COUNT) {
+        return 0;
+    }
+    SetCursor(LoadStandardCursor(IDC_HAND)); // the library's identify cursor
+    return 1;
 }
 
 float CAreaObject3DPlanarH::FaceAngle(const tagSCANMODEINFO* mode, int surfaceIndex) {
@@ -100,11 +213,14 @@ BOOL CAreaObject3DPlanarH::BuildExtraVertices(const tagSCANMODEINFO* mode,
 }
 
 void CAreaObject3DPlanarH::TransformVertices(C3DTransform* camera) {
-    CAreaObject3DMachine::TransformVertices(camera);
+    CAreaObject3DVEK::TransformVertices(camera);
     for (CVertexArray* list : {m_pTableBottomVerts, m_pAreaBottomVerts, m_pTurntableVerts}) {
         if (list != nullptr) {
             list->Project(*camera);
         }
+    }
+    for (int i = 0; i < m_IdentifyMarks.GetSize(); ++i) {
+        m_IdentifyMarks[i]->Recalc();
     }
 }
 
@@ -114,6 +230,12 @@ void CAreaObject3DPlanarH::Draw3D(CDC* dc, const tagSCANMODEINFO* mode) {
     if (m_pTurntableVerts != nullptr) {
         DrawPolygon(dc, *m_pTurntableVerts, GREY, 0, nullptr);
     }
+    if (IsSelected() && m_bFrontView) {
+        for (int i = 0; i < m_IdentifyMarks.GetSize(); ++i) {
+            m_IdentifyMarks[i]->Draw(dc);
+        }
+    }
+    CAreaObject3DVEK::Draw3D(dc, mode);
 }
 
 void CAreaObject3DPlanarH::DrawTable(CDC* dc, const tagSCANMODEINFO*) {

@@ -4,18 +4,38 @@
 // AxisRotReso degrees per surface index about X, together with the
 // turntable circle. Lists: 0 the hard clip's top rectangle, 1 the area's
 // top rectangle, 3 the hard clip's bottom rectangle, 4 the area's bottom
-// rectangle, 5 the turntable circle (not turned).
+// rectangle, 5 the turntable circle (not turned). Besides the Z handle the
+// selected area has four identify corners at its bottom corners; a
+// double-click on one sends the sensor there.
 #pragma once
 
-#include "drivers/framework/view/AreaObject3DMachine.h"
+#include "drivers/vek/AreaObject3DVEK.h"
 
-class CAreaObject3DPlanarH : public CAreaObject3DMachine {
+class CAreaObject3DPlanarH : public CAreaObject3DVEK {
 public:
     // Points of the turntable circle: every 2 degrees, 0 and 360 both.
     static constexpr int TURNTABLE_POINTS = 181;
+    // Identify corners: their count and side in pixels.
+    static constexpr int CORNER_COUNT = 4;
+    static constexpr int CORNER_SIZE = 10;
 
-    using CAreaObject3DMachine::CAreaObject3DMachine;
+    using CAreaObject3DVEK::CAreaObject3DVEK;
     ~CAreaObject3DPlanarH() override;
+
+    // The Z handle (made at the area's centre on the first call) and the
+    // identify corners at (x1, y2), (x2, y2), (x1, y1), (x2, y1), height z1,
+    // all turned to the area's face. An existing Z handle keeps its point
+    // but follows the face, so it stays on the area when its surface changes.
+    void Recalc() override;
+    // Dragging the Z handle; hovering the Z handle or a corner.
+    int OnMouseMove(UINT flags, const POINT& pt, CScanParamUIBase* ui, int* redraw) override;
+    // The Z handle's double-click, then the first identify corner under the
+    // point of the selected area sends the sensor there.
+    void OnLButtonDblClk(UINT flags, const POINT& pt, CViewScreenBase* screen) override;
+    // The base's; else over a corner the identify cursor.
+    int OnSetCursor(const POINT& pt, int hitTest) override;
+    // 0-3 for the first identify corner under the point, else the base's.
+    int HitTest(int x, int y) const override;
 
     BOOL BuildTableVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) override;
     BOOL BuildAreaVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area,
@@ -37,10 +57,16 @@ public:
     // The rotation about X by the face angle (column-major).
     static void FaceRotation(const tagSCANMODEINFO* mode, int surfaceIndex, float m[16]);
 
+    const COpMarkArray& GetIdentifyMarks() const { return m_IdentifyMarks; }
+    // Sends the sensor to the corner on the screen's driver (one sensor move
+    // at a time in the library; message 150 while one runs).
+    void StartIdentifyPoint(COpMark& corner, CViewScreenBase* screen);
+
 protected:
     CVertexArray* m_pTableBottomVerts = nullptr;
     CVertexArray* m_pAreaBottomVerts = nullptr;
     CVertexArray* m_pTurntableVerts = nullptr;
+    COpMarkArray m_IdentifyMarks;
 
 private:
     // Appends the four corners (x1, y1), (x2, y1), (x2, y2), (x1, y2) at

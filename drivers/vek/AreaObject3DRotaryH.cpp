@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -62,6 +63,27 @@ void NumberVertices(CAreaObject3D::CVertexArray& list) {
 }
 
 } // namespace
+
+void CAreaObject3DRotaryH::Recalc() {
+    if (m_pArea != nullptr && m_pMode != nullptr) {
+        const int point[3] = {
+            static_cast<int>((static_cast<int64_t>(m_pArea->x1) + m_pArea->x2) / 2), 0,
+            m_pArea->z1};
+        CreateZMark(point);
+    }
+}
+
+int CAreaObject3DRotaryH::OnMouseMove(UINT flags, const POINT& pt, CScanParamUIBase* ui,
+                                      int* redraw) {
+    CAreaObject3DVEK::OnMouseMove(flags, pt, ui, redraw);
+    if (!IsSelected()) {
+        return 0;
+    }
+    if ((flags & MK_LBUTTON) != 0) {
+        return DragZMark(pt, pt.x - m_ptLast.x, 0);
+    }
+    return HoverZMark(HitTest(pt.x, pt.y));
+}
 
 std::vector<CAreaObject3DRotaryH::TurnRun>
 CAreaObject3DRotaryH::AreaTurns(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) {
@@ -142,6 +164,7 @@ BOOL CAreaObject3DRotaryH::BuildAreaVertices(const tagSCANMODEINFO* mode, const 
 void CAreaObject3DRotaryH::Draw3D(CDC* dc, const tagSCANMODEINFO* mode) {
     DrawTable(dc, mode);
     DrawArea(dc, mode);
+    CAreaObject3DVEK::Draw3D(dc, mode);
 }
 
 void CAreaObject3DRotaryH::DrawTable(CDC* dc, const tagSCANMODEINFO*) {

@@ -12,14 +12,20 @@
 #pragma once
 
 #include "drivers/framework/view/ArcSteps.h"
-#include "drivers/framework/view/AreaObject3DMachine.h"
+#include "drivers/vek/AreaObject3DVEK.h"
 
 #include <cstdint>
 #include <vector>
 
-class CAreaObject3DRotaryH : public CAreaObject3DMachine {
+class CAreaObject3DRotaryH : public CAreaObject3DVEK {
 public:
-    using CAreaObject3DMachine::CAreaObject3DMachine;
+    using CAreaObject3DVEK::CAreaObject3DVEK;
+
+    // The Z handle, made on the first call on the axis at the middle of the
+    // area's width and its inner radius; later calls leave it where it is.
+    void Recalc() override;
+    // The Z handle dragged along the axis only; hovering it.
+    int OnMouseMove(UINT flags, const POINT& pt, CScanParamUIBase* ui, int* redraw) override;
 
     BOOL BuildTableVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area) override;
     BOOL BuildAreaVertices(const tagSCANMODEINFO* mode, const tagSCAN_AREA* area,

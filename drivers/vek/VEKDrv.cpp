@@ -9,6 +9,8 @@
 #include "drivers/vek/UsbHeadIdentity.h"
 #include "drivers/vek/VEKDrvSubCom.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
+#include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
+#include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
 #include "platform/core/KeyState.h"
 #include "platform/usb/UsbPrinterDevice.h"
 
@@ -111,11 +113,14 @@ int CVEKDrv::GetFirmVersion(char* buffer, int len, int timeoutMs) {
     return m_pSub ? m_pSub->GetFirmVersion(buffer, len, timeoutMs) : 0;
 }
 
-CSetAreaBaseDlg* CVEKDrv::CreateScanAreaDialog(int) {
+CSetAreaBaseDlg* CVEKDrv::CreateScanAreaDialog(int mode) {
     if (GetNumberOfScanModes() == 1) {
         return new CSetAreaRectDlg;
     }
-    return nullptr;
+    if (mode == 0) {
+        return new CSetArea3DRotaryHDlg;
+    }
+    return new CSetArea3DPlanarHDlg;
 }
 
 int CVEKDrv::ShowScanParamDialog(int mode) {

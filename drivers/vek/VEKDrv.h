@@ -87,8 +87,8 @@ public:
 
 protected:
     // The dialog of a valid mode: the rectangle dialog for a machine of one
-    // mode; null for the modes of machines with more (their dialogs are
-    // made by the 3D dialogs' factory once it is part of the library).
+    // mode; on a machine with more, the rotary dialog for mode 0 and the
+    // planar dialog for the others.
     virtual CSetAreaBaseDlg* CreateScanAreaDialog(int mode);
     // TRUE while Shift, Ctrl and F3 or R are held.
     virtual BOOL IsSimulatedRotaryKeyHeld();

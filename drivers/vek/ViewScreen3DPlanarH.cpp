@@ -28,6 +28,7 @@ BOOL CViewScreen3DPlanarH::UpdateAreas(CScanParam* param, int selected) {
 }
 
 void CViewScreen3DPlanarH::DrawAreas(CDC* dc) {
+    PrepareHandles();
     int selected = -1;
     for (int i = 0; i < GetAreaCount(); ++i) {
         CAreaObject3D* object = Area3D(i);

@@ -7,6 +7,7 @@ CAreaObjectBase* CViewScreen3DRotaryH::CreateAreaObject() {
 }
 
 void CViewScreen3DRotaryH::DrawAreas(CDC* dc) {
+    PrepareHandles();
     if (GetAreaCount() > 0) {
         if (CAreaObject3D* first = Area3D(0)) {
             first->Draw3D(dc, m_pModeInfo);

@@ -1,5 +1,7 @@
 #include "drivers/vek/ViewScreen3DVEK.h"
 
+#include "drivers/framework/ScanParam.h"
+#include "drivers/vek/AreaObject3DVEK.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/transform/3DSoftTransform.h"
 #include "viewengine/transform/Matrix4.h"
@@ -100,4 +102,48 @@ void CViewScreen3DVEK::PixelDelta(const float from[3], const float to[3], double
     const RECT& viewport = *GetTransform()->GetViewport();
     delta[0] = (static_cast<double>(b[0]) - a[0]) * (viewport.right - viewport.left + 1) * 0.5;
     delta[1] = -(static_cast<double>(b[1]) - a[1]) * (viewport.bottom - viewport.top + 1) * 0.5;
+}
+
+CAreaObject3DVEK* CViewScreen3DVEK::AreaVEK(int index) const {
+    return dynamic_cast<CAreaObject3DVEK*>(m_aAreas.GetAt(index));
+}
+
+CAreaObject3DVEK* CViewScreen3DVEK::FirstSelectedVEK() const {
+    for (int i = 0; i < GetAreaCount(); ++i) {
+        CAreaObject3DVEK* area = AreaVEK(i);
+        if (area != nullptr && area->IsSelected()) {
+            return area;
+        }
+    }
+    return nullptr;
+}
+
+void CViewScreen3DVEK::PrepareHandles() {
+    const tagSCAN_PARAM* header = m_pParam != nullptr ? m_pParam->GetParam() : nullptr;
+    const BOOL zUpperOn = header != nullptr && header->bZUpper != 0;
+    for (int i = 0; i < GetAreaCount(); ++i) {
+        if (CAreaObject3DVEK* area = AreaVEK(i)) {
+            area->SetViewState(m_bTopView == 0, zUpperOn);
+        }
+    }
+}
+
+void CViewScreen3DVEK::SetZUpperPoint(const int pt[2]) {
+    for (int i = 0; i < GetAreaCount(); ++i) {
+        CAreaObject3DVEK* area = AreaVEK(i);
+        if (area != nullptr && area->IsSelected()) {
+            area->SetZUpperPoint(pt);
+        }
+    }
+    Invalidate();
+}
+
+BOOL CViewScreen3DVEK::StartZUpperQuery() {
+    CAreaObject3DVEK* area = FirstSelectedVEK();
+    return area != nullptr ? area->StartZUpperQuery(this) : 0;
+}
+
+BOOL CViewScreen3DVEK::GetZUpperPoint(int out[2]) const {
+    const CAreaObject3DVEK* area = FirstSelectedVEK();
+    return area != nullptr ? area->GetZUpperPoint(out) : 0;
 }

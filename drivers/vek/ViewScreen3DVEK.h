@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 
+class CAreaObject3DVEK;
 class CXorTextLayer;
 
 class CViewScreen3DVEK : public CViewScreen3D {
@@ -49,6 +50,14 @@ public:
 
     float GetTableAngle() const { return m_fTableAngle; }
 
+    // The Z handle of every selected area to (x, y).
+    void SetZUpperPoint(const int pt[2]);
+    // Starts the Z-upper-limit measurement of the first selected area; 0
+    // when no area is selected.
+    BOOL StartZUpperQuery();
+    // The Z handle's point of the first selected area; 0 when none is selected.
+    BOOL GetZUpperPoint(int out[2]) const;
+
     // The step of a ruler (millimetres or inches as the unit flag says) whose
     // length in pixels first exceeds the least step length; 0 for none.
     // pixels(inches) measures a length on the screen.
@@ -63,6 +72,14 @@ public:
     void DrawAxisLine(CDC* dc);
 
 protected:
+    // The family area at index; null for another kind of object.
+    CAreaObject3DVEK* AreaVEK(int index) const;
+    // The first selected family area; null when none is.
+    CAreaObject3DVEK* FirstSelectedVEK() const;
+    // Tells every area what the screen shows (front or top view, Z-upper
+    // limit on or off) before the areas draw their handles.
+    void PrepareHandles();
+
     // The pixel of a model point through the main camera.
     POINT ProjectModel(const float model[3]) const;
     // The screen movement, in fractional pixels, from one model point to

@@ -1,9 +1,10 @@
 // Shows the expression edit control evaluating a few typed texts, the
 // joystick button assignment dialog after a user's choice, the 3D
-// previews of the rotary and planar set-area dialogs, and the rectangle
+// previews and the rotary and planar set-area dialogs, and the rectangle
 // scan-area dialog with its table view. With
 // --screenshots <folder> it saves a PNG of each dialog there and exits;
 // --language <code> picks the language of the texts.
+#include "Dialog3DDemo.h"
 #include "PreviewDemo.h"
 #include "RectDialogDemo.h"
 #include "drivers/framework/evaledit/EvalEdit.h"
@@ -122,23 +123,12 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    // The layouts of the rotary and planar settings dialogs, as templates.
-    std::unique_ptr<CDialog> rotaryLayout, planarLayout;
-    {
-        CResourceModuleScope module("VEKDrv");
-        rotaryLayout = std::make_unique<CDialog>();
-        planarLayout = std::make_unique<CDialog>();
-        if (!rotaryLayout->Create(27005) || !planarLayout->Create(27007)) {
-            std::fprintf(stderr, "%s%s\n", rotaryLayout->GetTemplateError().c_str(),
-                         planarLayout->GetTemplateError().c_str());
-            return 1;
-        }
-    }
-    for (CDialog* layout : {rotaryLayout.get(), planarLayout.get()}) {
-        layout->GetWindowRect(&rect);
-        const int x = layout == rotaryLayout.get() ? 20 : 660;
-        layout->MoveWindow(x, 400, rect.Width(), rect.Height());
-        layout->ShowWindow(SW_SHOW);
+    // The rotary and planar settings dialogs.
+    CDialog3DDemo rotaryDialog(true);
+    CDialog3DDemo planarDialog(false);
+    if (!rotaryDialog.Show(20, 400) || !planarDialog.Show(660, 400)) {
+        std::fprintf(stderr, "the 3D settings dialogs could not be shown\n");
+        return 1;
     }
 
     CRectDialogDemo rectangle;
@@ -159,8 +149,8 @@ int main(int argc, char** argv) {
                        Save(rotary.GetWindow(), screenshots, "preview-rotary") &&
                        Save(planar.GetWindow(), screenshots, "preview-planar") &&
                        Save(planarTop.GetWindow(), screenshots, "preview-planar-top") &&
-                       Save(*rotaryLayout, screenshots, "layout-27005") &&
-                       Save(*planarLayout, screenshots, "layout-27007") &&
+                       Save(rotaryDialog.GetDialog(), screenshots, "rotary-27005") &&
+                       Save(planarDialog.GetDialog(), screenshots, "planar-27007") &&
                        Save(rectangle.GetDialog(), screenshots, "rectangle") &&
                        Save(rectangle.GetViewWindow(), screenshots, "table-view");
     return saved ? 0 : 1;

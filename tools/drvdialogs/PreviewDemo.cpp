@@ -15,9 +15,9 @@ namespace {
 constexpr UINT IDD_PREVIEW = 101;
 constexpr int IDC_PICTURE = 1086;
 
-// The simulated turntable machine's modes: rotary (1800 steps a turn) and
-// planar, 1016 steps per inch.
-tagSCANMODEINFO Mode(bool rotary) {
+} // namespace
+
+tagSCANMODEINFO TurntableMode(bool rotary) {
     tagSCANMODEINFO mode{};
     mode.ScanMode = RECTSCAN;
     mode.CoordSys[1] = rotary ? ROTARY : RECTANGULAR;
@@ -31,7 +31,7 @@ tagSCANMODEINFO Mode(bool rotary) {
     return mode;
 }
 
-std::vector<int32_t> Block(const std::vector<tagSCAN_AREA>& areas) {
+std::vector<int32_t> TurntableBlock(const std::vector<tagSCAN_AREA>& areas) {
     std::vector<int32_t> words(8, 0);
     for (const tagSCAN_AREA& area : areas) {
         const auto* w = reinterpret_cast<const int32_t*>(&area);
@@ -42,7 +42,7 @@ std::vector<int32_t> Block(const std::vector<tagSCAN_AREA>& areas) {
     return words;
 }
 
-tagSCAN_AREA Area(int x1, int y1, int z1, int x2, int y2, int z2, int surface) {
+tagSCAN_AREA TurntableArea(int x1, int y1, int z1, int x2, int y2, int z2, int surface) {
     tagSCAN_AREA area{};
     area.nSize = sizeof area;
     area.nPitchX = area.nPitchY = 20;
@@ -58,26 +58,24 @@ tagSCAN_AREA Area(int x1, int y1, int z1, int x2, int y2, int z2, int surface) {
     return area;
 }
 
-} // namespace
-
 class CPreviewWindow : public CWnd {
 public:
     CPreviewWindow(CDialog& dialog, CPreviewDemo::Kind kind) : m_kind(kind) {
         const bool rotary = kind == CPreviewDemo::Kind::Rotary;
-        m_info.Set(Mode(rotary));
+        m_info.Set(TurntableMode(rotary));
         std::vector<tagSCAN_AREA> areas;
         if (rotary) {
             m_param = std::make_unique<CScanParamRotaryH>(&m_info);
-            areas.push_back(Area(1016, 1600, 300, 6096, 250, 800, 0));
+            areas.push_back(TurntableArea(1016, 1600, 300, 6096, 250, 800, 0));
             m_screen = std::make_unique<CViewScreen3DRotaryH>(&dialog);
         } else {
             m_param = std::make_unique<CScanParamPlanarH>(&m_info);
             for (int surface = 0; surface < 4; ++surface) {
-                areas.push_back(Area(1016, -400, -200, 6096, 400, 800, surface * 450));
+                areas.push_back(TurntableArea(1016, -400, -200, 6096, 400, 800, surface * 450));
             }
             m_screen = std::make_unique<CViewScreen3DPlanarH>(&dialog);
         }
-        m_param->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(Block(areas).data()));
+        m_param->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(TurntableBlock(areas).data()));
     }
 
     bool Init(CDialog& dialog) {

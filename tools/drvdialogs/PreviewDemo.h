@@ -4,9 +4,20 @@
 // size.
 #pragma once
 
+#include "drivers/framework/DrvRecords.h"
 #include "platform/ui/Dialog.h"
 
+#include <cstdint>
 #include <memory>
+#include <vector>
+
+// The simulated turntable machine's modes: rotary (1800 steps a turn) or
+// planar (1800 turntable positions), 1016 steps per inch.
+tagSCANMODEINFO TurntableMode(bool rotary);
+// A parameter block of the areas.
+std::vector<int32_t> TurntableBlock(const std::vector<tagSCAN_AREA>& areas);
+// An area of pitch 20 in steps, on the surface index.
+tagSCAN_AREA TurntableArea(int x1, int y1, int z1, int x2, int y2, int z2, int surface);
 
 class CPreviewWindow;
 

@@ -288,6 +288,9 @@ def main():
     icon(27006, zupper_icon(blue, red), 'Z-upper-limit handle')
     icon(27007, zupper_icon(red, (255, 200, 0)), 'Z-upper-limit handle while the machine acts on it')
     icon(27008, zupper_icon(green, red), 'Z-upper-limit handle under the pointer')
+    # The same handle on the areas of the 3D previews (blinking: 27007).
+    icon(2008, zupper_icon(blue, red), 'Z-upper-limit handle of a 3D preview area')
+    icon(2009, zupper_icon(green, red), 'Z-upper-limit handle of a 3D preview area under the pointer')
 
     for ident, fill in ((27010, WHITE), (27016, (255, 255, 0))):
         mark = resize_mark(fill)

@@ -1,7 +1,8 @@
 #include "VEKDrvIfFixture.h"
 
+#include "SimulatorConnection.h"
+
 #include <cstdlib>
-#include <vector>
 
 std::string VEKLibraryPath() {
     const char* bin = std::getenv("SKAVO_BIN_DIR");
@@ -25,19 +26,7 @@ void VEKDrvIfFixture::TearDown() {
 void VEKDrvIfFixture::Connect(VekSimConfig config) {
     m_sim = std::make_unique<CVekSimulator>(config);
     ASSERT_TRUE(m_sim->Start());
-    ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
-    tagIOPORT_SETTINGS settings;
-    ASSERT_TRUE(m_drv->m_pfnGetIOPortState(&settings));
-    settings.nReadTimeout = 1000;
-    ASSERT_TRUE(m_drv->m_pfnSetIOPortState(&settings));
-    m_drv->SetMeasureSI(1);
-    ASSERT_TRUE(m_drv->Open());
-    m_drv->Close();
-    int length = m_drv->GetFirmVersion(nullptr, 0, 2000);
-    ASSERT_EQ(length, 11);
-    std::vector<char> text(static_cast<size_t>(length));
-    ASSERT_EQ(m_drv->GetFirmVersion(text.data(), length, 2000), length);
-    EXPECT_STREQ(text.data(), "V100 VEK-0");
-    tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
-    ASSERT_TRUE(m_drv->InitSkavo(&callbacks));
+    std::string firmware;
+    ASSERT_NO_FATAL_FAILURE(ConnectToSimulator(*m_drv, *m_sim, m_rec, firmware));
+    EXPECT_EQ(firmware, "V100 VEK-0");
 }

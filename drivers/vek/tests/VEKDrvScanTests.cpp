@@ -7,8 +7,11 @@
 #include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/VEKDrv.h"
 #include "drivers/vek/VEKDrvSubUsb.h"
+#include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
+#include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
 #include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/QtApplication.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
@@ -255,6 +258,12 @@ TEST_F(SerialScan, TooSmallPacketSizeOfTheMachineFailsTheScan) {
 // The driver on its own: transports by port name, the simulated rotary
 // machine, bounds of the mode index.
 class RotaryKeysDrv : public CVEKDrv {
+public:
+    // The scan-area dialog the driver chooses for the mode.
+    std::unique_ptr<CSetAreaBaseDlg> DialogFor(int mode) {
+        return std::unique_ptr<CSetAreaBaseDlg>(CreateScanAreaDialog(mode));
+    }
+
 protected:
     BOOL IsSimulatedRotaryKeyHeld() override { return TRUE; }
 };
@@ -295,7 +304,10 @@ TEST(VEKDrv, HeldKeysGiveTheSimulatedRotaryMachine) {
     EXPECT_GT(xyz[0], 0);
     EXPECT_FALSE(drv.GetScanDataResolution(2, xyz));
     EXPECT_FALSE(drv.GetScanDataResolution(-1, xyz));
-    EXPECT_EQ(drv.ShowScanParamDialog(0), 0) << "the 3D dialogs of two modes are not in it yet";
+    // The rotary dialog for mode 0, the planar one for mode 1.
+    ui::EnsureQtApplication();
+    EXPECT_NE(dynamic_cast<CSetArea3DRotaryHDlg*>(drv.DialogFor(0).get()), nullptr);
+    EXPECT_NE(dynamic_cast<CSetArea3DPlanarHDlg*>(drv.DialogFor(1).get()), nullptr);
 }
 
 } // namespace
