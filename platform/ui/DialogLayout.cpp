@@ -68,8 +68,11 @@ std::optional<TextRoom> LabelText(const QLabel& label) {
         return std::nullopt;
     }
     const QRect room = label.contentsRect();
+    // A label with a buddy shows its '&' as the underlined access key.
+    const int mnemonic = label.buddy() != nullptr ? Qt::TextShowMnemonic : 0;
     const QRect needed = label.fontMetrics().boundingRect(
-        QRect(0, 0, room.width(), INT_MAX / 2), Qt::TextWordWrap | label.alignment(), label.text());
+        QRect(0, 0, room.width(), INT_MAX / 2),
+        Qt::TextWordWrap | mnemonic | static_cast<int>(label.alignment()), label.text());
     return TextRoom{label.text(), needed.size(), room.size()};
 }
 
