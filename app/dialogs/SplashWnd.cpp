@@ -2,8 +2,8 @@
 
 #include "app/shell/VersionText.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/GdiObjects.h"
-#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/WindowDc.h"
 
 namespace {

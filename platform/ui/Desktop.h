@@ -1,10 +1,17 @@
-// Services of the desktop the program runs on: the work area of the screen
-// (the screen less the desktop's panels) and the clipboard's text.
+// Services of the desktop the program runs on: the size of the screen, its
+// work area (the screen less the desktop's panels) and the clipboard's text.
 #pragma once
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Geometry.h"
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+
+// The width or height of the primary screen in pixels; 0 for another index or
+// without a screen.
+int GetSystemMetrics(int index);
 
 // SystemParametersInfo: SPI_GETWORKAREA fills the RECT pvParam points to with
 // the work area of the primary screen. Other actions are not offered (FALSE).

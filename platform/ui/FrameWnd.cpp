@@ -3,6 +3,7 @@
 #include "platform/core/Document.h"
 #include "platform/core/KeyState.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/MenuCmdUI.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
@@ -10,11 +11,9 @@
 #include "platform/ui/qt/MenuWidgets.h"
 #include "platform/ui/qt/WindowAccess.h"
 
-#include <QGuiApplication>
 #include <QLayout>
 #include <QMargins>
 #include <QMenuBar>
-#include <QScreen>
 
 #include <algorithm>
 
@@ -310,9 +309,9 @@ BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
 }
 
 RECT CFrameWnd::GetWorkArea() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    const QRect area = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-    return RECT{area.left(), area.top(), area.left() + area.width(), area.top() + area.height()};
+    RECT area{0, 0, 1024, 768}; // without a screen
+    SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
 }
 
 BOOL CFrameWnd::PreTranslateMessage(MSG* pMsg) {

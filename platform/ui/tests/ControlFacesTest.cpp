@@ -5,10 +5,10 @@
 
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/Desktop.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/SysColor.h"
-#include "platform/ui/SystemMetrics.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
