@@ -31,9 +31,10 @@ public:
     CSliderCtrl* m_pDetailSlider = nullptr;
 
 protected:
-    // A value the sliders cannot show (a gap size outside 4 to 32 or not a
-    // power of two, a detail not in the table) is replaced by the nearest one
-    // they can, so that OK gives what the dialog showed.
+    // A value the sliders cannot show is replaced by the one they show, so
+    // that OK gives what the dialog showed: a gap size by its exponent found
+    // by halving (12 shows as 16), kept within 4 to 32; a detail not in the
+    // table by the nearest table value.
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
