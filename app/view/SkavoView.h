@@ -18,6 +18,7 @@
 // which the constructor calls.
 #pragma once
 
+#include "app/shell/CommandTable.h"
 #include "document/DocumentView.h"
 #include "drivers/framework/DrvRecords.h"
 #include "platform/core/Types.h"
@@ -41,6 +42,7 @@ class CSelectRect;
 class CSkavoBaseDrvIf;
 class CSkavoDoc;
 class CWaitCursor;
+struct tagPT2MESH_PARAM;
 
 // Update hints of the main view besides the view base's 0 to 5 (the high
 // word GLVIEW_HINT_QUICK asks for quick drawing: hint 4 while dragging is
@@ -133,6 +135,37 @@ public:
     // Edit, display and mesh commands (SkavoViewEditCommands.cpp)
     // =====================================================================
     BOOL IsShowEdges() const { return m_bShowEdges; }
+    // The facts the command table's rules look at, as they are now.
+    CCommandState GetCommandState() const;
+    // Picking scan areas (mouse mode 5 with select sub-mode 4).
+    BOOL IsAreaMode() const;
+    // The polygon mesh built with the options; the document shows it when
+    // the build succeeded and the scan data otherwise.
+    void BuildPolyMesh(const tagPT2MESH_PARAM& options);
+    // Edit > Undo (57643): the newest undo step, not in scan-area mode.
+    void OnEditUndo();
+    void OnEditRedo();
+    void OnCreatePolyMesh();
+    void OnDeletePolyMesh();
+    void OnRemoveNoise();
+    void OnInvert();
+    void OnMirror();
+    void OnDeleteAbnormalFaces();
+    void OnViewTop();
+    void OnViewFront();
+    void OnFitToScreen();
+    void OnViewScanData();
+    void OnViewPolyMesh();
+    void OnViewEdges();
+    void OnViewOptions();
+    // Posted by the Scan List after it changed visibility or names.
+    void OnApplyVisibility();
+    // Sent by Preferences after the unit changed.
+    void OnUnitChanged();
+    // The rule of the command table, and the check mark of the switches.
+    void OnUpdateEditCommand(CCmdUI* pCmdUI);
+    // Status pane 59143.
+    void OnUpdateAreaPane(CCmdUI* pCmdUI);
 
     // =====================================================================
     // Exports and sibling programs (SkavoViewExports.cpp)
@@ -205,6 +238,14 @@ private:
     // Ends the busy state, drawing lock and wait cursor that a rebuild kept
     // while a scan without live display ran.
     void EndHiddenScanDisplay();
+
+    // --- Edit helpers ---
+    // One document edit with the view busy; hint 1 after a change, else 5.
+    void RunDocumentEdit(BOOL (*edit)(CSkavoDoc&, const void*), const void* pOptions);
+    void ShowPolyMesh(BOOL bMesh);
+    void StepUndo(BOOL bRedo);
+    // Every screen fitted to the data at its current angles, then a redraw.
+    void FitAllScreens();
 
 public:
     // =====================================================================
