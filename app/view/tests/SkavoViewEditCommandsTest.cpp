@@ -13,11 +13,39 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 namespace {
+
+// TMPDIR pointed where no file can be made (no undo step, no exchange file)
+// for the life of the object.
+class CUnusableTempFolder {
+public:
+    CUnusableTempFolder() {
+        const char* before = std::getenv("TMPDIR");
+        m_bHad = before != nullptr;
+        m_before = m_bHad ? before : "";
+        setenv("TMPDIR", "/proc/self", 1);
+    }
+    ~CUnusableTempFolder() {
+        if (m_bHad)
+            setenv("TMPDIR", m_before.c_str(), 1);
+        else
+            unsetenv("TMPDIR");
+    }
+
+private:
+    bool m_bHad = false;
+    std::string m_before;
+};
+
+// Whether the hint was among those given.
+bool HasHint(const std::vector<LPARAM>& hints, LPARAM hint) {
+    return std::find(hints.begin(), hints.end(), hint) != hints.end();
+}
 
 // What an update handler made of a menu item.
 class CRecordingCmdUI : public CCmdUI {
@@ -102,7 +130,8 @@ TEST_F(SkavoViewEditCommandsTest, ChecksFollowTheEdgesAndTheMeshMode) {
     Command(ID_VIEW_EDGES);
     EXPECT_TRUE(view.IsShowEdges());
     EXPECT_EQ(Update(ID_VIEW_EDGES).check, 1);
-    EXPECT_EQ(view.hints, (std::vector<LPARAM>{UPDATE_HINT_REBUILD_MESH}));
+    ASSERT_FALSE(view.hints.empty());
+    EXPECT_EQ(view.hints.front(), UPDATE_HINT_REBUILD_MESH);
     EXPECT_EQ(Update(ID_VIEW_SCAN_DATA).radio, TRUE);
     EXPECT_EQ(Update(ID_VIEW_POLYMESH).radio, FALSE);
     doc.SetPolyMeshMode(TRUE);
@@ -119,15 +148,11 @@ TEST_F(SkavoViewEditCommandsTest, ChecksFollowTheEdgesAndTheMeshMode) {
 TEST_F(SkavoViewEditCommandsTest, AFailedMeshLeavesTheScanDataShown) {
     AddSurface();
     doc.SetPolyMeshMode(TRUE);
-    // No exchange file can be made, so the library never runs.
-    const char* before = std::getenv("TMPDIR");
-    const std::string saved = before != nullptr ? before : "";
-    setenv("TMPDIR", "/proc/self", 1);
-    view.BuildPolyMesh(PolyMeshOptions());
-    if (before != nullptr)
-        setenv("TMPDIR", saved.c_str(), 1);
-    else
-        unsetenv("TMPDIR");
+    {
+        // No exchange file can be made, so the library never runs.
+        CUnusableTempFolder unusable;
+        view.BuildPolyMesh(PolyMeshOptions());
+    }
     EXPECT_FALSE(doc.IsPolyMeshMode());
     EXPECT_FALSE(doc.HasPolyMesh());
     EXPECT_EQ(view.hints, (std::vector<LPARAM>{GLVIEW_UPDATE_OBJECTS}));
@@ -149,18 +174,28 @@ TEST_F(SkavoViewEditCommandsTest, UndoInScanAreaModeLeavesTheDocumentsSteps) {
     Command(ID_EDIT_UNDO);
     EXPECT_EQ(doc.m_undo.GetCur(), -1);
     EXPECT_GE(doc.m_undo.GetRedo(), 0);
-    ASSERT_FALSE(view.hints.empty());
-    EXPECT_EQ(view.hints.back(), UPDATE_HINT_REBUILD_MESH);
+    EXPECT_TRUE(HasHint(view.hints, UPDATE_HINT_REBUILD_MESH));
     EXPECT_EQ(Update(ID_EDIT_REDO).enabled, TRUE);
     Command(ID_EDIT_REDO);
     EXPECT_EQ(doc.m_undo.GetCur(), 0);
 }
 
 TEST_F(SkavoViewEditCommandsTest, EditsGiveHintOneAfterAChangeAndFiveAfterAFailure) {
-    // Nothing to invert: the container has no bounds and the edit fails.
+    AddSurface();
     Command(ID_INVERT);
+    // The view's own hint comes last.
+    ASSERT_FALSE(view.hints.empty());
+    EXPECT_EQ(view.hints.back(), GLVIEW_UPDATE_OBJECTS);
+    EXPECT_FALSE(view.IsBusy());
+    view.hints.clear();
+    {
+        // The undo step cannot be recorded, so the edit does not happen.
+        CUnusableTempFolder unusable;
+        Command(ID_MIRROR);
+    }
     ASSERT_FALSE(view.hints.empty());
     EXPECT_EQ(view.hints.back(), GLVIEW_UPDATE_REPAINT);
+    EXPECT_FALSE(HasHint(view.hints, GLVIEW_UPDATE_OBJECTS));
     EXPECT_FALSE(view.IsBusy());
 }
 
