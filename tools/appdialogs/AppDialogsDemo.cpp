@@ -1,12 +1,19 @@
 // Shows the application shell's windows: the splash window, the About box
 // asking a simulated family-VEK machine (started on a pseudo-terminal unless
 // --port names a device) for its versions, the Preferences dialog with that
-// port, and View Options. With --screenshots <folder> it saves a PNG of each
+// port, View Options, the option dialogs of single commands, the question
+// box and the coordinate bar with sample values. With --screenshots <folder> it saves a PNG of each
 // window there and exits; --language <code> picks the language of the texts.
 #include "app/dialogs/AboutDlg.h"
+#include "app/dialogs/DelAbnormalFacesOptDlg.h"
+#include "app/dialogs/DispCoordDlgBar.h"
+#include "app/dialogs/MessageBoxDlg.h"
 #include "app/dialogs/PrefDlg.h"
+#include "app/dialogs/Pt2MeshOptDlg.h"
 #include "app/dialogs/SplashWnd.h"
+#include "app/dialogs/StlOptionDlg.h"
 #include "app/dialogs/ViewOptionDlg.h"
+#include "app/dialogs/XVLOptDlg.h"
 #include "app/drvif/Q3DIDrvIf.h"
 #include "app/shell/DriverConnection.h"
 #include "document/Preference.h"
@@ -40,6 +47,47 @@ void Show(CWnd& wnd, const std::string& folder, const char* name) {
     Pump(300);
     if (!folder.empty())
         Save(wnd, folder, name);
+}
+
+// A modeless run of the dialog on its template with the values set.
+template <class TDialog>
+void ShowDialog(TDialog& dialog, UINT templateId, const std::string& folder, const char* name) {
+    dialog.Create(templateId);
+    dialog.ShowWindow(SW_SHOW);
+    Show(dialog, folder, name);
+    dialog.DestroyWindow();
+}
+
+// The option dialogs of single commands at the program's start values, the
+// question box and the coordinate bar.
+void ShowCommandOptions(const std::string& folder) {
+    CDelAbnormalFacesOptDlg abnormal;
+    abnormal.m_bAngle = abnormal.m_bLength = abnormal.m_bExcludeEmpty = 1;
+    abnormal.m_nAngle = 65;
+    abnormal.m_nLength = 6;
+    ShowDialog(abnormal, IDD_DEL_ABNORMAL_FACES, folder, "abnormal-faces");
+    CPt2MeshOptDlg mesh;
+    ShowDialog(mesh, IDD_PT2MESH_OPTIONS, folder, "polymesh-options");
+    CStlOptionDlg format;
+    ShowDialog(format, IDD_STL_OPTION, folder, "file-format");
+    CXVLOptDlg xvl;
+    xvl.m_bReduce = 1;
+    xvl.m_nPercent = 50;
+    ShowDialog(xvl, IDD_XVL_OPTION, folder, "xvl");
+    CMessageBox question;
+    question.m_strMessage = "Show the data while scanning?";
+    ShowDialog(question, IDD_MESSAGE_BOX, folder, "question");
+
+    CWnd owner;
+    owner.Create("Skavo3", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300), nullptr);
+    auto* bar = new CDispCoordDlgBar(); // deletes itself with its window
+    bar->Create(&owner, 40, 40);
+    const float current[3] = {12.5f, -3.25f, 40.0f}, start[3] = {1, 2, 3}, end[3] = {4, 6, 15};
+    bar->ShowPoint(current);
+    bar->SetStartPoint(start);
+    bar->SetEndPoint(end);
+    Show(*bar, folder, "coordinates");
+    owner.DestroyWindow();
 }
 
 } // namespace
@@ -98,5 +146,7 @@ int main(int argc, char** argv) {
     options.Create(IDD_VIEW_OPTIONS);
     Show(options, folder, "view-options");
     options.DestroyWindow();
+
+    ShowCommandOptions(folder);
     return 0;
 }
