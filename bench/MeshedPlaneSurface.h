@@ -19,10 +19,12 @@ constexpr int BENCH_GRID = 1000;
 constexpr int BENCH_PITCH = 40;
 
 // The surface meshed from BENCH_GRID lines of BENCH_GRID points, point i of
-// line r at height height(i, r).
-template <typename Height> std::unique_ptr<CBenchSurface> MeshedPlane(Height height) {
+// line r at height height(i, r); a Surface other than CBenchSurface (such as
+// C3DRectObject) keeps its display.
+template <typename Surface = CBenchSurface, typename Height>
+std::unique_ptr<Surface> MeshedPlane(Height height) {
     static const float NO_ROTATION[3] = {0.0f, 0.0f, 0.0f};
-    auto surface = std::make_unique<CBenchSurface>();
+    auto surface = std::make_unique<Surface>();
     surface->Reset();
     tagSCAN_AREA* area = surface->GetAreaParam();
     area->x1 = area->y1 = 0;

@@ -3,6 +3,7 @@
 // time from Stop to the end of an aborted drawing. Targets: a rendered frame
 // of 1M quads under 1 s, a quick frame under 100 ms, an abort under 20 ms.
 #include "PlaneScanScene.h"
+#include "SoftFrameSetup.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/DrawThreadCtrl.h"
@@ -48,19 +49,8 @@ struct SoftScene {
         ui::EnsureQtApplication(); // aborted drawings post their completion to it
         GLViewRegisterSoftEngine();
         device.Initialize(nullptr, &reference);
-        IGLViewVertexBufferCtrl* buffers = device.GetVertexBufferCtrl();
-        AddPlaneScan(buffers, side);
-        const RECT rect{0, 0, 1279, 1023};
-        device.FitView(&rect);
-        device.Resize(&rect);
-        buffers->ApplyModelMatrices();
-        device.GetScreenCtrl()->ProjectBuffers(buffers, TRUE);
-        request.dc = &reference;
-        request.buffers = buffers;
-        request.screens = device.GetScreenCtrl();
-        request.lights = device.GetLights();
-        request.backgroundTop = 0xA0A0A0;
-        request.backgroundBottom = 0xF0F0F0;
+        AddPlaneScan(device.GetVertexBufferCtrl(), side);
+        PrepareSoftFrame(device, &reference, request);
     }
 
     CGLViewSoftDrawEngine* Engine() {

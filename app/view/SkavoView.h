@@ -19,6 +19,7 @@
 #pragma once
 
 #include "app/shell/CommandTable.h"
+#include "app/tools/CameraAngles.h"
 #include "document/DocumentView.h"
 #include "drivers/framework/DrvRecords.h"
 #include "platform/core/Types.h"
@@ -28,6 +29,8 @@
 #include <memory>
 
 class C3DObject;
+class C3DTransform;
+class CCmdUI;
 class CDispCoordDlgBar;
 class CMainFrame;
 class CPreference;
@@ -41,6 +44,7 @@ class CSelectPoly;
 class CSelectRect;
 class CSkavoBaseDrvIf;
 class CSkavoDoc;
+class IGLViewScreen;
 class CWaitCursor;
 struct tagPT2MESH_PARAM;
 
@@ -131,6 +135,43 @@ public:
     int GetMouseMode() const { return m_nMouseMode; }
     int GetSelectMode() const { return m_nSelectMode; }
 
+    // Mouse modes, select sub-modes and the temporary modes of held keys.
+    enum {
+        MOUSE_MODE_ROTATE = 1,
+        MOUSE_MODE_MOVE,
+        MOUSE_MODE_ZOOM,
+        MOUSE_MODE_COORDINATES,
+        MOUSE_MODE_SELECT
+    };
+    enum {
+        SELECT_MODE_NONE = 0,
+        SELECT_MODE_RECT,
+        SELECT_MODE_ELLIPSE,
+        SELECT_MODE_POLYGON,
+        SELECT_MODE_AREA
+    };
+    enum { KEY_MODE_NONE = 0, KEY_MODE_ROTATE, KEY_MODE_MOVE, KEY_MODE_ZOOM };
+    // The coordinates mode on (the bar at the cursor) or off (rotate mode).
+    void ToggleCoordinateMode();
+    // Select mode with the sub-mode; nothing when it is the current one.
+    void SetSelectMode(int sub);
+    // Clears the document's vertex selection, the pick tool and the polygon;
+    // with bScanAreas also the scan tool's areas. Closes the coordinate bar.
+    void ResetSelection(BOOL bScanAreas);
+    // Selects the vertices inside the finished rubber band of the sub-mode.
+    void ApplySelection();
+    // Opens a new coordinate bar at the screen position, or closes it (and
+    // deletes the pick tool).
+    void ShowCoordinateBar(BOOL bShow, const POINT* pScreenPos);
+    // Mode commands 32790-32793, 32796-32798, 32799 and 32820-32823.
+    void OnViewMode(UINT nID);
+    void OnUpdateViewMode(CCmdUI* pCmdUI);
+    void OnSelectMode(UINT nID);
+    void OnUpdateSelectMode(CCmdUI* pCmdUI);
+    void OnCancelAreaMode();
+    void OnDisplayMode(UINT nID);
+    void OnUpdateDisplayMode(CCmdUI* pCmdUI);
+
     // =====================================================================
     // Edit, display and mesh commands (SkavoViewEditCommands.cpp)
     // =====================================================================
@@ -195,6 +236,15 @@ protected:
     void OnDestroy() override;
 
     // --- Mouse and keyboard ---
+    void OnLButtonDown(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnLButtonDblClk(UINT nFlags, CPoint point) override;
+    void OnRButtonDown(UINT nFlags, CPoint point) override;
+    void OnRButtonUp(UINT nFlags, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) override;
+    void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) override;
+    void OnKeyUp(UINT nChar, UINT nRepCnt, UINT nFlags) override;
 
     // --- Printing ---
 
@@ -206,6 +256,58 @@ private:
     void MapExportCommands();
     void MapRescanCommands();
     void MapPrintCommands();
+
+    // --- Mouse and keyboard helpers ---
+    void MapModeCommands();
+    IGLViewScreen* ActiveScreen() const;
+    BOOL HasViewData() const;
+    // Data, not busy, no progress running: the left button and moves count.
+    BOOL AcceptsMouse() const;
+    // The mode of an event after the held key.
+    int EffectiveMouseMode() const;
+    int EffectiveSelectMode() const;
+    // Shift zooms (no rubber band to add to), else it adds to the selection.
+    BOOL ShiftZooms() const;
+    BOOL IsBandSelectMode() const;
+    BOOL HoldsCapture() const;
+    void SelectPress(int x, int y);
+    void SelectDrag(int x, int y);
+    void RotateDrag(CPoint point);
+    void MoveDrag(CPoint point);
+    void ZoomDrag(CPoint point);
+    void CameraDrag(CPoint point, void (IGLViewScreen::*drag)(const POINT*, const POINT*));
+    void TurnByArrow(UINT nChar);
+    // The axis a plane scan-area tool's guide allows to turn, if any.
+    EGuideAxis PlanarGuide() const;
+    // The scan tool's surface cursor hidden and its plane guide off.
+    void HideScanToolGuides();
+    void RefreshCursor();
+    HCURSOR ChooseCursor() const;
+    void ShowAreaModeHint();
+    void RectPress(int x, int y);
+    void RectDrag(int x, int y);
+    void RectRelease();
+    void EllipsePress(int x, int y);
+    void EllipseDrag(int x, int y);
+    void EllipseRelease();
+    template <class Band> void BandPress(Band*& pTool, int x, int y);
+    void BandDrag(CSelectRect* pTool, int x, int y);
+    void BandRelease(CSelectRect* pTool);
+    void PolyPress(int x, int y);
+    void PolyDrag(int x, int y);
+    void PolyClose();
+    CSelect* EnsurePickTool();
+    void CoordPress(int x, int y);
+    void CoordHover(int x, int y);
+    C3DTransform* ActiveTransform() const;
+    // The tool that picks the scan area's corners for the tool kind, or null.
+    CSelect* AreaPickTool();
+    void AreaPress(int x, int y);
+    void AreaDrag(int x, int y);
+    void AreaRelease(int x, int y);
+    void AreaDblClk();
+    int DisplayModeOf(UINT nID) const;
+    BOOL RendersBackFaces() const;
 
     // --- Core helpers ---
     // The tool overlay after each 3D picture (SkavoViewOverlay.cpp).
@@ -289,6 +391,11 @@ public:
     tagSCANMODEINFO m_scanModeInfo{};
 
     // --- Mouse and keyboard ---
+    CPoint m_ptAnchor;             // the last button press
+    CPoint m_ptLast;               // the last mouse position handled
+    BOOL m_bRButton = FALSE;       // the right button is held
+    BOOL m_bPressHeld = FALSE;     // a left press fixed the modes until its release
+    BOOL m_bAreaHintShown = FALSE; // the status bar is locked on the scan-area hint
 
     // --- Edit, display and mesh ---
 

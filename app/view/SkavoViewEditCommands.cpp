@@ -23,9 +23,6 @@ namespace {
 
 // Remove Noise runs the median filter.
 constexpr int NOISE_MEDIAN = 1;
-// Mouse mode and select sub-mode of picking scan areas.
-constexpr int MOUSE_MODE_SELECT = 5;
-constexpr int SELECT_MODE_AREA = 4;
 // Render modes of rendered surfaces with and without back faces.
 constexpr int DISPLAY_RENDER_BACK = 3;
 constexpr int DISPLAY_RENDER_FRONT = 4;
@@ -249,7 +246,7 @@ void CSkavoView::StepUndo(BOOL bRedo) {
     }
     // The display follows whatever the document now holds.
     UpdateViews(UPDATE_HINT_REBUILD_MESH);
-    pDoc->ClearSelection(pDoc->IsPolyMeshMode());
+    ResetSelection(FALSE);
 }
 
 // --- Camera and display ---

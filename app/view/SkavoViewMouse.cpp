@@ -1,8 +1,15 @@
-// The main view's interaction state: the busy state, the mouse and display
-// modes and the lifetime of the selection and scan-area tools. The mouse and
-// keyboard handlers that drive them join this file.
+// The main view's interaction state: the busy state, the mouse, select and
+// display modes, the camera angles, the selection reset and the lifetime of
+// the selection and scan-area tools. The handlers that drive them are in
+// SkavoViewMouseButtons.cpp, SkavoViewKeys.cpp, SkavoViewRubberBands.cpp,
+// SkavoViewPickModes.cpp and SkavoViewModeCommands.cpp.
 #include "app/frame/MainFrame.h"
+#include "app/tools/Select.h"
+#include "app/tools/SelectEllipse.h"
+#include "app/tools/SelectPoly.h"
+#include "app/tools/SelectRect.h"
 #include "app/view/SkavoView.h"
+#include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
 #include "platform/core/String.h"
@@ -11,22 +18,23 @@
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewScreenCtrl.h"
 
-#include <cassert>
-
 namespace {
 
 constexpr UINT IDS_WORKING = 146; // "Working..."
 
-IGLViewScreen* ActiveScreen(IGLViewDevice* pDevice) {
+} // namespace
+
+void CSkavoView::MapInteractionMessages() {
+    MapModeCommands();
+}
+
+IGLViewScreen* CSkavoView::ActiveScreen() const {
+    IGLViewDevice* pDevice = GetDevice();
     if (pDevice == nullptr || pDevice->GetScreenCtrl() == nullptr) {
         return nullptr;
     }
     return pDevice->GetScreenCtrl()->GetActiveScreen();
 }
-
-} // namespace
-
-void CSkavoView::MapInteractionMessages() {}
 
 void CSkavoView::SetBusy(BOOL bBusy) {
     m_bBusy = bBusy;
@@ -46,6 +54,12 @@ void CSkavoView::SetBusy(BOOL bBusy) {
 }
 
 void CSkavoView::SetMouseMode(int mode) {
+    if (m_nMouseMode == MOUSE_MODE_COORDINATES) {
+        ShowCoordinateBar(FALSE, nullptr);
+    }
+    if (PlanarGuide() != EGuideAxis::NONE) {
+        HideScanToolGuides();
+    }
     m_nPrevMouseMode = m_nMouseMode;
     m_nPrevSelectMode = m_nSelectMode;
     m_nMouseMode = mode;
@@ -55,7 +69,7 @@ void CSkavoView::SetMouseMode(int mode) {
 
 void CSkavoView::SetDisplayMode(int mode) {
     CWaitCursor wait;
-    IGLViewScreen* pScreen = ActiveScreen(GetDevice());
+    IGLViewScreen* pScreen = ActiveScreen();
     if (pScreen == nullptr) {
         m_nDisplayMode = mode;
         return;
@@ -68,7 +82,7 @@ void CSkavoView::SetDisplayMode(int mode) {
 }
 
 void CSkavoView::GetCameraAngles(float* x, float* y, float* z) {
-    IGLViewScreen* pScreen = ActiveScreen(GetDevice());
+    IGLViewScreen* pScreen = ActiveScreen();
     if (pScreen == nullptr) {
         *x = *y = *z = 0.0f;
         return;
@@ -81,7 +95,7 @@ void CSkavoView::GetCameraAngles(float* x, float* y, float* z) {
 }
 
 void CSkavoView::SetCameraAngles(float x, float y, float z) {
-    if (IGLViewScreen* pScreen = ActiveScreen(GetDevice())) {
+    if (IGLViewScreen* pScreen = ActiveScreen()) {
         const float angles[3] = {x, y, z};
         pScreen->SetRotation(angles);
     }
@@ -93,12 +107,68 @@ void CSkavoView::SetCameraAngles(float x, float y, float z) {
     }
 }
 
+void CSkavoView::SetSelectMode(int sub) {
+    if (sub == m_nSelectMode) {
+        return;
+    }
+    if (m_nMouseMode == MOUSE_MODE_COORDINATES) {
+        ShowCoordinateBar(FALSE, nullptr);
+    }
+    ResetSelection(FALSE);
+    DropSelectTools();
+    m_nPrevMouseMode = m_nMouseMode;
+    m_nPrevSelectMode = m_nSelectMode;
+    m_nMouseMode = MOUSE_MODE_SELECT;
+    m_nSelectMode = sub;
+    UpdateViews(GLVIEW_UPDATE_REPAINT);
+}
+
+void CSkavoView::ResetSelection(BOOL bScanAreas) {
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc != nullptr) {
+        pDoc->ClearSelection(pDoc->IsPolyMeshMode());
+    }
+    if (m_pPickTool != nullptr) {
+        m_pPickTool->Reset();
+    }
+    if (m_pPolyTool != nullptr) {
+        m_pPolyTool->Clear();
+    }
+    if (bScanAreas && m_pScanTool != nullptr) {
+        m_pScanTool->Reset();
+        UpdateViews(GLVIEW_UPDATE_REDRAW);
+    }
+    ShowCoordinateBar(FALSE, nullptr);
+}
+
+EGuideAxis CSkavoView::PlanarGuide() const {
+    // No plane scan-area tool is made by this view yet: every turn is free.
+    return EGuideAxis::NONE;
+}
+
+void CSkavoView::HideScanToolGuides() {
+    // The surface cursor and the plane guide belong to the scan-area tools
+    // of kinds 2 to 6, which this view does not make yet.
+}
+
+BOOL CSkavoView::RendersBackFaces() const {
+    return Pref().m_bRendBackFace;
+}
+
 void CSkavoView::DropSelectTools() {
-    // The tools are made by the mouse handlers, which delete them here.
-    assert(m_pPickTool == nullptr && m_pPolyTool == nullptr && m_pScanTool == nullptr);
+    HideScanToolGuides();
+    delete m_pPickTool;
+    m_pPickTool = nullptr;
+    delete m_pPolyTool;
+    m_pPolyTool = nullptr;
+    delete m_pScanTool;
+    m_pScanTool = nullptr;
 }
 
 void CSkavoView::DeleteSelectTools() {
     DropSelectTools();
-    assert(m_pRectTool == nullptr && m_pEllipseTool == nullptr);
+    delete m_pRectTool;
+    m_pRectTool = nullptr;
+    delete m_pEllipseTool;
+    m_pEllipseTool = nullptr;
 }
