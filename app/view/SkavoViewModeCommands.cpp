@@ -90,4 +90,3 @@ void CSkavoView::OnUpdateDisplayMode(CCmdUI* pCmdUI) {
     pCmdUI->Enable(IsCommandEnabled(nID, GetCommandState()));
     pCmdUI->SetRadio(shown);
 }
-
