@@ -48,6 +48,9 @@ INT_PTR CFileDialog::DoModal() {
     QFileDialog dialog(ParentWidget(m_pParent));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
+    if (!m_title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(m_title));
+    }
     dialog.setFileMode(m_bOpen && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                 : QFileDialog::AnyFile);
     if (!m_bOpen && (m_flags & OFN_OVERWRITEPROMPT) == 0) {

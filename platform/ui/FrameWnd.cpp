@@ -12,7 +12,6 @@
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QLayout>
-#include <QMargins>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -27,15 +26,6 @@ public:
 protected:
     void ApplyEnable(BOOL bOn) override { m_bEnabled = bOn; }
 };
-
-// The frame the window manager draws around a top-level window.
-QMargins FrameMargins(QWidget* widget) {
-    widget->createWinId(); // the platform's window knows its frame
-    const QRect outer = widget->frameGeometry();
-    const QRect inner = widget->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
 
 // The part of a command's string shown in the status bar: the text before '\n'.
 CString PromptOf(UINT nID) {
@@ -272,40 +262,6 @@ void CFrameWnd::SetMessageText(LPCTSTR text) {
     if (CWnd* bar = GetMessageBar()) {
         bar->SetWindowText(text);
     }
-}
-
-BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
-    QWidget* widget = ui::WidgetOf(this);
-    if (widget == nullptr || placement == nullptr) {
-        return FALSE;
-    }
-    // The window's outer rectangle, its frame included, as the window manager
-    // places it.
-    const QMargins frame = FrameMargins(widget);
-    const QRect normal = (widget->isMaximized() || widget->isMinimized() ? widget->normalGeometry()
-                                                                         : widget->geometry())
-                             .marginsAdded(frame);
-    placement->flags = 0;
-    placement->showCmd = widget->isMaximized()   ? SW_SHOWMAXIMIZED
-                         : widget->isMinimized() ? SW_SHOWMINIMIZED
-                                                 : SW_SHOWNORMAL;
-    placement->rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
-                                       normal.top() + normal.height()};
-    return TRUE;
-}
-
-BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
-    QWidget* widget = ui::WidgetOf(this);
-    if (widget == nullptr || placement == nullptr) {
-        return FALSE;
-    }
-    const RECT& r = placement->rcNormalPosition;
-    const QRect outer(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    widget->setGeometry(outer.marginsRemoved(FrameMargins(widget)));
-    if (placement->showCmd != SW_HIDE) {
-        ShowWindow(static_cast<int>(placement->showCmd));
-    }
-    return TRUE;
 }
 
 RECT CFrameWnd::GetWorkArea() {

@@ -39,16 +39,6 @@ struct CCreateContext {
     CDocument* m_pCurrentDoc = nullptr;
 };
 
-// Placement of a top-level window: its normal (restored) rectangle and how it shows.
-struct WINDOWPLACEMENT {
-    UINT length = sizeof(WINDOWPLACEMENT);
-    UINT flags = 0;
-    UINT showCmd = 0;
-    POINT ptMinPosition{0, 0};
-    POINT ptMaxPosition{0, 0};
-    RECT rcNormalPosition{0, 0, 0, 0};
-};
-
 class CFrameWnd : public CWnd {
 public:
     CFrameWnd();
@@ -95,8 +85,6 @@ public:
     void SetMessageText(LPCTSTR text);
     CWnd* GetMessageBar() const;
 
-    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
-    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     // The screen's work area (without panels).
     static RECT GetWorkArea();
 
