@@ -6,6 +6,7 @@
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
 #include "app/frame/WindowPlacement.h"
+#include "app/scanlist/ObjListDlg.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
 #include "platform/core/KeyState.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr LPCTSTR kBarStateSection = "CtrlBars1\\State";
+constexpr LPCTSTR kScanListSection = "ObjList";
 
 // Pane 0 for messages; the surface cursor read-out, sized by its string.
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_AREA};
@@ -44,6 +46,12 @@ int CMainFrame::OnCreate() {
     if (!CreateToolBars()) {
         return -1;
     }
+    // The Scan List, hidden until asked for, where it was last time.
+    m_pScanList = std::make_unique<CObjListDlg>(this);
+    if (!m_pScanList->Create()) {
+        return -1;
+    }
+    m_pScanList->RestorePlacement(kScanListSection);
     if (m_pStatusBar == nullptr ||
         !m_pStatusBar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_pStatusBar->SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
@@ -55,6 +63,9 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnClose() {
+    if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
+        m_pScanList->SavePlacement(kScanListSection);
+    }
     SaveBarState(kBarStateSection);
     SaveWindowPlacement(*this);
     CFrameWnd::OnClose();
@@ -219,5 +230,16 @@ void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStru
 void CMainFrame::OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) {
     if (!DrawRescanItem(lpDrawItemStruct)) {
         CFrameWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
+    }
+}
+
+BOOL CMainFrame::IsScanListVisible() const {
+    return m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr &&
+           m_pScanList->IsWindowVisible();
+}
+
+void CMainFrame::ShowScanList(BOOL bShow) {
+    if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
+        m_pScanList->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     }
 }

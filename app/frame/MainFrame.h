@@ -5,7 +5,7 @@
 // connected (the command gate), commands and system commands are swallowed
 // and menu and toolbar states stay as they are. Its placement and toolbar
 // layout are kept in the profile. It builds the Export pop-up of the File
-// menu and the owner-drawn Rescan pop-up.
+// menu and the owner-drawn Rescan pop-up, and owns the Scan List window.
 #pragma once
 
 #include "drivers/framework/DrvRecords.h"
@@ -16,6 +16,7 @@
 #include <vector>
 
 class CEditViewToolBar;
+class CObjListDlg;
 class CProgStatusBar;
 class CStdToolBar;
 class CViewToolBar;
@@ -43,6 +44,10 @@ public:
     // (command 33006) appended when bPolyline is set.
     void BuildExportMenu(BOOL bPolyline);
     CMenu* GetExportMenu() const { return m_pExportMenu.get(); }
+    // The Scan List window (made with the frame, owned by it), shown or hidden.
+    CObjListDlg* GetScanList() const { return m_pScanList.get(); }
+    BOOL IsScanListVisible() const;
+    void ShowScanList(BOOL bShow);
     // The Rescan button's image for family QRN (TRUE) or VEK.
     void SetRescanButtonImage(BOOL bFamilyQRN);
 
@@ -80,6 +85,7 @@ private:
     std::unique_ptr<CEditViewToolBar> m_pEditViewToolBar;
     std::unique_ptr<CViewToolBar> m_pViewToolBar;
     std::unique_ptr<CProgStatusBar> m_pStatusBar;
+    std::unique_ptr<CObjListDlg> m_pScanList;
     std::unique_ptr<CMenu> m_pExportMenu;
     BOOL m_bCmdMsgEnabled = TRUE;
     ScanModeSource m_scanModeSource;

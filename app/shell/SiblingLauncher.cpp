@@ -1,5 +1,6 @@
 #include "app/shell/SiblingLauncher.h"
 
+#include "app/shell/AppStrings.h"
 #include "document/Export.h"
 #include "document/ExportHandOver.h"
 #include "document/SkavoDoc.h"
@@ -14,11 +15,6 @@
 #include <string>
 
 namespace {
-
-enum : UINT {
-    IDS_REQUIRE_RELIEF_CARVER_TEXT = 161,
-    IDS_REQUIRE_MESH_TAILOR_TEXT = 162,
-};
 
 CString ProgramName(LINK_APP app) {
     static constexpr UINT NAME_IDS[LINK_APP_COUNT] = {IDS_FRAVEN_PLAYER, IDS_MESH_TAILOR,
@@ -115,8 +111,8 @@ BOOL CSiblingLauncher::Run(LINK_APP app) {
         if (!CheckProgramFile(app)) {
             // reported
         } else if (app != LINK_APP_FRAVEN_PLAYER && !m_apps.m_bVersionOK[app]) {
-            AfxMessageBox(app == LINK_APP_MESH_TAILOR ? IDS_REQUIRE_MESH_TAILOR_TEXT
-                                                      : IDS_REQUIRE_RELIEF_CARVER_TEXT,
+            AfxMessageBox(app == LINK_APP_MESH_TAILOR ? IDS_REQUIRE_MESH_TAILOR
+                                                      : IDS_REQUIRE_RELIEF_CARVER,
                           MB_OK);
         } else {
             if (!busy) {
