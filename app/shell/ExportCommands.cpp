@@ -1,8 +1,11 @@
 #include "app/shell/ExportCommands.h"
 
+#include "document/DocumentHost.h"
 #include "document/Export.h"
+#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 
 #include <cstring>
@@ -67,6 +70,15 @@ BOOL AskExportPath(CWnd* pOwner, char* outPath, LPCTSTR title, LPCTSTR docTitle,
     }
     std::memcpy(outPath, path.GetString(), static_cast<size_t>(path.GetLength()) + 1);
     return TRUE;
+}
+
+BOOL CheckXvlConverter() {
+    const auto* converter =
+        static_cast<const tagXVL_CONVERTER*>(GetDocumentHost().GetXvlConverter());
+    if (CExportXVL3Base::IsConverterAvailable(converter))
+        return TRUE;
+    AfxMessageBox(XVL_CONVERTER_MISSING, MB_OK);
+    return FALSE;
 }
 
 BOOL WriteExport(CSkavoDoc& doc, UINT nID, LPCTSTR path, const tagEXPORT_OPTIONS& options,

@@ -58,6 +58,10 @@ CString ExportFilter(UINT nFilterID);
 BOOL AskExportPath(CWnd* pOwner, char* outPath, LPCTSTR title, LPCTSTR docTitle, LPCTSTR ext,
                    UINT nFilterID);
 
+// Whether the outside XVL converter is installed; when it is not, the
+// document's message says so (before any dialog of the command is shown).
+BOOL CheckXvlConverter();
+
 // The document call of the command with its options; polygon-mesh mode
 // exports the mesh. The writer reports its own failures.
 BOOL WriteExport(CSkavoDoc& doc, UINT nID, LPCTSTR path, const tagEXPORT_OPTIONS& options,

@@ -182,6 +182,11 @@ TEST_F(ExportCommandFiles, XvlSaysTheConverterIsMissingAndLeavesNoFile) {
     EXPECT_FALSE(WriteExport(doc, ID_EXPORT_XVL, path.c_str(), options, nullptr));
     EXPECT_EQ(boxes.Calls().size(), 1u);
     EXPECT_FALSE(std::filesystem::exists(path));
+
+    // The command asks first, before any of its dialogs.
+    boxes.Clear();
+    EXPECT_FALSE(CheckXvlConverter());
+    ASSERT_EQ(boxes.Calls().size(), 1u);
 }
 
 } // namespace
