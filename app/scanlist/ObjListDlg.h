@@ -9,6 +9,7 @@
 
 #include "app/scanlist/ObjTreeCtrl.h"
 #include "app/scanlist/ObjTreeModel.h"
+#include "app/shell/CommandTable.h" // ID_APPLY_VISIBILITY, sent to the owner
 #include "platform/ui/Dialog.h"
 #include "platform/ui/ImageList.h"
 
@@ -18,8 +19,6 @@ constexpr UINT IDD_OBJ_LIST = 107;
 constexpr int IDC_OBJ_TREE = 1058;
 constexpr int IDC_OBJ_PROPERTY = 1193;
 constexpr int IDC_OBJ_DELETE = 1194;
-// Sent to the owner after the objects' visibility or names were written.
-constexpr UINT ID_APPLY_VISIBILITY = 32784;
 // The state images (13 pixels wide, white transparent) and the button icons
 // (16 pixels, magenta transparent).
 constexpr UINT IDB_OBJ_STATES = 155;

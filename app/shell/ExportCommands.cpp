@@ -20,7 +20,7 @@ constexpr size_t EXPORT_PATH_SIZE = 260;
 const tagEXPORT_COMMAND EXPORT_COMMANDS[] = {
     {ID_EXPORT_VEK, "vek", 300},  {ID_EXPORT_DXF, "dxf", 303},
     {ID_EXPORT_STL, "stl", 304},  {ID_EXPORT_POINT_CLOUD, "txt", 305},
-    {ID_EXPORT_IGES, "igs", 306}, {ID_EXPORT_DXF_POLYLINE, "dxf", 303},
+    {ID_EXPORT_IGES_CURVES, "igs", 306}, {ID_EXPORT_DXF_POLYLINE, "dxf", 303},
     {ID_EXPORT_XVL, "xv3", 307},
 };
 
@@ -97,7 +97,7 @@ BOOL WriteExport(CSkavoDoc& doc, UINT nID, LPCTSTR path, const tagEXPORT_OPTIONS
         return doc.ExportStl(path, options.bBinaryStl, meshMode, pProgress, &text);
     case ID_EXPORT_POINT_CLOUD:
         return doc.ExportPointCloud(path, &options.nDelimiter, meshMode, pProgress, &text);
-    case ID_EXPORT_IGES:
+    case ID_EXPORT_IGES_CURVES:
         return doc.ExportIgesCurve(path, pProgress, &text);
     case ID_EXPORT_DXF_POLYLINE:
         return doc.ExportDxfPolyline(path, pProgress, &text);

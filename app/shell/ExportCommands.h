@@ -4,6 +4,7 @@
 // file once the command's options and path are known.
 #pragma once
 
+#include "app/shell/CommandTable.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 
@@ -11,14 +12,15 @@ class CProgress;
 class CSkavoDoc;
 class CWnd;
 
+// The commands of the Export pop-up; IGES curves and XVL are in the command
+// table (CommandTable.h), and the polyline command is appended to the pop-up
+// by the main frame.
 enum : UINT {
     ID_EXPORT_VEK = 33001,
     ID_EXPORT_DXF = 33002,
     ID_EXPORT_STL = 33003,
     ID_EXPORT_POINT_CLOUD = 33004,
-    ID_EXPORT_IGES = 33005,
     ID_EXPORT_DXF_POLYLINE = 33006,
-    ID_EXPORT_XVL = 33008,
 };
 
 enum : UINT {

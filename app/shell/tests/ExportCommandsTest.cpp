@@ -36,7 +36,7 @@ TEST(ExportCommands, TitleNameAndFilterOfTheSaveDialog) {
         {ID_EXPORT_STL, "Export to STL", "STL Files (*.stl)|*.stl|All Files (*.*)|*.*||"},
         {ID_EXPORT_POINT_CLOUD, "Export to Point Cloud",
          "Point Cloud Files (*.txt)|*.txt|All Files (*.*)|*.*||"},
-        {ID_EXPORT_IGES, "Export to IGES Curves", "IGES Files (*.igs)|*.igs|All Files (*.*)|*.*||"},
+        {ID_EXPORT_IGES_CURVES, "Export to IGES Curves", "IGES Files (*.igs)|*.igs|All Files (*.*)|*.*||"},
         {ID_EXPORT_DXF_POLYLINE, "Export to DXF Polylines",
          "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*||"},
         {ID_EXPORT_XVL, "Export to XVL", "XVL Files (*.xv3)|*.xv3|All Files (*.*)|*.*||"},
@@ -154,7 +154,7 @@ TEST_F(ExportCommandFiles, IgesCurvesAreReadByOcct) {
     if (!ProgramExists("/usr/bin/occt-draw"))
         GTEST_SKIP() << "occt-draw is not installed: IGES not checked";
     AddLineScan();
-    const std::string path = Write(ID_EXPORT_IGES, "rows.igs");
+    const std::string path = Write(ID_EXPORT_IGES_CURVES, "rows.igs");
     const std::string script = folder / "read.tcl";
     std::ofstream(script) << "pload ALL\nigesbrep {" << path << "} shape *\n"
                           << "puts [nbshapes shape]\nexit\n";
