@@ -10,28 +10,14 @@
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"
 #include "model/RotaryObject.h"
-#include "platform/core/Event.h"
 #include "platform/core/Language.h"
-#include "platform/core/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
+#include "tools/DemoWindows.h"
 
-#include <cstdio>
 #include <cstring>
 #include <string>
 
 namespace {
-
-void Pump(DWORD milliseconds) {
-    CEvent never;
-    WaitPumpingMessages(never.m_hObject, milliseconds);
-}
-
-void Save(const CWnd& wnd, const std::string& folder, const char* name) {
-    const std::string path = folder + "/" + name + "-" + GetResourceLanguage() + ".png";
-    const bool saved = SaveWindowImage(wnd, path.c_str());
-    std::printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
-}
 
 template <class Object> Object* Add(CSkavoDoc& doc, const char* name, const char* group) {
     auto* object = new Object;
@@ -51,9 +37,9 @@ protected:
     BOOL OnInitDialog() override {
         const BOOL result = CPropertyDlg::OnInitDialog();
         ShowWindow(SW_SHOW);
-        Pump(300);
+        PumpDemoMessages(300);
         if (!folder.empty())
-            Save(*this, folder, "property");
+            SaveDemoPicture(*this, folder, "property");
         PostMessage(WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return result;
     }
@@ -96,16 +82,16 @@ int main(int argc, char** argv) {
         if (list.GetTree().GetItemText(it) == "Surface-1")
             list.GetTree().SelectItem(it);
     }
-    Pump(400);
+    PumpDemoMessages(400);
     if (!folder.empty())
-        Save(list, folder, "scan-list");
+        SaveDemoPicture(list, folder, "scan-list");
 
     CDemoPropertyDlg property;
     property.folder = folder;
     surface->GetPropertyText(property.m_strText);
     property.DoModal();
     if (folder.empty())
-        Pump(600000);
+        PumpDemoMessages(600000);
     list.DestroyWindow();
     return 0;
 }

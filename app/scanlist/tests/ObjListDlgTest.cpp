@@ -207,6 +207,17 @@ TEST_F(ScanListTest, ClickingTheRootCheckBoxDoesNothing) {
     EXPECT_EQ(Tree().GetLastToggled(), nullptr);
 }
 
+TEST_F(ScanListTest, EnterAndEscapeKeepTheListOpenAndTheCloseBoxHidesIt) {
+    m_list->ShowWindow(SW_SHOW);
+    for (int id : {IDOK, IDCANCEL}) {
+        m_list->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
+        EXPECT_TRUE(m_list->IsWindowVisible()) << id;
+    }
+    m_list->SendMessage(WM_CLOSE);
+    EXPECT_NE(m_list->m_hWnd, nullptr);
+    EXPECT_FALSE(m_list->IsWindowVisible());
+}
+
 TEST_F(ScanListTest, ToggleStateFollowsTheStateTable) {
     AddObject("Surface-1", "");
     m_list->SetDocument(&m_doc);
