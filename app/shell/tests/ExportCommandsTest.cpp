@@ -3,9 +3,9 @@
 // document's export tests use (each check is skipped when its reader is not
 // installed).
 #include "app/shell/ExportCommands.h"
+#include "app/shell/tests/ExportTestDocument.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/tests/TestMesh.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 
@@ -36,7 +36,8 @@ TEST(ExportCommands, TitleNameAndFilterOfTheSaveDialog) {
         {ID_EXPORT_STL, "Export to STL", "STL Files (*.stl)|*.stl|All Files (*.*)|*.*||"},
         {ID_EXPORT_POINT_CLOUD, "Export to Point Cloud",
          "Point Cloud Files (*.txt)|*.txt|All Files (*.*)|*.*||"},
-        {ID_EXPORT_IGES_CURVES, "Export to IGES Curves", "IGES Files (*.igs)|*.igs|All Files (*.*)|*.*||"},
+        {ID_EXPORT_IGES_CURVES, "Export to IGES Curves",
+         "IGES Files (*.igs)|*.igs|All Files (*.*)|*.*||"},
         {ID_EXPORT_DXF_POLYLINE, "Export to DXF Polylines",
          "DXF Files (*.dxf)|*.dxf|All Files (*.*)|*.*||"},
         {ID_EXPORT_XVL, "Export to XVL", "XVL Files (*.xv3)|*.xv3|All Files (*.*)|*.*||"},
@@ -72,18 +73,6 @@ protected:
         doc.OnNewDocument();
         doc.SetTitle("scan.vkj");
     }
-    void AddMeshInMeshMode() {
-        auto* mesh = new CTestMesh;
-        mesh->MakeQuads(2);
-        doc.m_pObjects->m_pPolyMesh = mesh;
-        doc.SetPolyMeshMode(TRUE);
-    }
-    void AddLineScan() {
-        auto* line = new C3DLineObject;
-        line->Reset();
-        AddWorldRow(*line, {{0, 0, 0}, {3, 0, 0}, {3, 4, 0}});
-        doc.m_pObjects->Add(line);
-    }
     std::string Write(UINT id, const std::string& name, const tagEXPORT_OPTIONS& options = {}) {
         const std::string path = folder / name;
         EXPECT_TRUE(WriteExport(doc, id, path.c_str(), options, nullptr))
@@ -100,7 +89,7 @@ protected:
 TEST_F(ExportCommandFiles, DxfAndPolylinesAreReadByEzdxf) {
     if (!PythonModuleExists("ezdxf", folder))
         GTEST_SKIP() << "python3-ezdxf is not installed: DXF not checked";
-    AddLineScan();
+    AddLineScan(doc);
     const std::string polylines = Write(ID_EXPORT_DXF_POLYLINE, "lines.dxf");
     ReaderRun run = RunReader(std::string(DEBIAN_PYTHON) + " '" + ReaderScript("read_dxf.py") +
                                   "' '" + polylines + "'",
@@ -108,7 +97,7 @@ TEST_F(ExportCommandFiles, DxfAndPolylinesAreReadByEzdxf) {
     EXPECT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("POLYLINE"), std::string::npos) << run.output;
 
-    AddMeshInMeshMode();
+    AddMeshInMeshMode(doc);
     const std::string faces = Write(ID_EXPORT_DXF, "faces.dxf");
     run = RunReader(std::string(DEBIAN_PYTHON) + " '" + ReaderScript("read_dxf.py") + "' '" +
                         faces + "'",
@@ -120,7 +109,7 @@ TEST_F(ExportCommandFiles, DxfAndPolylinesAreReadByEzdxf) {
 TEST_F(ExportCommandFiles, StlOfBothVariantsIsReadByAdmesh) {
     if (!ProgramExists("/usr/bin/admesh"))
         GTEST_SKIP() << "admesh is not installed: STL not checked";
-    AddMeshInMeshMode();
+    AddMeshInMeshMode(doc);
     for (BOOL binary : {FALSE, TRUE}) {
         tagEXPORT_OPTIONS options;
         options.bBinaryStl = binary;
@@ -135,7 +124,7 @@ TEST_F(ExportCommandFiles, StlOfBothVariantsIsReadByAdmesh) {
 TEST_F(ExportCommandFiles, PointCloudOfEverySeparatorIsReadBack) {
     if (!PythonModuleExists("numpy", folder))
         GTEST_SKIP() << "python3-numpy is not installed: point clouds not checked";
-    AddMeshInMeshMode();
+    AddMeshInMeshMode(doc);
     const char* names[] = {"comma", "space", "tab"};
     for (int delimiter = 0; delimiter < 3; ++delimiter) {
         tagEXPORT_OPTIONS options;
@@ -153,7 +142,7 @@ TEST_F(ExportCommandFiles, PointCloudOfEverySeparatorIsReadBack) {
 TEST_F(ExportCommandFiles, IgesCurvesAreReadByOcct) {
     if (!ProgramExists("/usr/bin/occt-draw"))
         GTEST_SKIP() << "occt-draw is not installed: IGES not checked";
-    AddLineScan();
+    AddLineScan(doc);
     const std::string path = Write(ID_EXPORT_IGES_CURVES, "rows.igs");
     const std::string script = folder / "read.tcl";
     std::ofstream(script) << "pload ALL\nigesbrep {" << path << "} shape *\n"
@@ -164,7 +153,7 @@ TEST_F(ExportCommandFiles, IgesCurvesAreReadByOcct) {
 }
 
 TEST_F(ExportCommandFiles, VekOfBothVariantsOpensAsADocument) {
-    AddLineScan();
+    AddPlaneScan(doc);
     for (BOOL binary : {FALSE, TRUE}) {
         tagEXPORT_OPTIONS options;
         options.bBinaryVek = binary;
@@ -176,7 +165,7 @@ TEST_F(ExportCommandFiles, VekOfBothVariantsOpensAsADocument) {
 }
 
 TEST_F(ExportCommandFiles, XvlSaysTheConverterIsMissingAndLeavesNoFile) {
-    AddMeshInMeshMode();
+    AddMeshInMeshMode(doc);
     const std::string path = folder / "model.xv3";
     tagEXPORT_OPTIONS options;
     EXPECT_FALSE(WriteExport(doc, ID_EXPORT_XVL, path.c_str(), options, nullptr));

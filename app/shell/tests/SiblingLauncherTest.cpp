@@ -2,9 +2,9 @@
 // the checks before it, and the clean-up when writing or starting fails. A
 // small script stands in for the program and copies the file it is given.
 #include "app/shell/SiblingLauncher.h"
+#include "app/shell/tests/ExportTestDocument.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/tests/TestMesh.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/ScopedEnv.h"
@@ -36,20 +36,6 @@ protected:
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 
-    // A line scan with one row, visible.
-    void AddLineScan() {
-        auto* line = new C3DLineObject;
-        line->Reset();
-        exporttest::AddWorldRow(*line, {{1, 2, 3}, {4, 5, 6}});
-        doc.m_pObjects->Add(line);
-    }
-    // Two unit squares as the document's polygon mesh, in mesh mode.
-    void AddMeshInMeshMode() {
-        auto* mesh = new CTestMesh;
-        mesh->MakeQuads(2);
-        doc.m_pObjects->m_pPolyMesh = mesh;
-        doc.SetPolyMeshMode(TRUE);
-    }
     BOOL Run(LINK_APP app) {
         CSiblingLauncher launcher(doc, apps, [this](BOOL b) { busy.push_back(b); });
         const BOOL started = launcher.Run(app);
@@ -95,8 +81,8 @@ TEST(SiblingHandOverName, ComesFromTheFlagOrTheDocumentTitle) {
 }
 
 TEST_F(SiblingLauncherTest, ReliefCarverReceivesTheTitlesTextStreamOfVersion303) {
-    AddLineScan();
-    AddMeshInMeshMode(); // the scan objects are handed over all the same
+    AddPlaneScan(doc);
+    AddMeshInMeshMode(doc); // the scan objects are handed over all the same
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER)) << boxes.LastText();
     EXPECT_EQ(std::filesystem::path(handOver).filename(), "scan.vek");
@@ -110,7 +96,7 @@ TEST_F(SiblingLauncherTest, ReliefCarverReceivesTheTitlesTextStreamOfVersion303)
 }
 
 TEST_F(SiblingLauncherTest, FravenPlayerReceivesTrx3DOrDxfByItsFlag) {
-    AddMeshInMeshMode();
+    AddMeshInMeshMode(doc);
     apps.m_strPath[LINK_APP_FRAVEN_PLAYER] = program.c_str();
     for (BOOL flag : {TRUE, FALSE}) {
         std::filesystem::remove(folder / "args");
@@ -124,7 +110,7 @@ TEST_F(SiblingLauncherTest, FravenPlayerReceivesTrx3DOrDxfByItsFlag) {
 }
 
 TEST_F(SiblingLauncherTest, MissingProgramSaysCantFindAndWritesNothing) {
-    AddLineScan();
+    AddLineScan(doc);
     const struct {
         LINK_APP app;
         const char* text;
@@ -149,7 +135,7 @@ TEST_F(SiblingLauncherTest, MissingProgramSaysCantFindAndWritesNothing) {
 }
 
 TEST_F(SiblingLauncherTest, VersionGatesStopReliefCarverAndMeshTailor) {
-    AddLineScan();
+    AddLineScan(doc);
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     apps.m_strPath[LINK_APP_MESH_TAILOR] = program.c_str();
     apps.m_bVersionOK[LINK_APP_RELIEF_CARVER] = 0;
@@ -179,7 +165,7 @@ TEST_F(SiblingLauncherTest, WriterFailureDeletesTheHandOverFile) {
 }
 
 TEST_F(SiblingLauncherTest, FailedStartSaysCantFindAndDeletesTheFile) {
-    AddLineScan();
+    AddPlaneScan(doc);
     // A file that exists but cannot be run.
     const std::string notProgram = folder / "not-a-program";
     std::ofstream(notProgram) << "text";
@@ -192,7 +178,7 @@ TEST_F(SiblingLauncherTest, FailedStartSaysCantFindAndDeletesTheFile) {
 }
 
 TEST_F(SiblingLauncherTest, AnOldHandOverFileOrLinkIsReplacedNotFollowed) {
-    AddLineScan();
+    AddPlaneScan(doc);
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER));
     Received();
