@@ -1,5 +1,6 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/dialogs/SplashWnd.h"
 #include "app/frame/FrameToolBars.h"
 #include "app/frame/MainFrameIds.h"
 #include "app/frame/ProgStatusBar.h"
@@ -7,10 +8,10 @@
 #include "app/frame/StdToolBar.h"
 #include "app/frame/WindowPlacement.h"
 #include "app/scanlist/ObjListDlg.h"
+#include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
 #include "platform/core/KeyState.h"
-#include "platform/core/MessageBox.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int CMainFrame::OnCreate() {
         return -1;
     }
     BuildExportMenu(FALSE);
+    DragAcceptFiles(TRUE);
     if (!CreateToolBars()) {
         return -1;
     }
@@ -59,6 +61,7 @@ int CMainFrame::OnCreate() {
     }
     SetMessageText(AFX_IDS_IDLEMESSAGE);
     LoadBarState(kBarStateSection);
+    CSplashWnd::ShowSplashScreen(this);
     return 0;
 }
 
@@ -174,7 +177,7 @@ void CMainFrame::OnExport() {
 
 void CMainFrame::OnUpdateExport(CCmdUI* pCmdUI) {
     auto* doc = dynamic_cast<CSkavoDoc*>(GetActiveDocument());
-    pCmdUI->Enable(doc != nullptr && doc->HasData());
+    pCmdUI->Enable(doc != nullptr && doc->HasData() && !GetDocumentHost().IsScanning());
 }
 
 void CMainFrame::SetRescanButtonImage(BOOL bFamilyQRN) {
@@ -188,8 +191,10 @@ BOOL CMainFrame::LoadRescanMenu(CMenu& menu) {
     if (!(GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0)) {
         std::vector<tagSCANMODEINFO> modes;
         const int error = m_scanModeSource ? m_scanModeSource(modes) : 3;
+        if (error > 0) {
+            CSkavoDrvIfException(error).ReportError();
+        }
         if (error != 0) {
-            ShowConnectionError(error);
             return FALSE;
         }
         menuId = ChooseRescanMenu(modes);
@@ -206,19 +211,6 @@ void CMainFrame::TrackRescanMenu(int x, int y) {
     if (LoadRescanMenu(menu)) {
         menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, this);
     }
-}
-
-void CMainFrame::ShowConnectionError(int code) {
-    UINT id = IDS_NO_DRIVER;
-    if (code == 1) {
-        id = IDS_PORT_NOT_READY;
-    } else if (code == 2) {
-        id = IDS_NO_FIRMWARE_ANSWER;
-    }
-    CString text;
-    text.LoadString(id);
-    text.Replace("%1", AfxGetAppName());
-    AfxMessageBox(text, MB_ICONHAND);
 }
 
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {

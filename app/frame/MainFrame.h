@@ -11,6 +11,7 @@
 #include "drivers/framework/DrvRecords.h"
 #include "platform/ui/FrameWnd.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -29,6 +30,7 @@ public:
     // Greys (or enables) every item of the menu bar, by position.
     void EnableMenus(BOOL bEnable);
     // The command gate: FALSE while the driver interface is being connected.
+    // The command guards set it, on whichever thread they run.
     void SetCmdMsgEnabled(BOOL bEnabled) { m_bCmdMsgEnabled = bEnabled; }
     BOOL IsCmdMsgEnabled() const { return m_bCmdMsgEnabled; }
 
@@ -53,7 +55,9 @@ public:
 
     // Where the Rescan pop-up learns the scanner's modes: fills them and
     // returns 0, or returns the connection error (1 port not ready, 2 no
-    // firmware answer, 3 no driver). Set by the application.
+    // firmware answer, 3 no driver), or -1 when there is no scanner to ask
+    // and nothing to report (the user cancelled, or the failure was shown
+    // already). Set by the application.
     using ScanModeSource = std::function<int(std::vector<tagSCANMODEINFO>& modes)>;
     void SetScanModeSource(ScanModeSource source) { m_scanModeSource = std::move(source); }
     // Shows the Rescan pop-up at the screen point: all five kinds with Ctrl
@@ -73,13 +77,13 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam) override;
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) override;
-    // Export (33000, the toolbar button): the Export pop-up at the cursor.
+    // Export (33000, the toolbar button): the Export pop-up at the cursor;
+    // offered while the document has data and no scan runs.
     void OnExport();
     void OnUpdateExport(CCmdUI* pCmdUI);
 
 private:
     BOOL CreateToolBars();
-    void ShowConnectionError(int code);
 
     std::unique_ptr<CStdToolBar> m_pStdToolBar;
     std::unique_ptr<CEditViewToolBar> m_pEditViewToolBar;
@@ -87,6 +91,6 @@ private:
     std::unique_ptr<CProgStatusBar> m_pStatusBar;
     std::unique_ptr<CObjListDlg> m_pScanList;
     std::unique_ptr<CMenu> m_pExportMenu;
-    BOOL m_bCmdMsgEnabled = TRUE;
+    std::atomic<BOOL> m_bCmdMsgEnabled{TRUE};
     ScanModeSource m_scanModeSource;
 };

@@ -48,9 +48,6 @@ INT_PTR CFileDialog::DoModal() {
     QFileDialog dialog(ParentWidget(m_pParent));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
-    if (!m_title.empty()) {
-        dialog.setWindowTitle(QString::fromStdString(m_title));
-    }
     dialog.setFileMode(m_bOpen && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                 : QFileDialog::AnyFile);
     if (!m_bOpen && (m_flags & OFN_OVERWRITEPROMPT) == 0) {
@@ -64,6 +61,9 @@ INT_PTR CFileDialog::DoModal() {
     }
     if (!m_initialFolder.empty()) {
         dialog.setDirectory(QString::fromStdString(m_initialFolder));
+    }
+    if (!m_title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(m_title));
     }
     if (!m_path.empty()) {
         dialog.selectFile(QString::fromStdString(m_path));

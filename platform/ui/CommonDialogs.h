@@ -33,7 +33,7 @@ public:
     CString GetFolderPath() const;
     // Folder the dialog opens in.
     void SetInitialFolder(LPCTSTR folder) { m_initialFolder = folder != nullptr ? folder : ""; }
-    // The dialog's caption instead of the desktop's default one.
+    // The dialog's caption (empty: the toolkit's own).
     void SetTitle(LPCTSTR title) { m_title = title != nullptr ? title : ""; }
 
 private:

@@ -338,6 +338,9 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_SETMESSAGESTRING:
         if (lParam != 0) {
             SetMessageText(reinterpret_cast<LPCTSTR>(lParam));
@@ -348,6 +351,23 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
+    if (ui::FrameWidget* widget = ui::FrameWidgetOf(this)) {
+        widget->setAcceptDrops(bAccept != FALSE);
+    }
+}
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
+    const UINT length = DragQueryFile(hDropInfo, 0, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    if (length == 0 || app == nullptr) {
+        return;
+    }
+    std::string path(length, '\0');
+    DragQueryFile(hDropInfo, 0, path.data(), length + 1);
+    app->OpenDocumentFile(path.c_str());
 }
 
 void CFrameWnd::OnSysCommand(UINT nID, LPARAM) {

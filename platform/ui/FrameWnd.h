@@ -12,6 +12,7 @@
 
 #include "platform/core/AcceleratorTable.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/FrameMessages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
@@ -85,6 +86,9 @@ public:
     void SetMessageText(LPCTSTR text);
     CWnd* GetMessageBar() const;
 
+    // Whether files dragged from the desktop may be dropped on the frame
+    // (WM_DROPFILES).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     // The screen's work area (without panels).
     static RECT GetWorkArea();
 
@@ -108,6 +112,9 @@ protected:
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // WM_DROPFILES: the application opens the first file dropped (the
+    // program holds one document).
+    virtual void OnDropFiles(HDROP hDropInfo);
     // Creates the client view of the context.
     virtual BOOL OnCreateClient(CCreateContext* pContext);
     // The frame's own commands: status bar and toolbar visibility (their bar
