@@ -14,6 +14,7 @@
 #include "app/shell/DriverCallbacks.h"
 #include "app/shell/ProgramPaths.h"
 #include "app/shell/ScanEndSound.h"
+#include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "platform/core/Module.h"
 #include "platform/core/PathSplit.h"
@@ -78,7 +79,7 @@ BOOL CSkavoApp::InitInstance() {
     // The document template: the document, the main frame and its view.
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return static_cast<CDocument*>(new CSkavoDoc()); },
-        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, nullptr);
+        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, &CSkavoView::CreateObject);
     m_pDocTemplate->GetDocString(m_strDocExt, CSingleDocTemplate::filterExt);
 
     if (m_strDesktopDataFolder.empty())
