@@ -268,9 +268,6 @@ public:
     // --- Edit, display and mesh ---
 
     // --- Exports and sibling programs ---
-    // The command's option dialog, its choice stored in the preferences;
-    // FALSE when the command is not to go on.
-    BOOL AskExportOptions(UINT nID, struct tagEXPORT_OPTIONS& options);
     void RunExportCommand(UINT nID);
     void RunSiblingProgram(int app);
     // Their enabling, by the command table.

@@ -5,9 +5,7 @@
 #include "app/view/SkavoView.h"
 
 #include "app/SkavoApp.h"
-#include "app/dialogs/PGOptionDlg.h"
-#include "app/dialogs/StlOptionDlg.h"
-#include "app/dialogs/XVLOptDlg.h"
+#include "app/dialogs/ExportOptions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/ExportCommands.h"
 #include "app/shell/SiblingLauncher.h"
@@ -23,9 +21,6 @@
 #include <new>
 
 namespace {
-
-// The XVL options start here every time; they are not kept.
-constexpr int XVL_DEFAULT_PERCENT = 50;
 
 // Where the sibling programs are: the application looked them up at start-up.
 const CLinkAppInfo& LinkApps() {
@@ -94,56 +89,12 @@ BOOL CSkavoView::AskExportPath(HWND owner, char* outPath, const char* title, con
     return ::AskExportPath(CWnd::FromHandle(owner), outPath, title, docTitle, ext, filterId);
 }
 
-BOOL CSkavoView::AskExportOptions(UINT nID, tagEXPORT_OPTIONS& options) {
-    CPreference& pref = Pref();
-    options.bBinaryVek = pref.m_bBinaryFormat;
-    options.bBinaryStl = pref.m_nSTLType;
-    options.nDelimiter = pref.m_nPGDelimiter;
-    switch (nID) {
-    case ID_EXPORT_VEK:
-    case ID_EXPORT_STL: {
-        const bool vek = nID == ID_EXPORT_VEK;
-        CStlOptionDlg dialog(this);
-        dialog.m_nFormat = vek ? pref.m_bBinaryFormat : pref.m_nSTLType;
-        if (dialog.DoModal() != IDOK)
-            return FALSE;
-        (vek ? pref.m_bBinaryFormat : pref.m_nSTLType) = dialog.m_nFormat;
-        (vek ? options.bBinaryVek : options.bBinaryStl) = dialog.m_nFormat;
-        return TRUE;
-    }
-    case ID_EXPORT_POINT_CLOUD: {
-        CPGOptionDlg dialog(this);
-        dialog.delimiter = pref.m_nPGDelimiter;
-        if (dialog.DoModal() == IDCANCEL)
-            return FALSE;
-        pref.m_nPGDelimiter = options.nDelimiter = dialog.delimiter;
-        return TRUE;
-    }
-    case ID_EXPORT_XVL: {
-        if (!CheckXvlConverter())
-            return FALSE;
-        CXVLOptDlg dialog(this);
-        dialog.m_bCurved = 0;
-        dialog.m_bReduce = 0;
-        dialog.m_nPercent = XVL_DEFAULT_PERCENT;
-        if (dialog.DoModal() == IDCANCEL)
-            return FALSE;
-        options.bCurved = dialog.m_bCurved;
-        options.bReduce = dialog.m_bReduce;
-        options.nPercent = dialog.m_nPercent;
-        return TRUE;
-    }
-    default:
-        return TRUE;
-    }
-}
-
 void CSkavoView::RunExportCommand(UINT nID) {
     const tagEXPORT_COMMAND* command = FindExportCommand(nID);
     assert(command != nullptr);
     CSkavoDoc* doc = GetDocument();
     tagEXPORT_OPTIONS options;
-    if (doc == nullptr || !AskExportOptions(nID, options))
+    if (doc == nullptr || !AskExportOptions(this, nID, Pref(), options))
         return;
     char path[260] = {};
     if (!AskExportPath(m_hWnd, path, ExportDialogTitle(nID), doc->GetTitle(), command->pszExt,
