@@ -8,6 +8,7 @@
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icon.h"
+#include "platform/ui/WindowExStyle.h"
 
 CObjListDlg::CObjListDlg(CWnd* pOwner) : CDialog(IDD_OBJ_LIST, pOwner), m_pOwner(pOwner) {
     m_model.SetTree(&m_tree);
@@ -65,6 +66,8 @@ void CObjListDlg::UpdateEnableStates() {
 }
 
 BOOL CObjListDlg::OnInitDialog() {
+    // A floating tool window above the main window, without a task-bar entry.
+    ModifyWindowStyleEx(this, 0, WS_EX_TOOLWINDOW);
     m_tree.SubclassDlgItem(IDC_OBJ_TREE, this);
     m_stateImages.Create(IDB_OBJ_STATES, 13, 0, RGB(255, 255, 255));
     m_tree.SetImageList(&m_stateImages, TVSIL_STATE);

@@ -14,6 +14,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/WindowExStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +209,7 @@ TEST_F(ScanListTest, ClickingTheRootCheckBoxDoesNothing) {
 }
 
 TEST_F(ScanListTest, EnterAndEscapeKeepTheListOpenAndTheCloseBoxHidesIt) {
+    EXPECT_NE(GetWindowStyleEx(m_list.get()) & WS_EX_TOOLWINDOW, 0u);
     m_list->ShowWindow(SW_SHOW);
     for (int id : {IDOK, IDCANCEL}) {
         m_list->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0);
