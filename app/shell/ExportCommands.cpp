@@ -18,8 +18,8 @@ constexpr int EXPORT_VEK_VERSION = 310;
 constexpr size_t EXPORT_PATH_SIZE = 260;
 
 const tagEXPORT_COMMAND EXPORT_COMMANDS[] = {
-    {ID_EXPORT_VEK, "vek", 300},  {ID_EXPORT_DXF, "dxf", 303},
-    {ID_EXPORT_STL, "stl", 304},  {ID_EXPORT_POINT_CLOUD, "txt", 305},
+    {ID_EXPORT_VEK, "vek", 300},         {ID_EXPORT_DXF, "dxf", 303},
+    {ID_EXPORT_STL, "stl", 304},         {ID_EXPORT_POINT_CLOUD, "txt", 305},
     {ID_EXPORT_IGES_CURVES, "igs", 306}, {ID_EXPORT_DXF_POLYLINE, "dxf", 303},
     {ID_EXPORT_XVL, "xv3", 307},
 };
