@@ -6,6 +6,7 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameIds.h"
 #include "app/frame/StdToolBar.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
@@ -16,12 +17,12 @@
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/View.h"
-#include "platform/ui/qt/WindowAccess.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QMainWindow>
 #include <QTest>
 
 #include <cstdlib>
@@ -115,7 +116,12 @@ TEST_F(SkavoAppTest, StartUpShowsTheMainWindowAndKeepsThePathsAndPreferences) {
 TEST_F(SkavoAppTest, APressAnywhereEndsTheSplashAndIsUsedUp) {
     ASSERT_TRUE(Start());
     ASSERT_NE(CSplashWnd::GetSplash(), nullptr);
-    QWidget* window = ui::TopLevelWidgetOf(m_app.GetMainFrame());
+    QWidget* window = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMainWindow*>(top) != nullptr && top->isVisible())
+            window = top;
+    }
+    ASSERT_NE(window, nullptr);
     QTest::mouseClick(window, Qt::LeftButton, {}, window->rect().center());
     QApplication::processEvents();
     EXPECT_EQ(CSplashWnd::GetSplash(), nullptr);

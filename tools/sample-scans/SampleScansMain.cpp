@@ -37,7 +37,7 @@ constexpr DWORD SCAN_TIMEOUT_MS = 300000;
 class CSampleHost : public IDocumentHost {
 public:
     CPreference& GetPreference() override { return m_pref; }
-    BOOL IsScanning() const override { return FALSE; }
+    BOOL IsScanning() const override { return m_bScanning; }
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
     void RecheckScanner() override {}
     BOOL GetAskDispData() const override { return FALSE; }
@@ -46,6 +46,7 @@ public:
 
     CPreference m_pref;
     CSkavoBaseDrvIf* m_pDrvIf = nullptr;
+    BOOL m_bScanning = FALSE;
 };
 
 // The first area of a mode, made a small box: columns x rows points at the
@@ -104,6 +105,7 @@ bool Scan(CSkavoDoc& doc, CSampleHost& host, const char* firmware, int mode,
         }
         drvIf.SetScanParam(mode, reinterpret_cast<const tagSCAN_PARAM*>(block.data()));
         CScanSink sink(doc, drvIf);
+        sink.m_onScanning = [&host](BOOL bScanning) { host.m_bScanning = bScanning; };
         if (!sink.Create())
             return false;
         host.m_pDrvIf = &drvIf;

@@ -47,7 +47,11 @@ LRESULT CScanSink::OnScanBegin(int mode) {
     std::vector<char> block(static_cast<size_t>(size));
     auto* param = reinterpret_cast<tagSCAN_PARAM*>(block.data());
     m_drvIf.GetScanParam(mode, param, static_cast<unsigned>(size));
-    return m_doc.BeginScan(&info, param) ? 0 : -1;
+    if (!m_doc.BeginScan(&info, param))
+        return -1;
+    if (m_onScanning)
+        m_onScanning(TRUE);
+    return 0;
 }
 
 LRESULT CScanSink::OnScanLine(int points) {
@@ -67,6 +71,8 @@ LRESULT CScanSink::OnScanLine(int points) {
 }
 
 LRESULT CScanSink::OnScanEnd(int result) {
+    if (m_onScanning)
+        m_onScanning(FALSE);
     m_doc.EndScan(result != 0, nullptr);
     m_bSucceeded = result != 0;
     m_bEnded = true;

@@ -6,6 +6,8 @@
 
 #include "platform/ui/Wnd.h"
 
+#include <functional>
+
 class CSkavoBaseDrvIf;
 class CSkavoDoc;
 
@@ -18,6 +20,9 @@ public:
     bool m_bEnded = false;
     bool m_bSucceeded = false;
     int m_nLines = 0;
+    // Told TRUE at scan begin and FALSE at scan end (the application's
+    // scanning flag).
+    std::function<void(BOOL)> m_onScanning;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
