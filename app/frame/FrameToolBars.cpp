@@ -2,6 +2,12 @@
 
 #include "app/frame/MainFrameIds.h"
 #include "platform/core/String.h"
+#include "platform/ui/Cursor.h"
+
+BOOL CFrameToolBar::OnSetCursor(CWnd*, UINT, UINT) {
+    ::SetCursor(::LoadCursor(IDC_TOOLBAR_HAND));
+    return TRUE;
+}
 
 BOOL CreateFrameToolBar(CToolBar& bar, CFrameWnd* pFrame, UINT nID) {
     constexpr DWORD style = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS |

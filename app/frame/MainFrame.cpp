@@ -1,19 +1,22 @@
 #include "app/frame/MainFrame.h"
 
+#include "app/dialogs/SplashWnd.h"
 #include "app/frame/FrameToolBars.h"
 #include "app/frame/MainFrameIds.h"
 #include "app/frame/ProgStatusBar.h"
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
 #include "app/frame/WindowPlacement.h"
+#include "app/scanlist/ObjListDlg.h"
+#include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
 #include "platform/core/KeyState.h"
-#include "platform/core/MessageBox.h"
 
 namespace {
 
 constexpr LPCTSTR kBarStateSection = "CtrlBars1\\State";
+constexpr LPCTSTR kScanListSection = "ObjList";
 
 // Pane 0 for messages; the surface cursor read-out, sized by its string.
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_AREA};
@@ -41,9 +44,16 @@ int CMainFrame::OnCreate() {
         return -1;
     }
     BuildExportMenu(FALSE);
+    DragAcceptFiles(TRUE);
     if (!CreateToolBars()) {
         return -1;
     }
+    // The Scan List, hidden until asked for, where it was last time.
+    m_pScanList = std::make_unique<CObjListDlg>(this);
+    if (!m_pScanList->Create()) {
+        return -1;
+    }
+    m_pScanList->RestorePlacement(kScanListSection);
     if (m_pStatusBar == nullptr ||
         !m_pStatusBar->Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, AFX_IDW_STATUS_BAR) ||
         !m_pStatusBar->SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators)))) {
@@ -51,10 +61,14 @@ int CMainFrame::OnCreate() {
     }
     SetMessageText(AFX_IDS_IDLEMESSAGE);
     LoadBarState(kBarStateSection);
+    CSplashWnd::ShowSplashScreen(this);
     return 0;
 }
 
 void CMainFrame::OnClose() {
+    if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
+        m_pScanList->SavePlacement(kScanListSection);
+    }
     SaveBarState(kBarStateSection);
     SaveWindowPlacement(*this);
     CFrameWnd::OnClose();
@@ -163,7 +177,7 @@ void CMainFrame::OnExport() {
 
 void CMainFrame::OnUpdateExport(CCmdUI* pCmdUI) {
     auto* doc = dynamic_cast<CSkavoDoc*>(GetActiveDocument());
-    pCmdUI->Enable(doc != nullptr && doc->HasData());
+    pCmdUI->Enable(doc != nullptr && doc->HasData() && !GetDocumentHost().IsScanning());
 }
 
 void CMainFrame::SetRescanButtonImage(BOOL bFamilyQRN) {
@@ -177,8 +191,10 @@ BOOL CMainFrame::LoadRescanMenu(CMenu& menu) {
     if (!(GetKeyState(VK_CONTROL) < 0 && GetKeyState(VK_SHIFT) < 0)) {
         std::vector<tagSCANMODEINFO> modes;
         const int error = m_scanModeSource ? m_scanModeSource(modes) : 3;
+        if (error > 0) {
+            CSkavoDrvIfException(error).ReportError();
+        }
         if (error != 0) {
-            ShowConnectionError(error);
             return FALSE;
         }
         menuId = ChooseRescanMenu(modes);
@@ -197,19 +213,6 @@ void CMainFrame::TrackRescanMenu(int x, int y) {
     }
 }
 
-void CMainFrame::ShowConnectionError(int code) {
-    UINT id = IDS_NO_DRIVER;
-    if (code == 1) {
-        id = IDS_PORT_NOT_READY;
-    } else if (code == 2) {
-        id = IDS_NO_FIRMWARE_ANSWER;
-    }
-    CString text;
-    text.LoadString(id);
-    text.Replace("%1", AfxGetAppName());
-    AfxMessageBox(text, MB_ICONHAND);
-}
-
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {
     if (!MeasureRescanItem(lpMeasureItemStruct)) {
         CFrameWnd::OnMeasureItem(nIDCtl, lpMeasureItemStruct);
@@ -219,5 +222,16 @@ void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStru
 void CMainFrame::OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) {
     if (!DrawRescanItem(lpDrawItemStruct)) {
         CFrameWnd::OnDrawItem(nIDCtl, lpDrawItemStruct);
+    }
+}
+
+BOOL CMainFrame::IsScanListVisible() const {
+    return m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr &&
+           m_pScanList->IsWindowVisible();
+}
+
+void CMainFrame::ShowScanList(BOOL bShow) {
+    if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
+        m_pScanList->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
     }
 }

@@ -5,17 +5,19 @@
 // connected (the command gate), commands and system commands are swallowed
 // and menu and toolbar states stay as they are. Its placement and toolbar
 // layout are kept in the profile. It builds the Export pop-up of the File
-// menu and the owner-drawn Rescan pop-up.
+// menu and the owner-drawn Rescan pop-up, and owns the Scan List window.
 #pragma once
 
 #include "drivers/framework/DrvRecords.h"
 #include "platform/ui/FrameWnd.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <vector>
 
 class CEditViewToolBar;
+class CObjListDlg;
 class CProgStatusBar;
 class CStdToolBar;
 class CViewToolBar;
@@ -28,6 +30,7 @@ public:
     // Greys (or enables) every item of the menu bar, by position.
     void EnableMenus(BOOL bEnable);
     // The command gate: FALSE while the driver interface is being connected.
+    // The command guards set it, on whichever thread they run.
     void SetCmdMsgEnabled(BOOL bEnabled) { m_bCmdMsgEnabled = bEnabled; }
     BOOL IsCmdMsgEnabled() const { return m_bCmdMsgEnabled; }
 
@@ -43,12 +46,18 @@ public:
     // (command 33006) appended when bPolyline is set.
     void BuildExportMenu(BOOL bPolyline);
     CMenu* GetExportMenu() const { return m_pExportMenu.get(); }
+    // The Scan List window (made with the frame, owned by it), shown or hidden.
+    CObjListDlg* GetScanList() const { return m_pScanList.get(); }
+    BOOL IsScanListVisible() const;
+    void ShowScanList(BOOL bShow);
     // The Rescan button's image for family QRN (TRUE) or VEK.
     void SetRescanButtonImage(BOOL bFamilyQRN);
 
     // Where the Rescan pop-up learns the scanner's modes: fills them and
     // returns 0, or returns the connection error (1 port not ready, 2 no
-    // firmware answer, 3 no driver). Set by the application.
+    // firmware answer, 3 no driver), or -1 when there is no scanner to ask
+    // and nothing to report (the user cancelled, or the failure was shown
+    // already). Set by the application.
     using ScanModeSource = std::function<int(std::vector<tagSCANMODEINFO>& modes)>;
     void SetScanModeSource(ScanModeSource source) { m_scanModeSource = std::move(source); }
     // Shows the Rescan pop-up at the screen point: all five kinds with Ctrl
@@ -68,19 +77,20 @@ protected:
     void OnSysCommand(UINT nID, LPARAM lParam) override;
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) override;
-    // Export (33000, the toolbar button): the Export pop-up at the cursor.
+    // Export (33000, the toolbar button): the Export pop-up at the cursor;
+    // offered while the document has data and no scan runs.
     void OnExport();
     void OnUpdateExport(CCmdUI* pCmdUI);
 
 private:
     BOOL CreateToolBars();
-    void ShowConnectionError(int code);
 
     std::unique_ptr<CStdToolBar> m_pStdToolBar;
     std::unique_ptr<CEditViewToolBar> m_pEditViewToolBar;
     std::unique_ptr<CViewToolBar> m_pViewToolBar;
     std::unique_ptr<CProgStatusBar> m_pStatusBar;
+    std::unique_ptr<CObjListDlg> m_pScanList;
     std::unique_ptr<CMenu> m_pExportMenu;
-    BOOL m_bCmdMsgEnabled = TRUE;
+    std::atomic<BOOL> m_bCmdMsgEnabled{TRUE};
     ScanModeSource m_scanModeSource;
 };

@@ -29,8 +29,3 @@ constexpr UINT IDB_SCAN_DOWN = 190;
 constexpr UINT IDB_SCAN_DISABLED = 202;
 constexpr UINT IDB_SCAN_MASK = 203;
 constexpr UINT IDB_RESCAN_QRN = 139; // the family-QRN Rescan button image
-
-// Connection messages of the Rescan pop-up's driver query.
-constexpr UINT IDS_PORT_NOT_READY = 204;
-constexpr UINT IDS_NO_FIRMWARE_ANSWER = 147;
-constexpr UINT IDS_NO_DRIVER = 170;

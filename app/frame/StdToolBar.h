@@ -6,7 +6,7 @@
 #include "app/controls/BmpButton.h"
 #include "app/frame/FrameToolBars.h"
 
-class CStdToolBar : public CToolBar {
+class CStdToolBar : public CFrameToolBar {
 public:
     BOOL Create(CFrameWnd* pFrame);
     // The Rescan button's image for family QRN (TRUE) or family VEK.

@@ -6,28 +6,7 @@ namespace {
 
 constexpr LPCTSTR kSection = "Window";
 
-void FitAxis(LONG& low, LONG& high, LONG workLow, LONG workHigh) {
-    const LONG extent = high - low;
-    if (extent > workHigh - workLow) {
-        low = workLow;
-        high = workHigh;
-    } else if (low < workLow) {
-        low = workLow;
-        high = workLow + extent;
-    } else if (high > workHigh) {
-        high = workHigh;
-        low = workHigh - extent;
-    }
-}
-
 } // namespace
-
-RECT FitRectToWorkArea(const RECT& rect, const RECT& work) {
-    RECT fitted = rect;
-    FitAxis(fitted.left, fitted.right, work.left, work.right);
-    FitAxis(fitted.top, fitted.bottom, work.top, work.bottom);
-    return fitted;
-}
 
 void RestoreWindowPlacement(CFrameWnd& frame) {
     CWinApp* app = AfxGetApp();

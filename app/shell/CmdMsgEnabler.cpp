@@ -1,22 +1,38 @@
+// The command guard's count of live guards and the gate it works.
 #include "app/shell/CmdMsgEnabler.h"
 
-#include <atomic>
+#include <mutex>
 
 namespace {
 
-// Guards alive now, on every thread.
-std::atomic<int> g_nGuards{0};
+// Guards alive now, on every thread, and the gate; changed together, so that
+// the gate's calls follow the count's changes in order.
+std::mutex g_mutex;
+int g_nGuards = 0;
+std::function<void(BOOL)> g_gate;
 
 } // namespace
 
 CCmdMsgEnabler::CCmdMsgEnabler() {
-    g_nGuards.fetch_add(1);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (g_nGuards++ == 0 && g_gate)
+        g_gate(FALSE);
 }
 
 CCmdMsgEnabler::~CCmdMsgEnabler() {
-    g_nGuards.fetch_sub(1);
+    std::lock_guard<std::mutex> lock(g_mutex);
+    if (--g_nGuards == 0 && g_gate)
+        g_gate(TRUE);
 }
 
 BOOL CCmdMsgEnabler::AreCommandsEnabled() {
-    return g_nGuards.load() == 0 ? TRUE : FALSE;
+    std::lock_guard<std::mutex> lock(g_mutex);
+    return g_nGuards == 0 ? TRUE : FALSE;
+}
+
+void CCmdMsgEnabler::SetCommandGate(std::function<void(BOOL bEnabled)> gate) {
+    std::lock_guard<std::mutex> lock(g_mutex);
+    g_gate = std::move(gate);
+    if (g_gate)
+        g_gate(g_nGuards == 0 ? TRUE : FALSE);
 }

@@ -9,6 +9,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/GuiThread.h"
 
 #include <memory>
 #include <vector>
@@ -22,14 +23,29 @@ constexpr const char* QRN_FAMILY_WORD = "QRN";
 constexpr unsigned QRN_STATUS_BUSY = 1;
 constexpr unsigned QRN_STATUS_IGNORED_BIT = 0x40;
 
+// Driver libraries are loaded and freed on the GUI thread only, also for a
+// call made on a worker (the About box's query): a library's copy of the
+// windowing layer attaches its objects to the application when it loads and
+// detaches them when it unloads, which only the GUI thread may do.
+struct CGuiThreadDelete {
+    void operator()(CSkavoBaseDrvIf* drvIf) const {
+        if (drvIf != nullptr)
+            ui::RunOnGuiThread([drvIf] { delete drvIf; });
+    }
+};
+using CDrvIfPtr = std::unique_ptr<CSkavoBaseDrvIf, CGuiThreadDelete>;
+
 // The interface of a family loaded from folder; empty when the library or
 // one of its exports is missing.
-template <class Interface> std::unique_ptr<CSkavoBaseDrvIf> LoadFamily(const CString& folder) {
-    try {
-        return std::make_unique<Interface>(folder);
-    } catch (CQ3DIDrvIf::Q3DIDRVIF_INIT_ERROR) {
-        return nullptr;
-    }
+template <class Interface> CDrvIfPtr LoadFamily(const CString& folder) {
+    CDrvIfPtr drvIf;
+    ui::RunOnGuiThread([&drvIf, &folder] {
+        try {
+            drvIf.reset(new Interface(folder));
+        } catch (CQ3DIDrvIf::Q3DIDRVIF_INIT_ERROR) {
+        }
+    });
+    return drvIf;
 }
 
 [[noreturn]] void Fail(int code) {
@@ -86,7 +102,7 @@ CSkavoBaseDrvIf* CDriverConnection::GetDrvIf(BOOL bInit, BOOL bConnect) {
 CSkavoBaseDrvIf* CDriverConnection::ChooseFamily(BOOL bConnect) {
     m_bVekConfirmed = m_bQrnConfirmed = FALSE;
     CString firmware;
-    std::unique_ptr<CSkavoBaseDrvIf> vek = LoadFamily<CVEKDrvIf>(m_strLibraryFolder);
+    CDrvIfPtr vek = LoadFamily<CVEKDrvIf>(m_strLibraryFolder);
     if (vek != nullptr) {
         if (!bConnect)
             return m_pDrvIf = vek.release();
@@ -98,7 +114,7 @@ CSkavoBaseDrvIf* CDriverConnection::ChooseFamily(BOOL bConnect) {
             return m_pDrvIf = vek.release();
         }
     }
-    std::unique_ptr<CSkavoBaseDrvIf> qrn = LoadFamily<CQRNDrvIf>(m_strLibraryFolder);
+    CDrvIfPtr qrn = LoadFamily<CQRNDrvIf>(m_strLibraryFolder);
     if (qrn == nullptr)
         Fail(CSkavoDrvIfException::FILE_MISSING);
     vek.reset();
@@ -202,6 +218,6 @@ void CDriverConnection::DeleteDrvIf() {
 }
 
 void CDriverConnection::DeleteLocked() {
-    delete m_pDrvIf;
+    CDrvIfPtr(m_pDrvIf).reset();
     m_pDrvIf = nullptr;
 }

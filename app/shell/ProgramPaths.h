@@ -1,5 +1,6 @@
-// Paths the program derives from its own file name: the sample folder a
-// first File Open starts in, and the HTML help page.
+// Paths the program derives from its own file name (the sample folder a
+// first File Open starts in, the HTML help page, the language pack) and the
+// stored spelling of a path the user named.
 #pragma once
 
 #include "platform/core/String.h"
@@ -11,3 +12,11 @@ CString DefaultFileOpenFolder(const CString& programPath);
 // with its extension (if any) replaced by ".html". Only the file name's own
 // extension is touched, never a folder's name.
 CString HelpFilePath(const CString& programPath);
+// The language pack beside the program: a folder named after the program
+// with ".lang" appended (/opt/skavo/bin/skavo.lang).
+CString LanguagePackPath(const CString& programPath);
+// The path with each component in the spelling the file system stores, when
+// it was named with other letter cases: a component that exists as written
+// stays; otherwise the entry found regardless of case replaces it. A path
+// without '/' and a component that is not found stay as they are.
+CString StoredPathSpelling(const CString& path);

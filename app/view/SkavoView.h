@@ -211,6 +211,22 @@ public:
     // =====================================================================
     // Exports and sibling programs (SkavoViewExports.cpp)
     // =====================================================================
+    // The export commands (33001-33006, 33008): option dialog, save dialog,
+    // progress, the document's writer.
+    void OnExportVek();
+    void OnExportDxf();
+    void OnExportStl();
+    void OnExportPointCloud();
+    void OnExportIges();
+    void OnExportDxfPolyline();
+    void OnExportXvl();
+    // The sibling programs (32785, 32787, 32786) with their hand-over file.
+    void OnRunFravenPlayer();
+    void OnRunMeshTailor();
+    void OnRunReliefCarver();
+    // The save-file dialog of an export; outPath (260 bytes) gets the path.
+    BOOL AskExportPath(HWND owner, char* outPath, const char* title, const char* docTitle,
+                       const char* ext, UINT filterId);
 
     // =====================================================================
     // Rescans and picked scan areas (SkavoViewRescan.cpp)
@@ -400,6 +416,10 @@ public:
     // --- Edit, display and mesh ---
 
     // --- Exports and sibling programs ---
+    void RunExportCommand(UINT nID);
+    void RunSiblingProgram(int app);
+    // Their enabling, by the command table.
+    void OnUpdateExportCommand(CCmdUI* pCmdUI);
 
     // --- Rescans and scan areas ---
 

@@ -1,4 +1,5 @@
 #include "platform/core/Resources.h"
+#include "platform/core/ResourcePack.h"
 
 #include <algorithm>
 #include <cstring>
@@ -50,6 +51,12 @@ CResourceModuleRegistration::CResourceModuleRegistration(LPCSTR module, const CR
     if (bDefaultModule) {
         registry.defaultModule = module;
     }
+}
+
+void ForgetResourceModule(const char* module) {
+    Registry& registry = TheRegistry();
+    std::lock_guard<std::mutex> guard(registry.lock);
+    registry.modules.erase(module);
 }
 
 const CResourceFile* FindModuleResource(LPCSTR module, LPCSTR path) {

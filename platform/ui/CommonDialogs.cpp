@@ -62,6 +62,9 @@ INT_PTR CFileDialog::DoModal() {
     if (!m_initialFolder.empty()) {
         dialog.setDirectory(QString::fromStdString(m_initialFolder));
     }
+    if (!m_title.empty()) {
+        dialog.setWindowTitle(QString::fromStdString(m_title));
+    }
     if (!m_path.empty()) {
         dialog.selectFile(QString::fromStdString(m_path));
     }

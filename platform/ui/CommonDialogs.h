@@ -33,12 +33,15 @@ public:
     CString GetFolderPath() const;
     // Folder the dialog opens in.
     void SetInitialFolder(LPCTSTR folder) { m_initialFolder = folder != nullptr ? folder : ""; }
+    // The dialog's caption (empty: the toolkit's own).
+    void SetTitle(LPCTSTR title) { m_title = title != nullptr ? title : ""; }
 
 private:
     bool m_bOpen;
     std::string m_defaultExt;
     std::string m_path;
     std::string m_initialFolder;
+    std::string m_title;
     DWORD m_flags;
     std::string m_filter;
     CWnd* m_pParent;

@@ -12,7 +12,6 @@
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QLayout>
-#include <QMargins>
 #include <QMenuBar>
 
 #include <algorithm>
@@ -27,15 +26,6 @@ public:
 protected:
     void ApplyEnable(BOOL bOn) override { m_bEnabled = bOn; }
 };
-
-// The frame the window manager draws around a top-level window.
-QMargins FrameMargins(QWidget* widget) {
-    widget->createWinId(); // the platform's window knows its frame
-    const QRect outer = widget->frameGeometry();
-    const QRect inner = widget->geometry();
-    return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                    outer.right() - inner.right(), outer.bottom() - inner.bottom());
-}
 
 // The part of a command's string shown in the status bar: the text before '\n'.
 CString PromptOf(UINT nID) {
@@ -274,40 +264,6 @@ void CFrameWnd::SetMessageText(LPCTSTR text) {
     }
 }
 
-BOOL CFrameWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
-    QWidget* widget = ui::WidgetOf(this);
-    if (widget == nullptr || placement == nullptr) {
-        return FALSE;
-    }
-    // The window's outer rectangle, its frame included, as the window manager
-    // places it.
-    const QMargins frame = FrameMargins(widget);
-    const QRect normal = (widget->isMaximized() || widget->isMinimized() ? widget->normalGeometry()
-                                                                         : widget->geometry())
-                             .marginsAdded(frame);
-    placement->flags = 0;
-    placement->showCmd = widget->isMaximized()   ? SW_SHOWMAXIMIZED
-                         : widget->isMinimized() ? SW_SHOWMINIMIZED
-                                                 : SW_SHOWNORMAL;
-    placement->rcNormalPosition = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
-                                       normal.top() + normal.height()};
-    return TRUE;
-}
-
-BOOL CFrameWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
-    QWidget* widget = ui::WidgetOf(this);
-    if (widget == nullptr || placement == nullptr) {
-        return FALSE;
-    }
-    const RECT& r = placement->rcNormalPosition;
-    const QRect outer(r.left, r.top, r.right - r.left, r.bottom - r.top);
-    widget->setGeometry(outer.marginsRemoved(FrameMargins(widget)));
-    if (placement->showCmd != SW_HIDE) {
-        ShowWindow(static_cast<int>(placement->showCmd));
-    }
-    return TRUE;
-}
-
 RECT CFrameWnd::GetWorkArea() {
     RECT area{0, 0, 1024, 768}; // without a screen
     SystemParametersInfo(SPI_GETWORKAREA, 0, &area, 0);
@@ -382,6 +338,9 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MEASUREITEM:
         OnMeasureItem(static_cast<int>(wParam), reinterpret_cast<LPMEASUREITEMSTRUCT>(lParam));
         return TRUE;
+    case WM_DROPFILES:
+        OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
     case WM_SETMESSAGESTRING:
         if (lParam != 0) {
             SetMessageText(reinterpret_cast<LPCTSTR>(lParam));
@@ -392,6 +351,23 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
         return CWnd::WindowProc(message, wParam, lParam);
     }
+}
+
+void CFrameWnd::DragAcceptFiles(BOOL bAccept) {
+    if (ui::FrameWidget* widget = ui::FrameWidgetOf(this)) {
+        widget->setAcceptDrops(bAccept != FALSE);
+    }
+}
+
+void CFrameWnd::OnDropFiles(HDROP hDropInfo) {
+    const UINT length = DragQueryFile(hDropInfo, 0, nullptr, 0);
+    CWinApp* app = AfxGetApp();
+    if (length == 0 || app == nullptr) {
+        return;
+    }
+    std::string path(length, '\0');
+    DragQueryFile(hDropInfo, 0, path.data(), length + 1);
+    app->OpenDocumentFile(path.c_str());
 }
 
 void CFrameWnd::OnSysCommand(UINT nID, LPARAM) {

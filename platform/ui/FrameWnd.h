@@ -12,6 +12,7 @@
 
 #include "platform/core/AcceleratorTable.h"
 #include "platform/ui/ControlBar.h"
+#include "platform/ui/DropFiles.h"
 #include "platform/ui/FrameMessages.h"
 #include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
@@ -37,16 +38,6 @@ using LPMSG = MSG*;
 struct CCreateContext {
     CView* (*m_pNewView)() = nullptr;
     CDocument* m_pCurrentDoc = nullptr;
-};
-
-// Placement of a top-level window: its normal (restored) rectangle and how it shows.
-struct WINDOWPLACEMENT {
-    UINT length = sizeof(WINDOWPLACEMENT);
-    UINT flags = 0;
-    UINT showCmd = 0;
-    POINT ptMinPosition{0, 0};
-    POINT ptMaxPosition{0, 0};
-    RECT rcNormalPosition{0, 0, 0, 0};
 };
 
 class CFrameWnd : public CWnd {
@@ -95,8 +86,9 @@ public:
     void SetMessageText(LPCTSTR text);
     CWnd* GetMessageBar() const;
 
-    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
-    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
+    // Whether files dragged from the desktop may be dropped on the frame
+    // (WM_DROPFILES).
+    void DragAcceptFiles(BOOL bAccept = TRUE);
     // The screen's work area (without panels).
     static RECT GetWorkArea();
 
@@ -120,6 +112,9 @@ protected:
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
+    // WM_DROPFILES: the application opens the first file dropped (the
+    // program holds one document).
+    virtual void OnDropFiles(HDROP hDropInfo);
     // Creates the client view of the context.
     virtual BOOL OnCreateClient(CCreateContext* pContext);
     // The frame's own commands: status bar and toolbar visibility (their bar

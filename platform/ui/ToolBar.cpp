@@ -6,6 +6,7 @@
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/qt/FrameWidgets.h"
+#include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"
 
@@ -370,6 +371,13 @@ void CToolBar::RebuildButtons() {
             if (CFrameWnd* frame = toolBar->GetDockingFrame()) {
                 frame->SendMessage(WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), BN_CLICKED), 0);
             }
+        });
+        // The mouse over a button is over the bar: the bar shapes the cursor
+        // (the buttons show the bar's).
+        QObject::connect(action, &QAction::hovered, bar, [self] {
+            ui::GuiState().cursorTarget = self;
+            ::SendMessage(self, WM_SETCURSOR, reinterpret_cast<WPARAM>(self),
+                          MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
         });
         if (flyBy) {
             QObject::connect(action, &QAction::hovered, bar, [self, id] {

@@ -48,6 +48,17 @@ struct WindowSurfaceRequest {
     GLPixelFormat glFormat; // for OpenGL: the format of the window's context
 };
 
+// Placement of a top-level window: its normal (restored) rectangle, frame
+// included, and how it shows.
+struct WINDOWPLACEMENT {
+    UINT length = sizeof(WINDOWPLACEMENT);
+    UINT flags = 0;
+    UINT showCmd = 0;
+    POINT ptMinPosition{0, 0};
+    POINT ptMaxPosition{0, 0};
+    RECT rcNormalPosition{0, 0, 0, 0};
+};
+
 using TIMERPROC = void (*)(HWND hWnd, UINT message, UINT_PTR idEvent, DWORD time);
 
 class CWnd : public CCmdTarget {
@@ -109,6 +120,9 @@ public:
     void ScreenToClient(LPRECT rect) const;
     void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
     void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE);
+    // A top-level window's placement; FALSE for a window without a widget.
+    BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
+    BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     void SetWindowText(LPCTSTR text);
     std::string GetWindowText() const;
     // The font the window shows its text in. SetFont does not take the font

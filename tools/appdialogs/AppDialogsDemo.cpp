@@ -22,6 +22,7 @@
 #include "platform/core/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/WindowImage.h"
+#include "tools/DemoWindows.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <cstdio>
@@ -31,22 +32,11 @@
 
 namespace {
 
-void Pump(DWORD milliseconds) {
-    CEvent never;
-    WaitPumpingMessages(never.m_hObject, milliseconds);
-}
-
-void Save(const CWnd& wnd, const std::string& folder, const char* name) {
-    const std::string path = folder + "/" + name + "-" + GetResourceLanguage() + ".png";
-    const bool saved = SaveWindowImage(wnd, path.c_str());
-    std::printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
-}
-
 // Shows the window a moment (and saves its picture when asked).
 void Show(CWnd& wnd, const std::string& folder, const char* name) {
-    Pump(300);
+    PumpDemoMessages(300);
     if (!folder.empty())
-        Save(wnd, folder, name);
+        SaveDemoPicture(wnd, folder, name);
 }
 
 // A modeless run of the dialog on its template with the values set.

@@ -4,9 +4,13 @@
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/ToolBar.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QTest>
+#include <QToolBar>
 #include <QWidget>
 
 #include <vector>
@@ -249,6 +253,48 @@ TEST_F(FrameBarsTest, AFailedConnectionShowsItsMessageAndNoRescanPopup) {
     });
     ASSERT_TRUE(m_pFrame->LoadRescanMenu(menu));
     EXPECT_EQ(menu.GetSubMenu(0)->GetMenuItemCount(), 2u);
+}
+
+TEST_F(FrameBarsTest, NothingToReportGivesNoMessageAndNoRescanPopup) {
+    Open();
+    m_pFrame->SetScanModeSource([](std::vector<tagSCANMODEINFO>&) { return -1; });
+    ScriptedMessageBox boxes;
+    CMenu menu;
+    EXPECT_FALSE(m_pFrame->LoadRescanMenu(menu));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(FrameBarsTest, EveryToolbarShowsTheHandCursorAlsoOverItsButtons) {
+    Open();
+    const HCURSOR hand = LoadCursor(IDC_TOOLBAR_HAND);
+    ASSERT_NE(hand, nullptr);
+    for (UINT id : {IDR_STD_TOOLBAR, IDR_EDITVIEW_TOOLBAR, IDR_VIEW_TOOLBAR}) {
+        CToolBar* bar = Bar(m_pFrame, id);
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+        EXPECT_EQ(bar->SendMessage(WM_SETCURSOR, reinterpret_cast<WPARAM>(bar->m_hWnd),
+                                   MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)),
+                  TRUE)
+            << id;
+        EXPECT_EQ(GetCursor(), hand) << id;
+
+        // The mouse resting on a button: the bar is asked, and its widget
+        // (whose cursor the buttons show) takes the hand.
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+        QToolBar* qtBar = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            if (qtBar == nullptr)
+                qtBar = top->findChild<QToolBar*>(QString("ToolBar%1").arg(id));
+        }
+        ASSERT_NE(qtBar, nullptr) << id;
+        for (QAction* action : qtBar->actions()) {
+            if (!action->isSeparator()) {
+                action->hover();
+                break;
+            }
+        }
+        EXPECT_EQ(qtBar->cursor().hotSpot(), QPoint(9, 1)) << id;
+        EXPECT_EQ(GetCursor(), hand) << id;
+    }
 }
 
 } // namespace

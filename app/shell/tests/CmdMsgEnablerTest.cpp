@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -30,6 +31,25 @@ TEST(CmdMsgEnabler, AGuardOnAWorkerOverlapsOneOnTheGuiThread) {
     EXPECT_FALSE(CCmdMsgEnabler::AreCommandsEnabled());
     std::thread([&worker] { worker.reset(); }).join();
     EXPECT_TRUE(CCmdMsgEnabler::AreCommandsEnabled());
+}
+
+} // namespace
+
+namespace {
+
+TEST(CmdMsgEnabler, TheGateClosesWithTheFirstGuardAndOpensWithTheLast) {
+    std::vector<BOOL> calls;
+    CCmdMsgEnabler::SetCommandGate([&calls](BOOL bEnabled) { calls.push_back(bEnabled); });
+    ASSERT_EQ(calls, std::vector<BOOL>{TRUE}) << "a new gate learns the state at once";
+    {
+        CCmdMsgEnabler outer;
+        CCmdMsgEnabler inner;
+        EXPECT_EQ(calls, (std::vector<BOOL>{TRUE, FALSE}));
+    }
+    EXPECT_EQ(calls, (std::vector<BOOL>{TRUE, FALSE, TRUE}));
+    CCmdMsgEnabler::SetCommandGate(nullptr);
+    { CCmdMsgEnabler unwatched; }
+    EXPECT_EQ(calls.size(), 3u) << "a removed gate hears nothing";
 }
 
 } // namespace

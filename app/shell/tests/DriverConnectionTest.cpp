@@ -8,6 +8,7 @@
 #include "platform/core/Language.h"
 #include "platform/core/PseudoTerminal.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/Wait.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
 #include "tools/qrn-sim/QrnSimulator.h"
@@ -208,10 +209,11 @@ TEST_F(DriverConnectionTest, CancelEndsAFirmwareWaitOnAnotherThread) {
         done = true;
     });
     // Cancels until the call has given up (a cancel before the call began
-    // would be forgotten by it).
+    // would be forgotten by it). Meanwhile this thread pumps, as the GUI
+    // thread does: the worker's library loads and unloads run on it.
     while (!done) {
         connection.CancelDrvIf();
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        PumpMessagesUntil([&done] { return done.load(); }, 5);
     }
     worker.join();
     EXPECT_EQ(code, 0) << "a cancelled wait is no failure";

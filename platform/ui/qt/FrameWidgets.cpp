@@ -3,6 +3,7 @@
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
+#include "platform/ui/qt/DroppedFiles.h"
 #include "platform/ui/qt/QtInput.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"
@@ -10,6 +11,7 @@
 #include <QAbstractEventDispatcher>
 #include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 namespace ui {
 
@@ -30,9 +32,13 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (event->type() != QEvent::KeyPress || QApplication::activeModalWidget() != nullptr ||
+        if ((event->type() != QEvent::KeyPress && event->type() != QEvent::MouseButtonPress) ||
+            QApplication::activeModalWidget() != nullptr ||
             QApplication::activePopupWidget() != nullptr) {
             return false;
+        }
+        if (event->type() == QEvent::MouseButtonPress) {
+            return PreTranslateMousePress(watched, static_cast<QMouseEvent*>(event));
         }
         auto* widget = qobject_cast<QWidget*>(watched);
         const QWidget* focus = QApplication::focusWidget();
@@ -52,6 +58,38 @@ protected:
     }
 
 private:
+    // A mouse-button press goes to PreTranslateMessage once, at the widget
+    // under the mouse (not again as it travels to the parents).
+    bool PreTranslateMousePress(QObject* watched, QMouseEvent* mouse) {
+        auto* widget = qobject_cast<QWidget*>(watched);
+        CWinApp* app = AfxGetApp();
+        const PressMemo seen{mouse, mouse->timestamp(), mouse->button()};
+        if (widget == nullptr || app == nullptr || seen == m_lastPress) {
+            return false;
+        }
+        m_lastPress = seen;
+        UINT message = 0;
+        switch (mouse->button()) {
+        case Qt::LeftButton:
+            message = WM_LBUTTONDOWN;
+            break;
+        case Qt::RightButton:
+            message = WM_RBUTTONDOWN;
+            break;
+        case Qt::MiddleButton:
+            message = WM_MBUTTONDOWN;
+            break;
+        default:
+            return false;
+        }
+        CWnd* target = EnclosingWindow(widget);
+        const QPoint pos = mouse->position().toPoint();
+        MSG msg{target != nullptr ? target->m_hWnd : nullptr, message,
+                MouseFlags(mouse->buttons(), mouse->modifiers()),
+                MAKELPARAM(static_cast<WORD>(pos.x()), static_cast<WORD>(pos.y()))};
+        return app->PreTranslateMessage(&msg) != FALSE;
+    }
+
     void OnIdle() {
         if (m_bIdle) {
             return;
@@ -67,12 +105,28 @@ private:
     }
 
     bool m_bIdle = false;
+    // The press last handed on: the same event reaching a parent is skipped.
+    struct PressMemo {
+        const QMouseEvent* event = nullptr;
+        quint64 timestamp = 0;
+        Qt::MouseButton button = Qt::NoButton;
+        bool operator==(const PressMemo&) const = default;
+    };
+    PressMemo m_lastPress;
 };
 
 } // namespace
 
 FrameWidget::FrameWidget(QWidget* parent) : QMainWindow(parent) {
     setDockNestingEnabled(false);
+}
+
+void FrameWidget::dragEnterEvent(QDragEnterEvent* event) {
+    AcceptFileDrag(event);
+}
+
+void FrameWidget::dropEvent(QDropEvent* event) {
+    DeliverFileDrop(this, event);
 }
 
 StatusBarWidget::StatusBarWidget(QWidget* parent) : QStatusBar(parent) {

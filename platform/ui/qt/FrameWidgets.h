@@ -18,6 +18,11 @@ namespace ui {
 class FrameWidget : public QMainWindow {
 public:
     explicit FrameWidget(QWidget* parent);
+
+protected:
+    // Files dragged from the desktop, while the window accepts them.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 };
 
 // The status bar's widget: the bar's window paints it.

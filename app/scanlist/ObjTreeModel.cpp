@@ -1,0 +1,204 @@
+#include "app/scanlist/ObjTreeModel.h"
+
+#include "app/scanlist/ObjTreeCtrl.h"
+#include "document/DocumentView.h"
+#include "document/Export.h"
+#include "document/SkavoDoc.h"
+#include "document/UndoParam.h"
+#include "model/ObjComplex.h"
+#include "model/ObjectFields.h"
+#include "model/RectObject.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A label as the 32-byte name field keeps it (cut at a character boundary).
+struct FieldText {
+    explicit FieldText(const CString& label) { CopyObjectName(text, label); }
+    char text[OBJECT_NAME_SIZE] = {};
+};
+
+// The undo record of an object's names before a change; one per object, so
+// that undoing gives back the state before the whole write-back.
+void Remember(std::vector<tagChangeNameData>& records, C3DObject* pObject) {
+    const bool known = std::any_of(records.begin(), records.end(),
+                                   [pObject](const auto& r) { return r.pObject == pObject; });
+    if (known) {
+        return;
+    }
+    tagChangeNameData record;
+    record.pObject = pObject;
+    CopyObjectName(record.szName, pObject->GetName());
+    CopyObjectName(record.szGroup, pObject->GetGroupName());
+    records.push_back(record);
+}
+
+} // namespace
+
+void CObjTreeModel::SetDocument(CSkavoDoc* pDoc) {
+    m_pDoc = pDoc;
+    m_pObjects = pDoc != nullptr ? pDoc->m_pObjects : nullptr;
+}
+
+C3DObject* CObjTreeModel::ObjectOf(HTREEITEM item) const {
+    return item != nullptr ? reinterpret_cast<C3DObject*>(m_pTree->GetItemData(item)) : nullptr;
+}
+
+HTREEITEM CObjTreeModel::InsertItem(const char* label, int state, C3DObject* pObject,
+                                    HTREEITEM parent) {
+    return m_pTree->InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, label, 0, 0,
+                               INDEXTOSTATEIMAGEMASK(static_cast<UINT>(state)), TVIS_STATEIMAGEMASK,
+                               reinterpret_cast<LPARAM>(pObject), parent, TVI_LAST);
+}
+
+HTREEITEM CObjTreeModel::ParentForGroup(HTREEITEM root, const char* group) {
+    if (group[0] == '\0') {
+        return root;
+    }
+    if (group[0] == '\1' && std::isdigit(static_cast<unsigned char>(group[1]))) {
+        // A group given by its position below the root.
+        HTREEITEM item = m_pTree->GetChildItem(root);
+        for (int k = group[1] - '0'; item != nullptr && k > 0; --k) {
+            item = m_pTree->GetNextSiblingItem(item);
+        }
+        return item != nullptr ? item : root;
+    }
+    for (HTREEITEM item = m_pTree->GetChildItem(root); item != nullptr;
+         item = m_pTree->GetNextSiblingItem(item)) {
+        if (std::strcmp(m_pTree->GetItemText(item), group) == 0) {
+            return item;
+        }
+    }
+    return InsertItem(group, OBJ_STATE_NONE, nullptr, root);
+}
+
+void CObjTreeModel::InsertSubScans(C3DObject* pObject, HTREEITEM item) {
+    auto* surface = dynamic_cast<C3DRectObject*>(pObject);
+    if (surface == nullptr || surface->m_subScans.empty()) {
+        return;
+    }
+    for (C3DRectObject* child : surface->m_subScans) {
+        HTREEITEM childItem =
+            InsertItem(child->GetName(),
+                       child->m_bVisible ? OBJ_STATE_CHECKED : OBJ_STATE_UNCHECKED, child, item);
+        InsertSubScans(child, childItem);
+    }
+    m_pTree->Expand(item, TVE_EXPAND);
+}
+
+void CObjTreeModel::Rebuild() {
+    if (m_pTree == nullptr) {
+        return;
+    }
+    // The document makes a new container whenever it is emptied.
+    m_pObjects = m_pDoc != nullptr ? m_pDoc->m_pObjects : nullptr;
+    m_bRebuilding = true;
+    m_pTree->ForgetLastToggled();
+    m_pTree->DeleteAllItems();
+    const CString title = m_pDoc != nullptr ? ExportTitle(m_pDoc->GetTitle()) : CString();
+    HTREEITEM root = InsertItem(title, OBJ_STATE_ROOT, nullptr, TVI_ROOT);
+    for (INT_PTR i = 0; m_pObjects != nullptr && i < m_pObjects->GetSize(); ++i) {
+        C3DObject* object = m_pObjects->GetAt(i);
+        RefreshWorkCoordSys(object->m_header);
+        HTREEITEM parent = ParentForGroup(root, object->GetGroupName());
+        HTREEITEM item = InsertItem(object->GetName(),
+                                    object->m_bVisible ? OBJ_STATE_CHECKED : OBJ_STATE_UNCHECKED,
+                                    object, parent);
+        if (parent != root) {
+            m_pTree->SetStateImage(parent, GroupState(parent));
+            m_pTree->Expand(parent, TVE_EXPAND);
+        }
+        InsertSubScans(object, item);
+    }
+    m_pTree->Expand(root, TVE_EXPAND);
+    m_pTree->SetStateImage(root, OBJ_STATE_ROOT);
+    m_bRebuilding = false;
+}
+
+int CObjTreeModel::GroupState(HTREEITEM item) const {
+    int unchecked = 0;
+    int checked = 0;
+    for (HTREEITEM child = m_pTree->GetChildItem(item); child != nullptr;
+         child = m_pTree->GetNextSiblingItem(child)) {
+        const int state = m_pTree->GetStateImage(child);
+        unchecked += state == OBJ_STATE_UNCHECKED ? 1 : 0;
+        checked += state == OBJ_STATE_CHECKED ? 1 : 0;
+    }
+    if (checked != 0 && unchecked != 0) {
+        return OBJ_STATE_MIXED;
+    }
+    if (checked != 0) {
+        return OBJ_STATE_CHECKED;
+    }
+    return unchecked != 0 ? OBJ_STATE_UNCHECKED : OBJ_STATE_NONE;
+}
+
+void CObjTreeModel::Apply() {
+    if (m_pTree == nullptr || m_pDoc == nullptr || m_bRebuilding) {
+        return;
+    }
+    HTREEITEM root = m_pTree->GetRootItem();
+    std::vector<tagChangeNameData> records;
+    for (HTREEITEM item = root != nullptr ? m_pTree->NextInPreorder(root) : nullptr;
+         item != nullptr; item = m_pTree->NextInPreorder(item)) {
+        const FieldText label(m_pTree->GetItemText(item));
+        if (C3DObject* object = ObjectOf(item)) {
+            object->m_bVisible = m_pTree->GetStateImage(item) == OBJ_STATE_CHECKED ? 1 : 0;
+            if (std::strcmp(label.text, object->GetName()) != 0) {
+                Remember(records, object);
+                object->SetName(label.text);
+                m_pDoc->SetModifiedFlag();
+            }
+            continue;
+        }
+        const int state = m_pTree->GetStateImage(item);
+        const bool toggled = item == m_pTree->GetLastToggled() &&
+                             (state == OBJ_STATE_UNCHECKED || state == OBJ_STATE_CHECKED);
+        for (HTREEITEM child = m_pTree->GetChildItem(item); child != nullptr;
+             child = m_pTree->GetNextSiblingItem(child)) {
+            if (toggled) {
+                m_pTree->SetStateImage(child, state);
+            }
+            C3DObject* member = ObjectOf(child);
+            if (member != nullptr && std::strcmp(member->GetGroupName(), label.text) != 0) {
+                Remember(records, member);
+                member->SetGroupName(label.text);
+                m_pDoc->SetModifiedFlag();
+            }
+        }
+    }
+    if (!records.empty()) {
+        m_pDoc->PushUndoChangeObjName(records);
+    }
+}
+
+BOOL CObjTreeModel::DeleteSelected() {
+    if (m_pTree == nullptr || m_pDoc == nullptr) {
+        return FALSE;
+    }
+    HTREEITEM item = m_pTree->GetSelectedItem();
+    if (item == nullptr || item == m_pTree->GetRootItem()) {
+        return FALSE;
+    }
+    std::vector<C3DObject*> doomed;
+    if (C3DObject* object = ObjectOf(item)) {
+        doomed.push_back(object);
+    } else {
+        for (HTREEITEM child = m_pTree->GetChildItem(item); child != nullptr;) {
+            HTREEITEM next = m_pTree->GetNextSiblingItem(child);
+            if (C3DObject* member = ObjectOf(child)) {
+                doomed.push_back(member);
+            }
+            m_pTree->DeleteItem(child);
+            child = next;
+        }
+    }
+    m_pDoc->DeleteObjects(doomed);
+    m_pDoc->UpdateAllViews(nullptr, HINT_REMOVE_DELETED_ITEMS);
+    m_pDoc->UpdateAllViews(nullptr, HINT_ADD_OBJECTS_AND_SUBSCANS);
+    return TRUE;
+}

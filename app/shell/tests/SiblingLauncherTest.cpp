@@ -1,0 +1,197 @@
+// The sibling-program commands: the hand-over file each program receives,
+// the checks before it, and the clean-up when writing or starting fails. A
+// small script stands in for the program and copies the file it is given.
+#include "app/shell/SiblingLauncher.h"
+#include "app/shell/tests/ExportTestDocument.h"
+#include "document/tests/ExportTestSupport.h"
+#include "document/tests/SkavoDocTestSupport.h"
+#include "platform/core/Language.h"
+#include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/tests/ScopedEnv.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using exporttest::OutputFolder;
+using exporttest::ReadBytes;
+
+class SiblingLauncherTest : public ::testing::Test {
+protected:
+    SiblingLauncherTest() {
+        SetResourceLanguage("en");
+        doc.OnNewDocument();
+        doc.SetTitle("scan.vkj");
+        // A sibling that copies the file it is given (its one argument) and
+        // notes the arguments, then ends.
+        program = folder / "sibling";
+        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << (folder / "args")
+                               << "'\ncp \"$1\" '" << (folder / "received") << "'\n";
+        std::filesystem::permissions(program, std::filesystem::perms::owner_all);
+    }
+
+    BOOL Run(LINK_APP app) {
+        CSiblingLauncher launcher(doc, apps, [this](BOOL b) { busy.push_back(b); });
+        const BOOL started = launcher.Run(app);
+        handOver = launcher.GetHandOverPath().GetString();
+        return started;
+    }
+    // What the program received, once it has run (empty after 10 s).
+    std::string Received() {
+        for (int i = 0; i < 1000 && !std::filesystem::exists(folder / "args"); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        return ReadBytes(folder / "received");
+    }
+
+    OutputFolder folder;
+    OutputFolder temp;
+    ScopedEnv env{{"TMPDIR", temp.path().c_str()}};
+    CFakeDocumentHost host;
+    CSkavoDoc doc;
+    CLinkAppInfo apps;
+    ScriptedMessageBox boxes;
+    std::string program;
+    std::string handOver;
+    std::vector<BOOL> busy;
+};
+
+TEST(SiblingHandOverName, ComesFromTheFlagOrTheDocumentTitle) {
+    const struct {
+        LINK_APP app;
+        BOOL flag;
+        const char* title;
+        const char* name;
+    } cases[] = {
+        {LINK_APP_FRAVEN_PLAYER, TRUE, "scan.vkj", "$TEMP$.Q3D"},
+        {LINK_APP_FRAVEN_PLAYER, FALSE, "scan.vkj", "$fraven$.dxf"},
+        {LINK_APP_RELIEF_CARVER, TRUE, "scan.vkj", "scan.vek"},
+        {LINK_APP_RELIEF_CARVER, TRUE, "scan", "scan.vek"},
+        {LINK_APP_RELIEF_CARVER, TRUE, "part.final.vkj", "part.final.vek"},
+        {LINK_APP_RELIEF_CARVER, TRUE, "../../etc/evil.vkj", "evil.vek"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SiblingHandOverName(c.app, c.flag, c.title), c.name) << c.title;
+}
+
+TEST_F(SiblingLauncherTest, ReliefCarverReceivesTheTitlesTextStreamOfVersion303) {
+    AddPlaneScan(doc);
+    AddMeshInMeshMode(doc); // the scan objects are handed over all the same
+    apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
+    ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER)) << boxes.LastText();
+    EXPECT_EQ(std::filesystem::path(handOver).filename(), "scan.vek");
+    EXPECT_EQ(std::filesystem::path(handOver).parent_path().parent_path(), temp.path());
+    const std::string received = Received();
+    EXPECT_NE(received.find("\r\nASCII\r\nVersion=303\r\n"), std::string::npos) << received;
+    EXPECT_EQ(ReadBytes(folder / "args"), "1\n" + handOver + "\n");
+    EXPECT_TRUE(std::filesystem::exists(handOver)); // the program keeps it
+    EXPECT_EQ(busy, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
+TEST_F(SiblingLauncherTest, FravenPlayerReceivesTrx3DOrDxfByItsFlag) {
+    AddMeshInMeshMode(doc);
+    apps.m_strPath[LINK_APP_FRAVEN_PLAYER] = program.c_str();
+    for (BOOL flag : {TRUE, FALSE}) {
+        std::filesystem::remove(folder / "args");
+        apps.m_bVersionOK[LINK_APP_FRAVEN_PLAYER] = flag;
+        ASSERT_TRUE(Run(LINK_APP_FRAVEN_PLAYER)) << boxes.LastText();
+        EXPECT_EQ(std::filesystem::path(handOver).filename(), flag ? "$TEMP$.Q3D" : "$fraven$.dxf");
+        const std::string received = Received();
+        EXPECT_EQ(received.find("SECTION") != std::string::npos, !flag) << flag;
+        EXPECT_FALSE(received.empty());
+    }
+}
+
+TEST_F(SiblingLauncherTest, MissingProgramSaysCantFindAndWritesNothing) {
+    AddLineScan(doc);
+    const struct {
+        LINK_APP app;
+        const char* text;
+    } cases[] = {{LINK_APP_FRAVEN_PLAYER, "Can't find FRAVEN Player"},
+                 {LINK_APP_MESH_TAILOR, "Can't find Mesh Tailor"},
+                 {LINK_APP_RELIEF_CARVER, "Can't find Relief Carver"}};
+    for (const auto& c : cases) {
+        for (const std::string& path : {std::string(), folder / "absent", folder.path().string()}) {
+            boxes.Clear();
+            busy.clear();
+            apps.m_strPath[c.app] = path.c_str();
+            EXPECT_FALSE(Run(c.app));
+            EXPECT_EQ(boxes.LastText(), c.text) << path;
+            EXPECT_TRUE(handOver.empty());
+            // Mesh Tailor shows no wait state before its checks pass.
+            const std::vector<BOOL> expected = c.app == LINK_APP_MESH_TAILOR
+                                                   ? std::vector<BOOL>{}
+                                                   : std::vector<BOOL>{TRUE, FALSE};
+            EXPECT_EQ(busy, expected);
+        }
+    }
+}
+
+TEST_F(SiblingLauncherTest, VersionGatesStopReliefCarverAndMeshTailor) {
+    AddLineScan(doc);
+    apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
+    apps.m_strPath[LINK_APP_MESH_TAILOR] = program.c_str();
+    apps.m_bVersionOK[LINK_APP_RELIEF_CARVER] = 0;
+    apps.m_bVersionOK[LINK_APP_MESH_TAILOR] = 0;
+    EXPECT_FALSE(Run(LINK_APP_RELIEF_CARVER));
+    EXPECT_EQ(boxes.LastText(),
+              "Relief Carver version 1.7 or later is required to run this program.");
+    EXPECT_FALSE(Run(LINK_APP_MESH_TAILOR));
+    EXPECT_EQ(boxes.LastText(),
+              "Mesh Tailor version 2.0 or later is required to run this program.");
+    EXPECT_TRUE(handOver.empty());
+}
+
+TEST_F(SiblingLauncherTest, WriterFailureDeletesTheHandOverFile) {
+    // An empty document: the writers have nothing to write and say so.
+    apps.m_strPath[LINK_APP_FRAVEN_PLAYER] = program.c_str();
+    apps.m_strPath[LINK_APP_MESH_TAILOR] = program.c_str();
+    for (LINK_APP app : {LINK_APP_FRAVEN_PLAYER, LINK_APP_MESH_TAILOR}) {
+        boxes.Clear();
+        EXPECT_FALSE(Run(app));
+        EXPECT_FALSE(handOver.empty());
+        EXPECT_FALSE(std::filesystem::exists(handOver)) << handOver;
+        EXPECT_FALSE(boxes.Calls().empty()); // the writer's own message
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_FALSE(std::filesystem::exists(folder / "args")); // nothing was started
+}
+
+TEST_F(SiblingLauncherTest, FailedStartSaysCantFindAndDeletesTheFile) {
+    AddPlaneScan(doc);
+    // A file that exists but cannot be run.
+    const std::string notProgram = folder / "not-a-program";
+    std::ofstream(notProgram) << "text";
+    std::filesystem::permissions(notProgram, std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_write);
+    apps.m_strPath[LINK_APP_RELIEF_CARVER] = notProgram.c_str();
+    EXPECT_FALSE(Run(LINK_APP_RELIEF_CARVER));
+    EXPECT_EQ(boxes.LastText(), "Can't find Relief Carver");
+    EXPECT_FALSE(std::filesystem::exists(handOver));
+}
+
+TEST_F(SiblingLauncherTest, AnOldHandOverFileOrLinkIsReplacedNotFollowed) {
+    AddPlaneScan(doc);
+    apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
+    ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER));
+    Received();
+    // A link at the name, planted towards another file, is removed, not written through.
+    const std::string target = folder / "target";
+    std::ofstream(target) << "keep";
+    std::filesystem::remove(handOver);
+    std::filesystem::create_symlink(target, handOver);
+    std::filesystem::remove(folder / "args");
+    ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER));
+    Received();
+    EXPECT_EQ(ReadBytes(target), "keep");
+    EXPECT_FALSE(std::filesystem::is_symlink(handOver));
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+// Small helpers of the demo programs: letting windows show for a while, and
+// saving a picture of a window as "<folder>/<name>-<language>.png".
+#pragma once
+
+#include "platform/core/Event.h"
+#include "platform/core/Language.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/WindowImage.h"
+
+#include <cstdio>
+#include <string>
+
+// Pumps the GUI's messages for the time given.
+inline void PumpDemoMessages(DWORD milliseconds) {
+    CEvent never;
+    WaitPumpingMessages(never.m_hObject, milliseconds);
+}
+
+inline void SaveDemoPicture(const CWnd& wnd, const std::string& folder, const char* name) {
+    const std::string path = folder + "/" + name + "-" + GetResourceLanguage() + ".png";
+    const bool saved = SaveWindowImage(wnd, path.c_str());
+    std::printf("%s %s\n", saved ? "saved" : "could not save", path.c_str());
+}
