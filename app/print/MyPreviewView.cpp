@@ -43,6 +43,7 @@ void CMyPreviewView::ReworkToolBar() {
     text.LoadString(IDS_PREVIEW_PAGE_SETUP);
     next->SetDlgCtrlID(static_cast<int>(ID_PREVIEW_PAGE_SETUP));
     next->SetWindowText(text);
+    next->EnableWindow(TRUE); // whatever paging left on the Next button
     const int setupWidth = nextPlace.Width() * 3 / 2;
     next->MoveWindow(nextPlace.left, nextPlace.top, setupWidth, nextPlace.Height());
     for (UINT hidden : {ID_PREVIEW_PREV, ID_PREVIEW_NUMPAGE}) {

@@ -48,14 +48,17 @@ QPrinter& ApplicationPrinter() {
 }
 
 bool PrinterAvailable(const QPrinter& printer) {
-    return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty() ||
-           !QPrinterInfo::defaultPrinter().isNull();
+    // Without a printer the desktop's printer is a PDF writer, which needs a file.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return !printer.outputFileName().isEmpty();
+    }
+    return !printer.printerName().isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
 }
 
-BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
-    if (!PrinterAvailable(printer)) {
-        return FALSE;
-    }
+namespace {
+
+// Points the DC at the printer's pages.
+void AttachPrinterDc(CPrinterDC& dc, QPrinter& printer) {
     CPrinterDC::Impl& impl = PrinterDcAccess::Of(dc);
     impl.printer = &printer;
     impl.page = std::make_shared<WindowSurface>(nullptr, false);
@@ -63,13 +66,21 @@ BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
     AttachDcToSurface(dc, impl.page);
     DcAccess::SetPixelsPerInch(dc, printer.resolution());
     dc.SetPrinting(TRUE);
+}
+
+} // namespace
+
+BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
+    if (!PrinterAvailable(printer)) {
+        return FALSE;
+    }
+    AttachPrinterDc(dc, printer);
     return TRUE;
 }
 
 BOOL CreatePreviewDc(CPrinterDC& dc) {
-    if (!CreatePrinterDcFor(dc, ApplicationPrinter())) {
-        return FALSE;
-    }
+    // The pages are laid out as the printer's, whether or not it can print.
+    AttachPrinterDc(dc, ApplicationPrinter());
     PrinterDcAccess::Of(dc).preview = true;
     return TRUE;
 }

@@ -68,7 +68,7 @@ public:
     // By default DoPreparePrinting.
     virtual BOOL OnPreparePrinting(CPrintInfo* info);
     // The print dialog (not for direct printing or the preview); FALSE when
-    // cancelled or when there is no printer.
+    // cancelled, or for direct printing when there is no printer.
     BOOL DoPreparePrinting(CPrintInfo* info);
     // By default OnDraw.
     virtual void OnPrint(CDC* dc, CPrintInfo* info);

@@ -152,7 +152,10 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) {
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
-    if (info->m_bDirect || info->m_bPreview) {
+    if (info->m_bPreview) {
+        return TRUE; // the pages of the printer's layout, printer or not
+    }
+    if (info->m_bDirect) {
         return ui::PrinterAvailable(ui::ApplicationPrinter()) ? TRUE : FALSE;
     }
     CPrintDialog dialog(FALSE, this);

@@ -66,8 +66,8 @@ protected:
         context.m_pNewView = [] { return static_cast<CView*>(new CScanView); };
         context.m_pCurrentDoc = &doc;
         ASSERT_TRUE(frame->LoadFrame(kMainFrameId, WS_OVERLAPPEDWINDOW, nullptr, &context));
-        frame->MoveWindow(0, 0, 640, 400);
         frame->InitialUpdateFrame(&doc, TRUE);
+        frame->MoveWindow(0, 0, 640, 400); // shown: the print rectangle takes the aspect
         view = dynamic_cast<CScanView*>(frame->GetActiveView());
         ASSERT_NE(view, nullptr);
     }
@@ -167,6 +167,7 @@ TEST_F(ViewPrintingTest, ThePreviewShowsTheProgramsToolbarAndGivesTheFrameBack) 
     CWnd* setup = bar->GetDlgItem(static_cast<int>(ID_PREVIEW_PAGE_SETUP));
     ASSERT_NE(setup, nullptr);
     EXPECT_EQ(setup->GetWindowText(), "Page &Setup...");
+    EXPECT_TRUE(setup->IsWindowEnabled());
     EXPECT_EQ(bar->GetDlgItem(static_cast<int>(ID_PREVIEW_NEXT)), nullptr);
     // Shown in order, each after the last: Print, Page Setup, Zoom In, Zoom Out, Close.
     int right = 0;

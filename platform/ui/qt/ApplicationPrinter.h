@@ -16,7 +16,8 @@ namespace ui {
 constexpr int kPrintResolution = 300;
 
 QPrinter& ApplicationPrinter();
-// Whether the printer can print: a file, or a printer the desktop has.
+// Whether the printer can print: to a named file, or on a printer the
+// desktop has.
 bool PrinterAvailable(const QPrinter& printer);
 // Points the DC at another printer (the preview's).
 BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer);
