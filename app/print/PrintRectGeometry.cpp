@@ -27,6 +27,37 @@ void Shift(RECT& r, int dx, int dy) {
     r.bottom += dy;
 }
 
+// One side of the rectangle along an axis: a start below 0 is cut to 0,
+// the end first moved by as much when it is below 0 too. True when cut.
+bool CutBelowZero(LONG& low, LONG& high) {
+    if (low >= 0) {
+        return false;
+    }
+    if (high < 0) {
+        high -= low;
+    }
+    low = 0;
+    return true;
+}
+
+// An end beyond the limit is cut to it, the start first moved by as much
+// when it is beyond too; a start then below 0 becomes 0 and the end the
+// limit less that start. True when cut.
+bool CutAboveLimit(LONG& low, LONG& high, LONG limit) {
+    if (high <= limit) {
+        return false;
+    }
+    if (low > limit) {
+        low += limit - high;
+    }
+    high = limit;
+    if (low < 0) {
+        high = limit - low;
+        low = 0;
+    }
+    return true;
+}
+
 // The height follows the width; the bottom is cut at the paper.
 void HeightFromWidth(RECT& r, SIZE paper, SIZE aspect) {
     r.bottom = r.top + MulDiv(Width(r), aspect.cy, aspect.cx);
@@ -93,40 +124,14 @@ void ClampMovedPrintRect(RECT& r, SIZE paper) {
 
 void ClampResizedPrintRect(RECT& r, int edited, SIZE paper, SIZE aspect) {
     int mode = edited;
-    if (r.left < 0) {
-        if (r.right < 0) {
-            r.right -= r.left;
-        }
-        r.left = 0;
+    const bool cutLeft = CutBelowZero(r.left, r.right);
+    if (CutAboveLimit(r.left, r.right, paper.cx) || cutLeft) {
         mode = PRINT_EDITED_HORIZONTAL;
     }
-    if (r.right > paper.cx) {
-        if (r.left > paper.cx) {
-            r.left += paper.cx - r.right;
-        }
-        r.right = paper.cx;
-        if (r.left < 0) {
-            r.right = paper.cx - r.left;
-            r.left = 0;
-        }
-        mode = PRINT_EDITED_HORIZONTAL;
-    }
-    if (r.top < 0) {
-        if (r.bottom < 0) {
-            r.bottom -= r.top;
-        }
-        r.top = 0;
+    if (CutBelowZero(r.top, r.bottom)) {
         mode = PRINT_EDITED_VERTICAL;
     }
-    if (r.bottom > paper.cy) {
-        if (r.top > paper.cy) {
-            r.top += paper.cy - r.bottom;
-        }
-        r.bottom = paper.cy;
-        if (r.top < 0) {
-            r.bottom = paper.cy - r.top;
-            r.top = 0;
-        }
+    if (CutAboveLimit(r.top, r.bottom, paper.cy)) {
         WidthFromHeight(r, paper, aspect);
     } else if (mode == PRINT_EDITED_HORIZONTAL) {
         HeightFromWidth(r, paper, aspect);

@@ -38,8 +38,14 @@ public:
     CPreference preference;
 };
 
+// Starts on the rectangle (1, 1)-(2, 1.5) inches of a view twice as wide as high.
 class CScriptedPageSetupDlg : public CPrintPageSetupDlg {
 public:
+    CScriptedPageSetupDlg() {
+        m_rcPrint = RECT{1440, 1440, 2880, 2160};
+        m_nAspectWidth = 2;
+        m_nAspectHeight = 1;
+    }
     std::function<void(CScriptedPageSetupDlg&)> onInit;
     void Click(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Type(int id, const char* text) {
@@ -67,6 +73,13 @@ protected:
         return result;
     }
 };
+
+void ExpectRect(const RECT& r, RECT expected) {
+    EXPECT_EQ(r.left, expected.left);
+    EXPECT_EQ(r.top, expected.top);
+    EXPECT_EQ(r.right, expected.right);
+    EXPECT_EQ(r.bottom, expected.bottom);
+}
 
 POINT Centre(const RECT& r) {
     return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
@@ -101,9 +114,6 @@ TEST_F(PrintPageSetupDlgTest, TheRectangleShowsInTheUsersUnit) {
     for (const auto& c : cases) {
         CUnitHost host(c.unit);
         CScriptedPageSetupDlg dlg;
-        dlg.m_rcPrint = RECT{1440, 1440, 2880, 2160};
-        dlg.m_nAspectWidth = 2;
-        dlg.m_nAspectHeight = 1;
         std::vector<std::string> texts;
         std::string position;
         std::string paperWidth;
@@ -133,9 +143,6 @@ TEST_F(PrintPageSetupDlgTest, TheRectangleShowsInTheUsersUnit) {
 TEST_F(PrintPageSetupDlgTest, ATypedWidthPastTheEdgeEndsAtTheEdge) {
     CUnitHost host(PRINT_UNIT_MM);
     CScriptedPageSetupDlg dlg;
-    dlg.m_rcPrint = RECT{1440, 1440, 2880, 2160};
-    dlg.m_nAspectWidth = 2;
-    dlg.m_nAspectHeight = 1;
     RECT typed{};
     SIZE paper{};
     std::string widthText;
@@ -157,9 +164,6 @@ TEST_F(PrintPageSetupDlgTest, ATypedWidthPastTheEdgeEndsAtTheEdge) {
 TEST_F(PrintPageSetupDlgTest, AnExpressionIsEvaluatedAndGarbageLeavesTheValue) {
     CUnitHost host(PRINT_UNIT_MM);
     CScriptedPageSetupDlg dlg;
-    dlg.m_rcPrint = RECT{1440, 1440, 2880, 2160};
-    dlg.m_nAspectWidth = 2;
-    dlg.m_nAspectHeight = 1;
     RECT afterSum{}, afterGarbage{};
     Run(dlg, [&](CScriptedPageSetupDlg& d) {
         d.Type(IDC_PAGESETUP_LEFT, "10+15.4");
@@ -177,22 +181,14 @@ TEST_F(PrintPageSetupDlgTest, AnExpressionIsEvaluatedAndGarbageLeavesTheValue) {
 TEST_F(PrintPageSetupDlgTest, DraggingTheAreaPastThePageStopsAtTheEdge) {
     CUnitHost host(PRINT_UNIT_MM);
     CScriptedPageSetupDlg dlg;
-    dlg.m_rcPrint = RECT{1440, 1440, 2880, 2160};
-    dlg.m_nAspectWidth = 2;
-    dlg.m_nAspectHeight = 1;
     RECT moved{};
-    SIZE paper{};
     Run(dlg, [&](CScriptedPageSetupDlg& d) {
-        paper = d.m_sizePaper;
         const POINT from = Centre(d.m_picture.GetPrintArea());
         EXPECT_EQ(d.m_picture.HitTest(from), PAGESETUP_HIT_MOVE);
         d.Drag(from, {POINT{from.x - 10, from.y - 10}, POINT{from.x - 400, from.y - 400}});
         moved = d.m_rcPrint;
     });
-    EXPECT_EQ(moved.left, 0);
-    EXPECT_EQ(moved.top, 0);
-    EXPECT_EQ(moved.right, 1440);
-    EXPECT_EQ(moved.bottom, 720);
+    ExpectRect(moved, RECT{0, 0, 1440, 720});
 }
 
 TEST_F(PrintPageSetupDlgTest, CornerDragsKeepTheAspectAndIgnoreVerticalMoves) {
@@ -220,10 +216,8 @@ TEST_F(PrintPageSetupDlgTest, CornerDragsKeepTheAspectAndIgnoreVerticalMoves) {
     });
     ASSERT_EQ(after.size(), 6u);
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(after[i].left, start.left) << "corner " << i;
-        EXPECT_EQ(after[i].top, start.top) << "corner " << i;
-        EXPECT_EQ(after[i].right, start.right) << "corner " << i;
-        EXPECT_EQ(after[i].bottom, start.bottom) << "corner " << i;
+        SCOPED_TRACE(testing::Message() << "corner " << i);
+        ExpectRect(after[i], start);
     }
     EXPECT_GT(after[4].right, start.right);
     EXPECT_EQ(after[4].left, start.left);
@@ -239,9 +233,6 @@ TEST_F(PrintPageSetupDlgTest, CornerDragsKeepTheAspectAndIgnoreVerticalMoves) {
 TEST_F(PrintPageSetupDlgTest, PreviewReturnsItsCodeWithTheTypedRectangle) {
     CUnitHost host(PRINT_UNIT_MM);
     CScriptedPageSetupDlg dlg;
-    dlg.m_rcPrint = RECT{1440, 1440, 2880, 2160};
-    dlg.m_nAspectWidth = 2;
-    dlg.m_nAspectHeight = 1;
     dlg.onInit = [](CScriptedPageSetupDlg& d) {
         d.SetDlgItemText(IDC_PAGESETUP_LEFT, "50.8");
         d.PostMessage(WM_COMMAND, MAKEWPARAM(IDC_PAGESETUP_PREVIEW, BN_CLICKED), 0);

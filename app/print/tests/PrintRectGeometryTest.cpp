@@ -2,6 +2,8 @@
 // kept on the paper when moved or resized with the view's aspect.
 #include "app/print/PrintRectGeometry.h"
 
+#include "platform/ui/Geometry.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -49,10 +51,7 @@ TEST(PrintRectGeometryTest, AMovedRectangleStopsAtTheEdgeWithItsSize) {
     for (const auto& c : cases) {
         RECT r = c.in;
         ClampMovedPrintRect(r, kPaper);
-        EXPECT_EQ(r.left, c.out.left);
-        EXPECT_EQ(r.top, c.out.top);
-        EXPECT_EQ(r.right, c.out.right);
-        EXPECT_EQ(r.bottom, c.out.bottom);
+        EXPECT_EQ(CRect(r), CRect(c.out)) << c.in.left << "," << c.in.top;
     }
 }
 
