@@ -22,7 +22,9 @@ constexpr UINT ID_FILE_PRINT = 57607;
 constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 constexpr UINT ID_FILE_PRINT_PREVIEW = 57609;
 
-class CView : public CWnd, public IDocumentViewBase {
+// IDocumentViewBase is a virtual base, so that a program's view may also
+// implement an interface of its document that extends it.
+class CView : public CWnd, public virtual IDocumentViewBase {
 public:
     CView();
     // Detaches the view from its document.
