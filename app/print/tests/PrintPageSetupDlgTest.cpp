@@ -30,6 +30,7 @@ public:
     ~CUnitHost() override { SetDocumentHost(nullptr); }
     CPreference& GetPreference() override { return preference; }
     BOOL IsScanning() const override { return FALSE; }
+    void SetScanning(BOOL) override {}
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
     void RecheckScanner() override {}
     BOOL GetAskDispData() const override { return FALSE; }
