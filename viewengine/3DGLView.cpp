@@ -15,6 +15,7 @@
 #include "viewengine/GLViewSoftDrawEngine.h"
 #include "viewengine/IGLViewScreenCtrl.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/PrintablePage.h"
 
 #include <GL/gl.h>
 
@@ -92,6 +93,9 @@ int C3DGLView::OnCreate() {
     if (CView::OnCreate() == -1) {
         return -1;
     }
+    // The whole printable page; the first size gives it the window's aspect.
+    const SIZE page = GetPrintablePageTwips();
+    m_printRect = RECT{0, 0, page.cx, page.cy};
     m_pContext = CreateWindowGLContext(this);
     m_pClientDC = std::make_unique<CGLViewOpenGLDC>(m_pContext.get());
     m_pClientDC->CreateCompatibleDC(nullptr);

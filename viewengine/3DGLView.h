@@ -62,7 +62,9 @@ public:
     BOOL IsQuick() const { return m_bQuick; }
     BOOL IsDrawing() const { return m_bDrawing; }
     BOOL IsRedrawNeeded() const { return m_bRedraw; }
+    // The print rectangle in twips (the page setup edits it).
     const RECT& GetPrintArea() const { return m_printRect; }
+    void SetPrintArea(const RECT& twips) { m_printRect = twips; }
     // The DC kept for the window's life: the window's GL context and the pixels
     // the software engine presents into.
     CGLViewOpenGLDC* GetClientDC() const { return m_pClientDC.get(); }

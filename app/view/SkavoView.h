@@ -245,6 +245,17 @@ public:
     // =====================================================================
     // Printing and page setup (SkavoViewPrinting.cpp)
     // =====================================================================
+    // 57607 Print and 57608 Print Direct: the print loop of the view, then
+    // the floating-point unit reset.
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    // 57609: the program's print preview with the preview toolbar; "Command
+    // failed." when it cannot start.
+    void OnFilePrintPreview();
+    // 57606: the page setup dialog on the print rectangle and the client
+    // size; the rectangle comes back unless cancelled, and the dialog's
+    // Preview button then asks the parent frame for the preview.
+    void OnFilePageSetup();
 
 protected:
     // --- Core ---

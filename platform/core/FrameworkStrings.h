@@ -8,6 +8,7 @@
 constexpr UINT AFX_IDS_UNTITLED = 61443;        // "Untitled"
 constexpr UINT AFX_IDP_ASK_TO_SAVE = 61699;     // "Save changes to %1?"
 constexpr UINT AFX_IDP_PARSE_INT_RANGE = 61714; // "Please enter an integer between %1 and %2."
+constexpr UINT AFX_IDP_COMMAND_FAILURE = 61705; // "Command failed."
 constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 61728; // "Unexpected file format."
 constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 61740;   // "Out of memory."
 constexpr UINT AFX_IDP_NO_ERROR_AVAILABLE = 61741;    // "An unexpected error occurred."

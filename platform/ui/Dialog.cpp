@@ -44,6 +44,18 @@ BOOL CDialog::CreateFromTemplate(CWnd* parent) {
     }
     m_templateError.clear();
     m_pParentWnd = parent != nullptr ? parent : m_pParentWnd;
+    // A child template with a parent is a bar inside the parent, at its top left.
+    if ((m_template->style & WS_CHILD) != 0 && m_pParentWnd != nullptr) {
+        const DWORD style = m_template->style & ~(WS_VISIBLE | WS_POPUP);
+        if (!CreateWindowOf(ui::WidgetClass::Plain, nullptr, style, CRect(0, 0, 1, 1), m_pParentWnd,
+                            0)) {
+            return FALSE;
+        }
+        m_controls.clear();
+        ui::BuildDialogControls(*this, *m_template, m_module, GetResourceLanguage(), m_controls);
+        m_bEnded = false;
+        return TRUE;
+    }
     CWnd* owner = m_pParentWnd != nullptr ? m_pParentWnd : CWnd::FromHandle(ui::DefaultOwner());
     const DWORD style = m_template->style & ~(WS_VISIBLE | WS_CHILD);
     if (!CreateWindowOf(ui::WidgetClass::Dialog, nullptr, style | WS_POPUP, CRect(0, 0, 1, 1),

@@ -1,7 +1,8 @@
 // CDialog: a dialog built from a template of the module's resources (or one
 // given directly), modal (DoModal returns whatever EndDialog was given) or
-// modeless (Create). Data exchange with member variables runs through
-// DoDataExchange when UpdateData is called; OnInitDialog fills the controls.
+// modeless (Create); a template with WS_CHILD makes, with a parent, a bar
+// inside the parent (a dialog bar) instead of a window of its own. Data exchange with member
+// variables runs through DoDataExchange when UpdateData is called; OnInitDialog fills the controls.
 // A dialog is owned by its parent's top-level window (without a parent: by
 // the active window, e.g. the program's frame for a library's dialog); a
 // modal dialog disables its owner, and only its owner, while it runs. A

@@ -67,6 +67,7 @@ public:
 
     // Control bars: kept in the order they were created around the view.
     CControlBar* GetControlBar(UINT nID) const;
+    const std::vector<CControlBar*>& GetControlBars() const { return m_controlBars; }
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     void EnableDocking(DWORD dwDockStyle);
     // Docks the bar at the side the dock bar id names (AFX_IDW_DOCKBAR_*; 0:

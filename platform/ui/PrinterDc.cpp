@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 
 #include <memory>
+#include <vector>
 
 struct CPrinterDC::Impl {
     QPrinter* printer = nullptr;
@@ -15,6 +16,12 @@ struct CPrinterDC::Impl {
     std::shared_ptr<ui::WindowSurface> page;
     int pages = 0;
     bool inPage = false;
+    // The print preview's DC keeps its pages instead of printing them.
+    bool preview = false;
+    bool previewJob = false;
+    std::vector<QImage> keptPages;
+
+    bool InJob() const { return painter != nullptr || previewJob; }
 
     // The page image: the printable area at the printer's resolution, white.
     void ClearPage() {
@@ -41,14 +48,17 @@ QPrinter& ApplicationPrinter() {
 }
 
 bool PrinterAvailable(const QPrinter& printer) {
-    return printer.outputFormat() == QPrinter::PdfFormat || !printer.printerName().isEmpty() ||
-           !QPrinterInfo::defaultPrinter().isNull();
+    // Without a printer the desktop's printer is a PDF writer, which needs a file.
+    if (printer.outputFormat() == QPrinter::PdfFormat) {
+        return !printer.outputFileName().isEmpty();
+    }
+    return !printer.printerName().isEmpty() || !QPrinterInfo::defaultPrinter().isNull();
 }
 
-BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
-    if (!PrinterAvailable(printer)) {
-        return FALSE;
-    }
+namespace {
+
+// Points the DC at the printer's pages.
+void AttachPrinterDc(CPrinterDC& dc, QPrinter& printer) {
     CPrinterDC::Impl& impl = PrinterDcAccess::Of(dc);
     impl.printer = &printer;
     impl.page = std::make_shared<WindowSurface>(nullptr, false);
@@ -56,7 +66,27 @@ BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
     AttachDcToSurface(dc, impl.page);
     DcAccess::SetPixelsPerInch(dc, printer.resolution());
     dc.SetPrinting(TRUE);
+}
+
+} // namespace
+
+BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
+    if (!PrinterAvailable(printer)) {
+        return FALSE;
+    }
+    AttachPrinterDc(dc, printer);
     return TRUE;
+}
+
+BOOL CreatePreviewDc(CPrinterDC& dc) {
+    // The pages are laid out as the printer's, whether or not it can print.
+    AttachPrinterDc(dc, ApplicationPrinter());
+    PrinterDcAccess::Of(dc).preview = true;
+    return TRUE;
+}
+
+const std::vector<QImage>& PreviewPagesOf(const CPrinterDC& dc) {
+    return PrinterDcAccess::Of(const_cast<CPrinterDC&>(dc)).keptPages;
 }
 
 } // namespace ui
@@ -64,7 +94,7 @@ BOOL CreatePrinterDcFor(CPrinterDC& dc, QPrinter& printer) {
 CPrinterDC::CPrinterDC() : m_printer(std::make_unique<Impl>()) {}
 
 CPrinterDC::~CPrinterDC() {
-    if (m_printer->painter) {
+    if (m_printer->InJob()) {
         AbortDoc();
     }
 }
@@ -75,8 +105,14 @@ BOOL CPrinterDC::CreateForApplicationPrinter() {
 
 int CPrinterDC::StartDoc(LPCTSTR docName) {
     Impl& impl = *m_printer;
-    if (impl.printer == nullptr || impl.painter) {
+    if (impl.printer == nullptr || impl.InJob()) {
         return SP_ERROR;
+    }
+    if (impl.preview) {
+        impl.previewJob = true;
+        impl.keptPages.clear();
+        impl.pages = 0;
+        return 1;
     }
     impl.printer->setDocName(QString::fromUtf8(docName != nullptr ? docName : ""));
     impl.painter = std::make_unique<QPainter>();
@@ -90,7 +126,7 @@ int CPrinterDC::StartDoc(LPCTSTR docName) {
 
 int CPrinterDC::StartPage() {
     Impl& impl = *m_printer;
-    if (!impl.painter || impl.inPage) {
+    if (!impl.InJob() || impl.inPage) {
         return SP_ERROR;
     }
     impl.ClearPage();
@@ -100,10 +136,15 @@ int CPrinterDC::StartPage() {
 
 int CPrinterDC::EndPage() {
     Impl& impl = *m_printer;
-    if (!impl.painter || !impl.inPage) {
+    if (!impl.InJob() || !impl.inPage) {
         return SP_ERROR;
     }
     impl.inPage = false;
+    if (impl.preview) {
+        impl.keptPages.push_back(impl.page->Image().copy());
+        ++impl.pages;
+        return 1;
+    }
     if (impl.pages > 0 && !impl.printer->newPage()) {
         return SP_ERROR;
     }
@@ -114,8 +155,12 @@ int CPrinterDC::EndPage() {
 
 int CPrinterDC::EndDoc() {
     Impl& impl = *m_printer;
-    if (!impl.painter || impl.inPage) {
+    if (!impl.InJob() || impl.inPage) {
         return SP_ERROR;
+    }
+    if (impl.preview) {
+        impl.previewJob = false;
+        return 1;
     }
     const bool ended = impl.painter->end();
     impl.painter.reset();
@@ -124,8 +169,14 @@ int CPrinterDC::EndDoc() {
 
 int CPrinterDC::AbortDoc() {
     Impl& impl = *m_printer;
-    if (!impl.painter) {
+    if (!impl.InJob()) {
         return SP_ERROR;
+    }
+    if (impl.preview) {
+        impl.previewJob = false;
+        impl.inPage = false;
+        impl.keptPages.clear();
+        return 1;
     }
     impl.printer->abort();
     impl.painter->end();

@@ -1,6 +1,9 @@
 #include "platform/ui/View.h"
 
+#include "platform/ui/PreviewView.h"
 #include "platform/ui/WindowDc.h"
+
+CView::CView() = default;
 
 CView::~CView() {
     SetDocument(nullptr);

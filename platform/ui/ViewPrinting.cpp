@@ -1,14 +1,17 @@
 // The print loop of CView, for the printer and for the print preview.
 #include "platform/ui/View.h"
 
+#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/PreviewView.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrinterDc.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
 #include "platform/ui/qt/WindowAccess.h"
 
-#include <QPrintPreviewDialog>
+#include <cassert>
 
 namespace {
 
@@ -69,20 +72,79 @@ void CView::OnFilePrintDirect() {
 }
 
 void CView::OnFilePrintPreview() {
+    auto* state = new CPrintPreviewState;
+    if (!DoPrintPreview(IDD_PREVIEW_TOOLBAR, this, &NewPreviewView<CPreviewView>, state)) {
+        AfxMessageBox(AFX_IDP_COMMAND_FAILURE);
+        delete state;
+    }
+}
+
+BOOL CView::DoPrintPreview(UINT toolBarId, CView* printView, CPreviewView* (*newPreview)(),
+                           CPrintPreviewState* state) {
+    assert(printView != nullptr && newPreview != nullptr && state != nullptr);
+    auto* frame = dynamic_cast<CFrameWnd*>(printView->GetParent());
+    if (frame == nullptr) {
+        return FALSE;
+    }
+    if (printView->m_pPreviewView) {
+        printView->m_pPreviewView->OnPreviewClose();
+    }
     CPrintInfo info;
     info.m_bPreview = TRUE;
-    if (!OnPreparePrinting(&info)) {
+    if (!printView->OnPreparePrinting(&info)) {
+        return FALSE;
+    }
+    CPrinterDC dc;
+    if (!ui::CreatePreviewDc(dc)) {
+        return FALSE;
+    }
+    RunPrintLoop(*printView, dc, info);
+
+    std::unique_ptr<CPreviewView> preview(newPreview());
+    preview->m_nIDToolBar = toolBarId;
+    preview->m_pPrintView = printView;
+    preview->TakePages(dc);
+    CRect place;
+    printView->GetWindowRect(&place);
+    frame->ScreenToClient(&place);
+    if (!preview->Create(nullptr, WS_CHILD | WS_VISIBLE, place, frame, AFX_IDW_PANE_FIRST + 1)) {
+        return FALSE;
+    }
+    state->pViewActiveOld = frame->GetActiveView();
+    preview->m_pPreviewState.reset(state);
+    CPreviewView* shown = preview.get();
+    printView->m_pPreviewView = std::move(preview);
+    // The pages take the whole frame: its bars hide until Close.
+    for (CControlBar* bar : frame->GetControlBars()) {
+        if (bar->IsWindowVisible()) {
+            state->hiddenBars.push_back(bar);
+            frame->ShowControlBar(bar, FALSE, FALSE);
+        }
+    }
+    frame->SetActiveView(shown);
+    printView->PlacePreview();
+    shown->SetFocus();
+    return TRUE;
+}
+
+void CView::PlacePreview() {
+    CWnd* parent = GetParent();
+    if (!m_pPreviewView || m_pPreviewView->m_hWnd == nullptr || parent == nullptr) {
         return;
     }
-    QPrintPreviewDialog preview(&ui::ApplicationPrinter(), ui::TopLevelWidgetOf(this));
-    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, [this, &info](QPrinter* to) {
-        CPrinterDC dc;
-        if (ui::CreatePrinterDcFor(dc, *to)) {
-            CPrintInfo pages = info;
-            RunPrintLoop(*this, dc, pages);
-        }
-    });
-    preview.exec();
+    CRect place;
+    GetWindowRect(&place);
+    parent->ScreenToClient(&place);
+    m_pPreviewView->MoveWindow(place);
+}
+
+void CView::RetirePreview() {
+    m_pClosedPreview = std::move(m_pPreviewView);
+}
+
+void CView::OnSize(UINT nType, int cx, int cy) {
+    CWnd::OnSize(nType, cx, cy);
+    PlacePreview();
 }
 
 BOOL CView::OnPreparePrinting(CPrintInfo* info) {
@@ -90,7 +152,10 @@ BOOL CView::OnPreparePrinting(CPrintInfo* info) {
 }
 
 BOOL CView::DoPreparePrinting(CPrintInfo* info) {
-    if (info->m_bDirect || info->m_bPreview) {
+    if (info->m_bPreview) {
+        return TRUE; // the pages of the printer's layout, printer or not
+    }
+    if (info->m_bDirect) {
         return ui::PrinterAvailable(ui::ApplicationPrinter()) ? TRUE : FALSE;
     }
     CPrintDialog dialog(FALSE, this);

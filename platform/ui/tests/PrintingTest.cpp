@@ -1,9 +1,13 @@
 // Printing through a view's print loop on the printer device context: the
 // hooks in order, one page per page asked for, drawn with the same pixel
 // rules as the screen, checked by rasterising the PDF the printer wrote;
-// a cancelled preparation prints nothing; the preview runs the same pages.
+// a cancelled preparation prints nothing; the preview runs the same pages
+// and shows them over the view in its frame, with paging and Close.
 #include "UiTestSupport.h"
 
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/GdiObjects.h"
+#include "platform/ui/PreviewView.h"
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/PrinterDc.h"
 #include "platform/ui/View.h"
@@ -13,11 +17,8 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QPrintPreviewDialog>
-#include <QPrintPreviewWidget>
 #include <QProcess>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <string>
 #include <vector>
@@ -180,32 +181,97 @@ TEST_F(PrintingTest, ACancelledPreparationPrintsNothing) {
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoop) {
-    view.pages = 2;
-    int shownPages = -1;
-    auto* look = new QTimer(qApp);
-    QObject::connect(look, &QTimer::timeout, [&shownPages, look] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* preview = qobject_cast<QPrintPreviewDialog*>(window);
-            if (preview != nullptr && preview->isVisible()) {
-                auto* pages = preview->findChild<QPrintPreviewWidget*>();
-                pages->updatePreview();
-                shownPages = pages->pageCount();
-                look->stop();
-                look->deleteLater();
-                preview->reject();
-                return;
+// Dark pixels of the DC in each quarter of the rectangle (clockwise from the top left).
+std::vector<int> QuarterInk(CDC& dc, const CRect& sheet) {
+    std::vector<int> quarters(4, 0);
+    const CPoint middle = sheet.CenterPoint();
+    for (int y = sheet.top + 1; y < sheet.bottom - 1; ++y) {
+        for (int x = sheet.left + 1; x < sheet.right - 1; ++x) {
+            const COLORREF c = dc.GetPixel(x, y);
+            if (GetRValue(c) + GetGValue(c) + GetBValue(c) >= 3 * 128) {
+                continue;
             }
+            const bool right = x >= middle.x;
+            const bool bottom = y >= middle.y;
+            ++quarters[bottom ? (right ? 2 : 3) : (right ? 1 : 0)];
         }
-    });
-    look->start(10);
-    view.OnFilePrintPreview();
-    EXPECT_EQ(shownPages, 2);
-    ASSERT_GE(view.hooks.size(), 7u);
-    EXPECT_EQ(view.hooks[0], "prepare");
-    EXPECT_EQ(view.hooks[1], "begin printing");
-    EXPECT_EQ(view.hooks.back(), "end");
+    }
+    return quarters;
+}
+
+TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
+    auto* frame = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
+    ASSERT_TRUE(frame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    frame->MoveWindow(0, 0, 600, 500);
+    frame->ShowWindow(SW_SHOW);
+    auto* printed = static_cast<PagesView*>(frame->GetActiveView());
+    printed->pages = 3;
+    printed->OnFilePrintPreview();
+
+    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->GetPrintView(), printed);
+    EXPECT_EQ(printed->GetPreviewView(), preview);
+    EXPECT_EQ(preview->GetPageCount(), 3);
+    EXPECT_EQ(printed->hooks,
+              (std::vector<std::string>{"prepare", "begin printing", "prepare dc", "page 1",
+                                        "prepare dc", "page 2", "prepare dc", "page 3", "end"}));
     EXPECT_FALSE(QFile::exists(pdf)); // nothing went to the printer
+    CRect covered, under;
+    preview->GetWindowRect(&covered);
+    printed->GetWindowRect(&under);
+    EXPECT_EQ(covered, under) << "the preview lies over the printed view";
+    ASSERT_NE(preview->GetToolBar(), nullptr);
+    EXPECT_TRUE(preview->GetToolBar()->GetDlgItem(static_cast<int>(ID_PREVIEW_PRINT)) != nullptr);
+
+    // Page 1's square shows in the top-left quarter of the sheet.
+    CRect client;
+    preview->GetClientRect(&client);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height()));
+    dc.SelectObject(&bitmap);
+    preview->OnDraw(&dc);
+    const CRect sheet(preview->GetPageRect(1));
+    ASSERT_FALSE(sheet.IsRectEmpty());
+    std::vector<int> ink = QuarterInk(dc, sheet);
+    EXPECT_GT(ink[0], 10);
+    EXPECT_EQ(ink[1] + ink[2] + ink[3], 0);
+
+    // Paging: the next page, then two pages, up to the last.
+    CWnd* next = preview->GetToolBar()->GetDlgItem(static_cast<int>(ID_PREVIEW_NEXT));
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->IsWindowEnabled());
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_NEXT, 0);
+    EXPECT_EQ(preview->GetCurrentPage(), 2u);
+    preview->OnDraw(&dc);
+    ink = QuarterInk(dc, CRect(preview->GetPageRect(2)));
+    EXPECT_GT(ink[1], 10);
+    EXPECT_EQ(ink[0] + ink[2] + ink[3], 0);
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_NUMPAGE, 0);
+    EXPECT_TRUE(preview->IsTwoPages());
+    EXPECT_FALSE(CRect(preview->GetPageRect(3)).IsRectEmpty());
+    EXPECT_FALSE(next->IsWindowEnabled());
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMIN, 0);
+    EXPECT_EQ(preview->GetZoom(), 1);
+    EXPECT_FALSE(preview->IsTwoPages());
+
+    // Close gives the frame back.
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
+    EXPECT_EQ(frame->GetActiveView(), printed);
+    EXPECT_EQ(printed->GetPreviewView(), nullptr);
+    frame->DestroyWindow();
+}
+
+TEST_F(PrintingTest, APreviewWithoutAFrameFailsAndChangesNothing) {
+    CPrintPreviewState state;
+    EXPECT_FALSE(
+        view.DoPrintPreview(IDD_PREVIEW_TOOLBAR, &view, &NewPreviewView<CPreviewView>, &state));
+    EXPECT_TRUE(view.hooks.empty());
+    EXPECT_EQ(view.GetPreviewView(), nullptr);
 }
 
 } // namespace

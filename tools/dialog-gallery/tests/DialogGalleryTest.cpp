@@ -25,7 +25,7 @@ std::map<std::string, size_t> TemplatesInSourceTree() {
     std::map<std::string, size_t> counts;
     const std::filesystem::path resources =
         std::filesystem::path(std::getenv("SKAVO_SOURCE_DIR")) / "resources";
-    for (const char* module : {"Skavo", "VEKDrv", "QRNDrv", "Tessra"}) {
+    for (const char* module : {"Framework", "Skavo", "VEKDrv", "QRNDrv", "Tessra"}) {
         const std::filesystem::path folder = resources / module / "dialogs";
         size_t& count = counts[module];
         if (std::filesystem::is_directory(folder)) {
