@@ -165,12 +165,12 @@ TEST_F(ProfileStoreTest, AWriteThatFailsMidwayLeavesTheOldFile) {
 
 TEST(AtomicFile, FailedRenameReportsFailureAndRemovesTheTemporaryFile) {
     TempFolder folder;
-    const std::string target = Root(folder) + "/target";
+    const std::string target = folder.Root() + "/target";
     std::filesystem::create_directory(target);
     std::filesystem::create_directory(target + "/inside"); // a non-empty folder cannot be replaced
     EXPECT_FALSE(WriteFileAtomically(target, "data"));
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Root(folder))) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);
