@@ -31,6 +31,22 @@ function(skavo_folder_library target)
   endif()
 endfunction()
 
+# Test programs are unity builds: every inline function and template that
+# the test framework, the standard library and the layer put into a test
+# file (gtest's assertions above all) was compiled, instrumented by the
+# sanitizers and optimised once per file, which was most of each file's
+# compile time; compiled a few files at a time, it is done once per batch.
+# Names at file scope of test files (helpers in unnamed namespaces, using
+# directives) therefore must not clash with those of other test files of the
+# same program. -DSKAVO_UNITY_TESTS=OFF compiles each file alone.
+option(SKAVO_UNITY_TESTS "Compile test programs a few files at a time as one unit" ON)
+set(SKAVO_UNITY_TEST_BATCH 4)
+
+# Qt headers precompiled into the windowing layer.
+set(SKAVO_QT_PRECOMPILED_HEADERS
+    <QAbstractButton> <QApplication> <QImage> <QKeyEvent> <QMouseEvent> <QPainter> <QPointer>
+    <QTimer> <QWidget>)
+
 # skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
 # tests/ folder), each test case registered with CTest under <label>. The
@@ -49,6 +65,9 @@ function(skavo_folder_tests label)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # Test files are compiled a few at a time as one unit (see SKAVO_UNITY_TESTS).
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${SKAVO_UNITY_TESTS}
+    UNITY_BUILD_BATCH_SIZE ${SKAVO_UNITY_TEST_BATCH})
   set(env
       QT_QPA_PLATFORM=offscreen
       SKAVO_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data

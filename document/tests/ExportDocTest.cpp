@@ -51,7 +51,7 @@ protected:
     Files ExportMeshFormats() {
         Files files;
         const auto take = [](BOOL written, const std::string& path) {
-            return written ? exporttest::ReadBytes(path) : std::string("-");
+            return written ? ReadBytes(path) : std::string("-");
         };
         const int tab = 2;
         files.dxf = take(doc.ExportDxf((folder / "m.dxf").c_str(), TRUE, nullptr, nullptr),
@@ -105,17 +105,17 @@ TEST_F(ExportDocTest, OnlyLineScansCannotBeSavedAsSurfaces) {
     // Their points and rows can be written.
     EXPECT_EQ(doc.ExportPointCloud((folder / "l.txt").c_str(), nullptr, FALSE, nullptr, nullptr),
               1);
-    EXPECT_EQ(exporttest::ReadBytes(folder / "l.txt"),
+    EXPECT_EQ(ReadBytes(folder / "l.txt"),
               "1.000000,2.000000,3.000000\r\n4.000000,5.000000,6.000000\r\n");
     EXPECT_EQ(doc.ExportDxfPolyline((folder / "p.dxf").c_str(), nullptr, nullptr), 1);
-    EXPECT_EQ(Count(exporttest::ReadBytes(folder / "p.dxf"), "VERTEX"), 2u);
+    EXPECT_EQ(Count(ReadBytes(folder / "p.dxf"), "VERTEX"), 2u);
 }
 
 TEST_F(ExportDocTest, TitleIsTheFileNameWithoutFolderAndLastExtension) {
     AddMesh();
     const std::string path = folder / "part.final.stl";
     ASSERT_EQ(doc.ExportStl(path.c_str(), TRUE, TRUE, nullptr, nullptr), 1);
-    const std::string bytes = exporttest::ReadBytes(path);
+    const std::string bytes = ReadBytes(path);
     EXPECT_EQ(bytes.substr(0, 36), "solid created by Skavo3 (part.final)");
     EXPECT_EQ(WordAt(bytes, 80), 4);
 }
@@ -130,7 +130,7 @@ TEST_F(ExportDocTest, ScanDataExportCarriesTheDocumentsColoursAndMachine) {
         1);
     ScanObjectList loaded;
     ScanStreamSettings settings;
-    ASSERT_TRUE(LoadStream(exporttest::ReadBytes(path), loaded, settings).result);
+    ASSERT_TRUE(LoadStream(ReadBytes(path), loaded, settings).result);
     EXPECT_EQ(loaded.size(), 1u);
     EXPECT_EQ(settings.faceColor, COLORREF{0x00A0B0C0});
     EXPECT_STREQ(settings.machineName, "VZ-20");
@@ -159,7 +159,7 @@ TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThePrivateFolder
     EXPECT_EQ(std::string(scanPath), GetPrivateTempFolder() + "/$TEMP$.VEK");
     ScanObjectList loaded;
     ScanStreamSettings settings;
-    ASSERT_TRUE(LoadStream(exporttest::ReadBytes(std::string(scanPath)), loaded, settings).result);
+    ASSERT_TRUE(LoadStream(ReadBytes(std::string(scanPath)), loaded, settings).result);
     EXPECT_EQ(loaded.size(), 1u);
     EXPECT_TRUE(boxes.Calls().empty());
 }

@@ -102,7 +102,7 @@ protected:
 
 // World positions of the grid surfaces are in millimetres of the default
 // conversion; the test compares the order and the z of each point line.
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> SplitLines(const std::string& text) {
     std::vector<std::string> lines;
     for (size_t at = 0; at < text.size();) {
         const size_t end = text.find("\r\n", at);
@@ -118,7 +118,7 @@ std::string ZOf(const std::string& line) {
 
 TEST_F(ScanPointCloudExport, SubScansFollowTheirSurfaceAndHiddenObjectsAreLeftOut) {
     ASSERT_EQ(Export<CExportPointCloud>(folder / "scan.txt", 0), 1);
-    const std::vector<std::string> lines = Lines(ReadBytes(folder / "scan.txt"));
+    const std::vector<std::string> lines = SplitLines(ReadBytes(folder / "scan.txt"));
     ASSERT_EQ(lines.size(), 4u + 2 + 2 + 1);
     const std::string surfaceZ = ZOf(lines[0]), subScanZ = ZOf(lines[4]);
     EXPECT_NE(surfaceZ, subScanZ);

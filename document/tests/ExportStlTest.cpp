@@ -18,10 +18,6 @@ using namespace exporttest;
 
 namespace {
 
-constexpr const char* NOTHING_TO_SAVE =
-    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
-    "no surface whose height is 0 (zero).";
-
 std::uint32_t U32At(const std::string& bytes, size_t offset) {
     std::uint32_t value = 0;
     for (int i = 3; i >= 0; --i)

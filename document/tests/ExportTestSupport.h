@@ -21,6 +21,9 @@
 #include <random>
 #include <string>
 
+// The whole file (SkavoDocTestSupport.cpp).
+std::string ReadBytes(const std::string& path);
+
 namespace exporttest {
 
 // A fresh folder per test, removed afterwards.
@@ -48,10 +51,10 @@ private:
     std::filesystem::path m_path;
 };
 
-inline std::string ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
+// The message of an export without a surface it can write.
+inline constexpr const char* NOTHING_TO_SAVE =
+    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
+    "no surface whose height is 0 (zero).";
 
 // A container lent the test's own objects: it lets go of them (and of the
 // mesh) before it goes, so the test keeps owning them.

@@ -20,10 +20,6 @@ using namespace exporttest;
 
 namespace {
 
-constexpr const char* NOTHING_TO_SAVE =
-    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
-    "no surface whose height is 0 (zero).";
-
 // The blocks of a written file, read by the layout of the format.
 struct Trx3DFile {
     int32_t vertexCount = 0;

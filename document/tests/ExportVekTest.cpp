@@ -16,10 +16,6 @@ using namespace exporttest;
 
 namespace {
 
-constexpr const char* NOTHING_TO_SAVE =
-    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
-    "no surface whose height is 0 (zero).";
-
 class VekExport : public ::testing::Test {
 protected:
     struct Options {

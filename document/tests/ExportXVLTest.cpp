@@ -21,10 +21,6 @@ using namespace exporttest;
 
 namespace {
 
-constexpr const char* NOTHING_TO_SAVE =
-    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
-    "no surface whose height is 0 (zero).";
-
 // What the converter was handed, with the exchange file as it was then.
 struct ConverterCall {
     std::string outputPath;

@@ -2,6 +2,7 @@
 
 #include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/view/ViewScreenBase.h"
+#include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
@@ -132,7 +133,7 @@ int CAreaObject3DPlanarH::OnSetCursor(const POINT& pt, int hitTest) {
     if (hit >= CORNER_COUNT) {
         return 0;
     }
-    SetCursor(LoadStandardCursor(IDC_HAND)); // the library's identify cursor
+    SetCursor(LoadIdentifyCursor());
     return 1;
 }
 

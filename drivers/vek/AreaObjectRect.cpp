@@ -3,6 +3,7 @@
 #include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/view/ViewScreenBase.h"
+#include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/ScanParamUIRect.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
@@ -426,18 +427,16 @@ int CAreaObjectRect::OnSetCursor(const POINT& pt, int) {
         return 0;
     }
     const int hit = m_nHit != HIT_NONE ? m_nHit : HitTest(pt.x, pt.y);
-    int cursor = 0;
     if (hit < HANDLE_COUNT) {
         static const int kSizing[4] = {IDC_SIZENESW, IDC_SIZEWE, IDC_SIZENWSE, IDC_SIZENS};
-        cursor = kSizing[hit % 4];
+        SetCursor(LoadStandardCursor(kSizing[hit % 4]));
     } else if (hit < HIT_INSIDE) {
-        cursor = IDC_HAND; // the library's identify cursor
+        SetCursor(LoadIdentifyCursor());
     } else if (hit == HIT_INSIDE) {
-        cursor = IDC_SIZEALL;
+        SetCursor(LoadStandardCursor(IDC_SIZEALL));
     } else {
         return 0;
     }
-    SetCursor(LoadStandardCursor(cursor));
     return 1;
 }
 

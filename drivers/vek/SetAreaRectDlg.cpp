@@ -10,7 +10,6 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
-#include "platform/ui/ImageList.h"
 #include "platform/ui/Messages.h"
 
 #include <cmath>
@@ -197,15 +196,9 @@ void CSetAreaRectDlg::SetPictures() {
                                  {IDC_RECT_FIT, 4},
                                  {IDC_RECT_ZUPPER_MEASURE, 5}};
     SetButtonIcons(IDB_RECT_BUTTONS, icons, static_cast<int>(std::size(icons)));
-    const std::pair<int, UINT> pictures[] = {{IDC_RECT_X_PICTURE, IDB_RECT_X_PICTURE},
-                                             {IDC_RECT_Y_PICTURE, IDB_RECT_Y_PICTURE}};
-    for (const auto& [id, bitmapId] : pictures) {
-        CBitmap bitmap;
-        auto* picture = dynamic_cast<CStatic*>(GetDlgItem(id));
-        if (picture != nullptr && LoadBitmapResource(bitmap, bitmapId, LR_LOADMAP3DCOLORS)) {
-            picture->SetBitmap(&bitmap);
-        }
-    }
+    const StaticPicture pictures[] = {{IDC_RECT_X_PICTURE, IDB_RECT_X_PICTURE},
+                                      {IDC_RECT_Y_PICTURE, IDB_RECT_Y_PICTURE}};
+    SetStaticPictures(pictures, static_cast<int>(std::size(pictures)));
 }
 
 void CSetAreaRectDlg::StartJoystick() {

@@ -11,11 +11,10 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <numbers>
 #include <random>
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 // A plain plane surface of nx by ny grid points meshed into quadrilaterals,
 // with 1 mm pitch in x and y (10 steps at 254 steps per inch). World
@@ -50,7 +49,7 @@ tagDEL_ABNORMAL_OPT EdgeOptions(int nEdgeFactor) {
 // The surface rises along y by the angle from the horizontal, so its normal
 // is tilted by the angle from +Z.
 std::function<double(int, int)> TiltedBy(double degrees) {
-    return [degrees](int, int r) { return r * std::tan(degrees * PI / 180.0); };
+    return [degrees](int, int r) { return r * std::tan(degrees * std::numbers::pi / 180.0); };
 }
 
 TEST(DeleteAbnormalFaces, AFacetTiltedBeyondTheLimitIsDeleted) {
@@ -329,8 +328,8 @@ TEST(DeleteAbnormalFaces, TheAngleTestFollowsTheExactNormalOnAnyTriangle) {
             if (i % 3 == 0) {
                 // Tilted about a random horizontal axis, so that the rounding
                 // of no coordinate is exact.
-                const double tilt = (limit + nearLimit[i % 10]) * PI / 180.0;
-                const double turn = unit(random) * PI;
+                const double tilt = (limit + nearLimit[i % 10]) * std::numbers::pi / 180.0;
+                const double turn = unit(random) * std::numbers::pi;
                 const double thin = i % 4 == 0 ? 1e-4 : (i % 4 == 1 ? 3e-5 : 1.0);
                 const double across = std::cos(tilt) * thin, up = std::sin(tilt) * thin;
                 const VECTORF along(static_cast<float>(std::cos(turn) * scale),

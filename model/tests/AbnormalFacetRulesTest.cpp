@@ -13,11 +13,10 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <random>
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 struct Rules {
     const float* matrix;
@@ -123,8 +122,10 @@ TEST(AbnormalFacetTest, EveryFacetIsDecidedAsItsPlainRulesDecideIt) {
                                   limit,  nAngle};
                 for (int i = 0; i < 3000; ++i) {
                     facet.m_nCount = i % 3 == 0 ? 3 : 4;
-                    const double slope = std::tan((nAngle + nearLimit[i % 9]) * PI / 180.0);
-                    const double turn = unit(random) * PI, size = 0.4 + std::fabs(unit(random));
+                    const double slope =
+                        std::tan((nAngle + nearLimit[i % 9]) * std::numbers::pi / 180.0);
+                    const double turn = unit(random) * std::numbers::pi,
+                                 size = 0.4 + std::fabs(unit(random));
                     for (int k = 0; k < 4; ++k) {
                         const double x = (k == 1 || k == 2) ? size : 0.0;
                         const double y = k >= 2 ? size : 0.0;

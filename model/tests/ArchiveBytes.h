@@ -46,6 +46,12 @@ inline int32_t IntAt(const std::vector<BYTE>& bytes, size_t offset) {
     return v;
 }
 
+inline double DoubleAt(const std::vector<BYTE>& bytes, size_t offset) {
+    double v;
+    std::memcpy(&v, bytes.data() + offset, 8);
+    return v;
+}
+
 inline void PutInt(std::vector<BYTE>& bytes, size_t offset, int32_t v) {
     std::memcpy(bytes.data() + offset, &v, 4);
 }

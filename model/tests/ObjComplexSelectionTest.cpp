@@ -11,11 +11,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <numbers>
 #include <vector>
 
 namespace {
-
-constexpr double PI = 3.14159265358979323846;
 
 // Display vertices for the tests, kept alive beside the objects.
 class CViews {
@@ -69,7 +68,7 @@ struct AngleRow {
         AddRow(*made, row);
         for (size_t i = 0; i < degrees.size(); ++i) {
             CVertex& v = made->m_grid[0]->ElementAt(static_cast<INT_PTR>(i));
-            v.m_vWorld = place(degrees[i] * PI / 180.0);
+            v.m_vWorld = place(degrees[i] * std::numbers::pi / 180.0);
             views.Show(v, POINT{0, 0});
         }
         object = made.get();
@@ -88,7 +87,7 @@ struct AngleRow {
 // World position at the angle about Z as the Z sector measures it (180 minus
 // the angle of (x, y) from +y), at height z.
 VECTORF AboutZ(double radians, float z = 0.0f) {
-    const double phi = PI - radians;
+    const double phi = std::numbers::pi - radians;
     return VECTORF(static_cast<float>(std::sin(phi)), static_cast<float>(std::cos(phi)), z);
 }
 
@@ -117,7 +116,8 @@ TEST(SectorSelection, ASectorPassingThreeSixtyAndItsComplement) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.axis);
         AngleRow ring(degrees, c.place);
-        const VECTORF at350 = c.place(350 * PI / 180), at10 = c.place(10 * PI / 180);
+        const VECTORF at350 = c.place(350 * std::numbers::pi / 180),
+                      at10 = c.place(10 * std::numbers::pi / 180);
 
         c.select(ring.objects, at350, at10, TRUE);
         EXPECT_EQ(ring.Selection(), (std::vector<bool>{true, true, false, false, true, true}));
@@ -143,7 +143,7 @@ TEST(SectorSelection, TheAxisRangeLimitsAndVerticesWithoutDisplayStayUnselected)
     ring.At(2).SetFlag(VERTEX_SELECTED, TRUE);
     ring.At(3).SetFlag(VERTEX_MASKED, TRUE);
 
-    ring.objects.SelectInZSector(AboutZ(0.0, -1.0f), AboutZ(PI / 18, 2.0f), FALSE);
+    ring.objects.SelectInZSector(AboutZ(0.0, -1.0f), AboutZ(std::numbers::pi / 18, 2.0f), FALSE);
 
     EXPECT_TRUE(Selected(ring.At(0)));
     EXPECT_FALSE(Selected(ring.At(1)));
@@ -335,7 +335,8 @@ TEST(AreaMarks, SectorMarksForScansAboutYAndNoneAboutX) {
     ShownPlane shown;
     for (int y = 0; y <= 40; y += 10) {
         for (int x = 0; x <= 40; x += 10) {
-            shown.At(x, y).m_vWorld = AboutZ((5.0 + x / 10) * PI / 180, static_cast<float>(y));
+            shown.At(x, y).m_vWorld =
+                AboutZ((5.0 + x / 10) * std::numbers::pi / 180, static_cast<float>(y));
         }
     }
     shown.plane->m_header.nScanKind = 0;

@@ -16,12 +16,6 @@
 
 namespace {
 
-double DoubleAt(const std::vector<BYTE>& bytes, size_t offset) {
-    double v;
-    std::memcpy(&v, bytes.data() + offset, 8);
-    return v;
-}
-
 struct PointRecord {
     double x, y, z;
     int32_t bWeighted;

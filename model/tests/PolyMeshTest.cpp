@@ -28,12 +28,6 @@ std::vector<BYTE> SectionBody(const std::vector<VECTORD>& vertices,
     });
 }
 
-double DoubleAt(const std::vector<BYTE>& bytes, size_t offset) {
-    double v;
-    std::memcpy(&v, bytes.data() + offset, 8);
-    return v;
-}
-
 TEST(PolyMesh, IsKindTwoAndTakesNoScanData) {
     CTestMesh mesh;
     mesh.MakeQuads(1);

@@ -120,7 +120,7 @@ public:
     BOOL IsFamilyQRN() const override { return FALSE; }
 };
 
-class CTestMesh : public C3DPolyMeshObject {
+class CScanTestMesh : public C3DPolyMeshObject {
 public:
     BOOL BuildDisplay(IGLViewVertexBufferCtrl*, BOOL, BOOL) override { return TRUE; }
 };
@@ -136,7 +136,7 @@ inline C3DObject* MakeTestScanObject(ScanObjectClass cls) {
     case ScanObjectClass::Point:
         return new C3DPointObject;
     case ScanObjectClass::PolyMesh:
-        return new CTestMesh;
+        return new CScanTestMesh;
     }
     return nullptr;
 }

@@ -8,6 +8,8 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <cstring>
+
 namespace {
 
 // The screen as the windows would show on it, for platforms that cannot
@@ -26,6 +28,34 @@ QPixmap ComposeScreen(const QScreen& screen) {
 }
 
 } // namespace
+
+BOOL GetWindowImage(HWND hWnd, CBitmap& image) {
+    QWidget* widget = hWnd != nullptr && QCoreApplication::instance() != nullptr
+                          ? ui::LookupWidget(hWnd)
+                          : nullptr;
+    if (widget == nullptr) {
+        return FALSE;
+    }
+    // 0xffRRGGBB words: the bytes of a 32-bit DIB row (blue, green, red, unused).
+    const QImage shot = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = shot.width();
+    info.bmiHeader.biHeight = -shot.height(); // top-down, as the image's rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    if (!image.CreateDIBSection(&info, &bits) || bits == nullptr) {
+        return FALSE;
+    }
+    const size_t rowBytes = static_cast<size_t>(shot.width()) * 4;
+    for (int y = 0; y < shot.height(); ++y) {
+        std::memcpy(static_cast<unsigned char*>(bits) + rowBytes * static_cast<size_t>(y),
+                    shot.constScanLine(y), rowBytes);
+    }
+    return TRUE;
+}
 
 BOOL SaveWindowImage(HWND hWnd, LPCTSTR path) {
     if (path == nullptr || QCoreApplication::instance() == nullptr) {

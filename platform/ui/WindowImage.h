@@ -1,8 +1,10 @@
-// Pictures of what windows show, saved as image files: for demos, for looking
-// at dialogs run under a virtual screen, and for the dialog gallery.
+// Pictures of what windows show, saved as image files (for demos, for looking
+// at dialogs run under a virtual screen, and for the dialog gallery) or taken
+// as a bitmap (for tests that check what a control shows).
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Wnd.h"
 
@@ -15,3 +17,8 @@ BOOL SaveWindowImage(HWND hWnd, LPCTSTR path);
 inline BOOL SaveWindowImage(const CWnd& wnd, LPCTSTR path) {
     return wnd.m_hWnd != nullptr ? SaveWindowImage(wnd.m_hWnd, path) : FALSE;
 }
+
+// The window's client area with its children, as drawn now, as a 32-bit
+// bitmap of the client size (any earlier content of image is replaced).
+// FALSE when the window is gone.
+BOOL GetWindowImage(HWND hWnd, CBitmap& image);

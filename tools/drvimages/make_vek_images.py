@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """Draws the pictures of the family-VEK scan-area dialogs and writes them into
 resources/VEKDrv: the icons and bitmaps of the operation marks, the button
-image strips, the axis pictures of the rectangle dialog and the view cursors.
+image strips, the axis pictures of the rectangle dialog, the pictures of the
+3D dialogs and the view cursors.
 
 Run from the repository's top folder: tools/drvimages/make_vek_images.py
 The images are small pixel drawings made here from lines, rings, triangles
@@ -258,6 +259,29 @@ def axis_picture(letter, horizontal):
     return c
 
 
+def depth_picture():
+    """The surface seen from above with the depth of its window."""
+    red, dark, yellow = (200, 0, 0), (64, 64, 64), (255, 255, 160)
+    c = Canvas(30, 30, BUTTON_GREY)
+    c.rect(3, 3, 20, 26, WHITE)
+    c.frame(3, 3, 20, 26, dark)
+    c.rect(6, 9, 17, 20, yellow)
+    c.line(25, 8, 25, 21, red)
+    c.triangle((25, 5), (22.5, 9), (27.5, 9), red)
+    c.triangle((25, 24), (22.5, 20), (27.5, 20), red)
+    return c
+
+
+def small_offset_picture():
+    """The window's middle moved off the turntable axis (small)."""
+    red, dark = (200, 0, 0), (64, 64, 64)
+    c = Canvas(18, 18, BUTTON_GREY)
+    c.line(4, 1, 4, 16, dark)
+    c.line(4, 9, 12, 9, red)
+    c.triangle((16, 9), (12, 5.5), (12, 12.5), red)
+    return c
+
+
 def cursor_image(draw):
     c = Canvas(32, 32)
     draw(c)
@@ -310,6 +334,23 @@ def main():
     bitmap(331, strip([None, rotate, four_way, magnifier, fit]))
     bitmap(233, axis_picture('X', True))
     bitmap(234, axis_picture('Y', False))
+
+    # The 3D dialogs (rotary 27005, planar 27007) share the family-QRN
+    # dialogs' drawings: strips of the view buttons (T, F) and of the
+    # next-surface button, and the pictures beside the fields (30 pixels for
+    # the templates' 20-unit squares, 18 for the offset's 12-unit one).
+    import make_qrn_images as qrn
+    bitmap(27042, qrn.strip([qrn.top_view, qrn.front_view]))
+    bitmap(27043, qrn.strip([qrn.top_view, qrn.front_view]))
+    bitmap(132, qrn.strip([qrn.next_surface]))
+    bitmap(2007, qrn.across_picture(False))
+    bitmap(133, qrn.turn_picture())
+    bitmap(27044, qrn.height_picture())
+    bitmap(2004, qrn.across_picture(False))
+    bitmap(2005, depth_picture())
+    bitmap(2006, small_offset_picture())
+    bitmap(27045, qrn.height_picture())
+    bitmap(137, qrn.angle_picture())
 
     cursor(133, cursor_image(lambda c: (four_way(c), None)[1]), (9, 9), 'moving the view')
     cursor(205, cursor_image(magnifier), (7, 7), 'zooming the view')

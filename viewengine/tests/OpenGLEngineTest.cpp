@@ -12,8 +12,6 @@
 
 namespace {
 
-const Rgb kGrey{0x40, 0x40, 0x40};
-
 // A square of half-size h around (cx, cy) at depth z, counter-clockwise on the window.
 std::vector<float> Square(float cx, float cy, float h, float z) {
     return {cx - h, cy - h, z, cx + h, cy - h, z, cx + h, cy + h, z, cx - h, cy + h, z};

@@ -12,8 +12,6 @@
 
 namespace {
 
-const Rgb kGrey{0x40, 0x40, 0x40};
-
 class OpenGLOverlayTest : public OpenGLEngineTest {
 protected:
     void SetUp() override {

@@ -1,6 +1,7 @@
 // The GDI overlay engine on a memory DC: drawing modes (xor restores),
 // dots, pens and brushes, hollow rectangles, text alignment and the text
 // style kept in the engine.
+#include "TestColours.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/GLViewBaseDrawEngine.h"
 #include "viewengine/GLViewSoftDrawEngine2D.h"
@@ -11,10 +12,6 @@
 #include <climits>
 
 namespace {
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 
 // The shared engine part with a memory DC as target; the scene operations do nothing.
 class CTargetOnlyEngine : public CGLViewBaseDrawEngine {

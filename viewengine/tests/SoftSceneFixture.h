@@ -3,6 +3,8 @@
 // and helpers to add buffers, render and count pixels.
 #pragma once
 
+#include "TestColours.h"
+
 #include "platform/ui/Dc.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
@@ -21,11 +23,6 @@
 #include <cstring>
 #include <gtest/gtest.h>
 #include <vector>
-
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
-constexpr COLORREF kGreen = RGB(0, 255, 0);
 
 inline std::atomic<int> g_softDrawResult{-1};
 inline std::atomic<bool> g_softDrawing{false};

@@ -1,5 +1,6 @@
 // The scan-line renderer's records: crossings of a polygon with a row,
 // fragment columns resolved opaque and transparent, and the key sort.
+#include "TestColours.h"
 #include "viewengine/GLViewIndex.h"
 #include "viewengine/GLViewSoftScanLine.h"
 #include "viewengine/GLViewSoftSort.h"
@@ -16,8 +17,6 @@
 
 namespace {
 
-constexpr COLORREF kWhite = RGB(255, 255, 255);
-constexpr COLORREF kRed = RGB(255, 0, 0);
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 // A polygon whose vertices have the given NDC positions.

@@ -335,6 +335,17 @@ void CSetAreaBaseDlg::SetButtonIcons(UINT stripId, const ButtonImage* buttons, i
     }
 }
 
+void CSetAreaBaseDlg::SetStaticPictures(const StaticPicture* pictures, int count) {
+    for (int i = 0; i < count; ++i) {
+        CBitmap bitmap;
+        auto* picture = dynamic_cast<CStatic*>(GetDlgItem(pictures[i].control));
+        if (picture != nullptr &&
+            LoadBitmapResource(bitmap, pictures[i].bitmap, LR_LOADMAP3DCOLORS)) {
+            picture->SetBitmap(&bitmap); // the control keeps a copy
+        }
+    }
+}
+
 HWND CSetAreaBaseDlg::ShowControlHelp(CWnd* control, UINT command) {
     if (control == nullptr || control == this) {
         return nullptr;

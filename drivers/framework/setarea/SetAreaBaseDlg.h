@@ -167,6 +167,14 @@ protected:
     // magenta transparent) on the buttons, each shown alone (BS_ICON). The
     // dialog keeps the icons until it is deleted.
     void SetButtonIcons(UINT stripId, const ButtonImage* buttons, int count);
+    // A picture control (SS_BITMAP static) and the bitmap resource it shows.
+    struct StaticPicture {
+        int control;
+        UINT bitmap;
+    };
+    // The bitmaps on the picture controls, the greys of button faces in them
+    // mapped to the dialog's colours. A missing control or bitmap is left out.
+    void SetStaticPictures(const StaticPicture* pictures, int count);
 
     int m_nMode = -1;
     int m_nCurArea = 0;

@@ -167,6 +167,7 @@ BOOL CSetArea3DPlanarDlg::OnInitDialog() {
             edit->m_bInchSuffix = 0;
         }
     }
+    SetPictures();
     const int areas = m_pParam != nullptr ? m_pParam->GetAreaCount() : 0;
     if (auto* list = dynamic_cast<CComboBox*>(GetDlgItem(IDC_SURFACES))) {
         const int items = std::max(areas, kLeastSurfaceItems);
@@ -195,6 +196,19 @@ BOOL CSetArea3DPlanarDlg::OnInitDialog() {
         }
     }
     return CSetArea3DQRNDlg::OnInitDialog();
+}
+
+void CSetArea3DPlanarDlg::SetPictures() {
+    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
+    SetButtonIcons(IDB_QRN_PLANAR_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    const ButtonImage nextSurface[] = {{IDC_SEL_PLANE, 0}};
+    SetButtonIcons(IDB_QRN_NEXT_SURFACE_STRIP, nextSurface,
+                   static_cast<int>(std::size(nextSurface)));
+    const StaticPicture pictures[] = {{IDC_PLANAR_HEIGHT_PICTURE, IDB_QRN_PLANAR_HEIGHT},
+                                      {IDC_PLANAR_WIDTH_PICTURE, IDB_QRN_PLANAR_WIDTH},
+                                      {IDC_PLANAR_OFFSET_PICTURE, IDB_QRN_PLANAR_OFFSET},
+                                      {IDC_PLANAR_ANGLE_PICTURE, IDB_QRN_PLANAR_ANGLE}};
+    SetStaticPictures(pictures, static_cast<int>(std::size(pictures)));
 }
 
 void CSetArea3DPlanarDlg::DoDataExchange(CDataExchange* pDX) {

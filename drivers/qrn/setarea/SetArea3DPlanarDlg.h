@@ -30,7 +30,20 @@ enum : int {
     IDC_SPIN_A = 27110,
     IDC_C_ANGLE = 27096,
     IDC_SPIN_C = 27111,
+    IDC_PLANAR_WIDTH_PICTURE = 27116,
+    IDC_PLANAR_OFFSET_PICTURE = 27115,
+    IDC_PLANAR_HEIGHT_PICTURE = 27117,
+    IDC_PLANAR_ANGLE_PICTURE = 27118,
 };
+
+// The icons of the view buttons (T, F: images 0 and 1 of their strip) and of
+// the next-surface button, and the pictures beside the fields.
+constexpr UINT IDB_QRN_PLANAR_VIEW_STRIP = 27043;
+constexpr UINT IDB_QRN_NEXT_SURFACE_STRIP = 132;
+constexpr UINT IDB_QRN_PLANAR_HEIGHT = 134;
+constexpr UINT IDB_QRN_PLANAR_WIDTH = 135;
+constexpr UINT IDB_QRN_PLANAR_OFFSET = 136;
+constexpr UINT IDB_QRN_PLANAR_ANGLE = 137;
 
 class CSetArea3DPlanarDlg : public CSetArea3DQRNDlg {
 public:
@@ -59,6 +72,8 @@ private:
 
     BOOL HasAC() const;
     BOOL IsPicked() const;
+    // The icons of the view and next-surface buttons, the field pictures.
+    void SetPictures();
     // Whether the field's text differs from the one last shown: the width
     // and offset are shown cut to 0.1 mm, so reading back an untouched
     // field would undo a spin's finer step.

@@ -13,7 +13,15 @@ constexpr UINT IDD_QRN_ROTARY = 27005;
 enum : int {
     IDC_PITCH_DEGREES = 27111,
     IDC_PITCH_DIVISIONS = 27112,
+    IDC_ROTARY_HEIGHT_PICTURE = 27113,
+    IDC_ROTARY_TURN_PICTURE = 27114,
 };
+
+// The icons of the view buttons (T, F: images 0 and 1) and the pictures
+// beside the height and turn ranges.
+constexpr UINT IDB_QRN_ROTARY_VIEW_STRIP = 27042;
+constexpr UINT IDB_QRN_ROTARY_HEIGHT = 27036;
+constexpr UINT IDB_QRN_ROTARY_TURN = 133;
 
 class CSetArea3DRotaryDlg : public CSetArea3DQRNDlg {
 public:

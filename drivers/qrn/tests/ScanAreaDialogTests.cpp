@@ -2,10 +2,12 @@
 // surfaces, widths and offsets in multiples of the planar quantum, its
 // angle controls by the machine's kind and the areas that follow the one
 // shown; the rotary dialog's pitch in degrees or divisions and its picked
-// areas; the progress dialog's percentage.
+// areas; the pictures on the dialogs' buttons and beside their fields; the
+// progress dialog's percentage.
 #include "ModeRecords.h"
 
 #include "drivers/framework/ScanModeInfo.h"
+#include "drivers/framework/tests/ControlImages.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/qrn/QRNDrv.h"
@@ -255,6 +257,31 @@ TEST_F(ScanAreaDialogTest, PickedRotaryAreasDisableTheRanges) {
         d.End(IDCANCEL);
     });
     EXPECT_EQ(unit, "mm");
+}
+
+TEST_F(ScanAreaDialogTest, RotaryViewButtonsShowTheirIconsAndRangesTheirPictures) {
+    const std::vector<int32_t> block = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
+    Run<CScriptedRotaryDlg, CScanParamRotary>(RotaryRecord(), block, [&](CScriptedRotaryDlg& d) {
+        control_images::ExpectPictures(d, {{IDC_VIEW_TOP, 27042, 0},
+                                           {IDC_VIEW_FRONT, 27042, 1},
+                                           {IDC_ROTARY_HEIGHT_PICTURE, 27036, -1},
+                                           {IDC_ROTARY_TURN_PICTURE, 133, -1}});
+        d.End(IDCANCEL);
+    });
+}
+
+TEST_F(ScanAreaDialogTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
+    // Two surfaces: the next-surface button is enabled.
+    RunPlanar(PlanarRecord(), PlanarBlock(2), [&](CScriptedPlanarDlg& d) {
+        control_images::ExpectPictures(d, {{IDC_VIEW_TOP, 27043, 0},
+                                           {IDC_VIEW_FRONT, 27043, 1},
+                                           {IDC_SEL_PLANE, 132, 0},
+                                           {IDC_PLANAR_HEIGHT_PICTURE, 134, -1},
+                                           {IDC_PLANAR_WIDTH_PICTURE, 135, -1},
+                                           {IDC_PLANAR_OFFSET_PICTURE, 136, -1},
+                                           {IDC_PLANAR_ANGLE_PICTURE, 137, -1}});
+        d.End(IDCANCEL);
+    });
 }
 
 TEST_F(ScanAreaDialogTest, TheRotaryGridCountsAWrappingRange) {

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -105,6 +106,7 @@ BOOL CSetArea3DPlanarHDlg::OnInitDialog() {
     if (const tagSCAN_AREA* area = CurrentParamArea()) {
         m_nOffset = static_cast<int>((static_cast<long long>(area->y1) + area->y2) / 2);
     }
+    SetPictures();
     m_pSurfaceCombo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_PLANAR_SURFACES));
     FillSurfaceList();
     SetUnitLabels(kUnitLabels, static_cast<int>(std::size(kUnitLabels)));
@@ -112,6 +114,20 @@ BOOL CSetArea3DPlanarHDlg::OnInitDialog() {
         EnableControls(kRescanLocked, static_cast<int>(std::size(kRescanLocked)), FALSE);
     }
     return CSetArea3DVEKDlg::OnInitDialog();
+}
+
+void CSetArea3DPlanarHDlg::SetPictures() {
+    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
+    SetButtonIcons(IDB_3D_PLANAR_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    const ButtonImage nextSurface[] = {{IDC_PLANAR_NEXT_SURFACE, 0}};
+    SetButtonIcons(IDB_3D_NEXT_SURFACE_STRIP, nextSurface,
+                   static_cast<int>(std::size(nextSurface)));
+    const StaticPicture pictures[] = {{IDC_PLANAR_DEPTH_PICTURE, IDB_3D_PLANAR_DEPTH},
+                                      {IDC_PLANAR_WIDTH_PICTURE, IDB_3D_PLANAR_WIDTH},
+                                      {IDC_PLANAR_OFFSET_PICTURE, IDB_3D_PLANAR_OFFSET},
+                                      {IDC_3D_HEIGHT_PICTURE, IDB_3D_PLANAR_HEIGHT},
+                                      {IDC_PLANAR_ANGLE_PICTURE, IDB_3D_PLANAR_ANGLE}};
+    SetStaticPictures(pictures, static_cast<int>(std::size(pictures)));
 }
 
 void CSetArea3DPlanarHDlg::FillSurfaceList() {

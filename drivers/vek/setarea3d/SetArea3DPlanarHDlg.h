@@ -28,6 +28,10 @@ enum : int {
     IDC_PLANAR_UNIT_DEPTH = 5003,
     IDC_PLANAR_UNIT_OFFSET = 2009,
     IDC_PLANAR_UNIT_ANGLE = 5006,
+    IDC_PLANAR_WIDTH_PICTURE = 27116,
+    IDC_PLANAR_DEPTH_PICTURE = 27117,
+    IDC_PLANAR_OFFSET_PICTURE = 27115,
+    IDC_PLANAR_ANGLE_PICTURE = 27118,
 };
 
 class CSetArea3DPlanarHDlg : public CSetArea3DVEKDlg {
@@ -78,5 +82,7 @@ private:
     void FillControls();
     void ReadControls();
     void FillSurfaceList();
+    // The icons of the view and next-surface buttons, the field pictures.
+    void SetPictures();
     void EnableControls(const int* ids, int count, BOOL enable);
 };

@@ -9,6 +9,12 @@
 
 constexpr UINT IDD_SET_AREA_3D_ROTARY = 27005;
 
+// Pictures beside the width and turn fields.
+enum : int {
+    IDC_ROTARY_WIDTH_PICTURE = 27113,
+    IDC_ROTARY_TURN_PICTURE = 27114,
+};
+
 class CSetArea3DRotaryHDlg : public CSetArea3DVEKDlg {
 public:
     explicit CSetArea3DRotaryHDlg(CWnd* parent = nullptr)

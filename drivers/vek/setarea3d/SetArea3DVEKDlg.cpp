@@ -10,6 +10,7 @@
 #include "platform/ui/Messages.h"
 
 #include <cstdio>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -35,6 +36,8 @@ void CSetArea3DVEKDlg::GetHelpInfo(const DWORD** ids, char path[MAX_PATH]) {
 }
 
 BOOL CSetArea3DVEKDlg::OnInitDialog() {
+    const ButtonImage measure[] = {{IDC_3D_ZUPPER_MEASURE, ZUPPER_STRIP_IMAGE}};
+    SetButtonIcons(IDB_3D_ZUPPER_STRIP, measure, static_cast<int>(std::size(measure)));
     SetMessageHandler(WM_ZUPPER_DONE, [this](WPARAM, LPARAM) {
         ApplyViewToParam();
         return LRESULT{0};

@@ -31,6 +31,23 @@ enum : int {
     IDC_3D_UNIT_Y2 = 28007,
 };
 
+// Pictures of the family's 3D dialogs. The Z-upper measure button takes image
+// 5 of the button strip that the rectangle dialog's buttons use; the view
+// buttons (T, F) take images 0 and 1 of their dialog's strip.
+constexpr UINT IDB_3D_ZUPPER_STRIP = 332;
+constexpr int ZUPPER_STRIP_IMAGE = 5;
+constexpr UINT IDB_3D_ROTARY_VIEW_STRIP = 27042;
+constexpr UINT IDB_3D_PLANAR_VIEW_STRIP = 27043;
+constexpr UINT IDB_3D_NEXT_SURFACE_STRIP = 132;
+constexpr UINT IDB_3D_ROTARY_WIDTH = 2007;
+constexpr UINT IDB_3D_ROTARY_TURN = 133;
+constexpr UINT IDB_3D_ROTARY_HEIGHT = 27044;
+constexpr UINT IDB_3D_PLANAR_WIDTH = 2004;
+constexpr UINT IDB_3D_PLANAR_DEPTH = 2005;
+constexpr UINT IDB_3D_PLANAR_OFFSET = 2006;
+constexpr UINT IDB_3D_PLANAR_HEIGHT = 27045;
+constexpr UINT IDB_3D_PLANAR_ANGLE = 137;
+
 class CSetArea3DVEKDlg : public CSetArea3DDlg {
 public:
     using CSetArea3DDlg::CSetArea3DDlg;

@@ -1,13 +1,16 @@
 // The rectangular area object of the rectangle dialog's table view: handle
 // places and hit codes, selecting, moving against the hard clip, resizing to
 // the minimum extent, the identify handles along their edges, inactive
-// handles, drawing, and the machine actions of its identify handles.
+// handles, drawing, the cursors over the handles and the machine actions of
+// its identify handles.
 #include "SimulatedMachine.h"
 
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/vek/AreaObjectRect.h"
+#include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/ScanParamUIRect.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/virtualdc/VirtualDC.h"
@@ -107,6 +110,30 @@ TEST_F(AreaObjectRectTest, HandlesLieOnTheAreaAndResizeWinsWhereTheyOverlap) {
     for (const auto& c : cases) {
         EXPECT_EQ(m_area.HitTest(c.pt.x, c.pt.y), c.hit) << c.pt.x << "," << c.pt.y;
     }
+}
+
+TEST_F(AreaObjectRectTest, TheCursorTellsWhatAPressThereWouldDo) {
+    m_area.SetSelected(TRUE);
+    const HCURSOR identify = LoadCursor(IDC_VEK_IDENTIFY);
+    ASSERT_NE(identify, nullptr) << "the library's identify cursor";
+    EXPECT_NE(identify, LoadStandardCursor(IDC_HAND));
+    const struct {
+        POINT pt;
+        HCURSOR cursor;
+    } cases[] = {
+        {{197, 202}, LoadStandardCursor(IDC_SIZENESW)}, // NE resize
+        {{195, 250}, LoadStandardCursor(IDC_SIZEWE)},   // E resize
+        {{202, 197}, identify},                         // NE identify corner
+        {{205, 250}, identify},                         // E identify handle
+        {{150, 195}, identify},                         // N identify handle
+        {{150, 250}, LoadStandardCursor(IDC_SIZEALL)},  // inside: a move
+    };
+    for (const auto& c : cases) {
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+        EXPECT_TRUE(m_area.OnSetCursor(c.pt, 0)) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(GetCursor(), c.cursor) << c.pt.x << "," << c.pt.y;
+    }
+    EXPECT_FALSE(m_area.OnSetCursor(POINT{50, 50}, 0));
 }
 
 TEST_F(AreaObjectRectTest, APressSelectsFirstAndMovesOnlyOnTheNextPress) {

@@ -1,12 +1,14 @@
 // The family-VEK 3D set-area dialogs on their own templates: the planar
 // dialog's surfaces (count, spread round the turn, one shared window), its
 // depth, offset and angle fields and spins, the rotary dialog's height,
-// quality and raster, the Z-upper limit and the dialogs kept open while a
-// machine action of the preview runs.
+// quality and raster, the Z-upper limit, the dialogs kept open while a
+// machine action of the preview runs, and the pictures on their buttons and
+// beside their fields.
 #include "Preview3DFixture.h"
 #include "ScriptedDialog.h"
 
 #include "drivers/framework/ScanParamKinds.h"
+#include "drivers/framework/tests/ControlImages.h"
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
 #include "drivers/vek/setarea3d/PlanarFields.h"
@@ -305,6 +307,39 @@ TEST_F(SetArea3DVEKDlgTest, RotaryHeightQualityAndZUpperLimit) {
     EXPECT_TRUE(measureEnabled);
     // The handle went to the stored point (the block's 0, 0).
     EXPECT_EQ(handle, (std::vector<int>{m_header.ptZUpperX, m_header.ptZUpperY}));
+}
+
+TEST_F(SetArea3DVEKDlgTest, RotaryButtonsShowTheirIconsAndFieldsTheirPictures) {
+    Run<CScriptedRotaryDlg, CScanParamRotaryH>(
+        preview3d::RotaryMode(), {{1000, 0, 200, 5000, 1800, 800}}, [&](CScriptedRotaryDlg& d) {
+            d.Check(IDC_3D_ZUPPER, TRUE); // the measure button is enabled with the limit
+            control_images::ExpectPictures(d, {{IDC_VIEW_ROTATE, 331, 1},
+                                               {IDC_VIEW_FIT, 331, 4},
+                                               {IDC_VIEW_TOP, 27042, 0},
+                                               {IDC_VIEW_FRONT, 27042, 1},
+                                               {IDC_3D_ZUPPER_MEASURE, 332, 5},
+                                               {IDC_ROTARY_WIDTH_PICTURE, 2007, -1},
+                                               {IDC_ROTARY_TURN_PICTURE, 133, -1},
+                                               {IDC_3D_HEIGHT_PICTURE, 27044, -1}});
+            d.End(IDCANCEL);
+        });
+}
+
+TEST_F(SetArea3DVEKDlgTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
+    // Two surfaces: the next-surface and measure buttons are enabled.
+    RunPlanar({kSurface, kSurface}, [&](CScriptedPlanarDlg& d) {
+        ChooseSurfaces(d, 2);
+        control_images::ExpectPictures(d, {{IDC_VIEW_TOP, 27043, 0},
+                                           {IDC_VIEW_FRONT, 27043, 1},
+                                           {IDC_PLANAR_NEXT_SURFACE, 132, 0},
+                                           {IDC_3D_ZUPPER_MEASURE, 332, 5},
+                                           {IDC_PLANAR_WIDTH_PICTURE, 2004, -1},
+                                           {IDC_PLANAR_DEPTH_PICTURE, 2005, -1},
+                                           {IDC_PLANAR_OFFSET_PICTURE, 2006, -1},
+                                           {IDC_3D_HEIGHT_PICTURE, 27045, -1},
+                                           {IDC_PLANAR_ANGLE_PICTURE, 137, -1}});
+        d.End(IDCANCEL);
+    });
 }
 
 TEST(SetArea3DRotaryHDlg, RasterRunsAcrossTheEndOfTheTurningRange) {

@@ -1,12 +1,15 @@
 // The handles of the family-VEK 3D preview areas: the Z-upper handle of
 // planar and rotary areas (placed, turned with the surface, dragged,
 // hovered, shown only where the preview wants it, its double-click refused
-// while a measurement runs) and the identify corners of planar areas.
+// while a measurement runs) and the identify corners of planar areas with
+// their cursor.
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
+#include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/MachineJobs.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "viewengine/transform/Matrix4.h"
 
@@ -167,8 +170,11 @@ TEST_F(ZUpperHandle, IdentifyCornersAreHitBeforeTheHandle) {
         for (int j = 0; j < corners.GetSize(); ++j) {
             EXPECT_EQ(corners[j]->m_bHover, j == i) << i << " " << j;
         }
+        SetCursor(LoadStandardCursor(IDC_ARROW));
         EXPECT_EQ(area.OnSetCursor(at, 0), 1);
+        EXPECT_EQ(GetCursor(), LoadCursor(IDC_VEK_IDENTIFY)) << "the library's identify cursor";
     }
+    EXPECT_NE(LoadCursor(IDC_VEK_IDENTIFY), nullptr);
     EXPECT_EQ(area.HitTest(-100, -100), CAreaObject3DVEK::HIT_NONE);
     // An unselected area takes no hover.
     screen->Select(-1);

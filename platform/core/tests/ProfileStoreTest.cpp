@@ -17,14 +17,9 @@
 
 namespace {
 
-// The test folder itself.
-std::string Root(const TempFolder& folder) {
-    return FolderOfPath(folder.Path("x"));
-}
-
 class ProfileStoreTest : public ::testing::Test {
 protected:
-    ProfileStoreTest() : m_env({{"SKAVO_CONFIG_HOME", Root(m_folder).c_str()}}) {}
+    ProfileStoreTest() : m_env({{"SKAVO_CONFIG_HOME", m_folder.Root().c_str()}}) {}
 
     static CProfileStore MakeStore() {
         CProfileStore store("Skavo3");
@@ -50,7 +45,7 @@ TEST_F(ProfileStoreTest, ValuesSurviveARestartWithTheirTypes) {
         ASSERT_TRUE(store.WriteProfileBinary("Window", "Placement", placement, sizeof placement));
         ASSERT_TRUE(store.WriteProfileBinary("Window", "Empty", nullptr, 0));
     }
-    const std::string file = Root(m_folder) + "/Mestiv VZ Corporation/Skavo3.ini";
+    const std::string file = m_folder.Root() + "/Mestiv VZ Corporation/Skavo3.ini";
     ASSERT_TRUE(SettingsFileExists(file));
 
     const CProfileStore store = MakeStore(); // a new object reads the same folder
@@ -98,14 +93,14 @@ TEST_F(ProfileStoreTest, WithoutACompanyNothingIsKept) {
     CProfileStore store("Skavo3");
     EXPECT_FALSE(store.WriteProfileInt("Preference", "Unit", 1));
     EXPECT_EQ(store.GetProfileInt("Preference", "Unit", 4), 4u);
-    EXPECT_TRUE(std::filesystem::is_empty(Root(m_folder)));
+    EXPECT_TRUE(std::filesystem::is_empty(m_folder.Root()));
 }
 
 TEST_F(ProfileStoreTest, StoreFolderAndFileArePrivate) {
     CProfileStore store = MakeStore();
     ASSERT_TRUE(store.WriteProfileInt("Preference", "Unit", 1));
     struct stat info {};
-    ASSERT_EQ(stat((Root(m_folder) + "/Mestiv VZ Corporation").c_str(), &info), 0);
+    ASSERT_EQ(stat((m_folder.Root() + "/Mestiv VZ Corporation").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
     ASSERT_EQ(stat(store.GetFilePath().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -116,7 +111,7 @@ TEST_F(ProfileStoreTest, NamesNeverLeadOutOfTheStoreFolder) {
     store.SetRegistryKey("../..");
     ASSERT_TRUE(store.WriteProfileInt("Preference", "Unit", 1));
     const std::string path = store.GetFilePath();
-    EXPECT_EQ(path, Root(m_folder) + "/_.._../_.._.._escape_app.ini");
+    EXPECT_EQ(path, m_folder.Root() + "/_.._../_.._.._escape_app.ini");
     EXPECT_TRUE(SettingsFileExists(path));
     EXPECT_EQ(SanitizePathComponent(""), "_");
     EXPECT_EQ(SanitizePathComponent("."), "_.");
@@ -162,7 +157,7 @@ TEST_F(ProfileStoreTest, AWriteThatFailsMidwayLeavesTheOldFile) {
     // No temporary file is left behind.
     int files = 0;
     for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator(Root(m_folder) + "/Mestiv VZ Corporation")) {
+         std::filesystem::directory_iterator(m_folder.Root() + "/Mestiv VZ Corporation")) {
         ++files;
     }
     EXPECT_EQ(files, 1);
@@ -170,12 +165,12 @@ TEST_F(ProfileStoreTest, AWriteThatFailsMidwayLeavesTheOldFile) {
 
 TEST(AtomicFile, FailedRenameReportsFailureAndRemovesTheTemporaryFile) {
     TempFolder folder;
-    const std::string target = Root(folder) + "/target";
+    const std::string target = folder.Root() + "/target";
     std::filesystem::create_directory(target);
     std::filesystem::create_directory(target + "/inside"); // a non-empty folder cannot be replaced
     EXPECT_FALSE(WriteFileAtomically(target, "data"));
     int entries = 0;
-    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(Root(folder))) {
+    for ([[maybe_unused]] const auto& entry : std::filesystem::directory_iterator(folder.Root())) {
         ++entries;
     }
     EXPECT_EQ(entries, 1);

@@ -11,21 +11,16 @@
 
 namespace {
 
-// The test folder itself.
-std::string Root(const TempFolder& folder) {
-    return FolderOfPath(folder.Path("x"));
-}
-
 class RegistryTest : public ::testing::Test {
 protected:
-    RegistryTest() : m_env({{"SKAVO_CONFIG_HOME", Root(m_folder).c_str()}}) {
+    RegistryTest() : m_env({{"SKAVO_CONFIG_HOME", m_folder.Root().c_str()}}) {
         CProfileStore user("Mesh Tailor");
         user.SetRegistryKey("Mestiv VZ Corporation");
         user.WriteProfileString("Folder", "Path", "/home/user/MeshTailor");
         user.WriteProfileInt("Folder", "Build", 12);
         // The machine folder is written by the installer, never by the program.
-        CreateFolders(Root(m_folder) + "/HKLM/Mestiv VZ Corporation");
-        WriteFileAtomically(Root(m_folder) + "/HKLM/Mestiv VZ Corporation/FRAVEN Player.ini",
+        CreateFolders(m_folder.Root() + "/HKLM/Mestiv VZ Corporation");
+        WriteFileAtomically(m_folder.Root() + "/HKLM/Mestiv VZ Corporation/FRAVEN Player.ini",
                             "[Folder]\nPath=sz:/opt/fraven\n");
     }
 
@@ -103,9 +98,9 @@ TEST_F(RegistryTest, KeysOpenOnlyForReadingAndNeverOutsideTheStore) {
               ERROR_ACCESS_DENIED);
     EXPECT_EQ(key, nullptr);
     // A file planted one level above the store is not reachable through "..".
-    WriteFileAtomically(Root(m_folder) + "/../outside.ini", "[S]\nV=sz:secret\n");
+    WriteFileAtomically(m_folder.Root() + "/../outside.ini", "[S]\nV=sz:secret\n");
     EXPECT_EQ(QueryString(HKEY_CURRENT_USER, "Software\\..\\..\\outside\\S", "V"), "<no key>");
-    std::remove((Root(m_folder) + "/../outside.ini").c_str());
+    std::remove((m_folder.Root() + "/../outside.ini").c_str());
     EXPECT_EQ(RegCloseKey(HKEY_CURRENT_USER), ERROR_INVALID_HANDLE);
 }
 

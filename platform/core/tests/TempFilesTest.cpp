@@ -17,14 +17,10 @@
 
 namespace {
 
-std::string Root(const TempFolder& folder) {
-    return FolderOfPath(folder.Path("x"));
-}
-
 TEST(TempFiles, PrivateFolderHasMode0700AndReplacesAForeignOne) {
     TempFolder base;
-    ScopedEnv env({{"TMPDIR", Root(base).c_str()}});
-    const std::string expected = Root(base) + "/skavo-" + std::to_string(geteuid());
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    const std::string expected = base.Root() + "/skavo-" + std::to_string(geteuid());
     // Someone else's (here: a world-writable) folder of the usual name is not used.
     ASSERT_EQ(mkdir(expected.c_str(), 0777), 0);
     chmod(expected.c_str(), 0777);
@@ -34,7 +30,7 @@ TEST(TempFiles, PrivateFolderHasMode0700AndReplacesAForeignOne) {
     ASSERT_GT(length, 0u);
     const std::string path(buffer, length);
     EXPECT_EQ(path.back(), '/');
-    EXPECT_EQ(path.rfind(Root(base) + "/", 0), 0u);
+    EXPECT_EQ(path.rfind(base.Root() + "/", 0), 0u);
     EXPECT_NE(path, expected + "/");
     struct stat info {};
     ASSERT_EQ(lstat(path.c_str(), &info), 0);
@@ -49,7 +45,7 @@ TEST(TempFiles, PrivateFolderHasMode0700AndReplacesAForeignOne) {
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {
     TempFolder folder;
-    const std::string dir = Root(folder);
+    const std::string dir = folder.Root();
     std::set<std::string> names;
     for (int i = 0; i < 50; ++i) {
         char name[MAX_PATH];
@@ -86,7 +82,7 @@ TEST(TempFiles, DeleteFileRemovesFilesOnly) {
     EXPECT_TRUE(DeleteFile(file.c_str()));
     EXPECT_FALSE(DeleteFile(file.c_str()));
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
-    EXPECT_FALSE(DeleteFile(Root(folder).c_str()));
+    EXPECT_FALSE(DeleteFile(folder.Root().c_str()));
 }
 
 struct WildcardCase {

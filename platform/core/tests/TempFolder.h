@@ -21,6 +21,8 @@ public:
     TempFolder& operator=(const TempFolder&) = delete;
 
     std::string Path(const std::string& name) const { return (m_path / name).string(); }
+    // The folder itself.
+    std::string Root() const { return m_path.string(); }
 
 private:
     std::filesystem::path m_path;

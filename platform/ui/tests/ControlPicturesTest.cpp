@@ -8,6 +8,7 @@
 #include "platform/ui/Icon.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/SysColor.h"
+#include "platform/ui/WindowImage.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>
@@ -135,6 +136,31 @@ TEST_F(ControlPicturesTest, StaticsShowTheirIconOrBitmap) {
     EXPECT_NE(At(shown, pictureAt.x() + 20, pictureAt.y() + 12), RGB(0, 150, 0));
     iconStatic->SetIcon(nullptr);
     DestroyIcon(red);
+}
+
+TEST_F(ControlPicturesTest, AWindowImageHoldsWhatTheControlShowsAtItsClientSize) {
+    auto* picture = static_cast<CStatic*>(dialog.GetDlgItem(IDC_PICTURE));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(nullptr, 12, 8));
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    dc.FillSolidRect(0, 0, 12, 8, RGB(0, 150, 0));
+    dc.SetPixel(11, 7, RGB(0, 0, 210)); // the last pixel: rows are not turned over
+    picture->SetBitmap(&bitmap);
+
+    CBitmap image;
+    ASSERT_TRUE(GetWindowImage(picture->m_hWnd, image));
+    CRect client;
+    picture->GetClientRect(&client);
+    EXPECT_EQ(image.GetSize(), CSize(client.Width(), client.Height()));
+    CDC shown;
+    shown.CreateCompatibleDC(nullptr);
+    shown.SelectObject(&image);
+    EXPECT_EQ(shown.GetPixel(0, 0), RGB(0, 150, 0));
+    EXPECT_EQ(shown.GetPixel(11, 7), RGB(0, 0, 210));
+    EXPECT_NE(shown.GetPixel(12, 8), RGB(0, 150, 0)) << "outside the bitmap";
+    EXPECT_FALSE(GetWindowImage(nullptr, image));
 }
 
 TEST_F(ControlPicturesTest, AMultiLineEditKeepsLinesAndTellsItsChanges) {

@@ -1,0 +1,149 @@
+// Compares what dialog controls show with the bitmap resources they were given.
+#include "ControlImages.h"
+
+#include "platform/ui/Controls.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/ImageList.h"
+#include "platform/ui/WindowImage.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace control_images {
+
+namespace {
+
+constexpr int kStripImage = 18;
+constexpr COLORREF kMask = RGB(255, 0, 255);
+
+// The pixels of a bitmap, row by row.
+struct Pixels {
+    int width = 0;
+    int height = 0;
+    std::vector<COLORREF> colours;
+    COLORREF At(int x, int y) const { return colours[static_cast<size_t>(y * width + x)]; }
+};
+
+Pixels Read(CBitmap& bitmap) {
+    Pixels pixels;
+    const CSize size = bitmap.GetSize();
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    dc.SelectObject(&bitmap);
+    pixels.width = size.cx;
+    pixels.height = size.cy;
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            pixels.colours.push_back(dc.GetPixel(x, y));
+        }
+    }
+    return pixels;
+}
+
+// A rectangle of a picture: x, y, width, height.
+struct Part {
+    const Pixels& pixels;
+    int x, y, width, height;
+};
+
+// Whether every pixel of part other than the mask colour is at its place in
+// shown, moved by (dx, dy); counts the pixels compared.
+bool Matches(const Pixels& shown, const Part& part, int dx, int dy, int& compared) {
+    compared = 0;
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            const COLORREF want = part.pixels.At(part.x + x, part.y + y);
+            if (want == kMask) {
+                continue;
+            }
+            ++compared;
+            if (shown.At(x + dx, y + dy) != want) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
+::testing::AssertionResult Shot(CWnd* control, int id, Pixels& shown) {
+    if (control == nullptr) {
+        return ::testing::AssertionFailure() << "no control " << id;
+    }
+    CBitmap image;
+    if (!GetWindowImage(control->m_hWnd, image)) {
+        return ::testing::AssertionFailure() << "no image of control " << id;
+    }
+    shown = Read(image);
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+::testing::AssertionResult ShowsBitmap(CWnd& dialog, int control, UINT bitmapId) {
+    auto* picture = dynamic_cast<CStatic*>(dialog.GetDlgItem(control));
+    Pixels shown;
+    if (auto shot = Shot(picture, control, shown); !shot) {
+        return shot;
+    }
+    CBitmap bitmap;
+    if (!LoadBitmapResource(bitmap, bitmapId, LR_LOADMAP3DCOLORS)) {
+        return ::testing::AssertionFailure() << "no bitmap " << bitmapId;
+    }
+    const Pixels want = Read(bitmap);
+    const Part part{want, 0, 0, std::min(want.width, shown.width),
+                    std::min(want.height, shown.height)};
+    int compared = 0;
+    int differing = 0; // pixels unlike the top left one: the picture is not blank
+    for (int y = 0; y < part.height; ++y) {
+        for (int x = 0; x < part.width; ++x) {
+            differing += want.At(x, y) != want.At(0, 0);
+        }
+    }
+    if (differing == 0 || !Matches(shown, part, 0, 0, compared)) {
+        return ::testing::AssertionFailure()
+               << "control " << control << " does not show bitmap " << bitmapId;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsStripIcon(CWnd& dialog, int button, UINT stripId, int image) {
+    auto* face = dynamic_cast<CButton*>(dialog.GetDlgItem(button));
+    if (face != nullptr && (face->GetIcon() == nullptr || (face->GetStyle() & BS_ICON) == 0)) {
+        return ::testing::AssertionFailure() << "button " << button << " has no icon";
+    }
+    Pixels shown;
+    if (auto shot = Shot(face, button, shown); !shot) {
+        return shot;
+    }
+    CBitmap strip;
+    if (!LoadBitmapResource(strip, stripId)) {
+        return ::testing::AssertionFailure() << "no strip " << stripId;
+    }
+    const Pixels images = Read(strip);
+    if (images.width < kStripImage * (image + 1)) {
+        return ::testing::AssertionFailure() << "strip " << stripId << " has no image " << image;
+    }
+    const Part part{images, kStripImage * image, 0, kStripImage, kStripImage};
+    for (int dy = 0; dy + kStripImage <= shown.height; ++dy) {
+        for (int dx = 0; dx + kStripImage <= shown.width; ++dx) {
+            int compared = 0;
+            if (Matches(shown, part, dx, dy, compared) && compared > 0) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+    }
+    return ::testing::AssertionFailure()
+           << "button " << button << " does not show image " << image << " of " << stripId;
+}
+
+void ExpectPictures(CWnd& dialog, const std::vector<ShownPicture>& pictures) {
+    for (const ShownPicture& p : pictures) {
+        if (p.image < 0) {
+            EXPECT_TRUE(ShowsBitmap(dialog, p.control, p.resource));
+        } else {
+            EXPECT_TRUE(ShowsStripIcon(dialog, p.control, p.resource, p.image));
+        }
+    }
+}
+
+} // namespace control_images
