@@ -18,6 +18,7 @@ CSkavoApp::~CSkavoApp() = default;
 BOOL CSkavoApp::InitInstance() {
     SetRegistryKey(kCompanyKey);
     SetProgressDisplayFactory(&m_progressDisplays);
+    ICheckedMessageBox::Install(&m_checkedMessageBox);
     LoadStdProfileSettings(kRecentFiles);
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return static_cast<CDocument*>(new CSkavoDoc()); },
@@ -39,5 +40,6 @@ CDocument* CSkavoApp::OpenDocumentFile(LPCTSTR path) {
 int CSkavoApp::ExitInstance() {
     m_pDocTemplate.reset();
     SetProgressDisplayFactory(nullptr);
+    ICheckedMessageBox::Install(nullptr);
     return CWinApp::ExitInstance();
 }

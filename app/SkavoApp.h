@@ -4,6 +4,7 @@
 // main frame and (once it exists) the main view.
 #pragma once
 
+#include "app/dialogs/CheckedMessageBoxDlg.h"
 #include "app/frame/ProgressDisplays.h"
 #include "platform/ui/DocTemplate.h"
 #include "platform/ui/WinApp.h"
@@ -26,4 +27,5 @@ public:
 private:
     std::unique_ptr<CSingleDocTemplate> m_pDocTemplate;
     CMainFrameProgressDisplayFactory m_progressDisplays;
+    CCheckedMessageBoxDlg m_checkedMessageBox; // the document's checked questions
 };

@@ -4,6 +4,7 @@
 #include "viewengine/GLViewVertexBuffer.h"
 
 #include "viewengine/IGLViewScreen.h"
+#include "viewengine/PixelDistance.h"
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/ZeroTest.h"
 
@@ -15,12 +16,6 @@
 #include <vector>
 
 namespace {
-
-int64_t SquaredPixelDistance(const POINT& a, const POINT& b) {
-    const int64_t dx = static_cast<int64_t>(a.x) - b.x;
-    const int64_t dy = static_cast<int64_t>(a.y) - b.y;
-    return dx * dx + dy * dy;
-}
 
 // trunc(hypot) as an int, saturated.
 int TruncatedDistance(double d) {
