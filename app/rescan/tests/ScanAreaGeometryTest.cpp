@@ -1,5 +1,5 @@
 // Conversions and shapes shared by the scan-area tools.
-#include "app/rescan/ScanAreaGeometry.h"
+#include "app/rescan/tests/RescanModeRecords.h"
 
 #include <gtest/gtest.h>
 
@@ -8,29 +8,8 @@
 
 namespace {
 
-tagSCANMODEINFO RotaryMode() {
-    tagSCANMODEINFO mode{};
-    mode.CoordSys[0] = ROTARY;
-    mode.Resolution[0] = 3600; // steps per revolution
-    mode.Resolution[1] = 1000;
-    mode.Resolution[2] = 1000;
-    const int clip[6] = {0, 0, 0, 3600, 8000, 6000};
-    std::memcpy(mode.HardClip, clip, sizeof(clip));
-    return mode;
-}
-
-tagSCANMODEINFO TurntableMode(int rotateAxis = TURNTABLE_ABOUT_Y) {
-    tagSCANMODEINFO mode{};
-    mode.Resolution[0] = mode.Resolution[1] = mode.Resolution[2] = 1000;
-    mode.RotateAxis = rotateAxis;
-    mode.AxisRotReso = 8;
-    const int clip[6] = {-100, 0, -50, 6000, 4000, 3000};
-    std::memcpy(mode.HardClip, clip, sizeof(clip));
-    return mode;
-}
-
 TEST(ScanAreaGeometry, RotaryRawAndWorldConvertBothWays) {
-    const tagSCANMODEINFO mode = RotaryMode();
+    const tagSCANMODEINFO mode = RotaryModeRecord();
     struct Case {
         int raw[3];
         float world[3];
@@ -55,7 +34,7 @@ TEST(ScanAreaGeometry, RotaryRawAndWorldConvertBothWays) {
 }
 
 TEST(ScanAreaGeometry, ConversionsLeaveTheOutputAloneForModesWithoutThatGeometry) {
-    tagSCANMODEINFO plane = TurntableMode(0);
+    tagSCANMODEINFO plane = TurntableModeRecord(0);
     const int raw[3] = {10, 20, 30};
     float world[3] = {7, 8, 9};
     RotaryRawToWorld(plane, raw, world);
@@ -69,7 +48,7 @@ TEST(ScanAreaGeometry, ConversionsLeaveTheOutputAloneForModesWithoutThatGeometry
 }
 
 TEST(ScanAreaGeometry, PlaneRawToWorldPutsHeightUpAndDepthTowardsTheViewer) {
-    const tagSCANMODEINFO mode = TurntableMode();
+    const tagSCANMODEINFO mode = TurntableModeRecord();
     const int raw[3] = {1000, 2000, 500};
     float world[3] = {};
     PlaneRawToWorld(mode, raw, world, 0);
@@ -85,7 +64,7 @@ TEST(ScanAreaGeometry, PlaneRawToWorldPutsHeightUpAndDepthTowardsTheViewer) {
 }
 
 TEST(ScanAreaGeometry, PlaneWorldToRawUndoesRawToWorldOnEveryTablePosition) {
-    const tagSCANMODEINFO mode = TurntableMode();
+    const tagSCANMODEINFO mode = TurntableModeRecord();
     const int raw[3] = {1234, 2345, 456};
     for (int surface = 0; surface < 8; ++surface) {
         float world[3] = {};
@@ -121,22 +100,22 @@ TEST(ScanAreaGeometry, SurfaceIndexFollowsTheCameraAroundTheTable) {
         {1, {0, -1, 0}, 6}, // a negative angle plus a revolution
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SurfaceIndexFromCamera(TurntableMode(c.rotateAxis), target, c.eye), c.index)
+        EXPECT_EQ(SurfaceIndexFromCamera(TurntableModeRecord(c.rotateAxis), target, c.eye), c.index)
             << c.eye[0] << ", " << c.eye[1] << ", " << c.eye[2];
     }
 }
 
 TEST(ScanAreaGeometry, ClampKeepsEachValueInsideTheHardClip) {
-    const tagSCANMODEINFO mode = TurntableMode();
-    int raw[3] = {-500, 9000, 100};
+    const tagSCANMODEINFO mode = TurntableModeRecord();
+    int raw[3] = {-700, 9000, 100};
     ClampToHardClip(mode, raw);
-    EXPECT_EQ(raw[0], -100);
-    EXPECT_EQ(raw[1], 4000);
+    EXPECT_EQ(raw[0], -500);
+    EXPECT_EQ(raw[1], 1500);
     EXPECT_EQ(raw[2], 100);
 }
 
 TEST(ScanAreaGeometry, SectorArcStepsFiveDegreesAndEndsAtTheEndAngle) {
-    const tagSCANMODEINFO mode = RotaryMode(); // step 50
+    const tagSCANMODEINFO mode = RotaryModeRecord(); // step 50
     EXPECT_EQ(SectorArcAngles(mode, 100, 220), (std::vector<int>{100, 150, 200, 220}));
     // An exact multiple: the last inside the loop is the end less one step.
     EXPECT_EQ(SectorArcAngles(mode, 100, 200), (std::vector<int>{100, 150, 200}));
@@ -147,16 +126,16 @@ TEST(ScanAreaGeometry, SectorArcStepsFiveDegreesAndEndsAtTheEndAngle) {
 }
 
 TEST(ScanAreaGeometry, OnlyModesWithAnArcStepOrATableAboutYHaveGeometry) {
-    tagSCANMODEINFO rotary = RotaryMode();
+    tagSCANMODEINFO rotary = RotaryModeRecord();
     EXPECT_TRUE(HasRotaryGeometry(rotary));
     rotary.Resolution[0] = 71; // less than one step per 5 degrees
     EXPECT_FALSE(HasRotaryGeometry(rotary));
     rotary.Resolution[0] = 72;
     EXPECT_TRUE(HasRotaryGeometry(rotary));
-    EXPECT_FALSE(HasRotaryGeometry(TurntableMode()));
-    EXPECT_TRUE(HasPlaneGeometry(TurntableMode()));
-    EXPECT_FALSE(HasPlaneGeometry(TurntableMode(1)));
-    EXPECT_FALSE(HasPlaneGeometry(TurntableMode(0)));
+    EXPECT_FALSE(HasRotaryGeometry(TurntableModeRecord()));
+    EXPECT_TRUE(HasPlaneGeometry(TurntableModeRecord()));
+    EXPECT_FALSE(HasPlaneGeometry(TurntableModeRecord(1)));
+    EXPECT_FALSE(HasPlaneGeometry(TurntableModeRecord(0)));
 }
 
 TEST(ScanAreaGeometry, InterpolationInStepsSurvivesEqualEnds) {
