@@ -2,6 +2,7 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameIds.h"
+#include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 
 namespace {
@@ -22,7 +23,7 @@ BOOL CSkavoApp::InitInstance() {
     LoadStdProfileSettings(kRecentFiles);
     m_pDocTemplate = std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [] { return static_cast<CDocument*>(new CSkavoDoc()); },
-        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, nullptr);
+        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, &CSkavoView::CreateObject);
     // A file named on the command line that fails to open leaves a new document.
     const char* path = m_argc > 1 ? m_argv[1] : nullptr;
     m_pDocTemplate->OpenDocumentFile(path);

@@ -1,7 +1,7 @@
 // CSkavoApp: the program's application object. It names the program, keeps
 // the profile under the company key, shows the progress of long operations
 // in the main frame, and makes the one document template: the document, the
-// main frame and (once it exists) the main view.
+// main frame and the main view.
 #pragma once
 
 #include "app/dialogs/CheckedMessageBoxDlg.h"

@@ -5,11 +5,12 @@
 
 namespace {
 
-// Default preferences, never scanning, no scanner.
+// Default preferences, no scanner; the scanning flag as the view sets it.
 class CDefaultDocumentHost : public IDocumentHost {
 public:
     CPreference& GetPreference() override { return m_preference; }
-    BOOL IsScanning() const override { return FALSE; }
+    BOOL IsScanning() const override { return m_bScanning; }
+    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
     void RecheckScanner() override {}
     BOOL GetAskDispData() const override { return m_bAskDispData; }
@@ -19,6 +20,7 @@ public:
 private:
     CPreference m_preference;
     BOOL m_bAskDispData = TRUE;
+    BOOL m_bScanning = FALSE;
 };
 
 CDefaultDocumentHost& DefaultHost() {

@@ -35,6 +35,8 @@ public:
     virtual CPreference& GetPreference() = 0;
     // Set between the view's scan begin and scan end.
     virtual BOOL IsScanning() const = 0;
+    // Only the main view changes it (at scan begin and scan end).
+    virtual void SetScanning(BOOL bScanning) = 0;
     // The connected driver interface of the family in use (with bInit also
     // initialised); NULL when the user cancelled. Throws CSkavoDrvIfException*.
     virtual CSkavoBaseDrvIf* GetDrvIf(BOOL bInit, BOOL bConnect) = 0;

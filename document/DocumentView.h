@@ -17,7 +17,9 @@ enum : LPARAM {
     HINT_REMOVE_DELETED_ITEMS = 8 | HINT_QUICK, // 65544
 };
 
-class IDocumentView : public IDocumentViewBase {
+// The base is virtual: a window view (CView) carries it as well, and the
+// view's one OnUpdate serves both.
+class IDocumentView : public virtual IDocumentViewBase {
 public:
     // TRUE: busy cursor and the status text "Working..."; FALSE ends it.
     virtual void SetBusy(BOOL bBusy) = 0;

@@ -194,6 +194,11 @@ public:
     void ForgetDisplay();
     // Every object hands its material and visible flag to its buffers.
     void UpdateMaterials();
+    // The edge display of the polygon mesh in mesh mode, else of every
+    // surface object (sub-scans included): shown in the colour and size, or
+    // hidden.
+    void ShowRidges(IGLViewVertexBufferCtrl* pCtrl, COLORREF colour, int size);
+    void HideRidges(IGLViewVertexBufferCtrl* pCtrl);
 
     // --- Archive forms ---
     // The object list; loading empties the container (not the mesh) first.

@@ -47,3 +47,28 @@ void C3DObjComplex::UpdateMaterials() {
         GetAt(i)->UpdateViewMaterial();
     }
 }
+
+void C3DObjComplex::ShowRidges(IGLViewVertexBufferCtrl* pCtrl, COLORREF colour, int size) {
+    if (m_bPolyMeshMode) {
+        if (m_pPolyMesh != nullptr) {
+            m_pPolyMesh->ShowRidges(pCtrl, colour, size);
+        }
+        return;
+    }
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        if (auto* pSurface = dynamic_cast<C3DPolyMeshObject*>(GetAt(i))) {
+            pSurface->ShowRidges(pCtrl, colour, size);
+        }
+    }
+}
+
+void C3DObjComplex::HideRidges(IGLViewVertexBufferCtrl* pCtrl) {
+    if (m_pPolyMesh != nullptr) {
+        m_pPolyMesh->HideRidges(pCtrl);
+    }
+    for (INT_PTR i = 0; i < GetSize(); ++i) {
+        if (auto* pSurface = dynamic_cast<C3DPolyMeshObject*>(GetAt(i))) {
+            pSurface->HideRidges(pCtrl);
+        }
+    }
+}

@@ -21,6 +21,7 @@ public:
 
     CPreference& GetPreference() override { return preference; }
     BOOL IsScanning() const override { return scanning; }
+    void SetScanning(BOOL bScanning) override { scanning = bScanning; }
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
     void RecheckScanner() override { ++rechecks; }
     BOOL GetAskDispData() const override { return askDispData; }

@@ -13,7 +13,9 @@
 class CObject;
 struct CPrintInfo;
 
-class CView : public CWnd, public IDocumentViewBase {
+// IDocumentViewBase is a virtual base, so that a program's view may also
+// implement an interface of its document that extends it.
+class CView : public CWnd, public virtual IDocumentViewBase {
 public:
     // Detaches the view from its document.
     ~CView() override;

@@ -1,7 +1,9 @@
 #include "platform/ui/Wnd.h"
 
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/qt/FontMapping.h"
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -438,6 +440,34 @@ void CWnd::ApplyText(LPCTSTR text) {
 
 void CWnd::SetWindowText(LPCTSTR text) {
     SendMessage(WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text != nullptr ? text : ""));
+}
+
+void CWnd::SetFont(CFont* font, BOOL bRedraw) {
+    m_impl->font = font;
+    QWidget* widget = ui::WidgetOf(this);
+    if (widget == nullptr || font == nullptr) {
+        return;
+    }
+    widget->setFont(ui::QtFontFor(font->m_logFont));
+    if (bRedraw) {
+        widget->update();
+    }
+}
+
+CFont* CWnd::GetFont() const {
+    if (m_impl->font != nullptr) {
+        return m_impl->font;
+    }
+    QWidget* widget = ui::WidgetOf(this);
+    if (widget == nullptr) {
+        return nullptr;
+    }
+    if (!m_impl->widgetFont) {
+        m_impl->widgetFont = std::make_unique<CFont>();
+    }
+    const LOGFONT logFont = ui::LogFontFor(widget->font());
+    m_impl->widgetFont->CreateFontIndirect(&logFont);
+    return m_impl->widgetFont.get();
 }
 
 std::string CWnd::GetWindowText() const {

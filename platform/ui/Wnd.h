@@ -32,6 +32,7 @@
 #include <string>
 
 class CDC;
+class CFont;
 struct DRAWITEMSTRUCT;
 
 namespace ui {
@@ -110,6 +111,12 @@ public:
     void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE);
     void SetWindowText(LPCTSTR text);
     std::string GetWindowText() const;
+    // The font the window shows its text in. SetFont does not take the font
+    // over: it must live as long as the window uses it. GetFont gives the
+    // font set, else the window's own (a dialog's controls: the dialog's
+    // font), kept by the window; null for a window without a widget.
+    void SetFont(CFont* font, BOOL bRedraw = TRUE);
+    CFont* GetFont() const;
     // The parent of a child window, the owner of a top-level one.
     CWnd* GetParent() const;
     CWnd* GetOwner() const;

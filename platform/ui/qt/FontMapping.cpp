@@ -65,4 +65,19 @@ LOGFONT DefaultLogFont() {
     return lf;
 }
 
+LOGFONT LogFontFor(const QFont& font) {
+    LOGFONT lf{};
+    const int pixels = font.pixelSize() > 0
+                           ? font.pixelSize()
+                           : static_cast<int>(font.pointSizeF() * 96.0 / 72.0 + 0.5);
+    lf.lfHeight = -pixels;
+    lf.lfWeight = font.weight();
+    lf.lfItalic = font.italic() ? 1 : 0;
+    lf.lfUnderline = font.underline() ? 1 : 0;
+    lf.lfStrikeOut = font.strikeOut() ? 1 : 0;
+    const QByteArray face = font.family().toUtf8();
+    std::strncpy(lf.lfFaceName, face.constData(), sizeof(lf.lfFaceName) - 1);
+    return lf;
+}
+
 } // namespace ui

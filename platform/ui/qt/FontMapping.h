@@ -12,5 +12,8 @@ namespace ui {
 QFont QtFontFor(const LOGFONT& logFont);
 // The logical font selected into a new DC.
 LOGFONT DefaultLogFont();
+// The logical font of a Qt font (character height in pixels, weight,
+// italic, underline, strike-out, face): QtFontFor of it gives the same font.
+LOGFONT LogFontFor(const QFont& font);
 
 } // namespace ui

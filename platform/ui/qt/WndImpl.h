@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
@@ -30,4 +31,6 @@ struct CWnd::Impl {
     std::map<UINT_PTR, QPointer<QTimer>> timers;
     std::unordered_map<UINT, std::function<LRESULT(WPARAM, LPARAM)>> handlers;
     std::vector<std::unique_ptr<CDC>> dcs;
+    CFont* font = nullptr;             // set by SetFont, not owned
+    std::unique_ptr<CFont> widgetFont; // the widget's own font, made by GetFont
 };

@@ -1,0 +1,341 @@
+// The main view's core: construction, window creation and destruction, the
+// view-base operations it overrides and its reaction to the document's
+// update hints.
+#include "app/view/SkavoView.h"
+
+#include "app/frame/MainFrame.h"
+#include "document/DocumentHost.h"
+#include "document/Preference.h"
+#include "document/SkavoDoc.h"
+#include "model/3DObject.h"
+#include "model/ObjComplex.h"
+#include "model/PolyMeshObject.h"
+#include "model/RectObject.h"
+#include "platform/ui/Cursor.h"
+#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewDevice.h"
+#include "viewengine/IGLViewDevice.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/IGLViewVertexBufferCtrl.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+constexpr int EDGE_SIZE = 2;
+
+LPARAM LowHint(LPARAM hint) {
+    return static_cast<LPARAM>(static_cast<std::uintptr_t>(hint) & 0xFFFF);
+}
+
+BOOL IsQuickHint(LPARAM hint) {
+    return (static_cast<std::uintptr_t>(hint) >> 16) != 0 ? TRUE : FALSE;
+}
+
+// The object's display buffer is built (it has none, or bAll), and so are
+// those of its sub-scans.
+void AddToDisplay(C3DObject* pObject, IGLViewVertexBufferCtrl* pCtrl, BOOL bAll) {
+    if (bAll || pObject->m_pBuffer == nullptr) {
+        pObject->BuildDisplay(pCtrl, FALSE, TRUE);
+    }
+    if (auto* pPlane = dynamic_cast<C3DRectObject*>(pObject)) {
+        for (C3DRectObject* pChild : pPlane->m_subScans) {
+            AddToDisplay(pChild, pCtrl, bAll);
+        }
+    }
+}
+
+// The ridge buffers the objects (and their sub-scans) hold.
+void CollectRidgeBuffers(C3DObject* pObject, std::vector<IGLViewVertexBuffer*>& out) {
+    if (auto* pMesh = dynamic_cast<C3DPolyMeshObject*>(pObject)) {
+        if (pMesh->m_pRidgeBuffer != nullptr) {
+            out.push_back(pMesh->m_pRidgeBuffer);
+        }
+    }
+    if (auto* pPlane = dynamic_cast<C3DRectObject*>(pObject)) {
+        for (C3DRectObject* pChild : pPlane->m_subScans) {
+            CollectRidgeBuffers(pChild, out);
+        }
+    }
+}
+
+} // namespace
+
+CSkavoView::CSkavoView() {
+    MapScanMessages();
+    MapInteractionMessages();
+    MapEditCommands();
+    MapExportCommands();
+    MapRescanCommands();
+    MapPrintCommands();
+}
+
+CSkavoView::~CSkavoView() = default;
+
+CView* CSkavoView::CreateObject() {
+    return new CSkavoView();
+}
+
+CSkavoDoc* CSkavoView::GetDocument() const {
+    return dynamic_cast<CSkavoDoc*>(m_pDocument);
+}
+
+CPreference& CSkavoView::Pref() {
+    return GetDocumentHost().GetPreference();
+}
+
+BOOL CSkavoView::IsScanning() {
+    return GetDocumentHost().IsScanning();
+}
+
+CMainFrame* CSkavoView::GetMainFrame() const {
+    return dynamic_cast<CMainFrame*>(GetTopLevelParent());
+}
+
+void CSkavoView::UpdateViews(LPARAM hint) {
+    if (m_pDocument != nullptr) {
+        m_pDocument->UpdateAllViews(nullptr, hint, nullptr);
+    } else {
+        OnUpdate(static_cast<CView*>(nullptr), hint, nullptr);
+    }
+}
+
+// --- Window ---
+
+int CSkavoView::OnCreate() {
+    if (C3DGLView::OnCreate() == -1) {
+        return -1;
+    }
+    m_nEngineType = Pref().m_nGL;
+    return 0;
+}
+
+void CSkavoView::OnDestroy() {
+    DeleteSelectTools();
+    CloseScanProgDlg();
+    ClearScanAreas();
+    C3DGLView::OnDestroy();
+}
+
+// --- View-base operations ---
+
+BOOL CSkavoView::IsReady() {
+    return C3DGLView::IsReady() && m_bDrawEnabled;
+}
+
+void CSkavoView::SetReady(BOOL ready) {
+    m_bDrawEnabled = ready;
+}
+
+void CSkavoView::GetBackgroundColours(COLORREF* top, COLORREF* bottom) {
+    *top = Pref().m_crBackColor;
+    *bottom = Pref().m_crBackColor1;
+}
+
+void CSkavoView::Draw2DOverlay(IGLViewDrawEngine2D* drawer) {
+    DrawToolOverlay(drawer);
+}
+
+IGLViewDevice* CSkavoView::CreateDevice() {
+    return new CGLViewDevice;
+}
+
+void CSkavoView::ZoomToFit() {
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc != nullptr && pDoc->HasData() && pDoc->m_pObjects != nullptr) {
+        const float* eye = pDoc->m_pObjects->m_eyeRot;
+        SetCameraAngles(eye[0], eye[1], eye[2]);
+    }
+    C3DGLView::ZoomToFit();
+}
+
+void CSkavoView::BuildBuffers(IGLViewVertexBufferCtrl* buffers) {
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || !pDoc->HasData()) {
+        return;
+    }
+    const BOOL bScanning = IsScanning();
+    if (bScanning && !Pref().m_bDispData) {
+        // Nothing is shown while such a scan runs: the view stays busy, not
+        // drawing and with the wait cursor until the scan ends.
+        SetBusy(TRUE);
+        SetReady(FALSE);
+        if (!m_pHiddenScanWait) {
+            m_pHiddenScanWait = std::make_unique<CWaitCursor>();
+        }
+        return;
+    }
+    EndHiddenScanDisplay();
+    SetBusy(TRUE);
+    CWaitCursor wait;
+    SetReady(FALSE);
+    if (!pDoc->DrawObjects(buffers, bScanning && Pref().m_bDispDataFast, bScanning, TRUE)) {
+        buffers->Remove(nullptr);
+    }
+    SetReady(TRUE);
+    SetBusy(FALSE);
+}
+
+void CSkavoView::EndHiddenScanDisplay() {
+    if (!m_pHiddenScanWait) {
+        return;
+    }
+    m_pHiddenScanWait.reset();
+    SetReady(TRUE);
+    SetBusy(FALSE);
+}
+
+void CSkavoView::GetEngineType(int* out) {
+    *out = m_nEngineType;
+}
+
+// --- Framework ---
+
+void CSkavoView::OnInitialUpdate() {
+    C3DGLView::OnInitialUpdate();
+    SetDisplayMode(GLVIEW_RENDER_WIREFRAME);
+    DropSelectTools();
+    SetMouseMode(1);
+    m_nPrevSelectMode = 0;
+    m_nHeldSelectMode = 0;
+    m_nPrevMouseMode = 1;
+    m_nHeldMouseMode = 1;
+    m_nToolKind = -1;
+    m_nKeyMode = 0;
+    if (CSkavoDoc* pDoc = GetDocument()) {
+        pDoc->SetPolyMeshMode(FALSE);
+    }
+}
+
+void CSkavoView::OnDraw(CDC* dc) {
+    C3DGLView::OnDraw(dc);
+}
+
+void CSkavoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
+    const BOOL bQuick = IsQuickHint(hint);
+    CSkavoDoc* pDoc = GetDocument();
+    switch (LowHint(hint)) {
+    case GLVIEW_UPDATE_INITIAL:
+    case GLVIEW_UPDATE_OBJECTS: {
+        const BOOL bScanning = IsScanning();
+        if (!bScanning && pDoc != nullptr) {
+            if (pDoc->m_pObjects != nullptr) {
+                pDoc->m_pObjects->ForgetDisplay();
+            }
+            GetDocumentHost().SetScanListDocument(pDoc);
+        }
+        C3DGLView::OnUpdate(sender, hint, hintObject);
+        if (!bScanning && pDoc != nullptr && pDoc->m_pObjects != nullptr) {
+            if (CMainFrame* pFrame = GetMainFrame()) {
+                pFrame->BuildExportMenu(pDoc->m_pObjects->HasLineObject(FALSE));
+            }
+            if (GetDevice() != nullptr && m_bShowEdges) {
+                pDoc->m_pObjects->ShowRidges(GetDevice()->GetVertexBufferCtrl(),
+                                             Pref().m_crEdgeColor, EDGE_SIZE);
+            }
+        }
+        return;
+    }
+    case UPDATE_HINT_SCANLIST:
+        GetDocumentHost().SetScanListDocument(pDoc);
+        C3DGLView::OnUpdate(sender, hint, hintObject);
+        return;
+    case UPDATE_HINT_ADD_OBJECTS:
+        AddObjectsToDisplay(FALSE, bQuick);
+        return;
+    case UPDATE_HINT_REMOVE_DELETED:
+        RemoveDeletedFromDisplay();
+        AddObjectsToDisplay(FALSE, bQuick);
+        return;
+    case UPDATE_HINT_ADD_ALL:
+        AddObjectsToDisplay(TRUE, bQuick);
+        return;
+    case UPDATE_HINT_REBUILD_MESH:
+        if (!IsScanning() && GetDevice() != nullptr && pDoc != nullptr &&
+            pDoc->m_pObjects != nullptr) {
+            g_drawThreadCtrl.Stop();
+            SetReady(FALSE);
+            ShowEdgesOnContainer();
+            SetReady(TRUE);
+            UpdateViews(GLVIEW_UPDATE_BUFFERS);
+        }
+        C3DGLView::OnUpdate(sender, hint, hintObject);
+        return;
+    default:
+        C3DGLView::OnUpdate(sender, hint, hintObject);
+        return;
+    }
+}
+
+void CSkavoView::ShowEdgesOnContainer() {
+    CSkavoDoc* pDoc = GetDocument();
+    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
+    if (m_bShowEdges) {
+        pDoc->m_pObjects->ShowRidges(pCtrl, Pref().m_crEdgeColor, EDGE_SIZE);
+    } else {
+        pDoc->m_pObjects->HideRidges(pCtrl);
+    }
+}
+
+void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
+    CSkavoDoc* pDoc = GetDocument();
+    if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+        return;
+    }
+    g_drawThreadCtrl.Stop();
+    SetReady(FALSE);
+    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
+    C3DObjComplex& objects = *pDoc->m_pObjects;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        AddToDisplay(objects.GetAt(i), pCtrl, bAll);
+    }
+    C3DPolyMeshObject* pMesh = objects.m_pPolyMesh;
+    if (objects.m_bPolyMeshMode && pMesh != nullptr) {
+        if (bAll || pMesh->m_pBuffer == nullptr) {
+            pMesh->BuildDisplay(pCtrl, FALSE, TRUE);
+        }
+        if (m_bShowEdges) {
+            pMesh->ShowRidges(pCtrl, Pref().m_crEdgeColor, EDGE_SIZE);
+        }
+    }
+    if (!bQuick) {
+        UpdateViews(UPDATE_HINT_SCANLIST);
+        UpdateViews(GLVIEW_UPDATE_BUFFERS);
+    }
+    SetReady(TRUE);
+    UpdateViews(GLVIEW_UPDATE_REPAINT);
+}
+
+void CSkavoView::RemoveDeletedFromDisplay() {
+    CSkavoDoc* pDoc = GetDocument();
+    if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+        return;
+    }
+    g_drawThreadCtrl.Stop();
+    SetReady(FALSE);
+    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
+    C3DObjComplex& objects = *pDoc->m_pObjects;
+    std::vector<IGLViewVertexBuffer*> ridges;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        CollectRidgeBuffers(objects.GetAt(i), ridges);
+    }
+    if (objects.m_pPolyMesh != nullptr) {
+        CollectRidgeBuffers(objects.m_pPolyMesh, ridges);
+    }
+    // Copied first: removing a buffer changes the control's list.
+    const std::vector<IGLViewVertexBuffer*> buffers(pCtrl->Begin(), pCtrl->End());
+    for (IGLViewVertexBuffer* pBuffer : buffers) {
+        const int type = pBuffer->GetType();
+        if (type == GLVIEW_PRIM_POLYGONS && objects.FindObjectByBuffer(pBuffer) == nullptr &&
+            (objects.m_pPolyMesh == nullptr || objects.m_pPolyMesh->m_pBuffer != pBuffer)) {
+            pCtrl->Remove(pBuffer);
+        } else if (type == GLVIEW_PRIM_SEGMENTS &&
+                   std::find(ridges.begin(), ridges.end(), pBuffer) == ridges.end()) {
+            // A ridge buffer whose object is gone.
+            pCtrl->Remove(pBuffer);
+        }
+    }
+}

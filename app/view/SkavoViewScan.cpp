@@ -1,0 +1,301 @@
+// The main view's scan messages: the driver's threads send scan begin, each
+// scan line, scan end and the memory estimate (and wait for the answer); the
+// handlers bring the data into the document, keep the live display and the
+// progress dialog up to date, and close the scan.
+#include "app/drvif/VEKDrvIf.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameIds.h"
+#include "app/shell/DriverCallbacks.h"
+#include "app/shell/ScanEndSound.h"
+#include "app/view/ScanLineIntake.h"
+#include "app/view/ScanLiveDisplay.h"
+#include "app/view/ScanProgDlg.h"
+#include "app/view/SkavoView.h"
+#include "document/DocumentHost.h"
+#include "document/Preference.h"
+#include "document/ScanAreaParamArray.h"
+#include "document/SkavoDoc.h"
+#include "model/3DObject.h"
+#include "model/ObjComplex.h"
+#include "platform/core/Exceptions.h"
+#include "platform/core/MessageBox.h"
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewRecords.h"
+#include "viewengine/IGLViewDevice.h"
+#include "viewengine/IGLViewVertexArray.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/IGLViewVertexBufferCtrl.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr UINT IDS_NOW_RECEIVING = 140;
+constexpr UINT IDS_LOW_ON_MEMORY = 166;
+constexpr float kFinishedAlpha = 0.25f;
+// The view angles of the first scan into an empty document.
+constexpr float kFirstScanAngles[3] = {60.0f, 0.0f, -30.0f};
+
+// Frees a malloc block.
+struct FreeBlock {
+    void operator()(void* p) const { std::free(p); }
+};
+
+} // namespace
+
+void CSkavoView::MapScanMessages() {
+    SetMessageHandler(WM_SCANBEGIN, [this](WPARAM w, LPARAM l) { return OnScanBegin(w, l); });
+    SetMessageHandler(WM_SCANLINE, [this](WPARAM w, LPARAM l) { return OnScanLine(w, l); });
+    SetMessageHandler(WM_SCANEND, [this](WPARAM w, LPARAM l) { return OnScanEnd(w, l); });
+    SetMessageHandler(WM_ESTIMATEMEMORY,
+                      [this](WPARAM w, LPARAM l) { return OnEstimateMemory(w, l); });
+    SetMessageHandler(WM_SCANSTOP, [this](WPARAM w, LPARAM l) { return OnScanStop(w, l); });
+    SetMessageHandler(WM_SCANVIEW, [this](WPARAM w, LPARAM l) { return OnScanView(w, l); });
+    MapCommand(ID_FILE_SCAN, &CSkavoView::OnFileScan);
+    MapUpdateCommandUI(ID_FILE_SCAN, &CSkavoView::OnUpdateFileScan);
+}
+
+LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
+    const int mode = static_cast<int>(wParam);
+    CSkavoDoc* pDoc = GetDocument();
+    CSkavoBaseDrvIf* pDrvIf = nullptr;
+    try {
+        pDrvIf = GetDocumentHost().GetDrvIf(TRUE, TRUE);
+    } catch (CSkavoDrvIfException* e) {
+        e->ReportError();
+        delete e;
+    }
+    // The interface that started the scan always exists; without one (an
+    // error was reported instead) the scan is refused.
+    if (pDrvIf == nullptr || pDoc == nullptr) {
+        SetBusy(FALSE);
+        return -1;
+    }
+    m_pScanDrvIf = pDrvIf;
+    DropSelectTools();
+    m_nScanMode = mode;
+
+    tagSCANMODEINFO& modeInfo = m_scanModeInfo;
+    modeInfo = tagSCANMODEINFO{};
+    if (!pDrvIf->GetScanModeInfo(mode, &modeInfo, SCANMODEINFO_BASE_SIZE)) {
+        SetBusy(FALSE);
+        return -1;
+    }
+    const int nParamBytes = pDrvIf->GetScanParam(mode, nullptr, 0);
+    if (nParamBytes <= 0) {
+        SetBusy(FALSE);
+        return -1;
+    }
+    std::unique_ptr<tagSCAN_PARAM, FreeBlock> pParam(
+        static_cast<tagSCAN_PARAM*>(std::calloc(1, static_cast<size_t>(nParamBytes))));
+    if (!pParam) {
+        AfxMessageBox(IDS_LOW_ON_MEMORY, MB_OK | MB_ICONSTOP);
+        SetBusy(FALSE);
+        return -1;
+    }
+    pDrvIf->GetScanParam(mode, pParam.get(), static_cast<unsigned>(nParamBytes));
+    // The block's own size word may not exceed what was read.
+    pParam->nSize = std::min(pParam->nSize, nParamBytes);
+
+    if (!pDoc->BeginScan(&modeInfo, pParam.get())) {
+        SetBusy(FALSE);
+        UpdateViews(GLVIEW_UPDATE_OBJECTS);
+        return -1;
+    }
+    m_nLinesTotal = ScanParamLineTotal(*pParam);
+
+    GetDocumentHost().SetScanning(TRUE);
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->EnableMenus(FALSE);
+    }
+    GetDocumentHost().SetScanListDocument(pDoc);
+
+    OpenScanProgDlg(dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr);
+
+    pParam.reset();
+    m_nSavedDisplayMode = m_nDisplayMode;
+    SetDisplayMode(GLVIEW_RENDER_WIREFRAME);
+    SetMouseMode(1);
+
+    if (pDoc->GetObjectCount() == 0) {
+        if (pDoc->m_pObjects != nullptr) {
+            std::copy(std::begin(kFirstScanAngles), std::end(kFirstScanAngles),
+                      pDoc->m_pObjects->m_eyeRot);
+        }
+        UpdateViews(GLVIEW_UPDATE_INITIAL);
+    } else {
+        UpdateViews(GLVIEW_UPDATE_OBJECTS);
+    }
+    m_nLinesReceived = 0;
+    m_nFitCount = 0;
+    return 0;
+}
+
+void CSkavoView::OpenScanProgDlg(BOOL bFamilyVek) {
+    CloseScanProgDlg();
+    CScanProgDlg* pDlg = nullptr;
+    if (bFamilyVek) {
+        auto* pViewDlg = new CScanProgViewDlg();
+        pViewDlg->m_nViewMsg = WM_SCANVIEW;
+        pDlg = pViewDlg;
+    } else {
+        pDlg = new CScanProgDlg();
+    }
+    m_bViewing = FALSE;
+    m_pScanProgDlg = pDlg;
+    if (!pDlg->Create(WM_SCANSTOP, TRUE, this)) {
+        // The view then has no dialog window.
+        CloseScanProgDlg();
+        return;
+    }
+    CString text;
+    text.LoadString(IDS_NOW_RECEIVING);
+    pDlg->SetText(text);
+    pDlg->SetRange(0, m_nLinesTotal);
+    pDlg->SetStep(1);
+}
+
+void CSkavoView::CloseScanProgDlg() {
+    if (m_pScanProgDlg == nullptr) {
+        return;
+    }
+    CScanProgDlg* pDlg = m_pScanProgDlg;
+    m_pScanProgDlg = nullptr;
+    if (pDlg->m_hWnd != nullptr) {
+        pDlg->DestroyWindow();
+    }
+    delete pDlg;
+}
+
+int CSkavoView::DisplayedVertexTotal() {
+    if (GetDevice() == nullptr) {
+        return 0;
+    }
+    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
+    int total = 0;
+    for (IGLViewVertexBuffer** it = pCtrl->Begin(); it != pCtrl->End(); ++it) {
+        if (IGLViewVertexArray* pArray = (*it)->GetVertexArray()) {
+            total += pArray->GetCount();
+        }
+    }
+    return total;
+}
+
+LRESULT CSkavoView::OnScanLine(WPARAM wParam, LPARAM) {
+    const int nPoints = static_cast<int>(wParam);
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || m_pScanDrvIf == nullptr) {
+        return -1;
+    }
+    CScanLineBuffer line;
+    try {
+        if (!FetchScanLine(*m_pScanDrvIf, nPoints, line)) {
+            // The driver's queue held no block: nothing arrived.
+            return 0;
+        }
+    } catch (CException* e) {
+        e->ReportError();
+        e->Delete();
+        return -1;
+    }
+
+    BOOL bObjectDone = FALSE;
+    C3DObject* pObject =
+        pDoc->AddScanData(line.Points(), line.Bytes(), &bObjectDone, Pref().m_bUseNotOnPitch);
+    if (pObject == nullptr) {
+        m_pScanDrvIf->StopScanning();
+    }
+    line.Free();
+
+    if (m_pScanProgDlg != nullptr) {
+        m_pScanProgDlg->StepIt();
+    }
+    if (Pref().m_bDispData) {
+        ShowScanLine(pObject, bObjectDone);
+    }
+    ++m_nLinesReceived;
+    if (m_nLinesReceived == m_nLinesTotal) {
+        CloseScanProgDlg();
+    }
+    return 0;
+}
+
+void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
+    if (GetDevice() == nullptr) {
+        return;
+    }
+    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
+    const int before = DisplayedVertexTotal();
+    if (Pref().m_bDispDataFast) {
+        if (bObjectDone) {
+            for (IGLViewVertexBuffer** it = pCtrl->Begin(); it != pCtrl->End(); ++it) {
+                tagGLVIEW_MATERIAL material{};
+                (*it)->GetMaterial(&material);
+                SetMaterialAlpha(material, kFinishedAlpha);
+                (*it)->SetMaterial(&material);
+            }
+        }
+        if (pObject != nullptr) {
+            pObject->AddLastRowToDisplay(pCtrl);
+        }
+        if (DisplayedVertexTotal() > before) {
+            ++m_nFitCount;
+        }
+        if (ScanLineFitsView(TRUE, m_nFitCount, Pref().m_bFitToScrnScan)) {
+            GetDevice()->ZoomToFit(nullptr);
+        }
+        UpdateViews(GLVIEW_UPDATE_BUFFERS);
+    } else {
+        UpdateViews(GLVIEW_UPDATE_OBJECTS);
+        if (DisplayedVertexTotal() > before) {
+            ++m_nFitCount;
+        }
+        if (ScanLineFitsView(FALSE, m_nFitCount, Pref().m_bFitToScrnScan)) {
+            GetDevice()->ZoomToFit(nullptr);
+        }
+    }
+}
+
+LRESULT CSkavoView::OnScanEnd(WPARAM wParam, LPARAM) {
+    const BOOL bResult = static_cast<int>(wParam) != 0 ? TRUE : FALSE;
+    GetDocumentHost().SetScanning(FALSE);
+    CloseScanProgDlg();
+    // A rebuild kept back while the scan ran without live display ends here,
+    // also when the scan brought no data and no rebuild follows.
+    EndHiddenScanDisplay();
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc != nullptr) {
+        // Without picked areas the scan's mode goes with an empty list, so
+        // that the document records the scan as one undo step all the same.
+        CScanAreaParamArray noAreas;
+        CScanAreaParamArray* pAreas = PickedAreasOfMode(m_nScanMode);
+        if (pAreas == nullptr) {
+            noAreas.m_nMode = m_nScanMode;
+            noAreas.m_modeInfo = m_scanModeInfo;
+            pAreas = &noAreas;
+        }
+        pDoc->EndScan(bResult, pAreas);
+    }
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->EnableMenus(TRUE);
+    }
+    GetDocumentHost().SetScanListDocument(pDoc);
+    if (Pref().m_bNotifyScanEnd) {
+        PlayScanEndSound(CString(), Pref());
+    }
+    SetDisplayMode(m_nSavedDisplayMode);
+    UpdateViews(GLVIEW_UPDATE_INITIAL);
+    RestoreRescanParams();
+    m_pScanDrvIf = nullptr;
+    return 0;
+}
+
+LRESULT CSkavoView::OnEstimateMemory(WPARAM wParam, LPARAM) {
+    auto* pEstimate = reinterpret_cast<tagMEM_ESTIMATE*>(wParam);
+    if (pEstimate != nullptr) {
+        pEstimate->nKBytes =
+            EstimateKBytes(pEstimate->nColumns, pEstimate->nLines, Pref().m_bTriangle);
+    }
+    return 0;
+}

@@ -1,0 +1,156 @@
+// The main view's scan command: File > Scan hands the document's scan areas
+// back to the driver and starts the family's scan (picked areas, or the
+// scanning-method chooser and the driver's scan-area dialog once the scanner
+// answers), and the progress dialog's Stop and View.
+#include "app/drvif/QRNDrvIf.h"
+#include "app/drvif/VEKDrvIf.h"
+#include "app/frame/MainFrameIds.h"
+#include "app/view/ScanChooserDlg.h"
+#include "app/view/ScanProgDlg.h"
+#include "app/view/SkavoView.h"
+#include "document/DocumentHost.h"
+#include "document/DrvIfScanDriver.h"
+#include "document/SkavoDoc.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/String.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/Cursor.h"
+
+namespace {
+
+constexpr UINT IDS_NOW_RECEIVING = 140;
+constexpr UINT IDS_USE_VIEW_TO_RESUME = 142;
+constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
+constexpr UINT IDS_TRY_AGAIN = 168;
+constexpr int kFirmwareTimeoutMs = 2000;
+// Scan-mode types of FindScanMode.
+constexpr int SCAN_TYPE_ROTARY = 3;
+constexpr int SCAN_TYPE_PLANE = 4;
+
+// The interface, or null (an error is reported).
+CSkavoBaseDrvIf* ConnectedDrvIf() {
+    try {
+        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
+    } catch (CSkavoDrvIfException* e) {
+        e->ReportError();
+        delete e;
+        return nullptr;
+    }
+}
+
+int FirmwareTextLength(CSkavoBaseDrvIf* pDrvIf) {
+    CWaitCursor wait;
+    return pDrvIf->GetFirmVersion(nullptr, 0, kFirmwareTimeoutMs);
+}
+
+} // namespace
+
+void CSkavoView::OnUpdateFileScan(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(!IsScanning());
+}
+
+void CSkavoView::OnFileScan() {
+    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    if (pDrvIf == nullptr) {
+        return;
+    }
+    if (m_nMouseMode == 4) {
+        // Leaving the coordinates mode closes the coordinate bar.
+        SetMouseMode(1);
+    }
+    if (CSkavoDoc* pDoc = GetDocument()) {
+        CDrvIfScanDriver driver(pDrvIf);
+        pDoc->SendScanAreasToDriver(&driver);
+    }
+    if (dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr) {
+        ScanVek(pDrvIf);
+    } else if (dynamic_cast<CQRNDrvIf*>(pDrvIf) != nullptr) {
+        ScanQrn(pDrvIf);
+    }
+}
+
+void CSkavoView::ScanVek(CSkavoBaseDrvIf* pDrvIf) {
+    if (SendPickedAreasVek(pDrvIf)) {
+        return;
+    }
+    if (pDrvIf->GetNumberOfScanModes() == 1) {
+        pDrvIf->ShowScanParamDialog(0);
+        return;
+    }
+    CScanVekRotDlg chooser(this);
+    const INT_PTR choice = chooser.DoModal();
+    if (choice != IDC_SCAN_VEK_ROTARY && choice != IDC_SCAN_VEK_PLANE) {
+        return;
+    }
+    if (!WaitForScanner(pDrvIf)) {
+        return;
+    }
+    StartChosenScan(pDrvIf, choice == IDC_SCAN_VEK_ROTARY ? SCAN_TYPE_ROTARY : SCAN_TYPE_PLANE);
+}
+
+void CSkavoView::ScanQrn(CSkavoBaseDrvIf* pDrvIf) {
+    if (SendPickedAreasQrn(pDrvIf)) {
+        return;
+    }
+    CScanQrnDlg chooser(this);
+    const INT_PTR choice = chooser.DoModal();
+    if (choice != IDC_SCAN_QRN_ROTARY && choice != IDC_SCAN_QRN_PLANE) {
+        return;
+    }
+    if (!WaitForScanner(pDrvIf)) {
+        return;
+    }
+    StartChosenScan(pDrvIf, choice == IDC_SCAN_QRN_ROTARY ? SCAN_TYPE_ROTARY : SCAN_TYPE_PLANE);
+}
+
+void CSkavoView::StartChosenScan(CSkavoBaseDrvIf* pDrvIf, int type) {
+    if (CSkavoDoc* pDoc = GetDocument()) {
+        pDoc->m_bNewDocOnScan = TRUE;
+    }
+    const int mode = FindScanMode(type);
+    // A scanner without a mode of that kind has nothing to show.
+    if (mode >= 0) {
+        pDrvIf->ShowScanParamDialog(mode);
+    }
+}
+
+BOOL CSkavoView::WaitForScanner(CSkavoBaseDrvIf* pDrvIf) {
+    while (FirmwareTextLength(pDrvIf) == 0) {
+        CString text;
+        text.LoadString(IDS_CANNOT_COMMUNICATE);
+        CString again;
+        again.LoadString(IDS_TRY_AGAIN);
+        text += "\n\n";
+        text += again;
+        if (AfxMessageBox(text, MB_YESNO) != IDYES) {
+            return FALSE;
+        }
+        PumpPendingMessages();
+    }
+    return TRUE;
+}
+
+LRESULT CSkavoView::OnScanStop(WPARAM, LPARAM) {
+    CloseScanProgDlg();
+    PumpPendingMessages();
+    if (CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf()) {
+        pDrvIf->StopScanning();
+    }
+    return 0;
+}
+
+LRESULT CSkavoView::OnScanView(WPARAM, LPARAM) {
+    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    if (pDrvIf == nullptr) {
+        return 0;
+    }
+    if (pDrvIf->SetViewStat(m_bViewing ? 0 : 1) != 0) {
+        m_bViewing = !m_bViewing;
+        if (m_pScanProgDlg != nullptr) {
+            CString text;
+            text.LoadString(m_bViewing ? IDS_USE_VIEW_TO_RESUME : IDS_NOW_RECEIVING);
+            m_pScanProgDlg->SetText(text);
+        }
+    }
+    return 0;
+}
