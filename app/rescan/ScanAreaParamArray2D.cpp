@@ -32,12 +32,16 @@ void CScanAreaParamArray2D::RemoveLast(int mode) {
 }
 
 BOOL CScanAreaParamArray2D::HasAreas(int mode) const {
-    return mode >= 0 && mode < GetModeCount() && !GetMode(mode).GetAreas().empty();
+    return mode >= 0 && mode < GetModeCount() && !GetMode(mode).empty();
 }
 
 const CScanAreaParamArray& CScanAreaParamArray2D::GetMode(int mode) const {
     assert(mode >= 0 && mode < GetModeCount());
     return m_modes[static_cast<size_t>(mode)];
+}
+
+CScanAreaParamArray* CScanAreaParamArray2D::FindMode(int mode) {
+    return mode >= 0 && mode < GetModeCount() ? &m_modes[static_cast<size_t>(mode)] : nullptr;
 }
 
 BOOL CScanAreaParamArray2D::MergeAndSend(int nKind, int mode, IScanDriverIf& driver) {
@@ -54,7 +58,7 @@ BOOL CScanAreaParamArray2D::MergeAndSend(int nKind, int mode, IScanDriverIf& dri
     driver.GetScanParam(mode, saved.get(), savedBytes);
     saved->nSize = savedBytes;
 
-    const std::vector<tagRESCAN_PARAM>& areas = GetMode(mode).GetAreas();
+    const std::vector<tagRESCAN_PARAM>& areas = GetMode(mode);
     int bytes = static_cast<int>(sizeof(tagSCAN_PARAM));
     for (const tagRESCAN_PARAM& area : areas) {
         bytes += area.pArea->nSize;

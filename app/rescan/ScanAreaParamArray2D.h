@@ -4,7 +4,7 @@
 // given back when the scan is over.
 #pragma once
 
-#include "app/rescan/ScanAreaParamArray.h"
+#include "document/ScanAreaParamArray.h"
 
 #include <vector>
 
@@ -34,6 +34,8 @@ public:
     int GetModeCount() const { return static_cast<int>(m_modes.size()); }
     // The mode's array; the mode must be inside the arrays.
     const CScanAreaParamArray& GetMode(int mode) const;
+    // The mode's array, or null for a mode outside the arrays.
+    CScanAreaParamArray* FindMode(int mode);
 
     // Keeps the driver's own block of the mode and hands it one block of the
     // picked areas (scan kind, Z-upper limit of their objects, rescan flag).

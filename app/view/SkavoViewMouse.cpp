@@ -2,6 +2,8 @@
 // modes and the lifetime of the selection and scan-area tools. The mouse and
 // keyboard handlers that drive them join this file.
 #include "app/frame/MainFrame.h"
+#include "app/tools/Select.h"
+#include "app/tools/SelectPoly.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
@@ -94,8 +96,12 @@ void CSkavoView::SetCameraAngles(float x, float y, float z) {
 }
 
 void CSkavoView::DropSelectTools() {
-    // The tools are made by the mouse handlers, which delete them here.
-    assert(m_pPickTool == nullptr && m_pPolyTool == nullptr && m_pScanTool == nullptr);
+    delete m_pPickTool;
+    m_pPickTool = nullptr;
+    delete m_pPolyTool;
+    m_pPolyTool = nullptr;
+    delete m_pScanTool;
+    m_pScanTool = nullptr;
 }
 
 void CSkavoView::DeleteSelectTools() {

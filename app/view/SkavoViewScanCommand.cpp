@@ -5,6 +5,7 @@
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrameIds.h"
+#include "app/view/ConnectedDrvIf.h"
 #include "app/view/ScanChooserDlg.h"
 #include "app/view/ScanProgDlg.h"
 #include "app/view/SkavoView.h"
@@ -26,17 +27,6 @@ constexpr int kFirmwareTimeoutMs = 2000;
 // Scan-mode types of FindScanMode.
 constexpr int SCAN_TYPE_ROTARY = 3;
 constexpr int SCAN_TYPE_PLANE = 4;
-
-// The interface, or null (an error is reported).
-CSkavoBaseDrvIf* ConnectedDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
-}
 
 int FirmwareTextLength(CSkavoBaseDrvIf* pDrvIf) {
     CWaitCursor wait;

@@ -42,7 +42,7 @@ TEST_F(RescanAgainstSimulator, APickedBoxIsScannedAroundTheChildScanAndTheBlockC
     areas.AddArea(mode, corners, 2, 0, pitch, surface.get(), TRUE);
     const std::vector<CRect> pieces = {
         {20, 10, 100, 20}, {20, 60, 100, 80}, {20, 20, 40, 60}, {60, 20, 100, 60}};
-    ASSERT_EQ(BoxesOf(areas.GetMode(mode).GetAreas()), pieces);
+    ASSERT_EQ(BoxesOf(areas.GetMode(mode)), pieces);
 
     areas.SendAndScan(0, mode, *m_drv);
     ASSERT_TRUE(m_rec.WaitForEnd(30s));

@@ -2,7 +2,7 @@
 // as areas, and a driver with one plane mode whose block holds one area.
 #pragma once
 
-#include "app/rescan/AreaCutting.h"
+#include "document/ScanAreaCutting.h"
 #include "app/rescan/ScanAreaParamArray2D.h"
 #include "model/tests/ScanBlocks.h"
 

@@ -27,7 +27,7 @@ protected:
         const int corners[6] = {x1, y1, 0, x2, y2, 100};
         areas.AddArea(PLANE, corners, 2, 0, pitch, source, TRUE);
     }
-    std::vector<CRect> PlaneBoxes() const { return BoxesOf(areas.GetMode(PLANE).GetAreas()); }
+    std::vector<CRect> PlaneBoxes() const { return BoxesOf(areas.GetMode(PLANE)); }
 
     CFakeScanDriver driver;
     CScanAreaParamArray2D areas;
@@ -36,12 +36,12 @@ protected:
 TEST_F(ScanAreaArrays, RebuildMakesOneArrayPerModeWithItsRecordAndTemplate) {
     ASSERT_EQ(areas.GetModeCount(), 2);
     const CScanAreaParamArray& rotary = areas.GetMode(ROTARY_MODE);
-    EXPECT_EQ(rotary.GetModeIndex(), ROTARY_MODE);
-    EXPECT_EQ(rotary.GetModeInfo().CoordSys[0], ROTARY);
+    EXPECT_EQ(rotary.m_nMode, ROTARY_MODE);
+    EXPECT_EQ(rotary.m_modeInfo.CoordSys[0], ROTARY);
     // Only the first 80 bytes of the record are taken.
-    EXPECT_EQ(rotary.GetModeInfo().ACUnit[0], 0);
-    ASSERT_NE(rotary.GetTemplate(), nullptr);
-    EXPECT_EQ(rotary.GetTemplate()->nPitchX, 20);
+    EXPECT_EQ(rotary.m_modeInfo.ACUnit[0], 0);
+    ASSERT_NE(rotary.m_pTemplate.get(), nullptr);
+    EXPECT_EQ(rotary.m_pTemplate.get()->nPitchX, 20);
     EXPECT_FALSE(areas.HasAreas(PLANE));
     EXPECT_FALSE(areas.HasAreas(2));
     EXPECT_FALSE(areas.HasAreas(-1));
@@ -55,14 +55,14 @@ TEST_F(ScanAreaArrays, AModeWithoutAnAreaTakesNoPicks) {
     const int corners[6] = {0, 0, 0, 10, 10, 10};
     noTemplate.AddArea(0, corners, 2, 0, nullptr, nullptr, FALSE);
     EXPECT_FALSE(noTemplate.HasAreas(0));
-    EXPECT_EQ(noTemplate.GetMode(0).GetTemplate(), nullptr);
+    EXPECT_EQ(noTemplate.GetMode(0).m_pTemplate.get(), nullptr);
 }
 
 TEST_F(ScanAreaArrays, NewAreaIsTheTemplateWithThePointsKindSurfaceAndPitch) {
     const int corners[6] = {300, 400, 50, 100, 200, 10};
     const int pitch[2] = {8, 9};
     areas.AddArea(PLANE, corners, 2, 5, pitch, nullptr, FALSE);
-    const tagSCAN_AREA& area = *areas.GetMode(PLANE).GetAreas().at(0).pArea;
+    const tagSCAN_AREA& area = *areas.GetMode(PLANE).at(0).pArea;
     EXPECT_EQ(area.nSize, 56);
     EXPECT_EQ(area.nKind, 2);
     EXPECT_EQ(area.nSurfaceAngle, 5);
@@ -78,7 +78,7 @@ TEST_F(ScanAreaArrays, NewAreaIsTheTemplateWithThePointsKindSurfaceAndPitch) {
 TEST_F(ScanAreaArrays, ARotaryFirstAxisKeepsThePickingOrderOfTheAngles) {
     const int corners[6] = {1500, 400, 90, 200, 100, 0};
     areas.AddArea(ROTARY_MODE, corners, 2, 0, nullptr, nullptr, FALSE);
-    const tagSCAN_AREA& area = *areas.GetMode(ROTARY_MODE).GetAreas().at(0).pArea;
+    const tagSCAN_AREA& area = *areas.GetMode(ROTARY_MODE).at(0).pArea;
     EXPECT_EQ(area.x1, 1500);
     EXPECT_EQ(area.x2, 200);
     EXPECT_EQ(area.y1, 100);
@@ -105,7 +105,7 @@ TEST_F(ScanAreaArrays, ABoxOfNoWidthInXScansAlongYWhenTheModeAllowsIt) {
         CScanAreaParamArray2D arrays;
         arrays.Rebuild(one);
         arrays.AddArea(0, c.corners.v, 2, 0, nullptr, nullptr, FALSE);
-        EXPECT_EQ(arrays.GetMode(0).GetAreas().at(0).pArea->nDirection, c.direction)
+        EXPECT_EQ(arrays.GetMode(0).at(0).pArea->nDirection, c.direction)
             << "scan dir " << c.scanDir << " x " << c.corners.v[0] << "-" << c.corners.v[3];
     }
 }
@@ -141,8 +141,8 @@ TEST_F(ScanAreaArrays, AllAreasOfAModeTakeTheFirstAreasPitch) {
     PickBox(500, 500, 600, 600, surface.get(), second);
     const int corners[6] = {700, 700, 0, 800, 800, 0};
     areas.AddArea(PLANE, corners, 2, 0, second, nullptr, FALSE);
-    ASSERT_EQ(areas.GetMode(PLANE).GetAreas().size(), 3u);
-    for (const tagRESCAN_PARAM& p : areas.GetMode(PLANE).GetAreas()) {
+    ASSERT_EQ(areas.GetMode(PLANE).size(), 3u);
+    for (const tagRESCAN_PARAM& p : areas.GetMode(PLANE)) {
         EXPECT_EQ(p.pArea->nPitchX, 12);
         EXPECT_EQ(p.pArea->nPitchY, 14);
     }

@@ -1,5 +1,5 @@
 // Allocation and copying of owned driver records.
-#include "app/rescan/DriverRecordCopy.h"
+#include "document/DriverRecordCopy.h"
 
 #include "platform/core/Exceptions.h"
 

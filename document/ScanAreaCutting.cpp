@@ -1,6 +1,6 @@
 // The cutting rule shared by the splitting around child scans and the merge
 // of picked boxes.
-#include "app/rescan/AreaCutting.h"
+#include "document/ScanAreaCutting.h"
 
 #include "model/RectObject.h"
 

@@ -4,7 +4,7 @@
 // only touch do not overlap.
 #pragma once
 
-#include "app/rescan/RescanParam.h"
+#include "document/ScanAreaParamArray.h"
 #include "platform/ui/Geometry.h"
 
 #include <vector>
