@@ -9,7 +9,6 @@
 #include "app/rescan/ScanModeChoice.h"
 #include "app/tools/ScanToolSetup.h"
 #include "app/tools/Select.h"
-#include "app/view/ConnectedDrvIf.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
@@ -83,7 +82,7 @@ void CSkavoView::OnUpdateRescan(CCmdUI* pCmdUI) {
 void CSkavoView::OnRescan() {
     POINT cursor{0, 0};
     GetCursorPos(&cursor);
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     CSkavoDoc* pDoc = GetDocument();
     if (pDrvIf == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
         return;
@@ -118,7 +117,7 @@ void CSkavoView::OnRescanType(UINT nID) {
             kind = &k;
         }
     }
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (kind == nullptr || pDrvIf == nullptr) {
         return;
     }
@@ -134,7 +133,7 @@ void CSkavoView::OnRescanType(UINT nID) {
 BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
     if (nKind != m_nToolKind) {
         // Another kind: the areas picked with the former one are dropped.
-        if (CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf()) {
+        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
             CDrvIfScanDriver driver(pDrvIf);
             if (m_pScanTool != nullptr) {
                 m_scanAreas.RestoreParam(driver);
@@ -145,7 +144,7 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
         DropSelectTools();
         m_nToolKind = nKind;
     }
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr || nMode < 0) {
         return FALSE;
     }
@@ -190,7 +189,7 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
 }
 
 int CSkavoView::FindScanMode(int type) {
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return -1;
     }
@@ -207,7 +206,7 @@ CScanAreaParamArray* CSkavoView::PickedAreasOfMode(int mode) {
 }
 
 void CSkavoView::RestoreRescanParams() {
-    CSkavoBaseDrvIf* pDrvIf = m_pScanDrvIf != nullptr ? m_pScanDrvIf : ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = m_pScanDrvIf != nullptr ? m_pScanDrvIf : ObtainDrvIf();
     if (pDrvIf != nullptr) {
         CDrvIfScanDriver driver(pDrvIf);
         m_scanAreas.RestoreParam(driver);

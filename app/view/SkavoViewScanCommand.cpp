@@ -5,7 +5,6 @@
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrameIds.h"
-#include "app/view/ConnectedDrvIf.h"
 #include "app/view/ScanChooserDlg.h"
 #include "app/view/ScanProgDlg.h"
 #include "app/view/SkavoView.h"
@@ -40,7 +39,7 @@ void CSkavoView::OnUpdateFileScan(CCmdUI* pCmdUI) {
 }
 
 void CSkavoView::OnFileScan() {
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return;
     }
@@ -123,14 +122,14 @@ BOOL CSkavoView::WaitForScanner(CSkavoBaseDrvIf* pDrvIf) {
 LRESULT CSkavoView::OnScanStop(WPARAM, LPARAM) {
     CloseScanProgDlg();
     PumpPendingMessages();
-    if (CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf()) {
+    if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
         pDrvIf->StopScanning();
     }
     return 0;
 }
 
 LRESULT CSkavoView::OnScanView(WPARAM, LPARAM) {
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return 0;
     }
