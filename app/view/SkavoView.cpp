@@ -280,15 +280,23 @@ void CSkavoView::ShowEdgesOnContainer() {
     }
 }
 
-void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
+C3DObjComplex* CSkavoView::StopForDisplayChange() {
     CSkavoDoc* pDoc = GetDocument();
     if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
-        return;
+        return nullptr;
     }
     g_drawThreadCtrl.Stop();
     SetReady(FALSE);
+    return pDoc->m_pObjects;
+}
+
+void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
+    C3DObjComplex* pObjects = StopForDisplayChange();
+    if (pObjects == nullptr) {
+        return;
+    }
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    C3DObjComplex& objects = *pDoc->m_pObjects;
+    C3DObjComplex& objects = *pObjects;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         AddToDisplay(objects.GetAt(i), pCtrl, bAll);
     }
@@ -310,14 +318,12 @@ void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
 }
 
 void CSkavoView::RemoveDeletedFromDisplay() {
-    CSkavoDoc* pDoc = GetDocument();
-    if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+    C3DObjComplex* pObjects = StopForDisplayChange();
+    if (pObjects == nullptr) {
         return;
     }
-    g_drawThreadCtrl.Stop();
-    SetReady(FALSE);
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    C3DObjComplex& objects = *pDoc->m_pObjects;
+    C3DObjComplex& objects = *pObjects;
     std::vector<IGLViewVertexBuffer*> ridges;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         CollectRidgeBuffers(objects.GetAt(i), ridges);

@@ -26,6 +26,7 @@
 
 #include <memory>
 
+class C3DObjComplex;
 class C3DObject;
 class CDispCoordDlgBar;
 class CMainFrame;
@@ -182,6 +183,9 @@ private:
     // Hint 7, 8 and 9: objects without (or, with bAll, with) a display buffer
     // build one; hint 8 first removes the buffers of deleted objects.
     void AddObjectsToDisplay(BOOL bAll, BOOL bQuick);
+    // Stops the drawing thread and drawing before the display buffers change;
+    // the document's objects, or null without a device or objects.
+    C3DObjComplex* StopForDisplayChange();
     void RemoveDeletedFromDisplay();
     void ShowEdgesOnContainer();
 

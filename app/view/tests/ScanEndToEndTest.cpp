@@ -164,6 +164,23 @@ TEST_F(ScanEndToEnd, DriversStoredAreasScannedByDoScanning) {
     EXPECT_EQ(Doc()->GetObjectCount(), 2);
 }
 
+TEST_F(ScanEndToEnd, ALargerSurfaceIsScannedWholeAndSavedAsAProject) {
+    const tagSCAN_AREA area = MakeBoxArea(0, 0, 600, 400, 400, 10, 10);
+    ASSERT_NO_FATAL_FAILURE(Connect(area));
+    CSkavoBaseDrvIf* drv = m_connection->GetDrvIf(TRUE, TRUE);
+    ASSERT_TRUE(drv->DoScanning(0, nullptr));
+    ASSERT_TRUE(WaitForScanEnd());
+    ASSERT_EQ(Doc()->GetObjectCount(), 1);
+    ExpectSameLines(DocumentLines(), ExpectedSurfaceLines(area));
+    EXPECT_EQ(View()->GetLinesReceived(), 41);
+    // The project, for a look at it in the program.
+    const char* artifacts = std::getenv("SKAVO_ARTIFACT_DIR");
+    const std::string path = artifacts != nullptr ? std::string(artifacts) + "/scanned-surface.vkj"
+                                                  : m_folder.Path("scanned-surface.vkj");
+    ASSERT_TRUE(Doc()->DoSave(path.c_str()));
+    EXPECT_FALSE(Doc()->IsModified());
+}
+
 TEST_F(ScanEndToEnd, StopInTheProgressDialogEndsAScanTheMachineHoldsUp) {
     VekSimConfig config;
     config.stopAfter = 1; // the machine falls silent after the first packet
