@@ -12,6 +12,7 @@
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Dc.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewDevice.h"
@@ -211,6 +212,13 @@ void CSkavoView::OnInitialUpdate() {
 }
 
 void CSkavoView::OnDraw(CDC* dc) {
+    if (!m_bPreparedOnScreen && !dc->IsPrinting() && GetDevice() != nullptr && IsOpenGLUsable()) {
+        // The window's OpenGL context is usable from its first paint on:
+        // buffers prepared before (a file opened at start-up) are prepared
+        // again, now that their display lists can be made.
+        m_bPreparedOnScreen = TRUE;
+        C3DGLView::OnUpdate(nullptr, GLVIEW_UPDATE_BUFFERS, nullptr);
+    }
     C3DGLView::OnDraw(dc);
 }
 

@@ -250,6 +250,8 @@ public:
     std::unique_ptr<CWaitCursor> m_pHiddenScanWait;
     // The running scan's mode record (its first 80 bytes).
     tagSCANMODEINFO m_scanModeInfo{};
+    // The buffers were prepared again at the first paint with OpenGL.
+    BOOL m_bPreparedOnScreen = FALSE;
 
     // --- Mouse and keyboard ---
 
