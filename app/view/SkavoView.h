@@ -27,6 +27,7 @@
 
 #include <memory>
 
+class C3DObjComplex;
 class C3DObject;
 class CDispCoordDlgBar;
 class CMainFrame;
@@ -194,6 +195,9 @@ private:
     // Hint 7, 8 and 9: objects without (or, with bAll, with) a display buffer
     // build one; hint 8 first removes the buffers of deleted objects.
     void AddObjectsToDisplay(BOOL bAll, BOOL bQuick);
+    // Stops the drawing thread and drawing before the display buffers change;
+    // the document's objects, or null without a device or objects.
+    C3DObjComplex* StopForDisplayChange();
     void RemoveDeletedFromDisplay();
     void ShowEdgesOnContainer();
 
@@ -258,6 +262,8 @@ public:
     std::unique_ptr<CWaitCursor> m_pHiddenScanWait;
     // The running scan's mode record (its first 80 bytes).
     tagSCANMODEINFO m_scanModeInfo{};
+    // The buffers were prepared again at the first paint with OpenGL.
+    BOOL m_bPreparedOnScreen = FALSE;
 
     // --- Mouse and keyboard ---
 
