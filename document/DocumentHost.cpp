@@ -40,3 +40,13 @@ void SetDocumentHost(IDocumentHost* pHost) {
     g_pHost = pHost;
     SetModelPreferences(pHost != nullptr ? &pHost->GetPreference() : nullptr);
 }
+
+CSkavoBaseDrvIf* ObtainDrvIf() {
+    try {
+        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
+    } catch (CSkavoDrvIfException* e) {
+        e->ReportError();
+        delete e;
+        return nullptr;
+    }
+}

@@ -54,6 +54,9 @@ public:
 
 // The installed host, or the built-in default one.
 IDocumentHost& GetDocumentHost();
+// The host's connected and initialised driver interface; null after a
+// reported connection failure or when the user cancelled.
+CSkavoBaseDrvIf* ObtainDrvIf();
 // Installs the application's host (not owned; NULL: back to the default). The
 // host's preferences become the scan model's preferences as well.
 void SetDocumentHost(IDocumentHost* pHost);

@@ -74,18 +74,6 @@ CString ScanText(UINT nID) {
     return text.LoadString(nID) ? text : CString(EnglishScanText(nID));
 }
 
-// The connected and initialised driver interface; null after a reported
-// connection failure or when the user cancelled.
-CSkavoBaseDrvIf* ObtainDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
-}
-
 // The firmware text "<version> <machine>": split at its first blank, a
 // leading "V" dropped from the version. Without a blank both are empty.
 void SplitFirmwareText(const char* text, CString* pVersion, CString* pMachine) {

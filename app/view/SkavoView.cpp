@@ -12,6 +12,7 @@
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
 #include "platform/ui/Cursor.h"
+#include "platform/ui/Dc.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewDevice.h"
@@ -211,6 +212,13 @@ void CSkavoView::OnInitialUpdate() {
 }
 
 void CSkavoView::OnDraw(CDC* dc) {
+    if (!m_bPreparedOnScreen && !dc->IsPrinting() && GetDevice() != nullptr && IsOpenGLUsable()) {
+        // The window's OpenGL context is usable from its first paint on:
+        // buffers prepared before (a file opened at start-up) are prepared
+        // again, now that their display lists can be made.
+        m_bPreparedOnScreen = TRUE;
+        C3DGLView::OnUpdate(nullptr, GLVIEW_UPDATE_BUFFERS, nullptr);
+    }
     C3DGLView::OnDraw(dc);
 }
 
@@ -280,15 +288,23 @@ void CSkavoView::ShowEdgesOnContainer() {
     }
 }
 
-void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
+C3DObjComplex* CSkavoView::StopForDisplayChange() {
     CSkavoDoc* pDoc = GetDocument();
     if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
-        return;
+        return nullptr;
     }
     g_drawThreadCtrl.Stop();
     SetReady(FALSE);
+    return pDoc->m_pObjects;
+}
+
+void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
+    C3DObjComplex* pObjects = StopForDisplayChange();
+    if (pObjects == nullptr) {
+        return;
+    }
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    C3DObjComplex& objects = *pDoc->m_pObjects;
+    C3DObjComplex& objects = *pObjects;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         AddToDisplay(objects.GetAt(i), pCtrl, bAll);
     }
@@ -310,14 +326,12 @@ void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
 }
 
 void CSkavoView::RemoveDeletedFromDisplay() {
-    CSkavoDoc* pDoc = GetDocument();
-    if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+    C3DObjComplex* pObjects = StopForDisplayChange();
+    if (pObjects == nullptr) {
         return;
     }
-    g_drawThreadCtrl.Stop();
-    SetReady(FALSE);
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    C3DObjComplex& objects = *pDoc->m_pObjects;
+    C3DObjComplex& objects = *pObjects;
     std::vector<IGLViewVertexBuffer*> ridges;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         CollectRidgeBuffers(objects.GetAt(i), ridges);

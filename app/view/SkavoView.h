@@ -18,6 +18,7 @@
 // which the constructor calls.
 #pragma once
 
+#include "app/rescan/ScanAreaParamArray2D.h"
 #include "app/shell/CommandTable.h"
 #include "app/tools/CameraAngles.h"
 #include "document/DocumentView.h"
@@ -28,6 +29,7 @@
 
 #include <memory>
 
+class C3DObjComplex;
 class C3DObject;
 class C3DTransform;
 class CCmdUI;
@@ -35,8 +37,6 @@ class CDispCoordDlgBar;
 class CMainFrame;
 class CPreference;
 class CProgress;
-class CScanAreaParamArray;
-class CScanAreaParamArray2D;
 class CScanProgDlg;
 class CSelect;
 class CSelectEllipse;
@@ -241,6 +241,19 @@ public:
     // Index of the first driver scan mode that fits the type (0..2 that scan
     // kind on rectangular axes, 3 rotary, 4 planar on a turntable), or -1.
     int FindScanMode(int type);
+    // The Rescan button (33100): family VEK picks boxes with the pick tool,
+    // family QRN chooses the kind from the Rescan pop-up. Enabled with data
+    // and no scan running; checked in the scan-area mode.
+    void OnRescan();
+    void OnUpdateRescan(CCmdUI* pCmdUI);
+    // A kind of the Rescan pop-up (33101..33105).
+    void OnRescanType(UINT nID);
+    // Makes the scan-area tool of the kind for the driver's mode; FALSE
+    // without an interface, a parameter block or a tool accepting the mode.
+    BOOL SetupRescanTool(int nKind, int nMode);
+    const CScanAreaParamArray2D& GetScanAreas() const { return m_scanAreas; }
+    int GetToolKind() const { return m_nToolKind; }
+    CSelect* GetScanTool() const { return m_pScanTool; }
 
     // =====================================================================
     // Printing and page setup (SkavoViewPrinting.cpp)
@@ -344,6 +357,9 @@ private:
     // Hint 7, 8 and 9: objects without (or, with bAll, with) a display buffer
     // build one; hint 8 first removes the buffers of deleted objects.
     void AddObjectsToDisplay(BOOL bAll, BOOL bQuick);
+    // Stops the drawing thread and drawing before the display buffers change;
+    // the document's objects, or null without a device or objects.
+    C3DObjComplex* StopForDisplayChange();
     void RemoveDeletedFromDisplay();
     void ShowEdgesOnContainer();
 
@@ -407,15 +423,17 @@ public:
     int m_nLinesTotal = 0;                    // lines expected: sum of nLines of the mode's areas
     CScanProgDlg* m_pScanProgDlg = nullptr;   // owned; open scan progress dialog
     CProgress* m_pProgress = nullptr;         // owned; progress of an export or hand-over
-    // Scan areas picked per scan mode (owned; null: none picked). Made and
-    // filled by the rescan code.
-    CScanAreaParamArray2D* m_scanAreas = nullptr;
+    // Scan areas picked per scan mode, from the first pick until the scan
+    // that uses them ends.
+    CScanAreaParamArray2D m_scanAreas;
     CSkavoBaseDrvIf* m_pScanDrvIf = nullptr; // interface of the running scan (not owned)
     int m_nScanMode = 0;                     // scan-mode index of the running scan
     // Held while a scan without live display keeps the view busy.
     std::unique_ptr<CWaitCursor> m_pHiddenScanWait;
     // The running scan's mode record (its first 80 bytes).
     tagSCANMODEINFO m_scanModeInfo{};
+    // The buffers were prepared again at the first paint with OpenGL.
+    BOOL m_bPreparedOnScreen = FALSE;
 
     // --- Mouse and keyboard ---
     CPoint m_ptAnchor;             // the last button press

@@ -1,80 +1,274 @@
-// The main view's rescan commands and the scan areas picked in the view.
-#include "app/drvif/SkavoBaseDrvIf.h"
+// The main view's rescan commands and the scan areas picked in the view: the
+// Rescan button and pop-up, the scan mode and tool of a rescan kind, and the
+// hand-over of the picked areas to the Scan command and back at scan end.
+#include "app/drvif/QRNDrvIf.h"
+#include "app/drvif/VEKDrvIf.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameIds.h"
+#include "app/rescan/RescanScannerCheck.h"
+#include "app/rescan/ScanModeChoice.h"
+#include "app/tools/ScanToolSetup.h"
+#include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
+#include "document/DrvIfScanDriver.h"
+#include "document/SkavoDoc.h"
+#include "model/ObjComplex.h"
+#include "platform/core/Exceptions.h"
+#include "platform/ui/Wnd.h"
+#include "viewengine/IGLViewDevice.h"
 
-#include <cassert>
+#include <memory>
+#include <vector>
 
 namespace {
 
-// Scan kinds of tagSCANMODEINFO::ScanMode and axis kinds of CoordSys.
-constexpr int kSurfaceScan = 0;
-constexpr int kRectangular = 0;
-constexpr int kRotary = 1;
+// Mouse mode and select sub-mode of the scan-area picking.
+constexpr int MOUSE_MODE_SELECT = 5;
+constexpr int SELECT_MODE_SCAN_AREA = 4;
+// Camera X angle of the plane tools: looking at the turntable from the front.
+constexpr float FRONT_VIEW_X = 90.0f;
 
-BOOL ModeFitsType(const tagSCANMODEINFO& info, int type) {
-    switch (type) {
-    case 0:
-    case 1:
-    case 2:
-        return info.ScanMode == type && info.CoordSys[0] == kRectangular &&
-               info.CoordSys[1] == kRectangular && info.RotateAxis == 0;
-    case 3:
-        return info.ScanMode == kSurfaceScan &&
-               (info.CoordSys[0] == kRotary || info.CoordSys[1] == kRotary) && info.RotateAxis == 0;
-    case 4:
-        return info.ScanMode == kSurfaceScan &&
-               (info.CoordSys[0] == kRectangular || info.CoordSys[1] == kRectangular) &&
-               info.RotateAxis != 0;
-    default:
-        return FALSE;
+// A kind of the Rescan pop-up: its tool kind, the scan-mode type it looks
+// for and the block scan kind its areas are sent with.
+struct RescanKind {
+    UINT nCommand;
+    int nToolKind;
+    int nModeType;
+    int nBlockKind;
+};
+
+constexpr RescanKind RESCAN_KINDS[] = {
+    {ID_RESCAN_FIRST + 0, SCAN_TOOL_ROTARY, RESCAN_MODE_ROTARY, 0},
+    {ID_RESCAN_FIRST + 1, SCAN_TOOL_PLANAR, RESCAN_MODE_PLANAR, 0},
+    {ID_RESCAN_FIRST + 2, SCAN_TOOL_LINE_ROTARY, RESCAN_MODE_ROTARY, 1},
+    {ID_RESCAN_FIRST + 3, SCAN_TOOL_LINE_PLANAR, RESCAN_MODE_PLANAR, 1},
+    {ID_RESCAN_FIRST + 4, SCAN_TOOL_POINT, RESCAN_MODE_ROTARY, 2},
+};
+
+const RescanKind* KindOfTool(int nToolKind) {
+    for (const RescanKind& kind : RESCAN_KINDS) {
+        if (kind.nToolKind == nToolKind) {
+            return &kind;
+        }
     }
+    return nullptr;
+}
+
+// Every mode's record (first 80 bytes) of the driver.
+std::vector<tagSCANMODEINFO> ModeRecords(IScanDriverIf& driver) {
+    std::vector<tagSCANMODEINFO> modes(
+        static_cast<size_t>(std::max(0, driver.GetNumberOfScanModes())));
+    for (size_t i = 0; i < modes.size(); ++i) {
+        driver.GetScanModeInfo(static_cast<int>(i), &modes[i], SCANMODEINFO_BASE_SIZE);
+    }
+    return modes;
 }
 
 } // namespace
 
-void CSkavoView::MapRescanCommands() {}
+void CSkavoView::MapRescanCommands() {
+    MapCommand(ID_RESCAN, &CSkavoView::OnRescan);
+    MapUpdateCommandUI(ID_RESCAN, &CSkavoView::OnUpdateRescan);
+    MapCommandRange(ID_RESCAN_FIRST, ID_RESCAN_LAST, &CSkavoView::OnRescanType);
+}
+
+void CSkavoView::OnUpdateRescan(CCmdUI* pCmdUI) {
+    CSkavoDoc* pDoc = GetDocument();
+    pCmdUI->Enable(pDoc != nullptr && pDoc->HasData() && !IsScanning());
+    pCmdUI->SetRadio(m_nSelectMode == SELECT_MODE_SCAN_AREA);
+}
+
+void CSkavoView::OnRescan() {
+    POINT cursor{0, 0};
+    GetCursorPos(&cursor);
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDrvIf == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+        return;
+    }
+    CDrvIfScanDriver driver(pDrvIf);
+    if (!CheckRescanScanner(driver, pDoc->m_pObjects->m_strMachineName)) {
+        return;
+    }
+    pDoc->SendScanAreasToDriver(&driver);
+    if (dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr) {
+        float x, y, z;
+        GetCameraAngles(&x, &y, &z);
+        SetCameraAngles(0.0f, 0.0f, 0.0f); // from the top
+        if (pDoc->IsPolyMeshMode()) {
+            pDoc->SetPolyMeshMode(FALSE);
+            UpdateViews(GLVIEW_UPDATE_OBJECTS);
+        }
+        m_scanAreas.Clear();
+        m_scanAreas.Rebuild(driver);
+        SetMouseMode(MOUSE_MODE_SELECT);
+        m_nSelectMode = SELECT_MODE_SCAN_AREA;
+        SetupRescanTool(SCAN_TOOL_PICK, FindScanMode(RESCAN_MODE_AREA));
+    } else if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->TrackRescanMenu(cursor.x, cursor.y);
+    }
+}
+
+void CSkavoView::OnRescanType(UINT nID) {
+    const RescanKind* kind = nullptr;
+    for (const RescanKind& k : RESCAN_KINDS) {
+        if (k.nCommand == nID) {
+            kind = &k;
+        }
+    }
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+    if (kind == nullptr || pDrvIf == nullptr) {
+        return;
+    }
+    if (m_scanAreas.IsEmpty()) {
+        CDrvIfScanDriver driver(pDrvIf);
+        m_scanAreas.Rebuild(driver);
+    }
+    SetMouseMode(MOUSE_MODE_SELECT);
+    m_nSelectMode = SELECT_MODE_SCAN_AREA;
+    SetupRescanTool(kind->nToolKind, FindScanMode(kind->nModeType));
+}
+
+BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
+    if (nKind != m_nToolKind) {
+        // Another kind: the areas picked with the former one are dropped.
+        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
+            CDrvIfScanDriver driver(pDrvIf);
+            if (m_pScanTool != nullptr) {
+                m_scanAreas.RestoreParam(driver);
+            }
+            m_scanAreas.Clear();
+            m_scanAreas.Rebuild(driver);
+        }
+        DropSelectTools();
+        m_nToolKind = nKind;
+    }
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+    if (pDrvIf == nullptr || nMode < 0) {
+        return FALSE;
+    }
+    CDrvIfScanDriver driver(pDrvIf);
+    if (driver.GetScanParam(nMode, nullptr, 0) < static_cast<int>(sizeof(tagSCAN_PARAM))) {
+        return FALSE; // a mode without a parameter block
+    }
+    CSkavoDoc* pDoc = GetDocument();
+    C3DObjComplex* pObjects = pDoc != nullptr ? pDoc->m_pObjects : nullptr;
+    if (nKind == SCAN_TOOL_PICK) {
+        if (m_pPickTool == nullptr) {
+            m_pPickTool = new CSelect(GetDevice());
+        }
+    } else {
+        try {
+            const std::vector<tagSCANMODEINFO> modes = ModeRecords(driver);
+            if (nKind == SCAN_TOOL_PLANAR || nKind == SCAN_TOOL_LINE_PLANAR) {
+                float x, y, z;
+                GetCameraAngles(&x, &y, &z);
+                const BOOL aboutY = nMode < static_cast<int>(modes.size()) &&
+                                    modes[static_cast<size_t>(nMode)].RotateAxis == 2;
+                SetCameraAngles(aboutY ? FRONT_VIEW_X : 0.0f, 0.0f, z);
+                GetDevice()->ZoomToFit(nullptr);
+            }
+            std::unique_ptr<CSelect> tool(m_pScanTool);
+            m_pScanTool = nullptr;
+            const BOOL made = PrepareScanTool(tool, nKind, GetDevice(), pObjects, modes, nMode);
+            m_pScanTool = tool.release();
+            if (!made) {
+                return FALSE;
+            }
+        } catch (CMemoryException* e) {
+            e->ReportError();
+            e->Delete();
+            return FALSE;
+        }
+        UpdateViews(UPDATE_HINT_ADD_OBJECTS);
+        GetDevice()->ZoomToFit(nullptr);
+    }
+    UpdateViews(GLVIEW_UPDATE_REDRAW);
+    return TRUE;
+}
 
 int CSkavoView::FindScanMode(int type) {
-    CSkavoBaseDrvIf* pDrvIf = nullptr;
-    try {
-        pDrvIf = GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return -1;
-    }
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return -1;
     }
-    const int count = pDrvIf->GetNumberOfScanModes();
-    for (int mode = 0; mode < count; ++mode) {
-        tagSCANMODEINFO info{};
-        if (pDrvIf->GetScanModeInfo(mode, &info, SCANMODEINFO_BASE_SIZE) &&
-            ModeFitsType(info, type)) {
-            return mode;
-        }
-    }
-    return -1;
+    CDrvIfScanDriver driver(pDrvIf);
+    return FindScanModeOfType(driver, type);
 }
 
 void CSkavoView::ClearScanAreas() {
-    // The rescan commands make the area arrays and empty them here.
-    assert(m_scanAreas == nullptr);
+    m_scanAreas.Clear();
 }
 
-CScanAreaParamArray* CSkavoView::PickedAreasOfMode(int) {
-    return nullptr;
+CScanAreaParamArray* CSkavoView::PickedAreasOfMode(int mode) {
+    return m_scanAreas.HasAreas(mode) ? m_scanAreas.FindMode(mode) : nullptr;
 }
 
 void CSkavoView::RestoreRescanParams() {
-    assert(m_scanAreas == nullptr);
+    CSkavoBaseDrvIf* pDrvIf = m_pScanDrvIf != nullptr ? m_pScanDrvIf : ObtainDrvIf();
+    if (pDrvIf != nullptr) {
+        CDrvIfScanDriver driver(pDrvIf);
+        m_scanAreas.RestoreParam(driver);
+    }
+    // The areas were scanned: they and their marks go, picking goes on
+    // with fresh arrays.
+    const BOOL hadAreas = !m_scanAreas.IsEmpty();
+    m_scanAreas.Clear();
+    if (hadAreas && pDrvIf != nullptr) {
+        CDrvIfScanDriver driver(pDrvIf);
+        m_scanAreas.Rebuild(driver);
+    }
+    if (m_pScanTool != nullptr) {
+        m_pScanTool->Reset();
+    }
+    if (m_pPickTool != nullptr) {
+        m_pPickTool->Reset();
+    }
 }
 
-BOOL CSkavoView::SendPickedAreasVek(CSkavoBaseDrvIf*) {
-    return FALSE;
+BOOL CSkavoView::SendPickedAreasVek(CSkavoBaseDrvIf* pDrvIf) {
+    if (m_scanAreas.IsEmpty() || m_nToolKind != SCAN_TOOL_PICK) {
+        return FALSE;
+    }
+    const int mode = FindScanMode(RESCAN_MODE_AREA);
+    if (!m_scanAreas.HasAreas(mode)) {
+        return FALSE;
+    }
+    if (CSkavoDoc* pDoc = GetDocument()) {
+        pDoc->m_bNewDocOnScan = FALSE;
+    }
+    m_scanAreas.SendAndShowDialog(0, mode, *pDrvIf);
+    return TRUE;
 }
 
-BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf*) {
-    return FALSE;
+BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
+    const RescanKind* kind = KindOfTool(m_nToolKind);
+    if (m_scanAreas.IsEmpty() || kind == nullptr) {
+        return FALSE;
+    }
+    CSkavoDoc* pDoc = GetDocument();
+    BOOL sent = FALSE;
+    if (kind->nToolKind == SCAN_TOOL_POINT) {
+        // Every mode with picked points scans at once, in mode order.
+        for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
+            if (m_scanAreas.HasAreas(mode)) {
+                if (pDoc != nullptr) {
+                    pDoc->m_bNewDocOnScan = FALSE;
+                }
+                m_scanAreas.SendAndScan(kind->nBlockKind, mode, *pDrvIf);
+                sent = TRUE;
+            }
+        }
+        return sent;
+    }
+    const int mode = FindScanMode(kind->nModeType);
+    if (!m_scanAreas.HasAreas(mode)) {
+        return FALSE;
+    }
+    if (pDoc != nullptr) {
+        pDoc->m_bNewDocOnScan = FALSE;
+    }
+    m_scanAreas.SendAndShowDialog(kind->nBlockKind, mode, *pDrvIf);
+    return TRUE;
 }

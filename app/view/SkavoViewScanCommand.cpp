@@ -27,17 +27,6 @@ constexpr int kFirmwareTimeoutMs = 2000;
 constexpr int SCAN_TYPE_ROTARY = 3;
 constexpr int SCAN_TYPE_PLANE = 4;
 
-// The interface, or null (an error is reported).
-CSkavoBaseDrvIf* ConnectedDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
-}
-
 int FirmwareTextLength(CSkavoBaseDrvIf* pDrvIf) {
     CWaitCursor wait;
     return pDrvIf->GetFirmVersion(nullptr, 0, kFirmwareTimeoutMs);
@@ -50,7 +39,7 @@ void CSkavoView::OnUpdateFileScan(CCmdUI* pCmdUI) {
 }
 
 void CSkavoView::OnFileScan() {
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return;
     }
@@ -133,14 +122,14 @@ BOOL CSkavoView::WaitForScanner(CSkavoBaseDrvIf* pDrvIf) {
 LRESULT CSkavoView::OnScanStop(WPARAM, LPARAM) {
     CloseScanProgDlg();
     PumpPendingMessages();
-    if (CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf()) {
+    if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
         pDrvIf->StopScanning();
     }
     return 0;
 }
 
 LRESULT CSkavoView::OnScanView(WPARAM, LPARAM) {
-    CSkavoBaseDrvIf* pDrvIf = ConnectedDrvIf();
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
     if (pDrvIf == nullptr) {
         return 0;
     }

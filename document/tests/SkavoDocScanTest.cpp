@@ -605,7 +605,7 @@ protected:
         for (const tagSCAN_AREA& area : areas) {
             auto* copy = static_cast<tagSCAN_AREA*>(std::malloc(sizeof(tagSCAN_AREA)));
             *copy = area;
-            picked->push_back({copy, source});
+            picked->push_back({ScanAreaPtr(copy), source});
         }
         doc.m_bNewDocOnScan = FALSE;
         ASSERT_TRUE(Begin(rescanBlock.get()));

@@ -1,0 +1,236 @@
+// The main view with a scan of 1000 lines of 1000 points, in the program's
+// document template (document, main frame, main view) off-screen:
+// - BM_LiveScan: the lines fed at full rate from a driver thread through the
+//   program's scan callbacks (SendMessage to the view), with the live
+//   display plain (arg 0) or fast (arg 1). Counters: gui_ms_per_line, the
+//   average time a line callback waits for the GUI thread (intake, meshing
+//   of the newest rows, display update), and max_loop_gap_ms, the longest
+//   gap between ticks of a 5 ms timer on the GUI thread during the scan.
+//   Targets: under 1 ms per line, no gap over 50 ms.
+// - BM_OpenProject: opening the saved 1,000,000-vertex project up to the
+//   first drawn frame. Counters split the time: read_ms (the project file
+//   into the document), display_ms (the display buffers built), draw_ms (up
+//   to the end of the first drawing). Target: under 1.5 s in all.
+// The driver is the scripted interface of the view's tests.
+#include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameIds.h"
+#include "app/shell/DriverCallbacks.h"
+#include "app/view/SkavoView.h"
+#include "app/view/tests/ScriptedDrvIf.h"
+#include "document/DocumentHost.h"
+#include "document/Preference.h"
+#include "document/SkavoDoc.h"
+#include "platform/core/Language.h"
+#include "platform/core/Wait.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/GuiMessagePump.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/WinApp.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLines = 1000;
+constexpr int kPoints = 1000;
+constexpr UINT_PTR kTickTimer = 77;
+
+double Ms(Clock::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+class CBenchHost : public IDocumentHost {
+public:
+    CPreference& GetPreference() override { return m_pref; }
+    BOOL IsScanning() const override { return m_bScanning; }
+    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
+    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
+    void RecheckScanner() override {}
+    BOOL GetAskDispData() const override { return FALSE; }
+    void SetAskDispData(BOOL) override {}
+    void SetScanListDocument(CSkavoDoc*) override {}
+
+    CPreference m_pref;
+    BOOL m_bScanning = FALSE;
+    CSkavoBaseDrvIf* m_pDrvIf = nullptr;
+};
+
+// The document and view note the phases of an open.
+Clock::time_point g_readDone;
+Clock::time_point g_displayDone;
+std::atomic<bool> g_drawn{false};
+
+class CBenchDoc : public CSkavoDoc {
+public:
+    BOOL OnOpenDocument(LPCTSTR path) override {
+        const BOOL result = CSkavoDoc::OnOpenDocument(path);
+        g_readDone = Clock::now();
+        return result;
+    }
+};
+
+class CBenchView : public CSkavoView {
+public:
+    static CView* Make() { return new CBenchView(); }
+    void BuildBuffers(IGLViewVertexBufferCtrl* buffers) override {
+        CSkavoView::BuildBuffers(buffers);
+        g_displayDone = Clock::now();
+    }
+    void OnDrawFinished(BOOL complete) override {
+        CSkavoView::OnDrawFinished(complete);
+        if (complete) {
+            g_drawn = true;
+        }
+    }
+};
+
+class CBenchApp : public CWinApp {
+public:
+    CBenchApp() : CWinApp("Skavo3") { SetRegistryKey("View Bench Corporation"); }
+};
+
+struct Program {
+    std::filesystem::path folder;
+    CBenchHost host;
+    CBenchApp app;
+    CScriptedDrvIf drv;
+    std::unique_ptr<CSingleDocTemplate> templ;
+    CSkavoView* view = nullptr;
+    CSkavoDoc* doc = nullptr;
+
+    Program() {
+        folder = std::filesystem::temp_directory_path() /
+                 ("skavo-view-bench-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(folder);
+        setenv("SKAVO_CONFIG_HOME", (folder / "config").c_str(), 1);
+        ui::EnsureQtApplication();
+        ui::InstallGuiMessagePump();
+        SetResourceLanguage("en");
+        SetDocumentHost(&host);
+        host.m_pDrvIf = &drv;
+        host.m_pref.m_nGL = 0;
+        host.m_pref.m_bNotifyScanEnd = FALSE;
+        drv.SetAreaLines({kLines}, kPoints);
+        templ = std::make_unique<CSingleDocTemplate>(
+            IDR_MAINFRAME, [] { return static_cast<CDocument*>(new CBenchDoc()); },
+            [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, &CBenchView::Make);
+        doc = dynamic_cast<CSkavoDoc*>(templ->OpenDocumentFile(nullptr));
+        view = dynamic_cast<CSkavoView*>(templ->GetFrame()->GetActiveView());
+        templ->GetFrame()->MoveWindow(0, 0, 1024, 768);
+        SetDriverCallbackTarget(view->m_hWnd);
+        PumpPendingMessages();
+    }
+    ~Program() {
+        SetDriverCallbackTarget(nullptr);
+        if (templ->GetFrame() != nullptr) {
+            templ->GetFrame()->DestroyWindow();
+        }
+        templ.reset();
+        app.m_pMainWnd = nullptr;
+        SetDocumentHost(nullptr);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
+    }
+};
+
+Program& TheProgram() {
+    static Program program;
+    return program;
+}
+
+// The gaps between ticks of the GUI thread's timer.
+Clock::time_point g_lastTick;
+double g_maxGapMs = 0;
+
+void TickProc(HWND, UINT, UINT_PTR, DWORD) {
+    const Clock::time_point now = Clock::now();
+    g_maxGapMs = std::max(g_maxGapMs, Ms(now - g_lastTick));
+    g_lastTick = now;
+}
+
+// One whole scan fed from a driver thread; the GUI thread's share per line.
+double FeedScan(Program& program) {
+    std::atomic<bool> done{false};
+    double guiMs = 0;
+    std::thread feeder([&] {
+        if (ScanBeginCallback(0) == 0) {
+            for (int i = 0; i < kLines; ++i) {
+                program.drv.QueueLine(kPoints);
+                const Clock::time_point start = Clock::now();
+                ScanLineCallback(kPoints);
+                guiMs += Ms(Clock::now() - start);
+            }
+        }
+        ScanEndCallback(1);
+        done = true;
+    });
+    PumpMessagesUntil([&] { return done.load(); }, 600000);
+    feeder.join();
+    return guiMs / kLines;
+}
+
+void BM_LiveScan(benchmark::State& state) {
+    Program& program = TheProgram();
+    program.host.m_pref.m_bDispData = TRUE;
+    program.host.m_pref.m_bDispDataFast = state.range(0) != 0;
+    double perLine = 0;
+    for (auto _ : state) {
+        program.drv.m_nLinesQueued = 0;
+        g_maxGapMs = 0;
+        g_lastTick = Clock::now();
+        program.view->SetTimer(kTickTimer, 5, TickProc);
+        perLine = FeedScan(program);
+        program.view->KillTimer(kTickTimer);
+    }
+    state.counters["gui_ms_per_line"] = perLine;
+    state.counters["max_loop_gap_ms"] = g_maxGapMs;
+    state.counters["objects"] = program.doc->GetObjectCount();
+}
+
+void BM_OpenProject(benchmark::State& state) {
+    Program& program = TheProgram();
+    const std::string path = (program.folder / "million.vkj").string();
+    // The project: one scan of 1000 x 1000 points without live display.
+    program.host.m_pref.m_bDispData = FALSE;
+    program.drv.m_nLinesQueued = 0;
+    FeedScan(program);
+    if (!program.doc->DoSave(path.c_str())) {
+        state.SkipWithError("the project could not be saved");
+        return;
+    }
+    program.host.m_pref.m_bDispData = TRUE;
+    double readMs = 0, displayMs = 0, drawMs = 0;
+    for (auto _ : state) {
+        program.doc->OnNewDocument();
+        PumpPendingMessages();
+        g_drawn = false;
+        const Clock::time_point start = Clock::now();
+        program.templ->OpenDocumentFile(path.c_str());
+        PumpMessagesUntil([] { return g_drawn.load(); }, 60000);
+        const Clock::time_point end = Clock::now();
+        readMs = Ms(g_readDone - start);
+        displayMs = Ms(g_displayDone - g_readDone);
+        drawMs = Ms(end - g_displayDone);
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+    state.counters["read_ms"] = readMs;
+    state.counters["display_ms"] = displayMs;
+    state.counters["draw_ms"] = drawMs;
+}
+
+} // namespace
+
+BENCHMARK(BM_LiveScan)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpenProject)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
