@@ -6,10 +6,31 @@
 #include "platform/ui/qt/WndRegistry.h"
 
 #include <QKeyEvent>
+#include <QOpenGLContext>
 #include <QPushButton>
 #include <QSurfaceFormat>
 
 namespace ui {
+
+namespace {
+
+// Whether the platform makes OpenGL contexts for windows at all (the
+// off-screen platform of the tests does not): asked once.
+bool PlatformHasOpenGL() {
+    static const bool available = [] {
+        QOpenGLContext probe;
+        return probe.create();
+    }();
+    return available;
+}
+
+// An OpenGL window where the platform has OpenGL; elsewhere a window of
+// pixels, on which a view without a context draws with its software engine.
+bool WantsOpenGL(const WindowSurfaceRequest& request) {
+    return request.kind == WindowSurfaceRequest::OpenGL && PlatformHasOpenGL();
+}
+
+} // namespace
 
 SurfaceWidget::SurfaceWidget(QWidget* parent, bool transparent) : QWidget(parent) {
     setMouseTracking(true);
@@ -95,7 +116,7 @@ QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest&
     case WidgetClass::Plain:
         break;
     }
-    if (request.kind == WindowSurfaceRequest::OpenGL) {
+    if (WantsOpenGL(request)) {
         return new GLSurfaceWidget(parent, request.glFormat);
     }
     return new SurfaceWidget(parent, false);
@@ -105,7 +126,7 @@ SurfaceMode SurfaceModeFor(WidgetClass widgetClass, const WindowSurfaceRequest& 
     if (widgetClass == WidgetClass::Frame || widgetClass == WidgetClass::ToolBar) {
         return SurfaceMode::Native; // drawn by Qt; the bars and view paint themselves
     }
-    return request.kind == WindowSurfaceRequest::OpenGL ? SurfaceMode::OpenGL : SurfaceMode::Opaque;
+    return WantsOpenGL(request) ? SurfaceMode::OpenGL : SurfaceMode::Opaque;
 }
 
 } // namespace ui

@@ -63,7 +63,8 @@ private:
     bool m_painting = false;
 };
 
-// Makes the widget for a window of the class with the surface asked for.
+// Makes the widget for a window of the class with the surface asked for (a
+// window of pixels instead of OpenGL where the platform has no OpenGL).
 QWidget* CreateWindowWidget(WidgetClass widgetClass, const WindowSurfaceRequest& request,
                             QWidget* parent);
 SurfaceMode SurfaceModeFor(WidgetClass widgetClass, const WindowSurfaceRequest& request);

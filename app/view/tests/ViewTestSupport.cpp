@@ -1,0 +1,62 @@
+#include "ViewTestSupport.h"
+
+#include "app/frame/MainFrame.h"
+#include "app/frame/MainFrameIds.h"
+#include "platform/core/Language.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/GuiMessagePump.h"
+#include "platform/ui/QtApplication.h"
+
+#include <QApplication>
+
+void ViewTest::SetUp() {
+    ui::EnsureQtApplication();
+    ui::InstallGuiMessagePump();
+    SetResourceLanguage("en");
+    // The live display is on and nothing is played at the scan's end.
+    m_host.m_pref.m_bDispData = TRUE;
+    m_host.m_pref.m_bDispDataFast = FALSE;
+    m_host.m_pref.m_bNotifyScanEnd = FALSE;
+    m_host.m_pref.m_nGL = 0;
+}
+
+void ViewTest::TearDown() {
+    if (m_pTemplate && m_pTemplate->GetFrame() != nullptr) {
+        m_pTemplate->GetFrame()->DestroyWindow();
+    }
+    m_pTemplate.reset();
+    m_app.m_pMainWnd = nullptr;
+    Pump();
+}
+
+void ViewTest::OpenProgram() {
+    m_pTemplate = std::make_unique<CSingleDocTemplate>(
+        IDR_MAINFRAME, [] { return static_cast<CDocument*>(new CSkavoDoc()); },
+        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, &CSkavoView::CreateObject);
+    m_pDoc = dynamic_cast<CSkavoDoc*>(m_pTemplate->OpenDocumentFile(nullptr));
+    ASSERT_NE(m_pDoc, nullptr);
+    CFrameWnd* frame = m_pTemplate->GetFrame();
+    ASSERT_NE(frame, nullptr);
+    m_pView = dynamic_cast<CSkavoView*>(frame->GetActiveView());
+    ASSERT_NE(m_pView, nullptr);
+    frame->MoveWindow(0, 0, 640, 480);
+    Pump();
+}
+
+CMainFrame* ViewTest::Frame() const {
+    return m_pTemplate ? dynamic_cast<CMainFrame*>(m_pTemplate->GetFrame()) : nullptr;
+}
+
+LRESULT ViewTest::Send(UINT message, WPARAM wParam) {
+    return ::SendMessage(m_pView->m_hWnd, message, wParam, 0);
+}
+
+void ViewTest::Command(UINT id) {
+    Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+void ViewTest::Pump() {
+    for (int i = 0; i < 3; ++i) {
+        QApplication::processEvents();
+    }
+}

@@ -1,0 +1,88 @@
+// The shared set-up of the main view's tests: an application with its
+// profile in a temporary folder, the program's document template (document,
+// main frame, main view) opened on a new document, an application host for
+// the document and view, and a driver interface whose exports a test
+// scripts (ScriptedDrvIf.h).
+#pragma once
+
+#include "ScriptedDrvIf.h"
+#include "app/view/SkavoView.h"
+#include "document/DocumentHost.h"
+#include "document/Preference.h"
+#include "document/SkavoDoc.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ui/DocTemplate.h"
+#include "platform/ui/WinApp.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class CMainFrame;
+
+// The application's services as the view and document use them.
+class CViewTestHost : public IDocumentHost {
+public:
+    CViewTestHost() { SetDocumentHost(this); }
+    ~CViewTestHost() override { SetDocumentHost(nullptr); }
+    CViewTestHost(const CViewTestHost&) = delete;
+    CViewTestHost& operator=(const CViewTestHost&) = delete;
+
+    CPreference& GetPreference() override { return m_pref; }
+    BOOL IsScanning() const override { return m_bScanning; }
+    void SetScanning(BOOL bScanning) override {
+        if (m_bScanning && !bScanning) {
+            ++m_nScanEnds;
+        }
+        m_bScanning = bScanning;
+    }
+    CSkavoBaseDrvIf* GetDrvIf(BOOL bInit, BOOL bConnect) override {
+        return m_getDrvIf ? m_getDrvIf(bInit, bConnect) : nullptr;
+    }
+    void RecheckScanner() override {}
+    BOOL GetAskDispData() const override { return FALSE; }
+    void SetAskDispData(BOOL) override {}
+    void SetScanListDocument(CSkavoDoc*) override { ++m_nScanListBinds; }
+
+    CPreference m_pref;
+    BOOL m_bScanning = FALSE;
+    std::function<CSkavoBaseDrvIf*(BOOL, BOOL)> m_getDrvIf;
+    int m_nScanListBinds = 0;
+    int m_nScanEnds = 0;
+};
+
+class CViewTestApp : public CWinApp {
+public:
+    CViewTestApp() : CWinApp("Skavo3") { SetRegistryKey("View Test Corporation"); }
+};
+
+class ViewTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // The document template's frame and view on a new document.
+    void OpenProgram();
+    CSkavoView* View() const { return m_pView; }
+    CSkavoDoc* Doc() const { return m_pDoc; }
+    CMainFrame* Frame() const;
+    // Sends a message to the view as the driver's callbacks do.
+    LRESULT Send(UINT message, WPARAM wParam);
+    // Runs the command through the frame's command route.
+    void Command(UINT id);
+    // Lets posted messages and paints run.
+    static void Pump();
+
+    TempFolder m_folder;
+    ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_folder.Path("config").c_str()},
+                    {"SKAVO_LANGUAGE", "en"}};
+    CViewTestHost m_host;
+    CViewTestApp m_app;
+    std::unique_ptr<CSingleDocTemplate> m_pTemplate;
+    CSkavoView* m_pView = nullptr;
+    CSkavoDoc* m_pDoc = nullptr;
+};
