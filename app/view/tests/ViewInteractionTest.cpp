@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -303,6 +304,48 @@ TEST_F(ViewInteraction, ModeCommandsSwitchModesAndTheDisplayModeOnlyWhenItChange
     m_host.m_pref.m_bRendBackFace = FALSE;
     Command(ID_VIEW_RENDERING);
     EXPECT_EQ(View()->GetDisplayMode(), 4);
+}
+
+} // namespace
+
+namespace {
+
+// With SKAVO_ARTIFACT_DIR set, pictures of the window with each rubber band
+// half drawn and with a finished selection, for a person to look at.
+TEST_F(ViewInteraction, PicturesOfTheBandsForALook) {
+    const char* folder = std::getenv("SKAVO_ARTIFACT_DIR");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "no SKAVO_ARTIFACT_DIR";
+    }
+    const auto save = [&](const char* name) {
+        Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_REDRAW);
+        for (int i = 0; i < 50; ++i) { // the software engine draws on its own thread
+            Pump();
+            QTest::qWait(20);
+        }
+        const QString path = QString(folder) + "/view-" + name + ".png";
+        EXPECT_TRUE(m_pWidget->window()->grab().save(path)) << path.toStdString();
+    };
+    const QPoint a = PixelOf(4, 4), b = PixelOf(14, 12);
+    Command(ID_SELECT_RECT);
+    Drag(a, b);
+    Press(PixelOf(8, 14));
+    MoveTo(PixelOf(18, 18));
+    save("rectangle");
+    Release(PixelOf(18, 18));
+    Command(ID_SELECT_ELLIPSE);
+    Press(a);
+    MoveTo(b);
+    save("ellipse");
+    Release(b);
+    Command(ID_SELECT_POLYGON);
+    for (const QPoint& p : {PixelOf(2, 10), PixelOf(10, 2), PixelOf(18, 10)}) {
+        MoveTo(p);
+        Press(p);
+        Release(p);
+    }
+    MoveTo(PixelOf(10, 18));
+    save("polygon");
 }
 
 } // namespace
