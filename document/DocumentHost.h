@@ -54,6 +54,9 @@ public:
 
 // The installed host, or the built-in default one.
 IDocumentHost& GetDocumentHost();
+// The host's driver interface; a connection failure is reported (and the
+// exception deleted) and gives null, as does a cancelled wait.
+CSkavoBaseDrvIf* GetDrvIfReportingErrors(BOOL bInit, BOOL bConnect);
 // Installs the application's host (not owned; NULL: back to the default). The
 // host's preferences become the scan model's preferences as well.
 void SetDocumentHost(IDocumentHost* pHost);

@@ -77,13 +77,7 @@ CString ScanText(UINT nID) {
 // The connected and initialised driver interface; null after a reported
 // connection failure or when the user cancelled.
 CSkavoBaseDrvIf* ObtainDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
+    return GetDrvIfReportingErrors(TRUE, TRUE);
 }
 
 // The firmware text "<version> <machine>": split at its first blank, a

@@ -36,14 +36,7 @@ BOOL ModeFitsType(const tagSCANMODEINFO& info, int type) {
 void CSkavoView::MapRescanCommands() {}
 
 int CSkavoView::FindScanMode(int type) {
-    CSkavoBaseDrvIf* pDrvIf = nullptr;
-    try {
-        pDrvIf = GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return -1;
-    }
+    CSkavoBaseDrvIf* pDrvIf = GetDrvIfReportingErrors(TRUE, TRUE);
     if (pDrvIf == nullptr) {
         return -1;
     }

@@ -29,13 +29,7 @@ constexpr int SCAN_TYPE_PLANE = 4;
 
 // The interface, or null (an error is reported).
 CSkavoBaseDrvIf* ConnectedDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
+    return GetDrvIfReportingErrors(TRUE, TRUE);
 }
 
 int FirmwareTextLength(CSkavoBaseDrvIf* pDrvIf) {
