@@ -32,6 +32,16 @@ IDocumentHost* g_pHost = nullptr;
 
 } // namespace
 
+CSkavoBaseDrvIf* GetDrvIfReportingErrors(BOOL bInit, BOOL bConnect) {
+    try {
+        return GetDocumentHost().GetDrvIf(bInit, bConnect);
+    } catch (CSkavoDrvIfException* e) {
+        e->ReportError();
+        delete e;
+        return nullptr;
+    }
+}
+
 IDocumentHost& GetDocumentHost() {
     return g_pHost != nullptr ? *g_pHost : DefaultHost();
 }
@@ -42,11 +52,5 @@ void SetDocumentHost(IDocumentHost* pHost) {
 }
 
 CSkavoBaseDrvIf* ObtainDrvIf() {
-    try {
-        return GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-        return nullptr;
-    }
+    return GetDrvIfReportingErrors(TRUE, TRUE);
 }

@@ -54,8 +54,10 @@ public:
 
 // The installed host, or the built-in default one.
 IDocumentHost& GetDocumentHost();
-// The host's connected and initialised driver interface; null after a
-// reported connection failure or when the user cancelled.
+// The host's driver interface; a connection failure is reported (and the
+// exception deleted) and gives null, as does a cancelled wait.
+CSkavoBaseDrvIf* GetDrvIfReportingErrors(BOOL bInit, BOOL bConnect);
+// The same with the interface connected and initialised.
 CSkavoBaseDrvIf* ObtainDrvIf();
 // Installs the application's host (not owned; NULL: back to the default). The
 // host's preferences become the scan model's preferences as well.

@@ -59,13 +59,7 @@ void CSkavoView::MapScanMessages() {
 LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
     const int mode = static_cast<int>(wParam);
     CSkavoDoc* pDoc = GetDocument();
-    CSkavoBaseDrvIf* pDrvIf = nullptr;
-    try {
-        pDrvIf = GetDocumentHost().GetDrvIf(TRUE, TRUE);
-    } catch (CSkavoDrvIfException* e) {
-        e->ReportError();
-        delete e;
-    }
+    CSkavoBaseDrvIf* pDrvIf = GetDrvIfReportingErrors(TRUE, TRUE);
     // The interface that started the scan always exists; without one (an
     // error was reported instead) the scan is refused.
     if (pDrvIf == nullptr || pDoc == nullptr) {
