@@ -183,8 +183,11 @@ public:
     // The polygon mesh built with the options; the document shows it when
     // the build succeeded and the scan data otherwise.
     void BuildPolyMesh(const tagPT2MESH_PARAM& options);
-    // Edit > Undo (57643): the newest undo step, not in scan-area mode.
+    // Edit > Undo (57643): the newest undo step; in scan-area mode the newest
+    // picked area instead.
     void OnEditUndo();
+    // Takes back the newest picked area of the current tool's scan mode.
+    void RemoveLastPickedArea();
     void OnEditRedo();
     void OnCreatePolyMesh();
     void OnDeletePolyMesh();
@@ -199,6 +202,9 @@ public:
     void OnViewPolyMesh();
     void OnViewEdges();
     void OnViewOptions();
+    // View > Scan List (32782): shows the Scan List when hidden, else hides it.
+    void OnViewScanList();
+    void OnUpdateViewScanList(CCmdUI* pCmdUI);
     // Posted by the Scan List after it changed visibility or names.
     void OnApplyVisibility();
     // Sent by Preferences after the unit changed.

@@ -8,9 +8,11 @@
 #include "app/dialogs/DispCoordDlgBar.h"
 #include "app/dialogs/Pt2MeshOptDlg.h"
 #include "app/dialogs/ViewOptionDlg.h"
+#include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameIds.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/EditCommandOptions.h"
+#include "app/tools/SelectPoint.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
@@ -45,6 +47,8 @@ void CSkavoView::MapEditCommands() {
     MapCommand(ID_VIEW_POLYMESH, &CSkavoView::OnViewPolyMesh);
     MapCommand(ID_VIEW_EDGES, &CSkavoView::OnViewEdges);
     MapCommand(ID_VIEW_OPTIONS, &CSkavoView::OnViewOptions);
+    MapCommand(ID_VIEW_SCAN_LIST, &CSkavoView::OnViewScanList);
+    MapUpdateCommandUI(ID_VIEW_SCAN_LIST, &CSkavoView::OnUpdateViewScanList);
     MapCommand(ID_APPLY_VISIBILITY, &CSkavoView::OnApplyVisibility);
     MapCommand(ID_UNIT_CHANGED, &CSkavoView::OnUnitChanged);
     for (const UINT id :
@@ -217,12 +221,54 @@ void CSkavoView::ShowPolyMesh(BOOL bMesh) {
 
 void CSkavoView::OnEditUndo() {
     if (IsAreaMode()) {
-        // The picked scan areas take their newest area back themselves; the
-        // document's steps are left alone.
+        // Ctrl+Z takes back the newest picked scan area of the tool's scan
+        // mode; the document's steps are left alone.
+        RemoveLastPickedArea();
         UpdateViews(GLVIEW_UPDATE_REPAINT);
         return;
     }
     StepUndo(FALSE);
+}
+
+void CSkavoView::RemoveLastPickedArea() {
+    int mode = -1;
+    switch (m_nToolKind) {
+    case 0:
+        mode = FindScanMode(0);
+        break;
+    case 2:
+        if (auto* pPointTool = dynamic_cast<CSelectPoint*>(m_pScanTool)) {
+            mode = pPointTool->GetLastPointMode();
+        }
+        break;
+    case 3:
+    case 5:
+        mode = FindScanMode(3);
+        break;
+    case 4:
+    case 6:
+        mode = FindScanMode(4);
+        break;
+    default:
+        break;
+    }
+    if (mode >= 0) {
+        m_scanAreas.RemoveLast(mode);
+    }
+    if (m_pScanTool != nullptr) {
+        m_pScanTool->RemoveLastArea();
+    }
+}
+
+void CSkavoView::OnViewScanList() {
+    if (CMainFrame* pFrame = GetMainFrame()) {
+        pFrame->ShowScanList(!pFrame->IsScanListVisible());
+    }
+}
+
+void CSkavoView::OnUpdateViewScanList(CCmdUI* pCmdUI) {
+    CMainFrame* pFrame = GetMainFrame();
+    pCmdUI->SetCheck(pFrame != nullptr && pFrame->IsScanListVisible() ? 1 : 0);
 }
 
 void CSkavoView::OnEditRedo() {
