@@ -6,8 +6,8 @@
 #include "app/dialogs/SplashWnd.h"
 #include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/frame/MainFrame.h"
-#include "app/scanlist/ObjListDlg.h"
 #include "app/frame/MainFrameIds.h"
+#include "app/scanlist/ObjListDlg.h"
 #include "app/shell/AppStrings.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DesktopFileTypes.h"
@@ -72,6 +72,7 @@ BOOL CSkavoApp::InitInstance() {
     ReadFileOpenFolder(programPath);
     m_pref.Load(GetProfile(), m_strFileOpenFolder);
     m_linkApps.Lookup();
+    InstallLinkApps(&m_linkApps);
     SetDocumentHost(this);
     SetProgressDisplayFactory(&m_progressDisplays);
     ICheckedMessageBox::Install(&m_checkedMessageBox);
@@ -183,6 +184,7 @@ int CSkavoApp::ExitInstance() {
     WriteProfileString(FOLDER_SECTION, "FileOpen", m_strFileOpenFolder);
     CCmdMsgEnabler::SetCommandGate(nullptr);
     SetDriverCallbackTarget(nullptr);
+    InstallLinkApps(nullptr);
     m_connection.DeleteDrvIf();
     m_pDocTemplate.reset();
     SetProgressDisplayFactory(nullptr);

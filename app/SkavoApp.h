@@ -49,7 +49,7 @@ public:
     void SetScanListDocument(CSkavoDoc* pDoc) override;
 
     // The view's scan begin and scan end.
-    void SetScanning(BOOL bScanning) { m_bScanning = bScanning; }
+    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
     // Hands the program's callbacks to the driver again.
     BOOL InitDriver() { return m_connection.InitDriver(); }
     // Ends a firmware wait inside a running GetDrvIf.

@@ -75,3 +75,18 @@ void CLinkAppInfo::Lookup() {
         }
     }
 }
+
+namespace {
+
+const CLinkAppInfo* g_pInstalledLinkApps = nullptr;
+
+} // namespace
+
+const CLinkAppInfo& GetInstalledLinkApps() {
+    static const CLinkAppInfo none;
+    return g_pInstalledLinkApps != nullptr ? *g_pInstalledLinkApps : none;
+}
+
+void InstallLinkApps(const CLinkAppInfo* pInfo) {
+    g_pInstalledLinkApps = pInfo;
+}

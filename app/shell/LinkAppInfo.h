@@ -29,3 +29,9 @@ public:
     // the other two: 1 when the version is enough to run the command.
     int m_bVersionOK[LINK_APP_COUNT];
 };
+
+// The record the application looked up at start-up, for the commands that
+// start a sibling program; a record with no program found until one is
+// installed (NULL: back to that).
+const CLinkAppInfo& GetInstalledLinkApps();
+void InstallLinkApps(const CLinkAppInfo* pInfo);

@@ -4,10 +4,10 @@
 // the document's writers.
 #include "app/view/SkavoView.h"
 
-#include "app/SkavoApp.h"
 #include "app/dialogs/ExportOptions.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/ExportCommands.h"
+#include "app/shell/LinkAppInfo.h"
 #include "app/shell/SiblingLauncher.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
@@ -19,18 +19,6 @@
 
 #include <cassert>
 #include <new>
-
-namespace {
-
-// Where the sibling programs are: the application looked them up at start-up.
-const CLinkAppInfo& LinkApps() {
-    if (const auto* app = dynamic_cast<const CSkavoApp*>(AfxGetApp()))
-        return app->GetLinkApps();
-    static const CLinkAppInfo none; // no application: no program found
-    return none;
-}
-
-} // namespace
 
 void CSkavoView::MapExportCommands() {
     MapCommand(ID_EXPORT_VEK, &CSkavoView::OnExportVek);
@@ -127,7 +115,7 @@ void CSkavoView::RunSiblingProgram(int app) {
     CSkavoDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    CSiblingLauncher launcher(*doc, LinkApps(), [this](BOOL bBusy) { SetBusy(bBusy); });
+    CSiblingLauncher launcher(*doc, GetInstalledLinkApps(), [this](BOOL bBusy) { SetBusy(bBusy); });
     launcher.Run(static_cast<LINK_APP>(app));
 }
 

@@ -38,6 +38,7 @@ class CSampleHost : public IDocumentHost {
 public:
     CPreference& GetPreference() override { return m_pref; }
     BOOL IsScanning() const override { return m_bScanning; }
+    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
     void RecheckScanner() override {}
     BOOL GetAskDispData() const override { return FALSE; }

@@ -9,7 +9,7 @@
 
 namespace {
 
-using CScriptedDlg = TScriptedDialog<CDelAbnormalFacesOptDlg>;
+using CScriptedDelAbnormalDlg = TScriptedDialog<CDelAbnormalFacesOptDlg>;
 
 class DelAbnormalFacesOptDlgTest : public ::testing::Test {
 protected:
@@ -51,9 +51,9 @@ TEST_F(DelAbnormalFacesOptDlgTest, SlidersMapToDegreesAndPitches) {
         int nAngle, nLength;
     } cases[] = {{10, 10, 90, 11}, {0, 0, 40, 1}, {3, 7, 55, 8}};
     for (const auto& c : cases) {
-        CScriptedDlg dlg;
+        CScriptedDelAbnormalDlg dlg;
         Fill(dlg);
-        dlg.onInit = [&c](CScriptedDlg& d) {
+        dlg.onInit = [&c](CScriptedDelAbnormalDlg& d) {
             DragSlider(d, IDC_DELAB_ANGLE_SLIDER, c.angle);
             DragSlider(d, IDC_DELAB_LENGTH_SLIDER, c.length);
             PostClick(d, IDOK);
@@ -84,10 +84,10 @@ TEST_F(DelAbnormalFacesOptDlgTest, UncheckingDisablesTheSliderAndItsLabelsAtOnce
 }
 
 TEST_F(DelAbnormalFacesOptDlgTest, OKGivesTheChecksAndCancelLeavesTheRecord) {
-    CScriptedDlg ok;
+    CScriptedDelAbnormalDlg ok;
     Fill(ok);
     ok.m_bExcludeEnabled = 1;
-    ok.onInit = [](CScriptedDlg& d) {
+    ok.onInit = [](CScriptedDelAbnormalDlg& d) {
         EXPECT_TRUE(IsItemEnabled(d, IDC_DELAB_EXCLUDE_EMPTY));
         ClickCheck(d, IDC_DELAB_EXCLUDE_EMPTY);
         ClickCheck(d, IDC_DELAB_LENGTH);
@@ -100,9 +100,9 @@ TEST_F(DelAbnormalFacesOptDlgTest, OKGivesTheChecksAndCancelLeavesTheRecord) {
     EXPECT_EQ(ok.m_nAngle, 65);
     EXPECT_EQ(ok.m_nLength, 6);
 
-    CScriptedDlg cancel;
+    CScriptedDelAbnormalDlg cancel;
     Fill(cancel);
-    cancel.onInit = [](CScriptedDlg& d) { PostClick(d, IDCANCEL); };
+    cancel.onInit = [](CScriptedDelAbnormalDlg& d) { PostClick(d, IDCANCEL); };
     EXPECT_EQ(cancel.DoModal(), IDCANCEL);
     EXPECT_EQ(cancel.m_nAngle, 65);
 }

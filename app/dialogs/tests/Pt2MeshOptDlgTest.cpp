@@ -9,7 +9,7 @@
 
 namespace {
 
-using CScriptedDlg = TScriptedDialog<CPt2MeshOptDlg>;
+using CScriptedPt2MeshDlg = TScriptedDialog<CPt2MeshOptDlg>;
 
 class Pt2MeshOptDlgTest : public ::testing::Test {
 protected:
@@ -62,8 +62,8 @@ TEST_F(Pt2MeshOptDlgTest, MovedSlidersAndTheCheckBoxGiveTheValues) {
         int gap, detail;
     } cases[] = {{5, 9, 32, 1000}, {2, 0, 4, 1}, {4, 6, 16, 100}, {3, 3, 8, 10}};
     for (const auto& c : cases) {
-        CScriptedDlg dlg;
-        dlg.onInit = [&c](CScriptedDlg& d) {
+        CScriptedPt2MeshDlg dlg;
+        dlg.onInit = [&c](CScriptedPt2MeshDlg& d) {
             DragSlider(d, IDC_PT2MESH_GAP, c.gapPos);
             DragSlider(d, IDC_PT2MESH_DETAIL, c.detailPos);
             ClickCheck(d, IDC_PT2MESH_SOLID);

@@ -8,7 +8,7 @@
 
 namespace {
 
-using CScriptedDlg = TScriptedDialog<CStlOptionDlg>;
+using CScriptedStlDlg = TScriptedDialog<CStlOptionDlg>;
 
 class StlOptionDlgTest : public ::testing::Test {
 protected:
@@ -39,9 +39,9 @@ TEST_F(StlOptionDlgTest, TheClickedButtonGivesTheValue) {
         int start, button, expected;
     } cases[] = {{0, IDC_STL_BINARY, 1}, {1, IDC_STL_TEXT, 0}, {5, IDC_STL_BINARY, 1}};
     for (const auto& c : cases) {
-        CScriptedDlg dlg;
+        CScriptedStlDlg dlg;
         dlg.m_nFormat = c.start;
-        dlg.onInit = [&c](CScriptedDlg& d) {
+        dlg.onInit = [&c](CScriptedStlDlg& d) {
             PostClick(d, c.button);
             PostClick(d, IDOK);
         };

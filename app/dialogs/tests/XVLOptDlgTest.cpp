@@ -12,7 +12,7 @@
 
 namespace {
 
-using CScriptedDlg = TScriptedDialog<CXVLOptDlg>;
+using CScriptedXvlDlg = TScriptedDialog<CXVLOptDlg>;
 
 class XVLOptDlgTest : public ::testing::Test {
 protected:
@@ -39,10 +39,10 @@ TEST_F(XVLOptDlgTest, ThePercentageCanBeEditedOnlyWithReduce) {
 }
 
 TEST_F(XVLOptDlgTest, OKGivesTheValues) {
-    CScriptedDlg dlg;
+    CScriptedXvlDlg dlg;
     dlg.m_bReduce = 1;
     dlg.m_nPercent = 50;
-    dlg.onInit = [](CScriptedDlg& d) {
+    dlg.onInit = [](CScriptedXvlDlg& d) {
         EXPECT_TRUE(IsItemEnabled(d, IDC_XVL_PERCENT));
         d.SetDlgItemText(IDC_XVL_PERCENT, "100");
         ClickCheck(d, IDC_XVL_CURVED);
@@ -58,9 +58,9 @@ TEST_F(XVLOptDlgTest, ABadPercentageKeepsTheDialogOpenWithTheMessage) {
     // Also while the edit is disabled the value must be valid.
     for (const char* text : {"0", "101", "", "abc"}) {
         ScriptedMessageBox boxes;
-        CScriptedDlg dlg;
+        CScriptedXvlDlg dlg;
         dlg.m_nPercent = 10;
-        dlg.onInit = [text](CScriptedDlg& d) {
+        dlg.onInit = [text](CScriptedXvlDlg& d) {
             d.SetDlgItemText(IDC_XVL_PERCENT, text);
             PostClick(d, IDOK);
             // Once the refusal is shown the user cancels.

@@ -20,7 +20,6 @@
 namespace {
 
 using exporttest::OutputFolder;
-using exporttest::ReadBytes;
 
 class SiblingLauncherTest : public ::testing::Test {
 protected:
