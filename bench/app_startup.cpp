@@ -7,12 +7,11 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
+#include "platform/core/Wait.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
 
 #include <benchmark/benchmark.h>
-
-#include <QApplication>
 
 #include <cstdlib>
 
@@ -33,14 +32,14 @@ void BM_StartUpToIdleMainWindow(benchmark::State& state) {
             state.SkipWithError("start-up failed");
             break;
         }
-        QApplication::processEvents();
+        PumpPendingMessages();
         state.PauseTiming();
         if (CSplashWnd* splash = CSplashWnd::GetSplash())
             splash->DestroyWindow();
         if (CMainFrame* frame = app.GetMainFrame())
             frame->SendMessage(WM_CLOSE);
         app.ExitInstance();
-        QApplication::processEvents();
+        PumpPendingMessages();
         state.ResumeTiming();
     }
     unsetenv("SKAVO_CONFIG_HOME");
