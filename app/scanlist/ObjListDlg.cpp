@@ -5,6 +5,7 @@
 #include "document/SkavoDoc.h"
 #include "model/3DObject.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/KeyState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icon.h"
@@ -113,6 +114,21 @@ void CObjListDlg::OnDestroy() {
     m_stateImages = CImageList();
     m_buttonImages = CImageList();
     CDialog::OnDestroy();
+}
+
+BOOL CObjListDlg::PreTranslateMessage(MSG* pMsg) {
+    if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) {
+        return CDialog::PreTranslateMessage(pMsg);
+    }
+    if (pMsg->message == WM_KEYDOWN && (pMsg->wParam == static_cast<WPARAM>(VK_RETURN) ||
+                                        pMsg->wParam == static_cast<WPARAM>(VK_ESCAPE))) {
+        return TRUE;
+    }
+    // A name being typed is no command: "E" or Ctrl+Z belong to the edit then.
+    if (m_pOwner != nullptr && !m_tree.IsEditingLabel()) {
+        m_pOwner->PostMessage(pMsg->message, pMsg->wParam, pMsg->lParam);
+    }
+    return CDialog::PreTranslateMessage(pMsg);
 }
 
 void CObjListDlg::OnClose() {

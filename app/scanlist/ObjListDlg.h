@@ -41,6 +41,12 @@ public:
     void RestorePlacement(const char* section);
     void SavePlacement(const char* section);
 
+    // Enter and Escape are used up (the list never closes by them). Every
+    // other key typed in the list goes on to its control and is also posted
+    // to the owner, so the main window's accelerators work while the list
+    // has the focus; keys typed into a label being edited stay with it.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     CObjTreeCtrl& GetTree() { return m_tree; }
     CObjTreeModel& GetModel() { return m_model; }
 

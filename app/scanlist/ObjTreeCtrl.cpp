@@ -126,6 +126,20 @@ void CObjTreeCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     ToggleByUser(item);
 }
 
+BOOL CObjTreeCtrl::PreTranslateMessage(MSG* pMsg) {
+    if (!m_bLabelEditing || pMsg->message != WM_KEYDOWN ||
+        (pMsg->wParam != static_cast<WPARAM>(VK_RETURN) &&
+         pMsg->wParam != static_cast<WPARAM>(VK_ESCAPE))) {
+        return CTreeCtrl::PreTranslateMessage(pMsg);
+    }
+    const BOOL cancel = pMsg->wParam == static_cast<WPARAM>(VK_ESCAPE);
+    EndEditLabelNow(cancel);
+    if (cancel) {
+        SetFocus(); // the edit is gone: the tree takes the keys again
+    }
+    return TRUE;
+}
+
 void CObjTreeCtrl::OnKillFocus(CWnd* newWnd) {
     m_bDragging = 0;
     CTreeCtrl::OnKillFocus(newWnd);

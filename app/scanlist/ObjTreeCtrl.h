@@ -35,6 +35,11 @@ public:
     // The item after this one in a preorder walk from the root, or null.
     HTREEITEM NextInPreorder(HTREEITEM item) const;
 
+    // While a label is edited: Enter ends the edit with the typed text,
+    // Escape drops the typing and ends it; both are used up. Every other key
+    // goes on to the label's edit control.
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
     HTREEITEM GetLastToggled() const { return m_hLastToggled; }
     void ForgetLastToggled() { m_hLastToggled = nullptr; }
     BOOL IsEditingLabel() const { return m_bLabelEditing; }

@@ -24,15 +24,6 @@
 class CDocument;
 class CView;
 
-// A message before it is dispatched (PreTranslateMessage).
-struct MSG {
-    HWND hwnd;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-};
-using LPMSG = MSG*;
-
 // What a frame is made with: the view it creates as its client, and the
 // document that view shows.
 struct CCreateContext {
@@ -94,7 +85,7 @@ public:
     static RECT GetWorkArea();
 
     // Keys before they reach the focus window: the frame's accelerators.
-    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // View, document, frame, application.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
     // Updates every control bar through the command route (run at idle).

@@ -100,12 +100,7 @@ CWinApp::~CWinApp() {
 }
 
 BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
-    auto* frame = dynamic_cast<CFrameWnd*>(m_pMainWnd);
-    CWnd* target = CWnd::FromHandle(pMsg->hwnd);
-    if (frame == nullptr || target == nullptr || target->GetTopLevelParent() != frame) {
-        return FALSE;
-    }
-    return frame->PreTranslateMessage(pMsg);
+    return CWnd::WalkPreTranslateTree(pMsg);
 }
 
 int CWinApp::Run() {

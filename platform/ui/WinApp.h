@@ -48,8 +48,10 @@ public:
     int m_argc = 0;
     char** m_argv = nullptr;
 
-    // A key message before the window with the focus gets it: by default the
-    // main frame's accelerators. TRUE when it was used up.
+    // An input message before the window it is for gets it: by default given
+    // to that window and its parents up to its top-level window
+    // (CWnd::WalkPreTranslateTree), so a frame's accelerators work in all of
+    // its children. TRUE when it was used up.
     virtual BOOL PreTranslateMessage(MSG* pMsg);
 
     // The application's profile (settings under the company key and the

@@ -361,6 +361,25 @@ CWnd* CWnd::GetParent() const {
     return ui::EnclosingWindow(widget->parentWidget());
 }
 
+BOOL CWnd::PreTranslateMessage(MSG*) {
+    return FALSE;
+}
+
+BOOL CWnd::WalkPreTranslateTree(MSG* pMsg) {
+    // A handler may destroy windows: each step looks its window up by handle.
+    HWND hWnd = pMsg->hwnd;
+    while (CWnd* wnd = FromHandle(hWnd)) {
+        const bool topLevel = wnd->GetTopLevelParent() == wnd;
+        CWnd* parent = topLevel ? nullptr : wnd->GetParent();
+        const HWND hParent = parent != nullptr ? parent->m_hWnd : nullptr;
+        if (wnd->PreTranslateMessage(pMsg)) {
+            return TRUE;
+        }
+        hWnd = hParent;
+    }
+    return FALSE;
+}
+
 CWnd* CWnd::GetOwner() const {
     return FromHandle(ui::OwnerOf(m_hWnd));
 }

@@ -61,6 +61,15 @@ struct WINDOWPLACEMENT {
 
 using TIMERPROC = void (*)(HWND hWnd, UINT message, UINT_PTR idEvent, DWORD time);
 
+// A message before it is dispatched (PreTranslateMessage).
+struct MSG {
+    HWND hwnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+};
+using LPMSG = MSG*;
+
 class CWnd : public CCmdTarget {
 public:
     CWnd();
@@ -89,6 +98,16 @@ public:
     void SetMessageHandler(UINT message, std::function<LRESULT(WPARAM, LPARAM)> handler);
     // Lets the widget's own processing of the current message run (controls).
     LRESULT Default();
+
+    // An input message (key press, mouse-button press) for this window or
+    // one of its children, before the window it is for sees it. TRUE when it
+    // was used up: the window it is for never gets it. By default nothing.
+    virtual BOOL PreTranslateMessage(MSG* pMsg);
+    // Gives the message to the PreTranslateMessage of its window, then of
+    // each parent in turn up to the window's top-level window (a window
+    // owned by another is top-level: its owner is not asked), until one uses
+    // it up. TRUE when one did.
+    static BOOL WalkPreTranslateTree(MSG* pMsg);
 
     // Timers: WM_TIMER with idEvent every elapseMs, or proc when given.
     UINT_PTR SetTimer(UINT_PTR idEvent, UINT elapseMs, TIMERPROC proc = nullptr);

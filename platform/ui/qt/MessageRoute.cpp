@@ -153,6 +153,15 @@ void ProcessPostedMessages() {
             CallbackScope scope;
             item.task();
         } else if (CWnd* wnd = LookupWindow(item.hWnd)) {
+            if (item.message >= WM_KEYFIRST && item.message <= WM_KEYLAST) {
+                // A posted key passes the windows' PreTranslateMessage as a
+                // typed one does (a frame's accelerators).
+                MSG msg{item.hWnd, item.message, item.wParam, item.lParam};
+                CallbackScope scope;
+                if (CWnd::WalkPreTranslateTree(&msg) || LookupWindow(item.hWnd) != wnd) {
+                    continue;
+                }
+            }
             Deliver(wnd, item.message, item.wParam, item.lParam);
         }
     }

@@ -6,7 +6,10 @@
 // touches the window after WindowProc returns: the handler may have destroyed
 // the window or deleted the object, so the outcome is kept in a record on the
 // route's own stack, and whether the window is still there is asked of the
-// process's table of windows by handle.
+// process's table of windows by handle. A posted keyboard message first
+// passes the PreTranslateMessage of its window and the window's parents, as
+// a key typed into the window does (so a key posted to a frame reaches its
+// accelerators).
 //
 // The default processing of a message (what DefWindowProc does on the
 // original platform) is DefaultWindowProcessing: for a child window it hands
