@@ -1,5 +1,7 @@
 #include "platform/core/Module.h"
 
+#include "platform/core/Wait.h"
+
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
@@ -75,7 +77,18 @@ BOOL FreeLibrary(HMODULE hLibModule) {
     if (hLibModule == nullptr) {
         return FALSE;
     }
-    return dlclose(AsDl(hLibModule)) == 0 ? TRUE : FALSE;
+    // A library that joined the GUI takes its Qt objects (key tracker,
+    // message dispatcher, windows waiting for deletion) back as it unloads,
+    // which only the GUI thread can do: another thread has the unload run
+    // there, waiting for it as for a message it sends.
+    int result = -1;
+    auto unload = [&] { result = dlclose(AsDl(hLibModule)); };
+    if (IMessagePump* pump = GetMessagePump(); pump != nullptr && !pump->IsPumpThread()) {
+        pump->RunOnPumpThread(unload);
+    } else {
+        unload();
+    }
+    return result == 0 ? TRUE : FALSE;
 }
 
 DWORD GetModuleFileName(HMODULE hModule, LPTSTR lpFilename, DWORD nSize) {

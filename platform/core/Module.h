@@ -24,7 +24,9 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 // leave the process, so that the next LoadLibrary starts a fresh copy. A
 // library keeps that promise only when it exports no unique symbols (see
 // skavo_module_exports) and its threads have not touched a thread-local
-// object of it with a destructor.
+// object of it with a destructor. Called on another thread than the GUI
+// thread, it has the GUI thread unload the library (a library takes its GUI
+// objects back as it unloads) and waits for it, as SendMessage does.
 BOOL FreeLibrary(HMODULE hLibModule);
 
 // Copies the full path of the module into the buffer: the running program for a

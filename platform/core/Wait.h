@@ -50,6 +50,10 @@ public:
     virtual bool HasPendingMessages(DWORD wakeMask) = 0;
     // Dispatches every message of those kinds queued now, then returns.
     virtual void PumpPendingMessages(DWORD wakeMask) = 0;
+    // Runs the task on the pump thread and returns once it has run, as a
+    // message sent from this thread (the pump thread's waits serve it); on
+    // the pump thread, or while there is no GUI to serve it, at once.
+    virtual void RunOnPumpThread(const std::function<void()>& task) = 0;
 };
 
 // Installs (or with nullptr removes) the pump. Not owned.

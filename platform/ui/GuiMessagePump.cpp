@@ -51,6 +51,18 @@ public:
         m_lastPump = std::chrono::steady_clock::now();
     }
 
+    void RunOnPumpThread(const std::function<void()>& task) override {
+        // Without a GUI thread that ever ran the layer, or while the process
+        // ends, nobody would serve the task.
+        ui::ProcessState* state =
+            QCoreApplication::instance() != nullptr ? ui::SharedState() : nullptr;
+        if (IsPumpThread() || state == nullptr || state->exiting.load()) {
+            task();
+            return;
+        }
+        ui::RunOnGuiThread(task);
+    }
+
 private:
     std::chrono::steady_clock::time_point m_lastPump = std::chrono::steady_clock::now();
 };

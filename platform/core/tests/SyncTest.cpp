@@ -194,6 +194,7 @@ public:
             dispatched += pending.exchange(0);
         }
     }
+    void RunOnPumpThread(const std::function<void()>& task) override { task(); }
 
     std::thread::id owner = std::this_thread::get_id();
     std::atomic<int> pending{0};

@@ -1,6 +1,8 @@
 // A library joins the program's GUI with its own copy of the layer; once the
 // library is unloaded, nothing of it may remain in the GUI's event handling.
+#include "platform/core/Event.h"
 #include "platform/core/Module.h"
+#include "platform/core/Wait.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -56,6 +59,48 @@ TEST_F(LibraryUnloadTest, UnloadedLibraryLeavesNoKeyTrackerAndAReloadTracksKeysA
         SendKey(QEvent::KeyPress, Qt::Key_R);
         SendKey(QEvent::KeyRelease, Qt::Key_R);
     }
+}
+
+TEST_F(LibraryUnloadTest, ALibraryFreedByAnotherThreadTakesItsWindowsAndFiltersBack) {
+    const std::string path = PluginPath();
+    CWnd owner;
+    ASSERT_TRUE(owner.Create("owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr));
+    HMODULE module = LoadLibrary(path.c_str());
+    ASSERT_NE(module, nullptr);
+    auto join = reinterpret_cast<void (*)()>(GetProcAddress(module, "UiTestPluginJoinGui"));
+    auto createTool =
+        reinterpret_cast<HWND (*)(HWND)>(GetProcAddress(module, "UiTestPluginCreateTool"));
+    ASSERT_TRUE(join != nullptr && createTool != nullptr);
+    join();
+    // A window of the library, closed again: its widget waits for deletion.
+    HWND tool = createTool(owner.m_hWnd);
+    ASSERT_NE(tool, nullptr);
+    CWnd::FromHandle(tool)->DestroyWindow();
+
+    // The last reference goes on a worker (as a driver query given up does)
+    // while the GUI thread waits pumping.
+    CEvent freed(FALSE, TRUE);
+    BOOL result = FALSE;
+    std::thread worker([&] {
+        result = FreeLibrary(module);
+        freed.SetEvent();
+    });
+    EXPECT_EQ(WaitPumpingMessages(freed, 20000), WAIT_OBJECT_0);
+    worker.join();
+    EXPECT_TRUE(result);
+    EXPECT_FALSE(IsFileMapped(path));
+
+    // The application goes on: keys pass its filters, deferred deletions
+    // run, windows come and go.
+    SendKey(QEvent::KeyPress, Qt::Key_R);
+    SendKey(QEvent::KeyRelease, Qt::Key_R);
+    PumpPendingMessages();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    CWnd another;
+    ASSERT_TRUE(another.Create("another", WS_POPUP | WS_VISIBLE, CRect(0, 0, 40, 30), &owner));
+    another.DestroyWindow();
+    owner.DestroyWindow();
+    PumpPendingMessages();
 }
 
 } // namespace
