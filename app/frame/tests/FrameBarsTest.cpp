@@ -280,9 +280,12 @@ TEST_F(FrameBarsTest, EveryToolbarShowsTheHandCursorAlsoOverItsButtons) {
         // The mouse resting on a button: the bar is asked, and its widget
         // (whose cursor the buttons show) takes the hand.
         SetCursor(LoadStandardCursor(IDC_ARROW));
+        // The bar of this test's frame: frames closed before (by earlier
+        // tests of the process) are hidden, their widgets not yet freed, and
+        // the top-level widgets come in no particular order.
         QToolBar* qtBar = nullptr;
         for (QWidget* top : QApplication::topLevelWidgets()) {
-            if (qtBar == nullptr)
+            if (qtBar == nullptr && top->isVisible())
                 qtBar = top->findChild<QToolBar*>(QString("ToolBar%1").arg(id));
         }
         ASSERT_NE(qtBar, nullptr) << id;
