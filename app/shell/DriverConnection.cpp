@@ -9,7 +9,6 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/Cursor.h"
-#include "platform/ui/GuiThread.h"
 
 #include <memory>
 #include <vector>
@@ -23,29 +22,17 @@ constexpr const char* QRN_FAMILY_WORD = "QRN";
 constexpr unsigned QRN_STATUS_BUSY = 1;
 constexpr unsigned QRN_STATUS_IGNORED_BIT = 0x40;
 
-// Driver libraries are loaded and freed on the GUI thread only, also for a
-// call made on a worker (the About box's query): a library's copy of the
-// windowing layer attaches its objects to the application when it loads and
-// detaches them when it unloads, which only the GUI thread may do.
-struct CGuiThreadDelete {
-    void operator()(CSkavoBaseDrvIf* drvIf) const {
-        if (drvIf != nullptr)
-            ui::RunOnGuiThread([drvIf] { delete drvIf; });
-    }
-};
-using CDrvIfPtr = std::unique_ptr<CSkavoBaseDrvIf, CGuiThreadDelete>;
+using CDrvIfPtr = std::unique_ptr<CSkavoBaseDrvIf>;
 
 // The interface of a family loaded from folder; empty when the library or
-// one of its exports is missing.
+// one of its exports is missing. (The layer loads and frees libraries on the
+// GUI thread, also for a call made on a worker such as the About box's query.)
 template <class Interface> CDrvIfPtr LoadFamily(const CString& folder) {
-    CDrvIfPtr drvIf;
-    ui::RunOnGuiThread([&drvIf, &folder] {
-        try {
-            drvIf.reset(new Interface(folder));
-        } catch (CQ3DIDrvIf::Q3DIDRVIF_INIT_ERROR) {
-        }
-    });
-    return drvIf;
+    try {
+        return CDrvIfPtr(new Interface(folder));
+    } catch (CQ3DIDrvIf::Q3DIDRVIF_INIT_ERROR) {
+        return nullptr;
+    }
 }
 
 [[noreturn]] void Fail(int code) {
@@ -218,6 +205,6 @@ void CDriverConnection::DeleteDrvIf() {
 }
 
 void CDriverConnection::DeleteLocked() {
-    CDrvIfPtr(m_pDrvIf).reset();
+    delete m_pDrvIf;
     m_pDrvIf = nullptr;
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
+#include <functional>
 #include <link.h>
 #include <unistd.h>
 
@@ -57,13 +58,28 @@ int FindObjectHolding(dl_phdr_info* info, std::size_t /*size*/, void* data) {
     return 0;
 }
 
+// A library's static objects include its copy of the windowing layer, which
+// attaches Qt objects to the application as the library loads and takes
+// them back as it unloads; only the GUI thread may do either. Another thread
+// has the GUI thread run the load or unload and waits for it, as for a
+// message it sends (the GUI thread's waits serve it).
+void RunOnGuiThread(const std::function<void()>& task) {
+    if (IMessagePump* pump = GetMessagePump(); pump != nullptr && !pump->IsPumpThread()) {
+        pump->RunOnPumpThread(task);
+    } else {
+        task();
+    }
+}
+
 } // namespace
 
 HMODULE LoadLibrary(LPCTSTR lpLibFileName) {
     if (lpLibFileName == nullptr || lpLibFileName[0] != '/') {
         return nullptr;
     }
-    return reinterpret_cast<HMODULE>(dlopen(lpLibFileName, RTLD_NOW | RTLD_LOCAL));
+    void* handle = nullptr;
+    RunOnGuiThread([&] { handle = dlopen(lpLibFileName, RTLD_NOW | RTLD_LOCAL); });
+    return reinterpret_cast<HMODULE>(handle);
 }
 
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName) {
@@ -77,17 +93,8 @@ BOOL FreeLibrary(HMODULE hLibModule) {
     if (hLibModule == nullptr) {
         return FALSE;
     }
-    // A library that joined the GUI takes its Qt objects (key tracker,
-    // message dispatcher, windows waiting for deletion) back as it unloads,
-    // which only the GUI thread can do: another thread has the unload run
-    // there, waiting for it as for a message it sends.
     int result = -1;
-    auto unload = [&] { result = dlclose(AsDl(hLibModule)); };
-    if (IMessagePump* pump = GetMessagePump(); pump != nullptr && !pump->IsPumpThread()) {
-        pump->RunOnPumpThread(unload);
-    } else {
-        unload();
-    }
+    RunOnGuiThread([&] { result = dlclose(AsDl(hLibModule)); });
     return result == 0 ? TRUE : FALSE;
 }
 

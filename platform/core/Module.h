@@ -15,7 +15,9 @@ using FARPROC = void (*)();
 // Loads the shared library at the absolute path (symbols bound at once, kept
 // local to the library). Null when the path is not absolute or the library
 // cannot be loaded. A library already loaded is counted once more and keeps
-// its state.
+// its state. Called on another thread than the GUI thread, it has the GUI
+// thread load the library (a library joins the GUI as it loads) and waits
+// for it, as SendMessage does.
 HMODULE LoadLibrary(LPCTSTR lpLibFileName);
 // The address of an exported symbol, or null when the library lacks it.
 FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
@@ -26,7 +28,7 @@ FARPROC GetProcAddress(HMODULE hModule, LPCSTR lpProcName);
 // skavo_module_exports) and its threads have not touched a thread-local
 // object of it with a destructor. Called on another thread than the GUI
 // thread, it has the GUI thread unload the library (a library takes its GUI
-// objects back as it unloads) and waits for it, as SendMessage does.
+// objects back as it unloads) and waits for it, as LoadLibrary does.
 BOOL FreeLibrary(HMODULE hLibModule);
 
 // Copies the full path of the module into the buffer: the running program for a

@@ -61,11 +61,24 @@ TEST_F(LibraryUnloadTest, UnloadedLibraryLeavesNoKeyTrackerAndAReloadTracksKeysA
     }
 }
 
-TEST_F(LibraryUnloadTest, ALibraryFreedByAnotherThreadTakesItsWindowsAndFiltersBack) {
+// Runs the call on a worker while the GUI thread waits pumping (as the
+// About box's driver query loads and frees a driver library).
+template <class Call> void OnWorker(Call call) {
+    CEvent done(FALSE, TRUE);
+    std::thread worker([&] {
+        call();
+        done.SetEvent();
+    });
+    EXPECT_EQ(WaitPumpingMessages(done, 20000), WAIT_OBJECT_0);
+    worker.join();
+}
+
+TEST_F(LibraryUnloadTest, ALibraryOfAnotherThreadTakesItsWindowsAndFiltersBackWhenFreed) {
     const std::string path = PluginPath();
     CWnd owner;
     ASSERT_TRUE(owner.Create("owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 200, 100), nullptr));
-    HMODULE module = LoadLibrary(path.c_str());
+    HMODULE module = nullptr;
+    OnWorker([&] { module = LoadLibrary(path.c_str()); });
     ASSERT_NE(module, nullptr);
     auto join = reinterpret_cast<void (*)()>(GetProcAddress(module, "UiTestPluginJoinGui"));
     auto createTool =
@@ -77,16 +90,9 @@ TEST_F(LibraryUnloadTest, ALibraryFreedByAnotherThreadTakesItsWindowsAndFiltersB
     ASSERT_NE(tool, nullptr);
     CWnd::FromHandle(tool)->DestroyWindow();
 
-    // The last reference goes on a worker (as a driver query given up does)
-    // while the GUI thread waits pumping.
-    CEvent freed(FALSE, TRUE);
+    // The last reference goes on a worker too (a driver query given up).
     BOOL result = FALSE;
-    std::thread worker([&] {
-        result = FreeLibrary(module);
-        freed.SetEvent();
-    });
-    EXPECT_EQ(WaitPumpingMessages(freed, 20000), WAIT_OBJECT_0);
-    worker.join();
+    OnWorker([&] { result = FreeLibrary(module); });
     EXPECT_TRUE(result);
     EXPECT_FALSE(IsFileMapped(path));
 
