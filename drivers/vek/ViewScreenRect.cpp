@@ -1,5 +1,7 @@
 #include "drivers/vek/ViewScreenRect.h"
 
+#include "drivers/framework/view/ViewCursors.h"
+
 #include "drivers/framework/ScanParam.h"
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/view/RulerTicks.h"
@@ -510,10 +512,10 @@ BOOL CViewScreenRect::OnSetCursor(POINT pt, UINT hitTest) {
     }
     switch (m_nMouseMode) {
     case MODE_MOVE:
-        SetCursor(LoadStandardCursor(IDC_SIZEALL)); // the library's move cursor
+        SetCursor(LoadViewCursor(IDC_VIEW_MOVE, IDC_SIZEALL));
         return TRUE;
     case MODE_ZOOM:
-        SetCursor(LoadStandardCursor(IDC_CROSS)); // the library's zoom cursor
+        SetCursor(LoadViewCursor(IDC_VIEW_ZOOM, IDC_CROSS));
         return TRUE;
     case MODE_SELECT:
         if (IsZUpperOn() && m_pZMark != nullptr && m_pZMark->HitTest(pt)) {

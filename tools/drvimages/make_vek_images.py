@@ -234,6 +234,14 @@ def rotate(c):
     c.triangle((9, 0), (9, 6), (14, 3), BLACK)
 
 
+def turning(c):
+    # The rotate button's open ring with its arrowhead, on a clear ground.
+    c.ring(9, 9, 7, 1.8, BLACK)
+    c.rect(9, 0, 17, 8, TRANSPARENT)
+    c.triangle((9, 0), (9, 6), (14, 3), BLACK)
+    c.disc(9, 9, 1.5, BLACK)
+
+
 def strip(drawings):
     canvas = Canvas(18 * len(drawings), 18, MAGENTA)
     for index, draw in enumerate(drawings):
@@ -353,6 +361,8 @@ def main():
     bitmap(137, qrn.angle_picture())
 
     cursor(133, cursor_image(lambda c: (four_way(c), None)[1]), (9, 9), 'moving the view')
+    cursor(203, cursor_image(turning), (9, 9), 'turning the 3D view')
+    cursor(204, cursor_image(lambda c: (four_way(c), None)[1]), (9, 9), 'moving the 3D view')
     cursor(205, cursor_image(magnifier), (7, 7), 'zooming the view')
     cursor(27008, cursor_image(lambda c: (c.disc(8, 8, 4, red), c.ring(8, 8, 7, 1.5, BLACK),
                                           c.line(8, 0, 8, 16, BLACK), c.line(0, 8, 16, 8, BLACK))),

@@ -1,5 +1,7 @@
 #include "drivers/framework/view/ViewScreen3D.h"
 
+#include "drivers/framework/view/ViewCursors.h"
+
 #include "drivers/framework/ScanParam.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Cursor.h"
@@ -450,8 +452,13 @@ BOOL CViewScreen3D::OnSetCursor(POINT pt, UINT hitTest) {
     if (!m_bDragging && !IsInView(pt)) {
         return FALSE;
     }
-    static const int kCursors[] = {IDC_HAND, IDC_SIZEALL, IDC_CROSS};
-    const int mode = std::clamp(m_nMouseMode, 0, 2);
-    SetCursor(LoadStandardCursor(kCursors[mode]));
+    // The library's cursor of the mode (rotate, move, zoom).
+    static const struct {
+        UINT resourceId;
+        int standardId;
+    } kCursors[] = {
+        {IDC_VIEW_TURN, IDC_HAND}, {IDC_VIEW_MOVE_3D, IDC_SIZEALL}, {IDC_VIEW_ZOOM, IDC_CROSS}};
+    const auto& cursor = kCursors[std::clamp(m_nMouseMode, 0, 2)];
+    SetCursor(LoadViewCursor(cursor.resourceId, cursor.standardId));
     return TRUE;
 }

@@ -5,6 +5,8 @@
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
+#include "drivers/framework/view/ViewCursors.h"
+#include "platform/ui/Cursor.h"
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/Matrix4.h"
 
@@ -74,6 +76,29 @@ TEST_F(ViewScreen3DVEK, VerticalMovesTurnThreeDegreesKeptAcrossTheViews) {
     // Another flag value is only stored.
     screen->SetTopView(2);
     ExpectMatrix(camera.GetExtraRotation(), nine, "flag 2");
+}
+
+TEST_F(ViewScreen3DVEK, EachMouseModeShowsTheLibrarysCursor) {
+    auto screen =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    const POINT inView = screen->GetViewRect().CenterPoint();
+    const struct {
+        int mode;
+        UINT resource;
+        int standard;
+    } cases[] = {{VIEW3D_ROTATE, IDC_VIEW_TURN, IDC_HAND},
+                 {VIEW3D_MOVE, IDC_VIEW_MOVE_3D, IDC_SIZEALL},
+                 {VIEW3D_ZOOM, IDC_VIEW_ZOOM, IDC_CROSS}};
+    for (const auto& c : cases) {
+        const HCURSOR library = LoadCursor(c.resource);
+        ASSERT_NE(library, nullptr) << c.resource;
+        EXPECT_NE(library, LoadStandardCursor(c.standard));
+        screen->SetMouseMode(c.mode);
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+        EXPECT_TRUE(screen->OnSetCursor(inView, HTCLIENT)) << c.mode;
+        EXPECT_EQ(GetCursor(), library) << c.mode;
+    }
 }
 
 TEST(RulerStep, FirstStepLongerThanThirtyPixels) {

@@ -8,10 +8,12 @@
 #include "drivers/framework/tests/PictureDialog.h"
 
 #include "drivers/framework/ScanParamKinds.h"
+#include "drivers/framework/view/ViewCursors.h"
 #include "drivers/vek/AreaObjectRect.h"
 #include "drivers/vek/ScanParamUIRect.h"
 #include "drivers/vek/ViewScreenRect.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/Cursor.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/virtualdc/VirtualDC.h"
@@ -225,6 +227,27 @@ TEST_F(ViewScreenRectTest, ShiftMovesTheViewForOneDrag) {
     RECT moved;
     area.GetRect(&moved);
     EXPECT_EQ(moved.left, rect.left + 25) << "it is drawn where the view moved it";
+}
+
+TEST_F(ViewScreenRectTest, TheMoveAndZoomModesShowTheLibrarysCursors) {
+    CViewScreenRect& screen = Screen({Box(1000, 1000, 2000, 2000)});
+    const POINT inView = screen.GetViewRect().CenterPoint();
+    const struct {
+        int mode;
+        UINT resource;
+        int standard;
+    } cases[] = {{CViewScreenRect::MODE_MOVE, IDC_VIEW_MOVE, IDC_SIZEALL},
+                 {CViewScreenRect::MODE_ZOOM, IDC_VIEW_ZOOM, IDC_CROSS}};
+    for (const auto& c : cases) {
+        const HCURSOR library = LoadCursor(c.resource);
+        ASSERT_NE(library, nullptr) << c.resource;
+        EXPECT_NE(library, LoadStandardCursor(c.standard));
+        screen.SetMouseMode(c.mode);
+        SetCursor(LoadStandardCursor(IDC_ARROW));
+        EXPECT_TRUE(screen.OnSetCursor(inView, HTCLIENT)) << c.mode;
+        EXPECT_EQ(GetCursor(), library) << c.mode;
+        EXPECT_FALSE(screen.OnSetCursor(POINT{-5, -5}, HTCLIENT)) << "outside the view";
+    }
 }
 
 TEST_F(ViewScreenRectTest, APressSelectsTheAreaUnderIt) {
