@@ -170,7 +170,10 @@ private:
     void PushUndoStep(int nType, CUndoParam* pParam, BOOL bBusy);
     // The frame of Remove Noise, Invert, Mirror and Delete Abnormal Faces:
     // the step, the change with the views not drawing, Undo when it gives 0.
-    BOOL RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change);
+    // With bNoPartialRedo the partly changed state is not kept as a redo
+    // step, so a cancel leaves the data and the undo history as they were.
+    BOOL RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change,
+                         BOOL bNoPartialRedo = FALSE);
 
 public:
     // --- Scanning into the document (SkavoDocScan.cpp) ---

@@ -27,7 +27,9 @@ bool IsListedOrBelowListed(const C3DObject* object, const std::vector<C3DObject*
 
 } // namespace
 
-BOOL CSkavoDoc::RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change) {
+BOOL CSkavoDoc::RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& change,
+                                BOOL bNoPartialRedo) {
+    const BOOL bWasModified = IsModified();
     // Every object and sub-scan as one list for the undo step.
     m_pObjects->FlattenHierarchy();
     try {
@@ -49,18 +51,23 @@ BOOL CSkavoDoc::RunUndoableEdit(BOOL bMeshStep, const std::function<int()>& chan
         ReportAndDelete(e);
         result = 0;
     }
+    BOOL bTakenBack = FALSE;
     if (result == 0) {
         // The objects come back from the step just pushed; the partly changed
-        // state becomes the redo step.
+        // state becomes the redo step unless bNoPartialRedo drops it.
         try {
             Undo();
+            bTakenBack = TRUE;
         } catch (CException* e) {
             ReportAndDelete(e);
+        }
+        if (bTakenBack && bNoPartialRedo) {
+            m_undo.DiscardRedo();
         }
     }
     ApplyObjectRotation();
     m_pObjects->RebuildHierarchy();
-    SetModifiedFlag(TRUE);
+    SetModifiedFlag(bTakenBack && bNoPartialRedo ? bWasModified : TRUE);
     EnableViewDrawing(TRUE);
     return TRUE;
 }
@@ -70,12 +77,16 @@ BOOL CSkavoDoc::RemoveNoise(BOOL bEnable, int nType) {
         FALSE, [&] { return m_pObjects->RemoveNoise(bEnable, m_pObjects->HasSelection(), nType); });
 }
 
+// A cancelled reflection leaves nothing behind: a half-reflected state is no
+// step worth redoing.
 BOOL CSkavoDoc::Invert() {
-    return RunUndoableEdit(IsPolyMeshMode(), [&] { return m_pObjects->Invert(); });
+    return RunUndoableEdit(
+        IsPolyMeshMode(), [&] { return m_pObjects->Invert(); }, TRUE);
 }
 
 BOOL CSkavoDoc::Mirror() {
-    return RunUndoableEdit(IsPolyMeshMode(), [&] { return m_pObjects->Mirror(); });
+    return RunUndoableEdit(
+        IsPolyMeshMode(), [&] { return m_pObjects->Mirror(); }, TRUE);
 }
 
 BOOL CSkavoDoc::DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions) {

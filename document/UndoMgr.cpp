@@ -57,10 +57,7 @@ void CUndoMgr::SetMaxCount(int nMax) {
 }
 
 int CUndoMgr::Push(CUndoStackCell* pCell) {
-    if (m_nRedo != -1) {
-        DestroyRange(m_nRedo, m_cells.GetSize());
-        m_nRedo = -1;
-    }
+    DiscardRedo();
     SaveCell(pCell);
     ++m_nCur;
     m_cells.InsertAt(m_nCur, pCell);
@@ -69,6 +66,13 @@ int CUndoMgr::Push(CUndoStackCell* pCell) {
         --m_nCur;
     }
     return m_nCur;
+}
+
+void CUndoMgr::DiscardRedo() {
+    if (m_nRedo != -1) {
+        DestroyRange(m_nRedo, m_cells.GetSize());
+        m_nRedo = -1;
+    }
 }
 
 void CUndoMgr::DiscardLast() {

@@ -44,6 +44,8 @@ public:
     int Push(CUndoStackCell* pCell);
     // Drops the newest step after a failed operation (only when no redo step exists).
     void DiscardLast();
+    // Drops every redo step.
+    void DiscardRedo();
     // Puts back what the newest step holds and drops it, recording no redo
     // step: an operation failed part way (only when no redo step exists).
     void RevertLast();

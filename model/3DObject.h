@@ -17,6 +17,7 @@
 #include "viewengine/GLViewRecords.h"
 
 class CArchive;
+class CReflectionProgress;
 class IScanLog;
 class IGLViewVertexBuffer;
 class IGLViewVertexBufferCtrl;
@@ -89,12 +90,14 @@ public:
     // Mirrors the raw heights of every grid row about the centre (raw steps)
     // as the scan's axes allow (on a rotary axis the circumferential side is
     // mirrored instead, about a table axis about X nothing) and asks for a
-    // rebuild; the rotation is not used. Returns 1.
-    virtual int Invert(const tagPOINT3D& centre, const float rot[3]);
+    // rebuild; the rotation is not used. Every row is reported to the
+    // progress (may be null). 1, or 0 when the user cancelled part way.
+    virtual int Invert(const tagPOINT3D& centre, const float rot[3],
+                       CReflectionProgress* pProgress);
     // Reflects the raw x of every grid row left to right about cx (raw steps)
     // as the scan's axes allow and turns the surface index to the mirrored
-    // table position; asks for a rebuild. Returns 1.
-    virtual int Mirror(int32_t cx, const float rot[3]);
+    // table position; asks for a rebuild. Progress and result as Invert.
+    virtual int Mirror(int32_t cx, const float rot[3], CReflectionProgress* pProgress);
     // Hands the model matrix to the display buffer.
     virtual void UpdateViewMatrix();
     // Hands the material and the visible flag to the display buffer.

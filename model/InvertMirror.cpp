@@ -1,6 +1,8 @@
 // Inside-out and left-right reflection of scan objects: on raw steps for the
-// scans, on world millimetres for the polygon mesh.
+// scans, on world millimetres for the polygon mesh. Every reflected row (or
+// block of mesh vertices) is reported to the progress, which may cancel.
 #include "model/RectObject.h"
+#include "model/ReflectionProgress.h"
 #include "model/StepConversion.h"
 
 #include <algorithm>
@@ -21,14 +23,57 @@ int32_t Reflected(int32_t v, int64_t twiceCentre) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-void ReflectRow(CVertexArray& row, const RawReflection& how) {
-    if (how.axis == nullptr) {
-        return;
+// Reflects the row and reports it; FALSE when the user cancelled.
+BOOL ReflectRow(CVertexArray& row, const RawReflection& how, CReflectionProgress* pProgress) {
+    if (how.axis != nullptr) {
+        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+            int32_t& v = row.ElementAt(i).m_ptRaw.*how.axis;
+            v = Reflected(v, how.twiceCentre);
+        }
     }
-    for (INT_PTR i = 0; i < row.GetSize(); ++i) {
-        int32_t& v = row.ElementAt(i).m_ptRaw.*how.axis;
-        v = Reflected(v, how.twiceCentre);
+    return AdvanceReflection(pProgress, row.GetSize());
+}
+
+// The grid rows of the object; FALSE when the user cancelled.
+BOOL ReflectGrid(CVertex2DArray& grid, const RawReflection& how, CReflectionProgress* pProgress) {
+    for (INT_PTR r = 0; r < grid.GetSize(); ++r) {
+        if (!ReflectRow(*grid[r], how, pProgress)) {
+            return FALSE;
+        }
     }
+    return TRUE;
+}
+
+// The border rows of a surface; FALSE when the user cancelled.
+BOOL ReflectBorders(C3DRectObject& surface, const RawReflection& how,
+                    CReflectionProgress* pProgress) {
+    for (CVertexArray& row : surface.m_borderRows) {
+        if (!ReflectRow(row, how, pProgress)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+// Mesh vertices between two progress reports.
+constexpr INT_PTR MESH_VERTICES_PER_REPORT = 4096;
+
+// One world coordinate of every mesh vertex reflected about c; FALSE when the
+// user cancelled.
+BOOL ReflectMeshVertices(CVertexArray& vertices, float VECTORF::*axis, float c,
+                         CReflectionProgress* pProgress) {
+    const INT_PTR count = vertices.GetSize();
+    for (INT_PTR first = 0; first < count; first += MESH_VERTICES_PER_REPORT) {
+        const INT_PTR last = std::min(count, first + MESH_VERTICES_PER_REPORT);
+        for (INT_PTR i = first; i < last; ++i) {
+            float& v = vertices[i].m_vWorld.*axis;
+            v = c - (v - c);
+        }
+        if (!AdvanceReflection(pProgress, last - first)) {
+            return FALSE;
+        }
+    }
+    return TRUE;
 }
 
 // Inversion mirrors the heights of a plane scan; on a circumferential axis A
@@ -78,75 +123,73 @@ int32_t MirroredSurfaceIndex(int32_t index, int32_t divisions) {
 
 } // namespace
 
-int C3DObject::Invert(const tagPOINT3D& centre, const float* /*rot*/) {
+int C3DObject::Invert(const tagPOINT3D& centre, const float* /*rot*/,
+                      CReflectionProgress* pProgress) {
     RefreshWorkCoordSys(m_header);
-    const RawReflection how = InversionOf(m_header, centre);
-    for (INT_PTR r = 0; r < m_grid.GetSize(); ++r) {
-        ReflectRow(*m_grid[r], how);
-    }
     m_bRebuild = 1;
-    return 1;
+    return ReflectGrid(m_grid, InversionOf(m_header, centre), pProgress) ? 1 : 0;
 }
 
-int C3DObject::Mirror(int32_t cx, const float* /*rot*/) {
+int C3DObject::Mirror(int32_t cx, const float* /*rot*/, CReflectionProgress* pProgress) {
     RefreshWorkCoordSys(m_header);
     // Without table divisions there is no table position to turn.
     if (tagSCAN_AREA* area = GetAreaParam(); area != nullptr && m_header.nAxisRotReso != 0) {
         area->nSurfaceIndex = MirroredSurfaceIndex(area->nSurfaceIndex, m_header.nAxisRotReso);
     }
-    const RawReflection how = MirroringOf(m_header, cx);
-    for (INT_PTR r = 0; r < m_grid.GetSize(); ++r) {
-        ReflectRow(*m_grid[r], how);
-    }
     m_bRebuild = 1;
-    return 1;
+    return ReflectGrid(m_grid, MirroringOf(m_header, cx), pProgress) ? 1 : 0;
 }
 
-int C3DRectObject::Invert(const tagPOINT3D& centre, const float rot[3]) {
-    C3DObject::Invert(centre, rot);
+int C3DRectObject::Invert(const tagPOINT3D& centre, const float rot[3],
+                          CReflectionProgress* pProgress) {
+    if (C3DObject::Invert(centre, rot, pProgress) == 0) {
+        return 0;
+    }
+    // The base refreshed the axes the reflection depends on.
     const RawReflection how = InversionOf(m_header, centre);
-    for (CVertexArray& row : m_borderRows) {
-        ReflectRow(row, how);
+    if (!ReflectBorders(*this, how, pProgress)) {
+        return 0;
     }
     // Mirroring the circumferential side turns the facets inside out.
     if (how.axis == &tagPOINT3D::y) {
         m_facets.FlipAll();
     }
     for (C3DRectObject* child : m_subScans) {
-        child->Invert(centre, rot);
+        if (child->Invert(centre, rot, pProgress) == 0) {
+            return 0;
+        }
     }
     return 1;
 }
 
-int C3DRectObject::Mirror(int32_t cx, const float rot[3]) {
-    C3DObject::Mirror(cx, rot);
-    const RawReflection how = MirroringOf(m_header, cx);
-    for (CVertexArray& row : m_borderRows) {
-        ReflectRow(row, how);
+int C3DRectObject::Mirror(int32_t cx, const float rot[3], CReflectionProgress* pProgress) {
+    if (C3DObject::Mirror(cx, rot, pProgress) == 0 ||
+        !ReflectBorders(*this, MirroringOf(m_header, cx), pProgress)) {
+        return 0;
     }
     m_facets.FlipAll();
     for (C3DRectObject* child : m_subScans) {
-        child->Mirror(cx, rot);
+        if (child->Mirror(cx, rot, pProgress) == 0) {
+            return 0;
+        }
     }
     return 1;
 }
 
-int C3DPolyMeshObject::InvertWorld(float zc, const float* /*rot*/) {
-    for (INT_PTR i = 0; i < m_vertices.GetSize(); ++i) {
-        float& z = m_vertices[i].m_vWorld.z;
-        z = zc - (z - zc);
+int C3DPolyMeshObject::InvertWorld(float zc, const float* /*rot*/, CReflectionProgress* pProgress) {
+    m_bRebuild = 1;
+    if (!ReflectMeshVertices(m_vertices, &VECTORF::z, zc, pProgress)) {
+        return 0;
     }
     m_facets.FlipAll();
-    m_bRebuild = 1;
     return 1;
 }
 
-int C3DPolyMeshObject::MirrorWorld(float xc, const float* /*rot*/) {
-    for (INT_PTR i = 0; i < m_vertices.GetSize(); ++i) {
-        float& x = m_vertices[i].m_vWorld.x;
-        x = xc - (x - xc);
+int C3DPolyMeshObject::MirrorWorld(float xc, const float* /*rot*/, CReflectionProgress* pProgress) {
+    m_bRebuild = 1;
+    if (!ReflectMeshVertices(m_vertices, &VECTORF::x, xc, pProgress)) {
+        return 0;
     }
     m_facets.FlipAll();
-    m_bRebuild = 1;
     return 1;
 }

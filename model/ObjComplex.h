@@ -156,10 +156,11 @@ public:
     // or a surface is not a plane or rotary scan. bSelection is not used.
     int RemoveNoise(BOOL bEnable, BOOL bSelection, int type);
     // Turns the data inside out about the centre of all raw data (in mesh mode
-    // the mesh about its middle z); 0 without bounds.
+    // the mesh about its middle z), with a cancellable progress; 0 without
+    // bounds or when cancelled (the data is then partly changed).
     int Invert();
     // Reflects the data left to right about the middle raw x (in mesh mode the
-    // mesh about its middle x); 0 without bounds.
+    // mesh about its middle x); progress and result as Invert.
     int Mirror();
     // Deletes abnormal facets of every visible surface and sub-scan with a
     // cancellable progress; 0 when cancelled. Nothing in mesh mode.

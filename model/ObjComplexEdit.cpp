@@ -1,12 +1,13 @@
 // Commands the document runs over all objects of the container: noise
-// removal, inversion, mirroring, deletion of abnormal facets, re-applying the
-// object rotation and the colours.
+// removal, inversion, mirroring, deletion of abnormal facets (each with a
+// cancellable progress), re-applying the object rotation and the colours.
 #include "model/AbnormalFaces.h"
 #include "model/ModelStrings.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/Progress.h"
 #include "model/RectObject.h"
+#include "model/ReflectionProgress.h"
 
 namespace {
 
@@ -23,7 +24,7 @@ int32_t Middle(int32_t lo, int32_t hi) {
 
 // A reflection of the polygon mesh about its world bounds in mesh mode, else
 // of every top-level object about the raw bounds of all of them (stopping at
-// the first 0). 0 without bounds.
+// the first 0), reported to one cancellable progress. 0 without bounds.
 template <typename OnMesh, typename OnObject>
 int Reflect(C3DObjComplex& objects, OnMesh onMesh, OnObject onObject) {
     if (objects.m_bPolyMeshMode) {
@@ -31,14 +32,20 @@ int Reflect(C3DObjComplex& objects, OnMesh onMesh, OnObject onObject) {
         if (objects.m_pPolyMesh == nullptr || !objects.m_pPolyMesh->GetBounds(&lo, &hi, TRUE)) {
             return 0;
         }
-        return onMesh(*objects.m_pPolyMesh, lo, hi);
+        CReflectionProgress progress(static_cast<int>(objects.m_pPolyMesh->m_vertices.GetSize()));
+        return onMesh(*objects.m_pPolyMesh, lo, hi, &progress);
     }
     tagPOINT3D lo{}, hi{};
     if (!objects.GetRawBounds(&lo, &hi, -1)) {
         return 0;
     }
+    int total = 0;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-        if (onObject(*objects[i], lo, hi) == 0) {
+        total += CountReflectedVertices(*objects[i]);
+    }
+    CReflectionProgress progress(total);
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (onObject(*objects[i], lo, hi, &progress) == 0) {
             return 0;
         }
     }
@@ -106,23 +113,27 @@ int C3DObjComplex::RemoveNoise(BOOL bEnable, BOOL /*bSelection*/, int type) {
 int C3DObjComplex::Invert() {
     return Reflect(
         *this,
-        [this](C3DPolyMeshObject& mesh, const VECTORF& lo, const VECTORF& hi) {
-            return mesh.InvertWorld((lo.z + hi.z) * 0.5f, m_objRot);
+        [this](C3DPolyMeshObject& mesh, const VECTORF& lo, const VECTORF& hi,
+               CReflectionProgress* pProgress) {
+            return mesh.InvertWorld((lo.z + hi.z) * 0.5f, m_objRot, pProgress);
         },
-        [this](C3DObject& object, const tagPOINT3D& lo, const tagPOINT3D& hi) {
+        [this](C3DObject& object, const tagPOINT3D& lo, const tagPOINT3D& hi,
+               CReflectionProgress* pProgress) {
             const tagPOINT3D centre{Middle(lo.x, hi.x), Middle(lo.y, hi.y), Middle(lo.z, hi.z)};
-            return object.Invert(centre, m_objRot);
+            return object.Invert(centre, m_objRot, pProgress);
         });
 }
 
 int C3DObjComplex::Mirror() {
     return Reflect(
         *this,
-        [this](C3DPolyMeshObject& mesh, const VECTORF& lo, const VECTORF& hi) {
-            return mesh.MirrorWorld((lo.x + hi.x) * 0.5f, m_objRot);
+        [this](C3DPolyMeshObject& mesh, const VECTORF& lo, const VECTORF& hi,
+               CReflectionProgress* pProgress) {
+            return mesh.MirrorWorld((lo.x + hi.x) * 0.5f, m_objRot, pProgress);
         },
-        [this](C3DObject& object, const tagPOINT3D& lo, const tagPOINT3D& hi) {
-            return object.Mirror(Middle(lo.x, hi.x), m_objRot);
+        [this](C3DObject& object, const tagPOINT3D& lo, const tagPOINT3D& hi,
+               CReflectionProgress* pProgress) {
+            return object.Mirror(Middle(lo.x, hi.x), m_objRot, pProgress);
         });
 }
 

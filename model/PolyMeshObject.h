@@ -56,10 +56,11 @@ public:
     void UpdateViewMaterial() override;
 
     // Mirror the world z (x) of the vertex list about zc (xc) in millimetres
-    // and flip every facet; the rotation is not used. Ask for a rebuild and
-    // return 1.
-    virtual int InvertWorld(float zc, const float rot[3]);
-    virtual int MirrorWorld(float xc, const float rot[3]);
+    // and flip every facet; the rotation is not used. Ask for a rebuild; the
+    // vertices are reported to the progress (may be null). 1, or 0 when the
+    // user cancelled part way.
+    virtual int InvertWorld(float zc, const float rot[3], CReflectionProgress* pProgress);
+    virtual int MirrorWorld(float xc, const float rot[3], CReflectionProgress* pProgress);
 
     // Rebuilds the ridge list from the facets (which must be linked into their
     // corners' facet lists) and the vertices' ridge indexes; returns TRUE.

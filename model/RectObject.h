@@ -80,10 +80,11 @@ public:
     BOOL HasSelection() const override { return C3DObject::HasSelection(); }
     // The base behaviour on the grid and the border rows; the facets are
     // flipped when the circumferential side was mirrored; then every sub-scan.
-    int Invert(const tagPOINT3D& centre, const float rot[3]) override;
+    int Invert(const tagPOINT3D& centre, const float rot[3],
+               CReflectionProgress* pProgress) override;
     // The base behaviour on the grid and the border rows, every facet flipped,
     // then every sub-scan.
-    int Mirror(int32_t cx, const float rot[3]) override;
+    int Mirror(int32_t cx, const float rot[3], CReflectionProgress* pProgress) override;
     // The selection shapes on the grid and border rows, only vertices that
     // belong to a facet, then every sub-scan; clearing covers every vertex.
     void SelectInScreenRect(const CLRect& rect, BOOL bReplace, int screen) override;

@@ -3,6 +3,7 @@
 // and the driver connection wired to the main frame, the language pack, the
 // file commands while scanning, and opening a file over unsaved changes.
 #include "app/SkavoApp.h"
+#include "SkavoAppFixture.h"
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
@@ -38,55 +39,6 @@ void WriteText(const std::string& path, const std::string& text) {
     std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
-
-class SkavoAppTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        setenv("SKAVO_CONFIG_HOME", m_folder.Path("config").c_str(), 1);
-        ui::EnsureQtApplication();
-        m_app.m_strDesktopDataFolder = m_folder.Path("share");
-        m_app.m_strLanguagePackPath = m_folder.Path("no-pack");
-    }
-    void TearDown() override {
-        Exit();
-        unsetenv("SKAVO_CONFIG_HOME");
-    }
-    // Starts the program with the arguments after its name.
-    BOOL Start(std::vector<std::string> arguments = {}) {
-        m_arguments = {"skavo"};
-        m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
-        m_argv.clear();
-        for (std::string& argument : m_arguments)
-            m_argv.push_back(argument.data());
-        m_app.m_argc = static_cast<int>(m_argv.size());
-        m_app.m_argv = m_argv.data();
-        const BOOL started = m_app.InitInstance();
-        QApplication::processEvents();
-        return started;
-    }
-    // Closes the main window as the user does and ends the program.
-    void Exit() {
-        if (m_bExited)
-            return;
-        m_bExited = true;
-        if (CMainFrame* frame = m_app.GetMainFrame())
-            frame->SendMessage(WM_CLOSE);
-        if (CSplashWnd* splash = CSplashWnd::GetSplash())
-            splash->DestroyWindow();
-        m_app.ExitInstance();
-    }
-    BOOL IsButtonEnabled(UINT id) {
-        CStdToolBar* bar = m_app.GetMainFrame()->GetStdToolBar();
-        m_app.GetMainFrame()->OnIdleUpdateCmdUI();
-        return bar->IsButtonEnabled(bar->CommandToIndex(id));
-    }
-
-    TempFolder m_folder;
-    CSkavoApp m_app;
-    std::vector<std::string> m_arguments;
-    std::vector<char*> m_argv;
-    bool m_bExited = false;
-};
 
 TEST_F(SkavoAppTest, StartUpShowsTheMainWindowAndKeepsThePathsAndPreferences) {
     ASSERT_TRUE(Start());

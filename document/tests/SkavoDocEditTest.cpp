@@ -72,6 +72,70 @@ TEST_F(SkavoDocEditTest, ACancelledDeleteAbnormalFacesIsTakenBackAndRedoGivesThe
     EXPECT_EQ(Surface(1)->m_facets.GetSize(), facets);
 }
 
+// Every raw step of the scans' grids and every world position of the mesh.
+std::vector<float> Positions(C3DObjComplex& objects) {
+    std::vector<float> all;
+    for (INT_PTR o = 0; o < objects.GetSize(); ++o) {
+        const C3DObject* object = objects[o];
+        for (INT_PTR r = 0; r < object->m_grid.GetSize(); ++r) {
+            for (INT_PTR i = 0; i < object->m_grid.GetAt(r)->GetSize(); ++i) {
+                const tagPOINT3D p = object->m_grid.GetAt(r)->GetAt(i).m_ptRaw;
+                all.insert(all.end(), {float(p.x), float(p.y), float(p.z)});
+            }
+        }
+    }
+    if (objects.m_pPolyMesh != nullptr) {
+        for (INT_PTR i = 0; i < objects.m_pPolyMesh->m_vertices.GetSize(); ++i) {
+            const VECTORF v = objects.m_pPolyMesh->m_vertices[i].m_vWorld;
+            all.insert(all.end(), {v.x, v.y, v.z});
+        }
+    }
+    return all;
+}
+
+TEST_F(SkavoDocEditTest, ACancelledInvertOrMirrorLeavesTheDataAndTheUndoHistoryAsTheyWere) {
+    struct Case {
+        const char* name;
+        BOOL (CSkavoDoc::*edit)();
+        bool mesh;
+    };
+    for (const Case& c :
+         {Case{"invert", &CSkavoDoc::Invert, false}, Case{"mirror", &CSkavoDoc::Mirror, false},
+          Case{"invert mesh", &CSkavoDoc::Invert, true},
+          Case{"mirror mesh", &CSkavoDoc::Mirror, true}}) {
+        SCOPED_TRACE(c.name);
+        doc.DeleteContents();
+        AddSpikedSurface("A", 0);
+        AddSpikedSurface("B", 100);
+        if (c.mesh) {
+            // More vertices than one progress report covers.
+            C3DPolyMeshObject* mesh = AddMesh(10000);
+            for (INT_PTR i = 0; i < mesh->m_vertices.GetSize(); ++i) {
+                mesh->m_vertices[i].m_vWorld = VECTORF(float(i % 100), 0.0f, float(i / 100));
+                mesh->m_vertices[i].SetFlag(VERTEX_VALID, TRUE);
+            }
+            doc.SetPolyMeshMode(TRUE);
+        }
+        // One finished edit before: the history to keep.
+        ASSERT_TRUE((doc.*c.edit)());
+        doc.SetModifiedFlag(FALSE);
+        const std::vector<float> before = Positions(Objects());
+        {
+            CCancellingFactory cancelAtTheSecondReport(1);
+            EXPECT_TRUE((doc.*c.edit)());
+            EXPECT_EQ(cancelAtTheSecondReport.checks, 2) << "the progress was asked at each report";
+        }
+        EXPECT_EQ(Positions(Objects()), before);
+        EXPECT_EQ(doc.m_undo.GetCount(), 1);
+        EXPECT_EQ(doc.m_undo.GetCur(), 0);
+        EXPECT_EQ(doc.m_undo.GetRedo(), -1) << "no half-reflected step to redo";
+        EXPECT_FALSE(doc.IsModified());
+        // The earlier step still undoes.
+        doc.Undo();
+        EXPECT_NE(Positions(Objects()), before);
+    }
+}
+
 TEST_F(SkavoDocEditTest, AFinishedEditIsOneUndoStep) {
     AddSpikedSurface("A", 0);
     const tagDEL_ABNORMAL_OPT options{0, 0, 1, 1, 0};

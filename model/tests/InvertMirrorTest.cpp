@@ -57,7 +57,7 @@ const tagPOINT3D& RawAt(C3DRectObject& plane, int row, int i) {
 TEST(InvertMirror, InvertSwapsTheHeightEndsWithoutFlippingFacets) {
     auto plane = SlopedPlane();
     const Corners before = CornersOf(plane->m_facets);
-    EXPECT_EQ(plane->Invert(tagPOINT3D{20, 10, 200}, NO_ROTATION), 1);
+    EXPECT_EQ(plane->Invert(tagPOINT3D{20, 10, 200}, NO_ROTATION, nullptr), 1);
     EXPECT_EQ(RawAt(*plane, 1, 0).z, 300);
     EXPECT_EQ(RawAt(*plane, 1, 4).z, 100);
     EXPECT_EQ(RawAt(*plane, 1, 1).z, 250);
@@ -82,7 +82,7 @@ TEST(InvertMirror, InvertOnARotaryAxisMirrorsTheSideSeenAndFlipsFacets) {
     for (const Case& c : cases) {
         auto plane = SlopedPlane(c.rotateAxis, c.axisA);
         const Corners before = CornersOf(plane->m_facets);
-        plane->Invert(tagPOINT3D{20, 15, 200}, NO_ROTATION);
+        plane->Invert(tagPOINT3D{20, 15, 200}, NO_ROTATION, nullptr);
         const tagPOINT3D& p = RawAt(*plane, 0, 0);
         EXPECT_EQ(p.x, c.expectedAtRow0.x);
         EXPECT_EQ(p.y, c.expectedAtRow0.y) << c.rotateAxis << "/" << c.axisA;
@@ -106,7 +106,7 @@ TEST(InvertMirror, MirrorReflectsXAndFlipsEveryFacet) {
     for (const Case& c : cases) {
         auto plane = SlopedPlane(c.rotateAxis, c.axisA);
         const Corners before = CornersOf(plane->m_facets);
-        EXPECT_EQ(plane->Mirror(20, NO_ROTATION), 1);
+        EXPECT_EQ(plane->Mirror(20, NO_ROTATION, nullptr), 1);
         EXPECT_EQ(RawAt(*plane, 2, 0).x, c.x0After) << c.rotateAxis << "/" << c.axisA;
         EXPECT_EQ(RawAt(*plane, 2, 4).x, c.x40After);
         EXPECT_EQ(RawAt(*plane, 2, 0).z, 100) << "heights stay";
@@ -124,7 +124,7 @@ TEST(InvertMirror, MirrorTurnsTheTablePositionAndLeavesItWithoutDivisions) {
         auto plane = SlopedPlane();
         plane->m_header.nAxisRotReso = c.divisions;
         plane->GetAreaParam()->nSurfaceIndex = c.index;
-        plane->Mirror(20, NO_ROTATION);
+        plane->Mirror(20, NO_ROTATION, nullptr);
         EXPECT_EQ(plane->GetSurfaceIndex(), c.expected) << c.index << " of " << c.divisions;
     }
 }
@@ -133,10 +133,10 @@ TEST(InvertMirror, MeshWorldReflectionsFlipEveryFacet) {
     CTestMesh mesh;
     mesh.MakeQuads(2);
     const Corners before = CornersOf(mesh.m_facets);
-    EXPECT_EQ(mesh.InvertWorld(1.5f, NO_ROTATION), 1);
+    EXPECT_EQ(mesh.InvertWorld(1.5f, NO_ROTATION, nullptr), 1);
     EXPECT_FLOAT_EQ(mesh.m_vertices[0].m_vWorld.z, 3.0f);
     EXPECT_EQ(CornersOf(mesh.m_facets), Reversed(before));
-    EXPECT_EQ(mesh.MirrorWorld(1.0f, NO_ROTATION), 1);
+    EXPECT_EQ(mesh.MirrorWorld(1.0f, NO_ROTATION, nullptr), 1);
     EXPECT_FLOAT_EQ(mesh.m_vertices[0].m_vWorld.x, 2.0f);
     EXPECT_FLOAT_EQ(mesh.m_vertices[4].m_vWorld.x, 0.0f);
     EXPECT_FLOAT_EQ(mesh.m_vertices[4].m_vWorld.z, 3.0f);

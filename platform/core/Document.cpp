@@ -3,6 +3,7 @@
 #include "platform/core/Archive.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/core/File.h"
+#include "platform/core/FileCommandIds.h"
 #include "platform/core/FrameworkStrings.h"
 #include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
@@ -40,7 +41,10 @@ void AfxThrowUserException() {
     throw new CUserException;
 }
 
-CDocument::CDocument(LPCTSTR defaultExtension) : m_strDefaultExt(defaultExtension) {}
+CDocument::CDocument(LPCTSTR defaultExtension) : m_strDefaultExt(defaultExtension) {
+    MapCommand(ID_FILE_SAVE, &CDocument::OnFileSave);
+    MapCommand(ID_FILE_SAVE_AS, &CDocument::OnFileSaveAs);
+}
 
 CDocument::~CDocument() = default;
 
@@ -161,6 +165,14 @@ BOOL CDocument::OpenDocumentFile(LPCTSTR path) {
 
 BOOL CDocument::DoFileSave() {
     return DoSave(m_strPathName.IsEmpty() ? nullptr : static_cast<LPCTSTR>(m_strPathName), TRUE);
+}
+
+void CDocument::OnFileSave() {
+    DoFileSave();
+}
+
+void CDocument::OnFileSaveAs() {
+    DoSave(nullptr, TRUE);
 }
 
 BOOL CDocument::DoSave(LPCTSTR path, BOOL bReplace) {

@@ -49,7 +49,8 @@ public:
 
 [[noreturn]] void AfxThrowUserException();
 
-// A command target: the frame hands it the commands its view does not handle.
+// A command target: the frame hands it the commands its view does not handle;
+// it handles File > Save (ID_FILE_SAVE) and File > Save As (ID_FILE_SAVE_AS).
 class CDocument : public CCmdTarget {
 public:
     // Buffer of the archive a document is read through: large enough that
@@ -108,6 +109,9 @@ public:
     BOOL DoSave(LPCTSTR path, BOOL bReplace = TRUE);
     // The standard question before the document is closed: TRUE when it may go.
     virtual BOOL SaveModified();
+    // The File commands: DoFileSave, and DoSave asking for a path.
+    void OnFileSave();
+    void OnFileSaveAs();
 
 protected:
     // Reports an open or save failure; a malformed file gives "Unexpected

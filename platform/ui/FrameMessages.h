@@ -1,6 +1,7 @@
 // Messages, command ids and codes of menus, frame windows and control bars.
 #pragma once
 
+#include "platform/core/FileCommandIds.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Messages.h"
 
@@ -37,8 +38,6 @@ constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;    // 57345 "Ready"
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT ID_FILE_NEW = 0xE100;
 constexpr UINT ID_FILE_OPEN = 0xE101;
-constexpr UINT ID_FILE_SAVE = 0xE103;
-constexpr UINT ID_FILE_SAVE_AS = 0xE104;
 constexpr UINT ID_FILE_MRU_FILE1 = 0xE110; // 57616, up to ID_FILE_MRU_FILE1 + 9
 constexpr UINT ID_APP_EXIT = 0xE141;       // 57665
 constexpr UINT ID_VIEW_STATUS_BAR = 0xE801;

@@ -1,5 +1,6 @@
 #include "platform/core/Document.h"
 #include "platform/core/Archive.h"
+#include "platform/core/FileCommandIds.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/TempFolder.h"
 
@@ -202,6 +203,27 @@ TEST_F(DocumentTest, SaveWithoutPathAsksForOneProposingTitleAndExtension) {
     EXPECT_TRUE(doc.DoFileSave());
     EXPECT_EQ(doc.GetPathName(), framework.answer.c_str());
     EXPECT_EQ(ReadFile(framework.answer).size(), 2u); // length byte and the text
+}
+
+TEST_F(DocumentTest, TheSaveCommandsReachingTheDocumentSaveIt) {
+    const std::string path = folder.Path("named.txd");
+    doc.SetPathName(path.c_str(), FALSE);
+    doc.m_text = "first";
+    doc.SetModifiedFlag(TRUE);
+    // File > Save writes to the document's own path without asking.
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ReadFile(path).size(), 6u);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(framework.proposed, "");
+
+    // File > Save As asks, proposing the title, and takes the new path.
+    doc.m_text = "second";
+    framework.answer = folder.Path("copy.txd");
+    ASSERT_TRUE(doc.OnCmdMsg(ID_FILE_SAVE_AS, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(framework.proposed, "named.txd");
+    EXPECT_EQ(ReadFile(framework.answer).size(), 7u);
+    EXPECT_EQ(ReadFile(path).size(), 6u) << "the first file stays as it was";
+    EXPECT_EQ(doc.GetPathName(), framework.answer.c_str());
 }
 
 TEST_F(DocumentTest, SaveModifiedAsksWithThePathAndFollowsTheAnswer) {

@@ -1,0 +1,79 @@
+// The fixture of the application object's tests: the program started as it
+// runs (profile and desktop folders in a temporary folder), its main window
+// closed and the program ended at the end of each test.
+#pragma once
+
+#include "app/SkavoApp.h"
+#include "app/dialogs/SplashWnd.h"
+#include "app/frame/MainFrame.h"
+#include "app/frame/StdToolBar.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ui/QtApplication.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTimer>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+class SkavoAppTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SKAVO_CONFIG_HOME", m_folder.Path("config").c_str(), 1);
+        ui::EnsureQtApplication();
+        ClearQuitRequest();
+        m_app.m_strDesktopDataFolder = m_folder.Path("share");
+        m_app.m_strLanguagePackPath = m_folder.Path("no-pack");
+    }
+    void TearDown() override {
+        Exit();
+        unsetenv("SKAVO_CONFIG_HOME");
+    }
+    // Starts the program with the arguments after its name.
+    BOOL Start(std::vector<std::string> arguments = {}) {
+        m_arguments = {"skavo"};
+        m_arguments.insert(m_arguments.end(), arguments.begin(), arguments.end());
+        m_argv.clear();
+        for (std::string& argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_app.m_argc = static_cast<int>(m_argv.size());
+        m_app.m_argv = m_argv.data();
+        const BOOL started = m_app.InitInstance();
+        QApplication::processEvents();
+        return started;
+    }
+    // Closes the main window as the user does and ends the program.
+    void Exit() {
+        if (m_bExited)
+            return;
+        m_bExited = true;
+        if (CMainFrame* frame = m_app.GetMainFrame())
+            frame->SendMessage(WM_CLOSE);
+        if (CSplashWnd* splash = CSplashWnd::GetSplash())
+            splash->DestroyWindow();
+        m_app.ExitInstance();
+    }
+    BOOL IsButtonEnabled(UINT id) {
+        CStdToolBar* bar = m_app.GetMainFrame()->GetStdToolBar();
+        m_app.GetMainFrame()->OnIdleUpdateCmdUI();
+        return bar->IsButtonEnabled(bar->CommandToIndex(id));
+    }
+
+    // The main window an earlier test closed asked Qt to quit, which ends
+    // every later event loop at once (a modal dialog would close unseen until
+    // the application's own loop has run); one turn of that loop takes the
+    // request back.
+    static void ClearQuitRequest() {
+        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+        QCoreApplication::exec();
+    }
+
+    TempFolder m_folder;
+    CSkavoApp m_app;
+    std::vector<std::string> m_arguments;
+    std::vector<char*> m_argv;
+    bool m_bExited = false;
+};
