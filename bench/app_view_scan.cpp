@@ -20,6 +20,7 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
+#include "model/ObjComplex.h"
 #include "platform/core/Language.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/DocTemplate.h"
@@ -38,6 +39,7 @@
 #include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -199,17 +201,48 @@ void BM_LiveScan(benchmark::State& state) {
     state.counters["objects"] = program.doc->GetObjectCount();
 }
 
+// The project of BM_OpenProject: the plane object that a scan of kLines
+// lines of kPoints points from the scripted driver makes, built through the
+// container's scan intake (without the view, the scan log and the undo step,
+// which the open does not depend on), meshed and saved by the document.
+BOOL MakeMillionProject(Program& program, const std::string& path) {
+    CSkavoDoc& doc = *program.doc;
+    doc.OnNewDocument();
+    tagSCANMODEINFO mode{};
+    program.drv.GetScanModeInfo(0, &mode, SCANMODEINFO_BASE_SIZE);
+    const int bytes = program.drv.GetScanParam(0, nullptr, 0);
+    std::vector<int32_t> block(static_cast<size_t>(bytes) / sizeof(int32_t));
+    auto* param = reinterpret_cast<tagSCAN_PARAM*>(block.data());
+    program.drv.GetScanParam(0, param, static_cast<unsigned>(bytes));
+    C3DObjComplex& objects = *doc.m_pObjects;
+    if (!objects.CreateScanObjects(&mode, param)) {
+        return FALSE;
+    }
+    std::vector<tagSCAN_POINT> line(kPoints);
+    for (int row = 0; row < kLines; ++row) {
+        for (int i = 0; i < kPoints; ++i) {
+            line[static_cast<size_t>(i)] = tagSCAN_POINT{10 * i, 10 * row, 400 + (i + row) % 7, 1};
+        }
+        BOOL done = FALSE;
+        if (objects.AddScanData(line.data(), kPoints * static_cast<int>(sizeof(tagSCAN_POINT)),
+                                &done, FALSE, nullptr) == nullptr) {
+            return FALSE;
+        }
+    }
+    objects.EndScan(nullptr);
+    doc.RebuildDisplayData(TRUE);
+    return doc.DoSave(path.c_str());
+}
+
 void BM_OpenProject(benchmark::State& state) {
     Program& program = TheProgram();
     const std::string path = (program.folder / "million.vkj").string();
-    // The project: one scan of 1000 x 1000 points without live display.
-    program.host.m_pref.m_bDispData = FALSE;
-    program.drv.m_nLinesQueued = 0;
-    FeedScan(program);
-    if (!program.doc->DoSave(path.c_str())) {
-        state.SkipWithError("the project could not be saved");
+    const Clock::time_point made = Clock::now();
+    if (!MakeMillionProject(program, path)) {
+        state.SkipWithError("the project could not be made");
         return;
     }
+    state.counters["make_ms"] = Ms(Clock::now() - made);
     program.host.m_pref.m_bDispData = TRUE;
     double readMs = 0, displayMs = 0, drawMs = 0;
     for (auto _ : state) {

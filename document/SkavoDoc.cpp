@@ -132,6 +132,10 @@ void CSkavoDoc::ApplyObjectRotation() {
 }
 
 BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
+    return RebuildMeshesBusy(bAll, TRUE);
+}
+
+BOOL CSkavoDoc::RebuildMeshesBusy(BOOL bAll, BOOL bRotateAll) {
     if (m_pObjects == nullptr)
         return TRUE;
     IDocumentView* view = GetFirstView();
@@ -140,7 +144,8 @@ BOOL CSkavoDoc::RebuildDisplayData(BOOL bAll) {
     BOOL result = TRUE;
     try {
         const CPreference& pref = Preferences();
-        ApplyObjectRotation();
+        if (bRotateAll)
+            ApplyObjectRotation();
         result = m_pObjects->RebuildMeshes(GetDocumentHost().IsScanning(), !pref.m_bUseNotOnPitch,
                                            pref.m_bTriangle, bAll);
     } catch (CException* e) {
@@ -158,6 +163,17 @@ BOOL CSkavoDoc::DrawObjects(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL 
         return TRUE;
     try {
         return m_pObjects->BuildDisplay(pCtrl, bAsLines, bCurrentOnly, bKeepBottomFacets);
+    } catch (CException* e) {
+        ReportAndDelete(e);
+        return FALSE;
+    }
+}
+
+BOOL CSkavoDoc::ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
+    if (m_pObjects == nullptr)
+        return FALSE;
+    try {
+        return m_pObjects->ExtendScanDisplay(pCtrl, bKeepBottomFacets);
     } catch (CException* e) {
         ReportAndDelete(e);
         return FALSE;

@@ -28,6 +28,7 @@ class CVekLogFileIO;
 enum class StreamSource;
 class IGLViewVertexBufferCtrl;
 class IScanDriverIf;
+struct GridEnd;
 struct ScanStreamSettings;
 struct tagPROGRESS_TEXT;
 struct tagSCAN_PARAM;
@@ -77,6 +78,11 @@ public:
     // The container builds the display buffers; 0 after a reported exception.
     BOOL DrawObjects(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
                      BOOL bKeepBottomFacets);
+    // While scanning, after DrawObjects with bCurrentOnly: the container adds
+    // what the newest scan lines brought to the display in place, leaving the
+    // buffers DrawObjects would make. FALSE when the display has to be built
+    // again (nothing changed) or after a reported exception.
+    BOOL ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     BOOL HasPolyMesh() const;
     BOOL IsPolyMeshMode() const;
     void SetPolyMeshMode(BOOL bMode);
@@ -270,6 +276,14 @@ private:
     void ApplyStreamSettings(const ScanStreamSettings& settings);
     // Re-applies the container's object rotation to every object.
     void ApplyObjectRotation();
+    // After a scan line: the world positions of the vertices it brought, the
+    // taker being the object that was current before it, whose grid ended at
+    // end. Every other vertex already has its position under the object
+    // rotation, which does not change during a scan; when another object
+    // took the line, every object is placed again.
+    void PlaceScanLineVertices(C3DObject* pObject, const C3DObject* pTaker, const GridEnd& end);
+    // RebuildDisplayData, the object rotation re-applied only with bRotateAll.
+    BOOL RebuildMeshesBusy(BOOL bAll, BOOL bRotateAll);
     // ApplyObjectRotation, then meshes pSurface (null: none) from its points;
     // 0 after a reported framework exception.
     BOOL ApplyObjectRotationAndMesh(C3DRectObject* pSurface);

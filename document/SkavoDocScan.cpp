@@ -304,6 +304,8 @@ C3DObject* CSkavoDoc::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL
                                   BOOL bDropOffPitch) {
     if (m_pObjects == nullptr)
         return nullptr;
+    C3DObject* pTaker = m_pObjects->GetCurrentObject();
+    const GridEnd end = pTaker != nullptr ? pTaker->GetGridEnd() : GridEnd{};
     C3DObject* object = nullptr;
     try {
         object = m_pObjects->AddScanData(pPoints, nBytes, pObjectDone, bDropOffPitch, m_pScanLog);
@@ -317,11 +319,20 @@ C3DObject* CSkavoDoc::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL
     const CPreference& pref = GetDocumentHost().GetPreference();
     if (!pref.m_bDispData)
         return object;
-    if (pref.m_bDispDataFast)
-        ApplyObjectRotation();
-    else
-        RebuildDisplayData(FALSE);
+    // The per-line share of the object rotation and of RebuildDisplayData
+    // (FALSE): only what this line brought is placed and meshed.
+    PlaceScanLineVertices(object, pTaker, end);
+    if (!pref.m_bDispDataFast)
+        RebuildMeshesBusy(FALSE, FALSE);
     return object;
+}
+
+void CSkavoDoc::PlaceScanLineVertices(C3DObject* pObject, const C3DObject* pTaker,
+                                      const GridEnd& end) {
+    if (pObject == pTaker)
+        pObject->UpdateWorldCoordsAfter(end, m_pObjects->m_objRot);
+    else
+        ApplyObjectRotation();
 }
 
 BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {

@@ -242,6 +242,20 @@ void C3DObject::UpdateWorldCoords(const float rot[3]) {
     }
 }
 
+GridEnd C3DObject::GetGridEnd() const {
+    const INT_PTR rows = m_grid.GetSize();
+    return GridEnd{rows, rows > 0 ? m_grid.GetAt(rows - 1)->GetSize() : 0};
+}
+
+void C3DObject::UpdateWorldCoordsAfter(const GridEnd& end, const float rot[3]) {
+    if (end.rows > 0 && end.rows <= m_grid.GetSize()) {
+        m_grid[end.rows - 1]->UpdateWorldCoords(*this, rot, end.lastRowSize);
+    }
+    for (INT_PTR r = end.rows; r < m_grid.GetSize(); ++r) {
+        m_grid[r]->UpdateWorldCoords(*this, rot);
+    }
+}
+
 void C3DObject::RawToWorld(const tagPOINT3D* pRaw, VECTORF* pOut, const float rot[3]) const {
     RawToWorldBase(GetStepFrame(), *pRaw, *pOut, rot);
 }

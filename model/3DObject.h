@@ -33,6 +33,12 @@ constexpr int OBJECT_NAME_SIZE = 32;
 // Alpha of the material colours of an inactive object.
 constexpr float INACTIVE_ALPHA = 0.25f;
 
+// Where a scan grid ends: its row count and the size of its last row.
+struct GridEnd {
+    INT_PTR rows = 0;
+    INT_PTR lastRowSize = 0;
+};
+
 class C3DObject {
 public:
     C3DObject();
@@ -69,6 +75,11 @@ public:
     virtual void SetDefaultAreaParam() = 0;
     // World positions of every grid vertex from its raw steps.
     virtual void UpdateWorldCoords(const float rot[3]);
+    // Where the grid ends now.
+    GridEnd GetGridEnd() const;
+    // World positions of the grid vertices that came after `end`: those
+    // appended to the row that was the last one, and every newer row.
+    void UpdateWorldCoordsAfter(const GridEnd& end, const float rot[3]);
     // Raw steps to world millimetres (the base-class conversion).
     virtual void RawToWorld(const tagPOINT3D* pRaw, VECTORF* pOut, const float rot[3]) const;
     // World millimetres back to raw steps.

@@ -63,6 +63,7 @@ void C3DObjComplex::DropPending() {
     }
     m_pending.RemoveAll();
     m_pCurrent = nullptr;
+    m_pScanShown = nullptr;
 }
 
 void C3DObjComplex::RewriteChildPaths() {
@@ -84,6 +85,7 @@ void C3DObjComplex::DeleteObject(C3DObject* pTarget) {
         }
         if (pTarget == m_pCurrent) {
             m_pCurrent = nullptr;
+            m_pScanShown = nullptr;
         }
         if (root == pTarget) {
             RemoveAt(i);
@@ -98,6 +100,7 @@ void C3DObjComplex::DeleteObject(C3DObject* pTarget) {
 
 void C3DObjComplex::SetCurrentObject(C3DObject* pObject) {
     m_pCurrent = pObject;
+    m_pScanShown = nullptr;
     if (pObject != nullptr) {
         pObject->SetActive(TRUE, FALSE);
     }

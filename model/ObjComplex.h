@@ -191,6 +191,15 @@ public:
     // object but the current one as lines; FALSE when a buffer cannot be made.
     BOOL BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
                       BOOL bKeepBottomFacets);
+    // While scanning, after a build with bCurrentOnly and without bAsLines:
+    // shows what came with the newest scan lines by adding to the current
+    // surface object's display (its new vertices and facets appended to its
+    // polygon buffer, or the buffer made once its first facets exist), which
+    // leaves the same buffers as that build would. FALSE, with nothing
+    // changed, when the display cannot follow that way (another current
+    // object, another kind of object, a display built otherwise): the caller
+    // builds it again.
+    BOOL ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     // Every object, then the mesh, forgets its display buffers.
     void ForgetDisplay();
     // Every object hands its material and visible flag to its buffers.
@@ -231,6 +240,9 @@ private:
 
     C3DObjArray m_pending; // owned
     C3DObject* m_pCurrent = nullptr;
+    // The current object the display was last built for with its facets
+    // while scanning (bCurrentOnly without bAsLines); null otherwise.
+    C3DObject* m_pScanShown = nullptr;
     int32_t m_nRowsReceived = 0;
     time_t m_startTime = -1;
 };

@@ -4,6 +4,7 @@
 // buffer and every object is shown again by the rebuild that follows.
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
+#include "model/RectObject.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
 BOOL C3DObjComplex::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
@@ -28,12 +29,35 @@ BOOL C3DObjComplex::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, 
         }
     }
     if (bCurrentOnly && m_pCurrent != nullptr) {
-        return m_pCurrent->BuildDisplay(pCtrl, bAsLines, bKeepBottomFacets);
+        if (!m_pCurrent->BuildDisplay(pCtrl, bAsLines, bKeepBottomFacets)) {
+            return FALSE;
+        }
+        if (!bAsLines) {
+            m_pScanShown = m_pCurrent;
+        }
     }
     return TRUE;
 }
 
+BOOL C3DObjComplex::ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
+    auto* pSurface = dynamic_cast<C3DRectObject*>(m_pCurrent);
+    if (m_bPolyMeshMode || pSurface == nullptr || m_pScanShown != m_pCurrent) {
+        return FALSE;
+    }
+    if (pSurface->m_pBuffer == nullptr) {
+        // No facets when last shown: the rebuild would show the object
+        // (last, after the others) as soon as it has some.
+        if (pSurface->m_facets.GetSize() == 0) {
+            return TRUE;
+        }
+        pSurface->m_bRebuild = 1;
+        return pSurface->BuildDisplay(pCtrl, FALSE, bKeepBottomFacets);
+    }
+    return pSurface->ExtendFacetDisplay(pCtrl, bKeepBottomFacets);
+}
+
 void C3DObjComplex::ForgetDisplay() {
+    m_pScanShown = nullptr;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         GetAt(i)->ForgetDisplay();
     }

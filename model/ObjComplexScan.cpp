@@ -185,6 +185,7 @@ BOOL C3DObjComplex::MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_P
 
 void C3DObjComplex::StartNextPending(BOOL bRecursiveInactive) {
     m_pCurrent = m_pending.IsEmpty() ? nullptr : m_pending[0];
+    m_pScanShown = nullptr;
     if (m_pCurrent != nullptr) {
         SetCurrentObject(m_pCurrent);
     }

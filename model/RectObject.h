@@ -71,6 +71,13 @@ public:
                       BOOL bKeepBottomFacets) override;
     // Shows the newest row as lines and asks for a rebuild.
     BOOL AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) override;
+    // Appends to the polygon buffer of BuildDisplay the valid vertices of the
+    // grid rows and the facets that came after it was made (or last
+    // extended), numbered on from what it shows, so that it holds what
+    // building it again would give. FALSE, with nothing changed, when it
+    // cannot: no such buffer (or not in the control any more), a rebuild
+    // asked, sub-scans or border rows, fewer rows or facets than it shows.
+    BOOL ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     // (x1, x2, y1, y2) of the area.
     CLRect GetAreaRect() const override;
     // Sorts, de-duplicates and gap-fills the line along its scan axis, drops
@@ -190,8 +197,21 @@ protected:
     void AppendRowCopies(const CVertexPtrArray& list);
 
 private:
+    // What the polygon buffer shows: the grid rows and facets it was made
+    // from, and the vertices and polygons handed over.
+    struct ShownFacets {
+        INT_PTR rows = 0;
+        INT_PTR facets = 0;
+        int vertices = 0;
+        int polygons = 0;
+    };
+
     // The facet form of BuildDisplay; FALSE when no buffer can be made.
     BOOL BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
+    // True when a border row holds a vertex.
+    bool HasBorderVertices() const;
+
+    ShownFacets m_shown;
     // Visits every vertex of the four border rows.
     template <typename F> void ForEachBorderVertex(F&& visit) {
         for (CVertexArray& row : m_borderRows) {

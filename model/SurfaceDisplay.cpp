@@ -1,10 +1,14 @@
 // How plane and rotary scans show themselves: as lines (each grid row's runs
 // of valid points) or as one polygon buffer of their facets; while scanning,
-// only the newest row is added, as lines.
+// only the newest row is added, as lines, or the newest vertices and facets
+// are appended to the polygon buffer.
 #include "model/DisplayHandOver.h"
 #include "model/RectObject.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -66,6 +70,55 @@ BOOL C3DRectObject::BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeep
         facet.m_nNumber = index++;
     }
     InsertObjectBuffer(pCtrl, pBuffer, *this, m_bActive, TRUE);
+    m_shown =
+        ShownFacets{m_grid.GetSize(), m_facets.GetSize(), static_cast<int>(list.GetSize()), index};
+    return TRUE;
+}
+
+bool C3DRectObject::HasBorderVertices() const {
+    return std::any_of(std::begin(m_borderRows), std::end(m_borderRows),
+                       [](const CVertexArray& row) { return row.GetSize() > 0; });
+}
+
+BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
+    if (m_pBuffer == nullptr || m_bRebuild != 0 || !m_subScans.empty() || HasBorderVertices() ||
+        m_shown.rows > m_grid.GetSize() || m_shown.facets > m_facets.GetSize() ||
+        std::find(pCtrl->Begin(), pCtrl->End(), m_pBuffer) == pCtrl->End()) {
+        return FALSE;
+    }
+    // The rows after those shown hold the new vertices, in the order of
+    // CollectVertices, which numbers them after the shown ones.
+    CVertexPtrArray added;
+    for (INT_PTR r = m_shown.rows; r < m_grid.GetSize(); ++r) {
+        CVertexArray& row = *m_grid[r];
+        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+            if (row.ElementAt(i).IsValid()) {
+                added.Add(&row.ElementAt(i));
+            }
+        }
+    }
+    const tagSCAN_AREA* pArea = GetAreaParam();
+    int polygons = m_shown.polygons;
+    for (INT_PTR i = m_shown.facets; i < m_facets.GetSize(); ++i) {
+        if (!IsBottomFacet(m_facets.ElementAt(i), pArea, bKeepBottomFacets)) {
+            ++polygons;
+        }
+    }
+    const int vertices = m_shown.vertices + static_cast<int>(added.GetSize());
+    m_pBuffer->Grow(vertices, polygons);
+    for (INT_PTR k = 0; k < added.GetSize(); ++k) {
+        HandOverVertex(m_pBuffer, m_shown.vertices + static_cast<int>(k), *added[k]);
+    }
+    int index = m_shown.polygons;
+    for (INT_PTR i = m_shown.facets; i < m_facets.GetSize(); ++i) {
+        CFacet& facet = m_facets.ElementAt(i);
+        if (IsBottomFacet(facet, pArea, bKeepBottomFacets)) {
+            continue;
+        }
+        SetFacetIndex(m_pBuffer, index, facet);
+        facet.m_nNumber = index++;
+    }
+    m_shown = ShownFacets{m_grid.GetSize(), m_facets.GetSize(), vertices, index};
     return TRUE;
 }
 

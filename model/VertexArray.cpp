@@ -2,8 +2,8 @@
 
 #include "model/3DObject.h"
 
-void CVertexArray::UpdateWorldCoords(const C3DObject& owner, const float rot[3]) {
-    for (INT_PTR i = 0; i < GetSize(); ++i) {
+void CVertexArray::UpdateWorldCoords(const C3DObject& owner, const float rot[3], INT_PTR first) {
+    for (INT_PTR i = first; i < GetSize(); ++i) {
         CVertex& v = ElementAt(i);
         tagPOINT3D raw = v.m_ptRaw;
         if (!v.IsValid()) {

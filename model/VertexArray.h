@@ -12,9 +12,10 @@ class CArchive;
 
 class CVertexArray : public CArray<CVertex, const CVertex&> {
 public:
-    // World position of every vertex from its raw steps through the owner's
-    // conversion; an invalid vertex is converted with raw z taken as 0.
-    void UpdateWorldCoords(const C3DObject& owner, const float rot[3]);
+    // World position of every vertex from first on, from its raw steps
+    // through the owner's conversion; an invalid vertex is converted with raw
+    // z taken as 0.
+    void UpdateWorldCoords(const C3DObject& owner, const float rot[3], INT_PTR first = 0);
     // Selection tests on the row's valid, unmasked vertices (with bOnlyWithFacets
     // only those used by a facet), at their pixel positions on the screen: inside
     // selects; outside unselects with bReplace. The rectangle includes its edges.

@@ -195,8 +195,10 @@ int CGLViewBaseDevice::Render(CDrawThreadCtrl* ctrl) {
         return 0;
     }
     if (!ctrl->GetRequest()->quick) {
-        const BOOL changed = m_pBufferCtrl->ApplyModelMatrices();
-        m_pScreenCtrl->ProjectBuffers(m_pBufferCtrl.get(), changed);
+        // Each buffer knows which of its vertices need transforming and
+        // projecting (all after a matrix or camera change, else the new ones).
+        m_pBufferCtrl->ApplyModelMatrices();
+        m_pScreenCtrl->ProjectBuffers(m_pBufferCtrl.get(), FALSE);
     }
     return m_pEngine->StartDraw(ctrl);
 }

@@ -1,9 +1,9 @@
-// CGLViewIndexArray: the polygons of a vertex buffer, by value.
+// CGLViewIndexArray: the polygons of a vertex buffer, by value. A polygon
+// keeps its address while the array grows.
 #pragma once
 
 #include "viewengine/GLViewIndex.h"
-
-#include <vector>
+#include "viewengine/StableArray.h"
 
 class CGLViewIndexArray {
 public:
@@ -13,5 +13,5 @@ public:
     CGLViewIndex* GetAt(int i) { return &m_items[static_cast<size_t>(i)]; } // no bounds check
 
 private:
-    std::vector<CGLViewIndex> m_items;
+    TStableArray<CGLViewIndex> m_items;
 };

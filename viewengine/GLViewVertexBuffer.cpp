@@ -4,6 +4,7 @@
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/Matrix4.h"
 
+#include <algorithm>
 #include <cstring>
 
 void (*CGLViewVertexBuffer::s_pfnDeleteDisplayList)(int list) = nullptr;
@@ -62,9 +63,36 @@ void CGLViewVertexBuffer::Create(int type, int nVertices, int nIndices) {
     MakeIdentity(m_model);
     MakeIdentity(m_inverse);
     m_bMatrixDirty = TRUE;
+    m_nTransformed = m_nNDCDone = m_nPixelsDone = 0;
     m_nLineWidth = 1;
     m_nPointSize = 3;
     m_bDepthTest = (type == GLVIEW_PRIM_POLYGONS || type == GLVIEW_PRIM_SURFACE) ? TRUE : FALSE;
+}
+
+void CGLViewVertexBuffer::Grow(int nVertices, int nIndices) {
+    if (!m_pVertices || !m_pIndices) {
+        return;
+    }
+    m_pixelBoxes.Invalidate();
+    const int before = GetVertexCount();
+    if (nVertices > before) {
+        m_pVertices->SetSize(nVertices);
+        for (int i = before; i < nVertices; ++i) {
+            VertexAt(i)->SetOwner(this);
+            VertexAt(i)->SetIndex(i);
+        }
+    }
+    if (nIndices > GetIndexCount()) {
+        m_pIndices->SetSize(nIndices);
+    }
+}
+
+void CGLViewVertexBuffer::SetVisible(BOOL visible) {
+    if (visible && !IsVisible()) {
+        // Caches are not kept while hidden.
+        m_nNDCDone = m_nPixelsDone = 0;
+    }
+    SetFlag(GLVIEW_BUFFER_VISIBLE, visible);
 }
 
 void CGLViewVertexBuffer::BuildIndices() {
@@ -177,15 +205,23 @@ void CGLViewVertexBuffer::SetLineWidthAndPointSize(int lineWidth, int pointSize)
     m_nPointSize = pointSize;
 }
 
+// A dirty matrix transforms every vertex and reports TRUE; otherwise only the
+// vertices added since the last drawing are transformed.
 BOOL CGLViewVertexBuffer::ApplyModelMatrixIfDirty() {
-    if (!IsVisible() || !m_bMatrixDirty) {
+    if (!IsVisible() || !m_pVertices) {
         return FALSE;
     }
+    const int n = GetVertexCount();
+    const BOOL whole = m_bMatrixDirty;
+    const int first = whole ? 0 : m_nTransformed;
     m_bMatrixDirty = FALSE;
-    if (m_pVertices) {
-        m_pVertices->TransformAll(m_model);
+    if (first < n) {
+        m_pVertices->TransformAll(m_model, first);
+        m_nNDCDone = std::min(m_nNDCDone, first);
+        m_nPixelsDone = std::min(m_nPixelsDone, first);
     }
-    return TRUE;
+    m_nTransformed = n;
+    return whole;
 }
 
 void CGLViewVertexBuffer::Project(C3DTransform* t, int screenIndex, BOOL force) {
@@ -196,15 +232,33 @@ void CGLViewVertexBuffer::Project(C3DTransform* t, int screenIndex, BOOL force) 
     ProjectToPixels(t, screenIndex, force);
 }
 
+// A changed projection (or force) projects every vertex; otherwise only those
+// whose caches are not current.
 void CGLViewVertexBuffer::ProjectToNDC(C3DTransform* t, int screenIndex, BOOL force) {
-    if (m_pVertices && (force || t->IsProjectionChanged())) {
-        m_pVertices->ProjectAllToNDC(t, screenIndex);
+    if (!m_pVertices) {
+        return;
     }
+    const int n = GetVertexCount();
+    const int first = force || t->IsProjectionChanged() ? 0 : m_nNDCDone;
+    if (first < n) {
+        m_pVertices->ProjectAllToNDC(t, screenIndex, first);
+        m_nPixelsDone = std::min(m_nPixelsDone, first);
+    }
+    m_nNDCDone = n;
 }
 
 void CGLViewVertexBuffer::ProjectToPixels(C3DTransform* t, int screenIndex, BOOL force) {
-    if (m_pVertices && (force || t->IsProjectionChanged() || t->IsViewportChanged())) {
-        m_pixelBoxes.Invalidate(); // vertices never set have no owner to tell
-        m_pVertices->ProjectAllToPixels(t, screenIndex);
+    if (!m_pVertices) {
+        return;
     }
+    const int n = GetVertexCount();
+    const bool all = force || t->IsProjectionChanged() || t->IsViewportChanged();
+    const int first = all ? 0 : m_nPixelsDone;
+    if (first < n) {
+        if (all) {
+            m_pixelBoxes.Invalidate(); // vertices never set have no owner to tell
+        }
+        m_pVertices->ProjectAllToPixels(t, screenIndex, first);
+    }
+    m_nPixelsDone = n;
 }

@@ -31,7 +31,7 @@ public:
     int GetType() override { return m_nType; }
 
     BOOL IsVisible() override { return m_dwFlags & GLVIEW_BUFFER_VISIBLE; }
-    void SetVisible(BOOL visible) override { SetFlag(GLVIEW_BUFFER_VISIBLE, visible); }
+    void SetVisible(BOOL visible) override;
     BOOL IsActive() override { return m_dwFlags & GLVIEW_BUFFER_ACTIVE; }
     void SetActive(BOOL active) override { SetFlag(GLVIEW_BUFFER_ACTIVE, active); }
     BOOL IsPickable() override { return m_dwFlags & GLVIEW_BUFFER_PICKABLE; }
@@ -40,6 +40,7 @@ public:
     void SetMarkers(BOOL markers) override { SetFlag(GLVIEW_BUFFER_MARKERS, markers); }
 
     void Create(int type, int nVertices, int nIndices) override;
+    void Grow(int nVertices, int nIndices) override;
     void BuildIndices() override;
     CGLViewVertex* SetVertex(int i, const float xyz[3], void* userData) override;
     void SetVertexMarker(int i, const tagGLVIEW_MARKER* marker) override;
@@ -111,6 +112,12 @@ private:
     float m_model[16];
     float m_inverse[16];
     BOOL m_bMatrixDirty = TRUE;
+    // The leading vertices whose transformed position, NDC and pixel caches
+    // are current: the vertices after them came with Grow (or the caches
+    // went stale) and are brought up to date by the next drawing.
+    int m_nTransformed = 0;
+    int m_nNDCDone = 0;
+    int m_nPixelsDone = 0;
     tagGLVIEW_MATERIAL m_material;
     DWORD m_dwFlags = GLVIEW_BUFFER_ACTIVE | GLVIEW_BUFFER_VISIBLE | GLVIEW_BUFFER_PICKABLE;
     int m_nLineWidth = 1;

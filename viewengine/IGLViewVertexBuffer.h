@@ -39,6 +39,11 @@ public:
     virtual void SetMarkers(BOOL markers) = 0;
 
     virtual void Create(int type, int nVertices, int nIndices) = 0;
+    // Grows the buffer to nVertices vertices and nIndices polygons (smaller
+    // counts change nothing), keeping what it has; the new vertices and
+    // polygons are empty until set, numbered and owned as BuildIndices
+    // leaves them, and are transformed and projected with the next drawing.
+    virtual void Grow(int nVertices, int nIndices) = 0;
     virtual void BuildIndices() = 0;
     virtual CGLViewVertex* SetVertex(int i, const float xyz[3], void* userData) = 0;
     virtual void SetVertexMarker(int i, const tagGLVIEW_MARKER* marker) = 0;

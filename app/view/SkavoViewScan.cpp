@@ -19,6 +19,7 @@
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
+#include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewRecords.h"
 #include "viewengine/IGLViewDevice.h"
@@ -221,6 +222,8 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
     }
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
     const int before = DisplayedVertexTotal();
+    // The drawing thread reads the buffers that change here.
+    g_drawThreadCtrl.Stop();
     if (Pref().m_bDispDataFast) {
         if (bObjectDone) {
             for (IGLViewVertexBuffer** it = pCtrl->Begin(); it != pCtrl->End(); ++it) {
@@ -241,7 +244,15 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
         }
         UpdateViews(GLVIEW_UPDATE_BUFFERS);
     } else {
-        UpdateViews(GLVIEW_UPDATE_OBJECTS);
+        // The newest rows and facets join the buffers in place; only when
+        // that cannot be done (the first lines of an object, another object)
+        // are the buffers built again.
+        CSkavoDoc* pDoc = GetDocument();
+        if (pDoc != nullptr && pDoc->ExtendScanDisplay(pCtrl, TRUE)) {
+            UpdateViews(GLVIEW_UPDATE_BUFFERS);
+        } else {
+            UpdateViews(GLVIEW_UPDATE_OBJECTS);
+        }
         if (DisplayedVertexTotal() > before) {
             ++m_nFitCount;
         }

@@ -22,9 +22,11 @@
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -733,3 +735,81 @@ TEST_F(SkavoDocRescan, TableModeKeepsTheNewObjectsAndUndoesThemOneByOne) {
 }
 
 } // namespace
+
+namespace {
+
+// Every vertex of the container at the world position the object rotation
+// gives its raw steps (an invalid one with raw z 0).
+bool EveryVertexPlaced(C3DObjComplex& objects) {
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        const C3DObject& object = *objects[i];
+        for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
+            const CVertexArray& row = *object.m_grid.GetAt(r);
+            for (INT_PTR k = 0; k < row.GetSize(); ++k) {
+                const CVertex& v = row.GetAt(k);
+                tagPOINT3D raw = v.m_ptRaw;
+                if (!v.IsValid())
+                    raw.z = 0;
+                VECTORF expected{};
+                object.RawToWorld(&raw, &expected, objects.m_objRot);
+                if (expected.x != v.m_vWorld.x || expected.y != v.m_vWorld.y ||
+                    expected.z != v.m_vWorld.z)
+                    return false;
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+// The live display places and meshes only what each line brings; what the
+// scan leaves (objects, and the project saved from them) is byte for byte
+// what a scan without live display leaves.
+TEST_F(SkavoDocScan, LiveDisplayLeavesTheProjectOfAScanWithout) {
+    const struct {
+        BOOL dispData, fast, triangles;
+    } cases[] = {{FALSE, FALSE, FALSE},
+                 {TRUE, FALSE, FALSE},
+                 {TRUE, TRUE, FALSE},
+                 {FALSE, FALSE, TRUE},
+                 {TRUE, FALSE, TRUE}};
+    std::vector<std::string> projects;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.dispData << c.fast << c.triangles);
+        host.preference.m_bDispData = c.dispData;
+        host.preference.m_bDispDataFast = c.fast;
+        host.preference.m_bTriangle = c.triangles;
+        PlaneMode({BoxArea(0, 0, 90, 50, 10, 6), BoxArea(200, 0, 250, 30, 10, 4)});
+        ASSERT_TRUE(Begin());
+        const float rot[3] = {30.0f, -10.0f, 20.0f};
+        std::copy(std::begin(rot), std::end(rot), doc.m_pObjects->m_objRot);
+        for (const auto& [x1, x2, lines] : {std::tuple{0, 90, 6}, std::tuple{200, 250, 4}}) {
+            for (int r = 0; r < lines; ++r) {
+                std::vector<tagSCAN_POINT> line = LineAt(x1, x2, 10, r * 10, 0);
+                for (size_t i = 0; i < line.size(); ++i) {
+                    line[i].z = 100 + static_cast<int>((i * 3 + r * 5) % 9);
+                    line[i].bValid = (i + r) % 5 == 2 ? 0 : 1;
+                }
+                ASSERT_NE(Feed(line), nullptr);
+                if (c.dispData) {
+                    EXPECT_TRUE(EveryVertexPlaced(*doc.m_pObjects)) << "line " << r;
+                }
+            }
+        }
+        End(TRUE);
+        for (INT_PTR i = 0; i < doc.m_pObjects->GetSize(); ++i)
+            (*doc.m_pObjects)[i]->m_nScanTime = 0; // wall-clock seconds
+        const std::string path = folder.Path("scan.vkj");
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+        projects.push_back(ReadBytes(path));
+        doc.SetModifiedFlag(FALSE);
+    }
+    for (size_t k = 1; k < projects.size(); ++k) {
+        const size_t reference = cases[k].triangles ? 3 : 0;
+        if (k != reference) {
+            EXPECT_EQ(projects[k], projects[reference]) << "case " << k;
+        }
+    }
+    EXPECT_NE(projects[0], projects[3]); // the triangle rule did make a difference
+}

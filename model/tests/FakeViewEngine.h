@@ -73,6 +73,15 @@ public:
         vertexUsers.assign(static_cast<size_t>(nVertices), nullptr);
         indices.assign(static_cast<size_t>(std::max(nIndices, 0)), Index{});
     }
+    void Grow(int nVertices, int nIndices) override {
+        while (static_cast<int>(vertices.size()) < nVertices) {
+            vertices.push_back(std::make_unique<CGLViewVertex>());
+            vertexUsers.push_back(nullptr);
+        }
+        if (nIndices > static_cast<int>(indices.size())) {
+            indices.resize(static_cast<size_t>(nIndices));
+        }
+    }
     void BuildIndices() override { indicesBuilt = true; }
     CGLViewVertex* SetVertex(int i, const float xyz[3], void* user) override {
         if (i < 0 || i >= static_cast<int>(vertices.size())) {

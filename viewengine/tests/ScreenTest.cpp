@@ -5,15 +5,18 @@
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewScreen.h"
 #include "viewengine/GLViewScreenCtrl.h"
+#include "viewengine/GLViewVertexBuffer.h"
 #include "viewengine/GLViewVertexBufferCtrl.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/transform/3DTransform.h"
+#include "viewengine/transform/Matrix4.h"
 #include "viewengine/transform/ZeroTest.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -267,4 +270,81 @@ TEST(Screen, GizmoDrawsThreeLabelledAxesOfFixedLength) {
         const double l = std::hypot(line.second.x - line.first.x, line.second.y - line.first.y);
         EXPECT_LE(l, 20.0);
     }
+}
+
+// A buffer that grows a few vertices at a time (a running scan): what it had
+// keeps its addresses and caches, and the new vertices are transformed and
+// projected with the next drawing exactly as a buffer made whole would be.
+TEST(Screen, GrownBufferProjectsLikeOneMadeWhole) {
+    ScreenFixture f;
+    CGLViewVertexBufferCtrl grown;
+    CGLViewVertexBufferCtrl whole;
+    constexpr int kRows = 40, kPerRow = 25;
+    const auto point = [](int i, float p[3]) {
+        p[0] = static_cast<float>(i % kPerRow);
+        p[1] = static_cast<float>(i / kPerRow) * 0.5f;
+        p[2] = static_cast<float>(i % 7) * 0.1f;
+    };
+    float model[16];
+    MakeIdentity(model);
+    model[12] = 2.0f; // the model matrix moves every vertex along x
+    auto* g = static_cast<CGLViewVertexBuffer*>(grown.CreateBuffer(GLVIEW_PRIM_POLYGONS, 0, 0));
+    g->SetModelMatrix(model);
+    grown.Insert(g, nullptr);
+    auto* w = static_cast<CGLViewVertexBuffer*>(
+        whole.CreateBuffer(GLVIEW_PRIM_POLYGONS, kRows * kPerRow, (kRows - 1) * (kPerRow - 1)));
+    w->SetModelMatrix(model);
+    std::vector<CGLViewVertex*> addresses;
+    std::vector<CGLViewIndex*> polygons;
+    for (int r = 0; r < kRows; ++r) {
+        const int first = r * kPerRow;
+        g->Grow(first + kPerRow, r * (kPerRow - 1));
+        for (int i = first; i < first + kPerRow; ++i) {
+            float p[3];
+            point(i, p);
+            addresses.push_back(g->SetVertex(i, p, &addresses));
+            w->SetVertex(i, p, &addresses);
+        }
+        for (int c = 0; r > 0 && c < kPerRow - 1; ++c) {
+            const int corners[4] = {first + c - kPerRow, first + c - kPerRow + 1, first + c + 1,
+                                    first + c};
+            const int k = (r - 1) * (kPerRow - 1) + c;
+            polygons.push_back(g->SetIndex(k, corners, 4, TRUE, nullptr));
+            w->SetIndex(k, corners, 4, TRUE, nullptr);
+        }
+        // The drawing of a frame: new vertices only, the camera unchanged.
+        grown.ApplyModelMatrices();
+        f.ctrl.ProjectBuffers(&grown, FALSE);
+    }
+    whole.Insert(w, nullptr);
+    whole.ApplyModelMatrices();
+    whole.ProjectAll(f.t, 0, TRUE);
+    ASSERT_EQ(g->GetVertexCount(), kRows * kPerRow);
+    ASSERT_EQ(g->GetIndexCount(), (kRows - 1) * (kPerRow - 1));
+    for (int i = 0; i < g->GetVertexCount(); ++i) {
+        CGLViewVertex* v = g->VertexAt(i);
+        ASSERT_EQ(v, addresses[static_cast<size_t>(i)]) << i;
+        EXPECT_EQ(v->GetIndex(), i);
+        EXPECT_EQ(v->GetOwner(), g);
+        EXPECT_EQ(v->GetPosition(), g->GetVertexArray()->GetPositions(nullptr) + 3 * i) << i;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(v->GetTransformed()[k], w->VertexAt(i)->GetTransformed()[k]) << i;
+            EXPECT_EQ(v->GetNDC(0)[k], w->VertexAt(i)->GetNDC(0)[k]) << i;
+        }
+        EXPECT_EQ(v->Pixel().x, w->VertexAt(i)->Pixel().x) << i;
+        EXPECT_EQ(v->Pixel().y, w->VertexAt(i)->Pixel().y) << i;
+    }
+    for (int k = 0; k < g->GetIndexCount(); ++k) {
+        ASSERT_EQ(g->IndexAt(k), polygons[static_cast<size_t>(k)]) << k;
+        for (int c = 0; c < 4; ++c) {
+            EXPECT_EQ(g->IndexAt(k)->VertexAt(c)->GetIndex(),
+                      w->IndexAt(k)->VertexAt(c)->GetIndex());
+        }
+    }
+    // A new matrix still reaches every vertex.
+    model[12] = -1.0f;
+    g->SetModelMatrix(model);
+    EXPECT_TRUE(grown.ApplyModelMatrices());
+    EXPECT_EQ(g->VertexAt(0)->GetTransformed()[0], -1.0f);
+    EXPECT_EQ(g->VertexAt(kRows * kPerRow - 1)->GetTransformed()[0], kPerRow - 2.0f);
 }

@@ -1,0 +1,198 @@
+// The live display of a running scan kept up line by line: the current
+// surface's polygon buffer receives the newest vertices and facets in place,
+// and after every line the buffers hold what a whole rebuild of the display
+// would make. Two containers take the same lines; one display is extended,
+// the other built again each time, and their buffers are compared.
+#include "model/LineObject.h"
+#include "model/ObjComplex.h"
+#include "model/RectObject.h"
+#include "model/tests/ScanBlocks.h"
+#include "model/tests/SurfaceFixtures.h"
+#include "viewengine/GLViewIndex.h"
+#include "viewengine/GLViewIndexArray.h"
+#include "viewengine/GLViewVertex.h"
+#include "viewengine/GLViewVertexBufferCtrl.h"
+#include "viewengine/IGLViewVertexArray.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string ExtendVertexText(const CVertex& v) {
+    return std::to_string(v.m_ptRaw.x) + "," + std::to_string(v.m_ptRaw.y) + "," +
+           std::to_string(v.m_ptRaw.z) + "#" + std::to_string(v.m_nNumber);
+}
+
+// Every buffer of the control: type, flags, each vertex's position and the
+// scan vertex it shows (which must point back at it), each polygon's corners
+// by buffer position and the facet it shows.
+std::string ExtendDisplayText(IGLViewVertexBufferCtrl& ctrl) {
+    std::string text;
+    for (IGLViewVertexBuffer** it = ctrl.Begin(); it != ctrl.End(); ++it) {
+        IGLViewVertexBuffer* b = *it;
+        text += "buffer " + std::to_string(b->GetType()) + " a" + std::to_string(!!b->IsActive()) +
+                " v" + std::to_string(!!b->IsVisible()) + "\n";
+        IGLViewVertexArray* vertices = b->GetVertexArray();
+        for (int i = 0; i < vertices->GetCount(); ++i) {
+            CGLViewVertex* view = vertices->GetAt(i);
+            const float* p = view->GetPosition();
+            const auto* v = static_cast<const CVertex*>(view->GetUserData());
+            text += " v" + std::to_string(view->GetIndex()) + " " + std::to_string(p[0]) + " " +
+                    std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + ExtendVertexText(*v) +
+                    (v->m_pViewVertex == view ? "" : " UNLINKED") + "\n";
+        }
+        CGLViewIndexArray* indices = b->GetIndexArray();
+        for (int i = 0; i < indices->GetCount(); ++i) {
+            CGLViewIndex* index = indices->GetAt(i);
+            text += " p";
+            for (int k = 0; k < index->Count(); ++k) {
+                text += " " + std::to_string(index->VertexAt(k)->GetIndex());
+            }
+            if (const auto* facet = static_cast<const CFacet*>(index->GetUserData())) {
+                text += " f" + std::to_string(facet->m_nNumber);
+            }
+            text += "\n";
+        }
+    }
+    return text;
+}
+
+// A container scanning the areas, with its display in a buffer control.
+struct LiveScanContainer {
+    explicit LiveScanContainer(ScanBlock& block) {
+        const tagSCANMODEINFO mode = ModeRecord(RECTANGULAR, RECTANGULAR);
+        EXPECT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
+        complex.BuildDisplay(&ctrl, FALSE, TRUE, TRUE);
+    }
+    // One line in, as the document takes it with the plain live display:
+    // world positions, the newest strip meshed; then the display follows,
+    // extended in place (when it can be) or built again.
+    void Feed(const std::vector<tagSCAN_POINT>& line, bool extend) {
+        BOOL done = FALSE;
+        C3DObject* object = complex.AddScanData(line.data(), static_cast<int>(line.size() * 16),
+                                                &done, FALSE, nullptr);
+        ASSERT_NE(object, nullptr);
+        complex.ApplyRotation();
+        complex.RebuildMeshes(TRUE, FALSE, triangles, FALSE);
+        if (extend && complex.ExtendScanDisplay(&ctrl, TRUE)) {
+            ++extended;
+            return;
+        }
+        ASSERT_TRUE(complex.BuildDisplay(&ctrl, FALSE, TRUE, TRUE));
+    }
+
+    ScopedTestObjectMaker maker;
+    C3DObjComplex complex;
+    CGLViewVertexBufferCtrl ctrl;
+    BOOL triangles = FALSE;
+    int extended = 0;
+};
+
+// Line r of an area: x from x1 at the pitch, heights varying along both
+// axes, some points invalid, some lines shorter.
+std::vector<tagSCAN_POINT> ExtendTestLine(const tagSCAN_AREA& area, int r) {
+    std::vector<tagSCAN_POINT> line;
+    const int count = (area.x2 - area.x1) / area.nPitchX + 1 - (r % 4 == 3 ? 2 : 0);
+    for (int i = 0; i < count; ++i) {
+        const int x = area.x1 + i * area.nPitchX;
+        const int valid = (i + 2 * r) % 7 == 3 ? 0 : 1;
+        line.push_back(Pt(x, area.y1 + r * area.nPitchY, 100 + (x * 3 + r * 7) % 11, valid));
+    }
+    return line;
+}
+
+class ScanDisplayExtend : public ::testing::TestWithParam<BOOL> {};
+
+TEST_P(ScanDisplayExtend, EveryLineLeavesTheBuffersOfAWholeRebuild) {
+    ScanBlock block(0, {BoxArea(0, 0, 90, 60, 10, 7), BoxArea(200, 0, 260, 40, 10, 5)});
+    LiveScanContainer extended(block);
+    LiveScanContainer rebuilt(block);
+    extended.triangles = rebuilt.triangles = GetParam();
+    for (int a = 0; a < block.Param()->nAreas; ++a) {
+        const tagSCAN_AREA& area = *ScanParamAreaAt(block.Param(), block.Bytes(), a);
+        for (int r = 0; r < area.nLines; ++r) {
+            const std::vector<tagSCAN_POINT> line = ExtendTestLine(area, r);
+            extended.Feed(line, true);
+            rebuilt.Feed(line, false);
+            ASSERT_EQ(ExtendDisplayText(extended.ctrl), ExtendDisplayText(rebuilt.ctrl))
+                << "area " << a << " line " << r;
+        }
+    }
+    // Most lines were shown in place: all but the first two of each area and
+    // the line that moves on to the next area.
+    EXPECT_GE(extended.extended, 7 + 5 - 5);
+    EXPECT_NE(ExtendDisplayText(extended.ctrl).find(" p "), std::string::npos);
+    EXPECT_EQ(ExtendDisplayText(extended.ctrl).find("UNLINKED"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(QuadsAndTriangles, ScanDisplayExtend, ::testing::Values(FALSE, TRUE));
+
+TEST(ScanDisplayExtendRefusal, DisplayBuiltOtherwiseIsNotExtended) {
+    ScanBlock block(0, {BoxArea(0, 0, 30, 30, 10, 4)});
+    LiveScanContainer scan(block);
+    const tagSCAN_AREA& area = *ScanParamAreaAt(block.Param(), block.Bytes(), 0);
+    scan.Feed(ExtendTestLine(area, 0), true);
+    scan.Feed(ExtendTestLine(area, 1), true);
+    // Built without the current-only rule (or forgotten): the whole display
+    // has to be made again.
+    ASSERT_TRUE(scan.complex.BuildDisplay(&scan.ctrl, FALSE, FALSE, TRUE));
+    EXPECT_FALSE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
+    scan.complex.BuildDisplay(&scan.ctrl, FALSE, TRUE, TRUE);
+    EXPECT_TRUE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
+    scan.complex.ForgetDisplay();
+    EXPECT_FALSE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
+    // A buffer the control dropped is not touched.
+    scan.complex.BuildDisplay(&scan.ctrl, FALSE, TRUE, TRUE);
+    scan.ctrl.Remove(nullptr);
+    EXPECT_FALSE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
+    // In polygon-mesh mode nothing of the scan is shown.
+    scan.complex.BuildDisplay(&scan.ctrl, FALSE, TRUE, TRUE);
+    scan.complex.m_bPolyMeshMode = TRUE;
+    EXPECT_FALSE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
+}
+
+// The world positions of every grid vertex, in grid order.
+std::vector<VECTORF> GridWorldPositions(const C3DObject& object) {
+    std::vector<VECTORF> out;
+    for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < object.m_grid.GetAt(r)->GetSize(); ++i) {
+            out.push_back(object.m_grid.GetAt(r)->GetAt(i).m_vWorld);
+        }
+    }
+    return out;
+}
+
+TEST(ScanWorldCoords, NewestVerticesArePlacedAsTheWholeObjectWouldBe) {
+    // A plane object takes each line as a new row; a line object's one row
+    // grows by each line.
+    auto surface = NewSurface<C3DRectObject>();
+    SetArea(*surface, 0, 0, 40, 40, 10);
+    C3DLineObject line;
+    line.m_header = surface->m_header;
+    line.SetAreaParam(surface->GetAreaParam());
+    const float rot[3] = {90.0f, 0.0f, 30.0f};
+    for (C3DObject* object :
+         {static_cast<C3DObject*>(surface.get()), static_cast<C3DObject*>(&line)}) {
+        AddRow(*object, {Pt(0, 0, 5), Pt(10, 0, 6, 0), Pt(20, 0, 7)});
+        object->UpdateWorldCoords(rot);
+        const GridEnd end = object->GetGridEnd();
+        AddRow(*object, {Pt(0, 10, 8), Pt(10, 10, 9), Pt(20, 10, 10, 0)});
+        object->UpdateWorldCoordsAfter(end, rot);
+        const std::vector<VECTORF> placed = GridWorldPositions(*object);
+        object->UpdateWorldCoords(rot);
+        const std::vector<VECTORF> whole = GridWorldPositions(*object);
+        ASSERT_EQ(placed.size(), 6u) << object->GetTypeName();
+        for (size_t k = 0; k < whole.size(); ++k) {
+            EXPECT_EQ(placed[k].x, whole[k].x) << object->GetTypeName() << " " << k;
+            EXPECT_EQ(placed[k].y, whole[k].y) << object->GetTypeName() << " " << k;
+            EXPECT_EQ(placed[k].z, whole[k].z) << object->GetTypeName() << " " << k;
+        }
+        EXPECT_NE(placed.back().y, 0.0f) << object->GetTypeName();
+    }
+}
+
+} // namespace
