@@ -131,16 +131,10 @@ void CSkavoView::OnRescanType(UINT nID) {
 }
 
 BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
+    ShowCoordinateBar(FALSE, nullptr);
     if (nKind != m_nToolKind) {
         // Another kind: the areas picked with the former one are dropped.
-        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
-            CDrvIfScanDriver driver(pDrvIf);
-            if (m_pScanTool != nullptr) {
-                m_scanAreas.RestoreParam(driver);
-            }
-            m_scanAreas.Clear();
-            m_scanAreas.Rebuild(driver);
-        }
+        ResetSelection(TRUE);
         DropSelectTools();
         m_nToolKind = nKind;
     }
