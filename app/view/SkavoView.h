@@ -391,6 +391,10 @@ private:
     // Stops the drawing thread and drawing before the display buffers change;
     // the document's objects, or null without a device or objects.
     C3DObjComplex* StopForDisplayChange();
+    // Stops the software drawing thread, which reads the buffers, screens
+    // and transforms: before a tool adds or removes its overlays or changes
+    // the projection.
+    void StopDrawingThread();
     void RemoveDeletedFromDisplay();
     void ShowEdgesOnContainer();
 

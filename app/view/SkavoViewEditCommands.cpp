@@ -258,6 +258,7 @@ void CSkavoView::RemoveLastPickedArea() {
         m_scanAreas.RemoveLast(mode);
     }
     if (m_pScanTool != nullptr) {
+        StopDrawingThread();
         m_pScanTool->RemoveLastArea();
     }
 }

@@ -149,6 +149,7 @@ void CSkavoView::ResetSelection(BOOL bScanAreas) {
         m_pPolyTool->Clear();
     }
     if (bScanAreas && m_pScanTool != nullptr) {
+        StopDrawingThread();
         // The driver gets back its own parameters of the mode last sent, and
         // the tool's overlays go with the areas.
         if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
@@ -172,6 +173,7 @@ EGuideAxis CSkavoView::PlanarGuide() const {
 }
 
 void CSkavoView::HideScanToolGuides() {
+    StopDrawingThread();
     if (CSelectScanEx* pCursor = SurfaceCursorTool()) {
         if (pCursor->IsCursorShown()) {
             pCursor->ShowCursor(FALSE);
@@ -198,6 +200,7 @@ BOOL CSkavoView::RendersBackFaces() const {
 }
 
 void CSkavoView::DropSelectTools() {
+    StopDrawingThread(); // the scan tool's overlays go with it
     HideScanToolGuides();
     delete m_pPickTool;
     m_pPickTool = nullptr;

@@ -153,6 +153,7 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
             m_pPickTool = new CSelect(GetDevice());
         }
     } else {
+        StopDrawingThread(); // the camera, projection and overlays change
         try {
             const std::vector<tagSCANMODEINFO> modes = ModeRecords(driver);
             if (nKind == SCAN_TOOL_PLANAR || nKind == SCAN_TOOL_LINE_PLANAR) {
@@ -214,6 +215,7 @@ void CSkavoView::RestoreRescanParams() {
         m_scanAreas.Rebuild(driver);
     }
     if (m_pScanTool != nullptr) {
+        StopDrawingThread();
         m_pScanTool->Reset();
     }
     if (m_pPickTool != nullptr) {

@@ -188,6 +188,7 @@ void CSkavoView::AddPickedPoint() {
     int corners[6] = {};
     int mode = -1;
     int surface = 0;
+    StopDrawingThread();
     if (pPoint != nullptr && pPoint->AddPoint(corners, ActiveTransform(), &mode, &surface)) {
         m_scanAreas.AddArea(mode, corners, 2, surface, nullptr, nullptr, FALSE);
     }
@@ -195,6 +196,7 @@ void CSkavoView::AddPickedPoint() {
 
 void CSkavoView::AddToolArea(int modeType, int surface) {
     int corners[6] = {};
+    StopDrawingThread();
     if (m_pScanTool != nullptr && m_pScanTool->AddArea(corners, ActiveTransform())) {
         m_scanAreas.AddArea(FindScanMode(modeType), corners, 2, surface, nullptr, nullptr, FALSE);
         UpdateViews(UPDATE_HINT_ADD_OBJECTS);
