@@ -334,6 +334,14 @@ TEST_F(ScanAreaMode, ThePlaneGuideTurnsTheCameraAboutTheTurntableOnly) {
     EXPECT_FLOAT_EQ(x, x0);
     EXPECT_FLOAT_EQ(y, y0);
     EXPECT_FLOAT_EQ(z, z0 - 20.0f);
+    // The arrows turn by one degree about the turntable; Up and Down not at all.
+    for (const Qt::Key key :
+         {Qt::Key_Left, Qt::Key_Left, Qt::Key_Right, Qt::Key_Up, Qt::Key_Down}) {
+        QTest::keyClick(m_pWidget, key);
+    }
+    View()->GetCameraAngles(&x, &y, &z);
+    EXPECT_FLOAT_EQ(x, x0);
+    EXPECT_FLOAT_EQ(z, z0 - 19.0f);
 }
 
 TEST_F(ScanAreaMode, ARightClickEndsTheModeWithTheToolAndItsGuides) {
