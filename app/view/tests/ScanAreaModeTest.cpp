@@ -8,7 +8,9 @@
 // surface cursor's position.
 #include "ViewTestSupport.h"
 
+#include "app/frame/MainFrame.h"
 #include "app/frame/MainFrameIds.h"
+#include "app/frame/ProgStatusBar.h"
 #include "app/rescan/tests/RescanModeRecords.h"
 #include "app/tools/ScanToolSetup.h"
 #include "app/tools/Select.h"
@@ -315,6 +317,9 @@ TEST_F(ScanAreaMode, TheStatusPaneShowsTheSurfaceCursorsPosition) {
     ASSERT_TRUE(View()->OnCmdMsg(ID_INDICATOR_AREA, CN_UPDATE_COMMAND_UI, &after, nullptr));
     EXPECT_NE(after.shown.find("[mm]"), std::string::npos) << after.shown;
     EXPECT_EQ(after.shown, cursor->GetText().GetString());
+    // The message pane keeps the mode's hint over the frame's prompts.
+    const std::string hint = Frame()->GetStatusBar()->GetPaneText(0).GetString();
+    EXPECT_EQ(hint.rfind("Specify the area", 0), 0u) << hint;
 }
 
 TEST_F(ScanAreaMode, ThePlaneGuideTurnsTheCameraAboutTheTurntableOnly) {
