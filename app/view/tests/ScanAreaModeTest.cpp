@@ -33,6 +33,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -62,7 +65,11 @@ class ScanAreaMode : public ViewTest {
 protected:
     void SetUp() override {
         ViewTest::SetUp();
-        m_drv.m_modes = {RotaryModeRecord(), TurntableModeRecord(), m_drv.m_modes[0]};
+        // The turntable's reach covers the sample scans (a metre each way, 5 cm deep).
+        tagSCANMODEINFO turntable = TurntableModeRecord();
+        const int reach[6] = {-40000, -40000, -2000, 40000, 40000, 2000};
+        std::copy(std::begin(reach), std::end(reach), std::begin(turntable.HardClip));
+        m_drv.m_modes = {RotaryModeRecord(), turntable, m_drv.m_modes[0]};
         m_host.m_getDrvIf = [this](BOOL, BOOL) { return static_cast<CSkavoBaseDrvIf*>(&m_drv); };
         OpenProgram();
         m_pWidget = ui::WidgetOf(View());
@@ -174,10 +181,10 @@ protected:
             Click(PickablePixel(0.5, 0.5));
             break;
         case SCAN_TOOL_PLANAR:
-            Drag(PlanePixel(100, 200), PlanePixel(700, 900));
+            Drag(QPoint(100, 180), QPoint(300, 320));
             break;
         case SCAN_TOOL_LINE_PLANAR:
-            Drag(PlanePixel(300, 200), PlanePixel(300, 900));
+            Drag(QPoint(200, 180), QPoint(200, 320));
             break;
         case SCAN_TOOL_PICK:
             Drag(PickablePixel(0.2, 0.2), PickablePixel(0.5, 0.5));
@@ -231,6 +238,24 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<KindCase>& info) {
         return "Kind" + std::to_string(info.param.kind) + "Mode" + std::to_string(info.param.mode);
     });
+
+// The box of a plane drag is the one under the mouse, in the turntable
+// mode's steps (within a pixel's worth of steps).
+TEST_F(ScanAreaMode, APlaneDragBecomesTheBoxUnderTheMouse) {
+    OpenSample(PLANE_SAMPLE);
+    StartRescan(SCAN_TOOL_PLANAR);
+    const QPoint from = PlanePixel(1000, 2000);
+    const QPoint to = PlanePixel(3000, 5000);
+    const QPoint step = PlanePixel(1000, 2000) - PlanePixel(0, 0);
+    const int stepsPerPixel = 1 + 1000 / std::max(1, std::abs(step.x()));
+    Drag(from, to);
+    ASSERT_EQ(AreasOf(TURNTABLE_MODE), 1);
+    const tagSCAN_AREA& area = NewestArea(TURNTABLE_MODE);
+    EXPECT_NEAR(area.x1, 1000, stepsPerPixel);
+    EXPECT_NEAR(area.y1, 2000, stepsPerPixel);
+    EXPECT_NEAR(area.x2, 3000, stepsPerPixel);
+    EXPECT_NEAR(area.y2, 5000, stepsPerPixel);
+}
 
 TEST_F(ScanAreaMode, ABackgroundClickWithThePointToolAddsNoPoint) {
     OpenSample(PLANE_SAMPLE);
@@ -363,6 +388,62 @@ TEST_F(ScanAreaMode, ARightClickEndsTheModeWithTheToolAndItsGuides) {
     EXPECT_EQ(screen->GetProjectionType(), GLVIEW_PROJECTION_PERSPECTIVE);
     // The reference overlay of the surface cursor is gone.
     EXPECT_LT(View()->GetDevice()->GetVertexBufferCtrl()->GetCount(), buffersWithCursor);
+}
+
+// With SKAVO_ARTIFACT_DIR set, a picture of the window for each tool kind
+// with one area picked and a second one being dragged, for a person to look at.
+TEST_F(ScanAreaMode, PicturesOfEachToolForALook) {
+    const char* folder = std::getenv("SKAVO_ARTIFACT_DIR");
+    if (folder == nullptr) {
+        GTEST_SKIP() << "no SKAVO_ARTIFACT_DIR";
+    }
+    const auto save = [&](int kind) {
+        for (int i = 0; i < 50; ++i) { // the software engine draws on its own thread
+            Pump();
+            QTest::qWait(20);
+        }
+        const std::string path =
+            std::string(folder) + "/scan-area-kind" + std::to_string(kind) + ".png";
+        EXPECT_TRUE(m_pWidget->window()->grab().save(QString::fromStdString(path))) << path;
+    };
+    struct Picture {
+        int kind;
+        const char* sample;
+    } pictures[] = {{SCAN_TOOL_POINT, PLANE_SAMPLE},
+                    {SCAN_TOOL_PLANAR, PLANE_SAMPLE},
+                    {SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE},
+                    {SCAN_TOOL_ROTARY, ROTARY_SAMPLE},
+                    {SCAN_TOOL_LINE_ROTARY, ROTARY_SAMPLE}};
+    for (const Picture& picture : pictures) {
+        OpenSample(picture.sample);
+        StartRescan(picture.kind);
+        PickWithKind(picture.kind);
+        QPoint from, to;
+        switch (picture.kind) {
+        case SCAN_TOOL_POINT:
+            Click(PickablePixel(0.8, 0.3));
+            QTest::mouseMove(m_pWidget, PickablePixel(0.3, 0.7));
+            save(picture.kind);
+            continue;
+        case SCAN_TOOL_PLANAR:
+            from = QPoint(380, 200);
+            to = QPoint(560, 300);
+            break;
+        case SCAN_TOOL_LINE_PLANAR:
+            from = QPoint(380, 240);
+            to = QPoint(560, 250);
+            break;
+        default:
+            from = PickablePixel(0.7, 0.2);
+            to = PickablePixel(0.8, 0.35);
+            break;
+        }
+        Press(from);
+        QTest::mouseMove(m_pWidget, to);
+        save(picture.kind);
+        Release(to);
+        Command(ID_CANCEL_AREA_MODE);
+    }
 }
 
 } // namespace
