@@ -1,6 +1,6 @@
 // The main view's scan-area mode driven by Qt mouse input on the offscreen
-// view, on the sample scans (a plane scan of the VEK-0 machine and a rotary
-// scan): each rescan kind's gesture adds one picked area of its scan mode, a
+// view, on the plane sample scan (VEK-0 machine) and a rotary scan made
+// here: each rescan kind's gesture adds one picked area of its scan mode, a
 // click on the background adds none (and drops them all for the kinds whose
 // click means "start again"), a rotary line clicked without a drag is a full
 // turn, plane kinds refuse a turntable that does not turn about Y, Ctrl+Z
@@ -19,6 +19,8 @@
 #include "app/tools/SelectScanEx.h"
 #include "model/3DObject.h"
 #include "model/ObjComplex.h"
+#include "model/RotaryObject.h"
+#include "model/ScanHeader.h"
 #include "model/Vertex.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -48,7 +50,9 @@ constexpr int TURNTABLE_MODE = 1;
 constexpr int PLANE_MODE = 2;
 
 constexpr const char* PLANE_SAMPLE = "plane-scan.vkj";
-constexpr const char* ROTARY_SAMPLE = "rotary-scan.vkj";
+// A rotary scan about the vertical axis made in the test (the rotary sample
+// turns about a horizontal axis, which the rotary tools have no geometry for).
+constexpr const char* ROTARY_SCAN = nullptr;
 
 // A top-left pixel with no data under it.
 const QPoint BACKGROUND(3, 3);
@@ -76,13 +80,57 @@ protected:
         ASSERT_NE(m_pWidget, nullptr);
     }
 
-    void OpenSample(const char* name) {
+    void OpenScan(const char* name) {
+        if (name == ROTARY_SCAN) {
+            AddRotaryScan();
+            return;
+        }
         const std::string path = std::string(SKAVO_SAMPLES_DIR) + "/" + name;
         m_pDoc = dynamic_cast<CSkavoDoc*>(m_pTemplate->OpenDocumentFile(path.c_str()));
         ASSERT_NE(m_pDoc, nullptr) << path;
         ASSERT_TRUE(m_pDoc->HasData()) << path;
         Pump();
     }
+    // A ridged cylinder scanned in the rotary mode: 72 angles 5 degrees apart
+    // on 20 rows 100 steps apart, about 40 mm from the axis; seen from the side.
+    void AddRotaryScan() {
+        constexpr int ANGLES = 72, ROWS = 20, ANGLE_STEP = 50, ROW_PITCH = 100;
+        m_pDoc = dynamic_cast<CSkavoDoc*>(m_pTemplate->OpenDocumentFile(nullptr)); // a new one
+        ASSERT_NE(m_pDoc, nullptr);
+        auto rotary = std::make_unique<C3DRotaryObject>();
+        rotary->Reset();
+        const tagSCAN_PARAM block{};
+        FillScanHeader(rotary->m_header, m_drv.m_modes[ROTARY_MODE], block);
+        RefreshWorkCoordSys(rotary->m_header);
+        tagSCAN_AREA* area = rotary->GetAreaParam();
+        area->x1 = 0;
+        area->x2 = (ANGLES - 1) * ANGLE_STEP;
+        area->y1 = 0;
+        area->y2 = (ROWS - 1) * ROW_PITCH;
+        area->nPitchX = ANGLE_STEP;
+        area->nPitchY = ROW_PITCH;
+        area->nLineMode = 3;
+        std::vector<tagSCAN_POINT> line(ANGLES);
+        for (int r = 0; r < ROWS; ++r) {
+            for (int i = 0; i < ANGLES; ++i) {
+                line[static_cast<size_t>(i)] =
+                    tagSCAN_POINT{i * ANGLE_STEP, r * ROW_PITCH, 1500 + 60 * ((i + r) % 3), 1};
+            }
+            rotary->AddScanData(line.data(), static_cast<int>(line.size() * sizeof(line[0])), FALSE,
+                                nullptr);
+        }
+        // As after a first rotary scan: turned upright (the axis along z).
+        C3DObjComplex& objects = *Doc()->m_pObjects;
+        objects.m_objRot[0] = 90.0f;
+        rotary->UpdateWorldCoords(objects.m_objRot);
+        rotary->CreatePolyMesh(FALSE, nullptr, nullptr);
+        objects.Add(rotary.release());
+        Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_INITIAL);
+        View()->SetCameraAngles(60.0f, 0.0f, 30.0f);
+        Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_REDRAW);
+        Pump();
+    }
+
     // The rescan of the kind chosen as the user chooses it.
     void StartRescan(int kind) {
         Command(kind == SCAN_TOOL_PICK ? ID_RESCAN : CommandOfKind(kind));
@@ -211,7 +259,7 @@ class EachKind : public ScanAreaMode, public ::testing::WithParamInterface<KindC
 
 TEST_P(EachKind, ItsGestureAddsOneAreaOfItsModeAndABackgroundClickNone) {
     const KindCase& c = GetParam();
-    OpenSample(c.sample);
+    OpenScan(c.sample);
     StartRescan(c.kind);
     PickWithKind(c.kind);
     EXPECT_EQ(AreasOf(c.mode), 1);
@@ -231,9 +279,10 @@ INSTANTIATE_TEST_SUITE_P(
     ScanAreaMode, EachKind,
     ::testing::Values(KindCase{SCAN_TOOL_PICK, PLANE_SAMPLE, PLANE_MODE, 0},
                       KindCase{SCAN_TOOL_POINT, PLANE_SAMPLE, TURNTABLE_MODE, 1},
-                      KindCase{SCAN_TOOL_ROTARY, ROTARY_SAMPLE, ROTARY_MODE, 1},
+                      KindCase{SCAN_TOOL_POINT, ROTARY_SCAN, ROTARY_MODE, 1},
+                      KindCase{SCAN_TOOL_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1},
                       KindCase{SCAN_TOOL_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0},
-                      KindCase{SCAN_TOOL_LINE_ROTARY, ROTARY_SAMPLE, ROTARY_MODE, 1},
+                      KindCase{SCAN_TOOL_LINE_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1},
                       KindCase{SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0}),
     [](const ::testing::TestParamInfo<KindCase>& info) {
         return "Kind" + std::to_string(info.param.kind) + "Mode" + std::to_string(info.param.mode);
@@ -242,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The box of a plane drag is the one under the mouse, in the turntable
 // mode's steps (within a pixel's worth of steps).
 TEST_F(ScanAreaMode, APlaneDragBecomesTheBoxUnderTheMouse) {
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     StartRescan(SCAN_TOOL_PLANAR);
     const QPoint from = PlanePixel(1000, 2000);
     const QPoint to = PlanePixel(3000, 5000);
@@ -258,7 +307,7 @@ TEST_F(ScanAreaMode, APlaneDragBecomesTheBoxUnderTheMouse) {
 }
 
 TEST_F(ScanAreaMode, ABackgroundClickWithThePointToolAddsNoPoint) {
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     StartRescan(SCAN_TOOL_POINT);
     Click(BACKGROUND);
     EXPECT_EQ(AllAreas(), 0);
@@ -268,7 +317,7 @@ TEST_F(ScanAreaMode, ABackgroundClickWithThePointToolAddsNoPoint) {
 }
 
 TEST_F(ScanAreaMode, ARotaryLineClickedWithoutADragIsAFullTurn) {
-    OpenSample(ROTARY_SAMPLE);
+    OpenScan(ROTARY_SCAN);
     StartRescan(SCAN_TOOL_LINE_ROTARY);
     Click(PickablePixel(0.5, 0.5));
     ASSERT_EQ(AreasOf(ROTARY_MODE), 1);
@@ -281,7 +330,7 @@ TEST_F(ScanAreaMode, ARotaryLineClickedWithoutADragIsAFullTurn) {
 
 TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
     m_drv.m_modes[TURNTABLE_MODE].RotateAxis = 1;
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     for (const int kind : {SCAN_TOOL_PLANAR, SCAN_TOOL_LINE_PLANAR}) {
         Command(CommandOfKind(kind));
         Pump();
@@ -299,7 +348,7 @@ TEST_F(ScanAreaMode, CtrlZTakesBackOnlyTheNewestPickedArea) {
         int kind;
         int mode;
     } cases[] = {{SCAN_TOOL_PICK, PLANE_MODE}, {SCAN_TOOL_PLANAR, TURNTABLE_MODE}};
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     Doc()->PushUndoSnapshot();
     const int undoStep = Doc()->m_undo.GetCur();
     ASSERT_GE(undoStep, 0);
@@ -329,7 +378,7 @@ TEST_F(ScanAreaMode, CtrlZTakesBackOnlyTheNewestPickedArea) {
 }
 
 TEST_F(ScanAreaMode, TheStatusPaneShowsTheSurfaceCursorsPosition) {
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     CPaneText before(ID_INDICATOR_AREA);
     ASSERT_TRUE(View()->OnCmdMsg(ID_INDICATOR_AREA, CN_UPDATE_COMMAND_UI, &before, nullptr));
     EXPECT_EQ(before.shown, "");
@@ -348,7 +397,7 @@ TEST_F(ScanAreaMode, TheStatusPaneShowsTheSurfaceCursorsPosition) {
 }
 
 TEST_F(ScanAreaMode, ThePlaneGuideTurnsTheCameraAboutTheTurntableOnly) {
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     StartRescan(SCAN_TOOL_PLANAR);
     float x0 = 0, y0 = 0, z0 = 0;
     View()->GetCameraAngles(&x0, &y0, &z0);
@@ -375,7 +424,7 @@ TEST_F(ScanAreaMode, ThePlaneGuideTurnsTheCameraAboutTheTurntableOnly) {
 }
 
 TEST_F(ScanAreaMode, ARightClickEndsTheModeWithTheToolAndItsGuides) {
-    OpenSample(PLANE_SAMPLE);
+    OpenScan(PLANE_SAMPLE);
     StartRescan(SCAN_TOOL_LINE_PLANAR);
     IGLViewScreen* screen = View()->GetDevice()->GetScreenCtrl()->GetActiveScreen();
     EXPECT_EQ(screen->GetProjectionType(), GLVIEW_PROJECTION_ORTHOGRAPHIC);
@@ -412,10 +461,13 @@ TEST_F(ScanAreaMode, PicturesOfEachToolForALook) {
     } pictures[] = {{SCAN_TOOL_POINT, PLANE_SAMPLE},
                     {SCAN_TOOL_PLANAR, PLANE_SAMPLE},
                     {SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE},
-                    {SCAN_TOOL_ROTARY, ROTARY_SAMPLE},
-                    {SCAN_TOOL_LINE_ROTARY, ROTARY_SAMPLE}};
+                    {SCAN_TOOL_ROTARY, ROTARY_SCAN},
+                    {SCAN_TOOL_LINE_ROTARY, ROTARY_SCAN}};
     for (const Picture& picture : pictures) {
-        OpenSample(picture.sample);
+        OpenScan(picture.sample);
+        if (picture.sample == PLANE_SAMPLE) {
+            View()->SetCameraAngles(0.0f, 0.0f, 0.0f); // the plane tools face position 0
+        }
         StartRescan(picture.kind);
         PickWithKind(picture.kind);
         QPoint from, to;
