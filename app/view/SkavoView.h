@@ -133,6 +133,8 @@ public:
     void DropSelectTools();
     // Deletes all five tools (the window is destroyed).
     void DeleteSelectTools();
+    // Deletes the pick, polygon and scan tools without a redraw.
+    void DeletePickAndScanTools();
     int GetDisplayMode() const { return m_nDisplayMode; }
     int GetMouseMode() const { return m_nMouseMode; }
     int GetSelectMode() const { return m_nSelectMode; }

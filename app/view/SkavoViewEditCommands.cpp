@@ -260,6 +260,7 @@ void CSkavoView::RemoveLastPickedArea() {
     if (m_pScanTool != nullptr) {
         StopDrawingThread();
         m_pScanTool->RemoveLastArea();
+        UpdateViews(GLVIEW_UPDATE_REDRAW); // without its overlay
     }
 }
 

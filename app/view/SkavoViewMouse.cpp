@@ -173,20 +173,25 @@ EGuideAxis CSkavoView::PlanarGuide() const {
 }
 
 void CSkavoView::HideScanToolGuides() {
+    CSelectScanEx* pCursor = SurfaceCursorTool();
+    CSelectPlanar* pPlanar = PlanarTool();
+    const BOOL bCursor = pCursor != nullptr && pCursor->IsCursorShown();
+    const BOOL bGuide = pPlanar != nullptr && pPlanar->IsEnabled();
+    if (!bCursor && !bGuide) {
+        return;
+    }
     StopDrawingThread();
-    if (CSelectScanEx* pCursor = SurfaceCursorTool()) {
-        if (pCursor->IsCursorShown()) {
-            pCursor->ShowCursor(FALSE);
-            UpdateViews(UPDATE_HINT_REMOVE_DELETED);
-        }
+    if (bCursor) {
+        pCursor->ShowCursor(FALSE);
+        UpdateViews(UPDATE_HINT_REMOVE_DELETED);
     }
     // The plane tools' guide and orthographic view end with the mode too
     // (the line tool's cursor is hidden with it).
-    if (CSelectPlanar* pPlanar = PlanarTool()) {
-        if (pPlanar->IsEnabled()) {
-            pPlanar->SetOption(FALSE);
-        }
+    if (bGuide) {
+        pPlanar->SetOption(FALSE);
     }
+    // A picture the stop cut short is drawn again, without the overlay.
+    UpdateViews(GLVIEW_UPDATE_REDRAW);
 }
 
 void CSkavoView::UpdateGuidedSurface() {
@@ -200,8 +205,16 @@ BOOL CSkavoView::RendersBackFaces() const {
 }
 
 void CSkavoView::DropSelectTools() {
-    StopDrawingThread(); // the scan tool's overlays go with it
     HideScanToolGuides();
+    const BOOL bOverlays = m_pScanTool != nullptr;
+    DeletePickAndScanTools();
+    if (bOverlays) {
+        UpdateViews(GLVIEW_UPDATE_REDRAW); // the areas' overlays went with the tool
+    }
+}
+
+void CSkavoView::DeletePickAndScanTools() {
+    StopDrawingThread(); // the scan tool's overlays go with it
     delete m_pPickTool;
     m_pPickTool = nullptr;
     delete m_pPolyTool;
@@ -211,7 +224,8 @@ void CSkavoView::DropSelectTools() {
 }
 
 void CSkavoView::DeleteSelectTools() {
-    DropSelectTools();
+    // The window goes: no hints, the tools only take their overlays away.
+    DeletePickAndScanTools();
     delete m_pRectTool;
     m_pRectTool = nullptr;
     delete m_pEllipseTool;

@@ -188,19 +188,27 @@ void CSkavoView::AddPickedPoint() {
     int corners[6] = {};
     int mode = -1;
     int surface = 0;
+    if (pPoint == nullptr || !pPoint->IsPicked()) {
+        return; // nothing picked: no arrow, no area
+    }
     StopDrawingThread();
-    if (pPoint != nullptr && pPoint->AddPoint(corners, ActiveTransform(), &mode, &surface)) {
+    if (pPoint->AddPoint(corners, ActiveTransform(), &mode, &surface)) {
         m_scanAreas.AddArea(mode, corners, 2, surface, nullptr, nullptr, FALSE);
     }
+    UpdateViews(GLVIEW_UPDATE_REDRAW); // with the point's arrow
 }
 
 void CSkavoView::AddToolArea(int modeType, int surface) {
     int corners[6] = {};
+    if (m_pScanTool == nullptr) {
+        return;
+    }
     StopDrawingThread();
-    if (m_pScanTool != nullptr && m_pScanTool->AddArea(corners, ActiveTransform())) {
+    if (m_pScanTool->AddArea(corners, ActiveTransform())) {
         m_scanAreas.AddArea(FindScanMode(modeType), corners, 2, surface, nullptr, nullptr, FALSE);
         UpdateViews(UPDATE_HINT_ADD_OBJECTS);
     }
+    UpdateViews(GLVIEW_UPDATE_REDRAW); // a picture the stop cut short is drawn again
 }
 
 void CSkavoView::AreaDblClk() {
