@@ -148,6 +148,11 @@ public:
     // an angular sector; nothing for scans turning about X.
     void DrawAreaMarks(IGLViewDrawEngine2D* pEngine, const CVertex* pA, const CVertex* pB,
                        int screen);
+    // The mark of one picked scan area between its two raw corners (x, y, z
+    // each): the facet corners of the surface scans inside the raw rectangle
+    // and the facet edges joining them.
+    void DrawRectAreaMarks(IGLViewDrawEngine2D* pEngine, const int* pFirst, const int* pSecond,
+                           int screen);
 
     // --- Commands over all objects ---
     // Smooths the raw heights of the active surfaces (type 1 median, type 2

@@ -100,3 +100,14 @@ void C3DObjComplex::DrawAreaMarks(IGLViewDrawEngine2D* pEngine, const CVertex* p
         });
     }
 }
+
+void C3DObjComplex::DrawRectAreaMarks(IGLViewDrawEngine2D* pEngine, const int* pFirst,
+                                      const int* pSecond, int screen) {
+    if (pEngine == nullptr || pFirst == nullptr || pSecond == nullptr) {
+        return;
+    }
+    const CRawArea area(pFirst[0], pFirst[1], pSecond[0], pSecond[1]);
+    ForEachTopSurface(*this, [&](const C3DRectObject& surface) {
+        DrawRawMarks(surface, *pEngine, screen, area);
+    });
+}

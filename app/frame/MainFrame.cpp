@@ -111,8 +111,10 @@ void CMainFrame::LockStatusText(BOOL bLock) {
 }
 
 void CMainFrame::SetStatusText(const char* text) {
-    if (!g_bProgressActive) {
-        SetMessageText(text);
+    // Written to the pane itself: the lock keeps out the frame's own
+    // messages (menu and toolbar prompts), not the text it was taken for.
+    if (!g_bProgressActive && m_pStatusBar != nullptr && m_pStatusBar->m_hWnd != nullptr) {
+        m_pStatusBar->SetPaneText(0, text);
     }
 }
 

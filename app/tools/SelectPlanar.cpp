@@ -72,13 +72,19 @@ void CSelectPlanar::RawToPixel(const int raw[3], POINT* pt, int nSurface,
 
 int CSelectPlanar::PixelToRaw(const POINT* pt, int raw[3], C3DTransform* transform) const {
     const int32_t* clip = m_pMode->HardClip;
+    // The scales are taken on the plane of depth 0: the far corner of the
+    // hard clip would add its depth to the pixels as soon as the camera
+    // does not face the turntable position squarely (a deep clip seen a few
+    // degrees off made boxes several times too narrow).
     const int origin[3] = {0, 0, 0};
-    const int limit[3] = {clip[3], clip[4], clip[5]};
-    POINT p0{}, p1{};
+    const int xLimit[3] = {clip[3], 0, 0};
+    const int yLimit[3] = {0, clip[4], 0};
+    POINT p0{}, px{}, py{};
     RawToPixel(origin, &p0, m_nSurface, transform);
-    RawToPixel(limit, &p1, m_nSurface, transform);
-    raw[0] = ScaledCeiling(pt->x - p0.x, clip[3], p1.x - p0.x);
-    raw[1] = ScaledCeiling(p0.y - pt->y, clip[4], p0.y - p1.y);
+    RawToPixel(xLimit, &px, m_nSurface, transform);
+    RawToPixel(yLimit, &py, m_nSurface, transform);
+    raw[0] = ScaledCeiling(pt->x - p0.x, clip[3], px.x - p0.x);
+    raw[1] = ScaledCeiling(p0.y - pt->y, clip[4], p0.y - py.y);
     raw[2] = 0;
     ClampToHardClip(*m_pMode, raw);
     return 1;

@@ -288,6 +288,10 @@ void CSkavoView::ShowEdgesOnContainer() {
     }
 }
 
+void CSkavoView::StopDrawingThread() {
+    g_drawThreadCtrl.Stop();
+}
+
 C3DObjComplex* CSkavoView::StopForDisplayChange() {
     CSkavoDoc* pDoc = GetDocument();
     if (GetDevice() == nullptr || pDoc == nullptr || pDoc->m_pObjects == nullptr) {

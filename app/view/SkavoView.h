@@ -41,7 +41,9 @@ class CScanProgDlg;
 class CSelect;
 class CSelectEllipse;
 class CSelectPoly;
+class CSelectPlanar;
 class CSelectRect;
+class CSelectScanEx;
 class CSkavoBaseDrvIf;
 class CSkavoDoc;
 class IGLViewScreen;
@@ -131,6 +133,8 @@ public:
     void DropSelectTools();
     // Deletes all five tools (the window is destroyed).
     void DeleteSelectTools();
+    // Deletes the pick, polygon and scan tools without a redraw.
+    void DeletePickAndScanTools();
     int GetDisplayMode() const { return m_nDisplayMode; }
     int GetMouseMode() const { return m_nMouseMode; }
     int GetSelectMode() const { return m_nSelectMode; }
@@ -327,6 +331,9 @@ private:
     EGuideAxis PlanarGuide() const;
     // The scan tool's surface cursor hidden and its plane guide off.
     void HideScanToolGuides();
+    // A guided turn: the plane tool takes the turntable position the camera
+    // now faces.
+    void UpdateGuidedSurface();
     void RefreshCursor();
     HCURSOR ChooseCursor() const;
     void ShowAreaModeHint();
@@ -345,19 +352,39 @@ private:
     CSelect* EnsurePickTool();
     void CoordPress(int x, int y);
     void CoordHover(int x, int y);
+    // --- Scan-area mode (SkavoViewScanArea.cpp) ---
     C3DTransform* ActiveTransform() const;
+    int ActiveScreenIndex() const;
+    // The scan tool as a surface-cursor tool (kinds 2, 5, 6) or as a plane
+    // tool (kinds 4, 6), or null.
+    CSelectScanEx* SurfaceCursorTool() const;
+    CSelectPlanar* PlanarTool() const;
+    C3DObjComplex* DocumentObjects() const;
     // The tool that picks the scan area's corners for the tool kind, or null.
     CSelect* AreaPickTool();
     void AreaPress(int x, int y);
     void AreaDrag(int x, int y);
     void AreaRelease(int x, int y);
     void AreaDblClk();
+    // The pick tool's box, clipped to the scan under the press, added to
+    // the picked areas of the rectangular area mode.
+    void AddPickedBox();
+    // The point tool's picked point added to the picked areas of its mode.
+    void AddPickedPoint();
+    // The scan tool's area added to the picked areas of the first mode of
+    // the type, on the turntable position given.
+    void AddToolArea(int modeType, int surface);
     int DisplayModeOf(UINT nID) const;
     BOOL RendersBackFaces() const;
 
     // --- Core helpers ---
     // The tool overlay after each 3D picture (SkavoViewOverlay.cpp).
     void DrawToolOverlay(IGLViewDrawEngine2D* drawer);
+    // The rubber band or scan-area picks of the select sub-mode.
+    void DrawSelectionOverlay(IGLViewDrawEngine2D* drawer, int screen);
+    // Sub-mode 4: the picks, the tool's area being picked, and with the
+    // pick tool the marks of every picked box.
+    void DrawScanAreaOverlay(IGLViewDrawEngine2D* drawer, int screen);
     static CPreference& Pref();
     static BOOL IsScanning();
     // Hint 7, 8 and 9: objects without (or, with bAll, with) a display buffer
@@ -366,6 +393,10 @@ private:
     // Stops the drawing thread and drawing before the display buffers change;
     // the document's objects, or null without a device or objects.
     C3DObjComplex* StopForDisplayChange();
+    // Stops the software drawing thread, which reads the buffers, screens
+    // and transforms: before a tool adds or removes its overlays or changes
+    // the projection.
+    void StopDrawingThread();
     void RemoveDeletedFromDisplay();
     void ShowEdgesOnContainer();
 

@@ -13,6 +13,7 @@
 #include "app/shell/CommandTable.h"
 #include "app/shell/EditCommandOptions.h"
 #include "app/tools/SelectPoint.h"
+#include "app/tools/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
@@ -102,10 +103,11 @@ void CSkavoView::OnUpdateEditCommand(CCmdUI* pCmdUI) {
 }
 
 void CSkavoView::OnUpdateAreaPane(CCmdUI* pCmdUI) {
-    // The surface cursor's read-out belongs to the point and line scan tools;
+    // The surface cursor's read-out of the point and line scan tools;
     // without one the pane is empty.
     pCmdUI->Enable(TRUE);
-    pCmdUI->SetText("");
+    const CSelectScanEx* pCursor = SurfaceCursorTool();
+    pCmdUI->SetText(pCursor != nullptr ? pCursor->GetText().GetString() : "");
 }
 
 // --- Edits of the document ---
@@ -256,7 +258,9 @@ void CSkavoView::RemoveLastPickedArea() {
         m_scanAreas.RemoveLast(mode);
     }
     if (m_pScanTool != nullptr) {
+        StopDrawingThread();
         m_pScanTool->RemoveLastArea();
+        UpdateViews(GLVIEW_UPDATE_REDRAW); // without its overlay
     }
 }
 

@@ -62,7 +62,7 @@ void CSkavoView::OnUpdateSelectMode(CCmdUI* pCmdUI) {
 void CSkavoView::OnCancelAreaMode() {
     m_nMouseMode = MOUSE_MODE_ROTATE;
     m_nSelectMode = SELECT_MODE_NONE;
-    HideScanToolGuides();
+    HideScanToolGuides(); // the tools stay
 }
 
 // The display mode of a display command; Rendering follows "RendBackFace".

@@ -6,9 +6,13 @@
 #include "app/frame/MainFrame.h"
 #include "app/tools/Select.h"
 #include "app/tools/SelectEllipse.h"
+#include "app/tools/SelectPlanar.h"
 #include "app/tools/SelectPoly.h"
 #include "app/tools/SelectRect.h"
+#include "app/tools/SelectScanEx.h"
 #include "app/view/SkavoView.h"
+#include "document/DocumentHost.h"
+#include "document/DrvIfScanDriver.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
@@ -128,6 +132,16 @@ void CSkavoView::ResetSelection(BOOL bScanAreas) {
     if (pDoc != nullptr) {
         pDoc->ClearSelection(pDoc->IsPolyMeshMode());
     }
+    if (bScanAreas) {
+        // The picked areas go: the arrays start again from the driver's modes.
+        CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+        if (pDrvIf == nullptr) {
+            return; // the error was reported
+        }
+        CDrvIfScanDriver driver(pDrvIf);
+        m_scanAreas.Clear();
+        m_scanAreas.Rebuild(driver);
+    }
     if (m_pPickTool != nullptr) {
         m_pPickTool->Reset();
     }
@@ -135,6 +149,13 @@ void CSkavoView::ResetSelection(BOOL bScanAreas) {
         m_pPolyTool->Clear();
     }
     if (bScanAreas && m_pScanTool != nullptr) {
+        StopDrawingThread();
+        // The driver gets back its own parameters of the mode last sent, and
+        // the tool's overlays go with the areas.
+        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
+            CDrvIfScanDriver driver(pDrvIf);
+            m_scanAreas.RestoreParam(driver);
+        }
         m_pScanTool->Reset();
         UpdateViews(GLVIEW_UPDATE_REDRAW);
     }
@@ -142,13 +163,41 @@ void CSkavoView::ResetSelection(BOOL bScanAreas) {
 }
 
 EGuideAxis CSkavoView::PlanarGuide() const {
-    // No plane scan-area tool is made by this view yet: every turn is free.
-    return EGuideAxis::NONE;
+    const CSelectPlanar* pPlanar = PlanarTool();
+    if (pPlanar == nullptr || !pPlanar->IsEnabled() || pPlanar->GetModeRecord() == nullptr) {
+        return EGuideAxis::NONE;
+    }
+    // A turntable about Y turns the camera about Z (the view's up axis);
+    // any other turntable about X.
+    return pPlanar->GetModeRecord()->RotateAxis == 2 ? EGuideAxis::ABOUT_Y : EGuideAxis::ABOUT_X;
 }
 
 void CSkavoView::HideScanToolGuides() {
-    // The surface cursor and the plane guide belong to the scan-area tools
-    // of kinds 2 to 6, which this view does not make yet.
+    CSelectScanEx* pCursor = SurfaceCursorTool();
+    CSelectPlanar* pPlanar = PlanarTool();
+    const BOOL bCursor = pCursor != nullptr && pCursor->IsCursorShown();
+    const BOOL bGuide = pPlanar != nullptr && pPlanar->IsEnabled();
+    if (!bCursor && !bGuide) {
+        return;
+    }
+    StopDrawingThread();
+    if (bCursor) {
+        pCursor->ShowCursor(FALSE);
+        UpdateViews(UPDATE_HINT_REMOVE_DELETED);
+    }
+    // The plane tools' guide and orthographic view end with the mode too
+    // (the line tool's cursor is hidden with it).
+    if (bGuide) {
+        pPlanar->SetOption(FALSE);
+    }
+    // A picture the stop cut short is drawn again, without the overlay.
+    UpdateViews(GLVIEW_UPDATE_REDRAW);
+}
+
+void CSkavoView::UpdateGuidedSurface() {
+    if (PlanarGuide() != EGuideAxis::NONE) {
+        PlanarTool()->UpdateSurfaceIndex(ActiveTransform());
+    }
 }
 
 BOOL CSkavoView::RendersBackFaces() const {
@@ -157,6 +206,15 @@ BOOL CSkavoView::RendersBackFaces() const {
 
 void CSkavoView::DropSelectTools() {
     HideScanToolGuides();
+    const BOOL bOverlays = m_pScanTool != nullptr;
+    DeletePickAndScanTools();
+    if (bOverlays) {
+        UpdateViews(GLVIEW_UPDATE_REDRAW); // the areas' overlays went with the tool
+    }
+}
+
+void CSkavoView::DeletePickAndScanTools() {
+    StopDrawingThread(); // the scan tool's overlays go with it
     delete m_pPickTool;
     m_pPickTool = nullptr;
     delete m_pPolyTool;
@@ -166,7 +224,8 @@ void CSkavoView::DropSelectTools() {
 }
 
 void CSkavoView::DeleteSelectTools() {
-    DropSelectTools();
+    // The window goes: no hints, the tools only take their overlays away.
+    DeletePickAndScanTools();
     delete m_pRectTool;
     m_pRectTool = nullptr;
     delete m_pEllipseTool;

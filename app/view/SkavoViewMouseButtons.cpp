@@ -243,6 +243,7 @@ void CSkavoView::RotateDrag(CPoint point) {
     GetCameraAngles(&angles[0], &angles[1], &angles[2]);
     TurnByDrag(angles, point.x - m_ptLast.x, point.y - m_ptLast.y, m_bRButton, PlanarGuide());
     SetCameraAngles(angles[0], angles[1], angles[2]);
+    UpdateGuidedSurface();
     m_ptLast = point;
     UpdateViews(GLVIEW_HINT_QUICK | GLVIEW_UPDATE_REDRAW);
 }

@@ -1,24 +1,36 @@
 // The main view's 2D overlay after each 3D picture: the selection and
 // scan-area tools draw their rubber bands, picks and marks by the mouse mode
-// and select sub-mode.
+// and select sub-mode, and the surface cursor its dot and lines.
+#include "app/tools/OverlayPen.h"
+#include "app/tools/ScanToolSetup.h"
 #include "app/tools/Select.h"
 #include "app/tools/SelectEllipse.h"
+#include "app/tools/SelectPlanar.h"
 #include "app/tools/SelectPoly.h"
 #include "app/tools/SelectRect.h"
+#include "app/tools/SelectRotary.h"
+#include "app/tools/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "viewengine/IGLViewScreen.h"
+#include "model/ObjComplex.h"
 
 void CSkavoView::DrawToolOverlay(IGLViewDrawEngine2D* drawer) {
-    IGLViewScreen* pScreen = ActiveScreen();
-    const int screen = pScreen != nullptr ? pScreen->GetIndex() : 0;
+    const int screen = ActiveScreenIndex();
     if (m_nMouseMode == MOUSE_MODE_COORDINATES) {
         if (m_pPickTool != nullptr) {
             m_pPickTool->DrawPicks(drawer, screen);
             m_pPickTool->DrawPickLine(drawer, screen);
         }
-        return;
+    } else {
+        DrawSelectionOverlay(drawer, screen);
     }
+    // The surface cursor in every mode while its tool exists.
+    if (CSelectScanEx* pCursor = SurfaceCursorTool()) {
+        pCursor->Draw(drawer, screen, ActiveTransform());
+    }
+}
+
+void CSkavoView::DrawSelectionOverlay(IGLViewDrawEngine2D* drawer, int screen) {
     switch (m_nSelectMode) {
     case SELECT_MODE_RECT:
         if (m_pRectTool != nullptr) {
@@ -37,16 +49,40 @@ void CSkavoView::DrawToolOverlay(IGLViewDrawEngine2D* drawer) {
         }
         break;
     case SELECT_MODE_AREA:
-        if (m_pPickTool != nullptr) {
-            m_pPickTool->DrawPicks(drawer, screen);
-            if (m_nToolKind == 0) {
-                CSkavoDoc* pDoc = GetDocument();
-                m_pPickTool->DrawPickedArea(drawer, screen,
-                                            pDoc != nullptr ? pDoc->m_pObjects : nullptr);
-            }
-        }
+        DrawScanAreaOverlay(drawer, screen);
         break;
     default:
         break;
+    }
+}
+
+void CSkavoView::DrawScanAreaOverlay(IGLViewDrawEngine2D* drawer, int screen) {
+    C3DObjComplex* pObjects = DocumentObjects();
+    if (m_pPickTool != nullptr) {
+        m_pPickTool->DrawPicks(drawer, screen);
+    }
+    if (m_nToolKind != SCAN_TOOL_PICK) {
+        if (auto* pRotary = dynamic_cast<CSelectRotary*>(m_pScanTool)) {
+            pRotary->DrawPickedArea(drawer, screen, pObjects);
+        } else if (CSelectPlanar* pPlanar = PlanarTool()) {
+            pPlanar->DrawRubberBand(drawer);
+        }
+        return;
+    }
+    if (m_pPickTool != nullptr) {
+        m_pPickTool->DrawPickedArea(drawer, screen, pObjects);
+    }
+    if (pObjects == nullptr) {
+        return;
+    }
+    // Every picked box of every mode, marked on the data it covers.
+    COverlayPen pen(drawer, 1, SELECT_TOOL_COLOUR);
+    for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
+        for (const tagRESCAN_PARAM& picked : m_scanAreas.GetMode(mode)) {
+            const tagSCAN_AREA& area = *picked.pArea;
+            const int first[3] = {area.x1, area.y1, area.z1};
+            const int second[3] = {area.x2, area.y2, area.z2};
+            pObjects->DrawRectAreaMarks(drawer, first, second, screen);
+        }
     }
 }

@@ -1,6 +1,6 @@
-// The main view's pick modes: the coordinates mode, whose bar shows the
-// position under the mouse and the distance between two picked vertices,
-// and the scan-area mode's picks with the view's own pick tool.
+// The main view's coordinates mode: its bar shows the position under the
+// mouse and the distance between two vertices picked with the view's own
+// pick tool (the scan-area mode's picks are in SkavoViewScanArea.cpp).
 #include "app/dialogs/DispCoordDlgBar.h"
 #include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
@@ -95,65 +95,4 @@ void CSkavoView::ToggleCoordinateMode() {
     m_nSelectMode = SELECT_MODE_NONE;
     SetFocus();
     UpdateViews(GLVIEW_UPDATE_REPAINT);
-}
-
-// Scan-area mode. Kind 0 picks with the view's own pick tool, kind 3 with
-// the rotary tool (a CSelect as well); the other kinds need the plane and
-// surface-cursor tools, which this view does not make yet.
-C3DTransform* CSkavoView::ActiveTransform() const {
-    IGLViewScreen* pScreen = ActiveScreen();
-    return pScreen != nullptr ? pScreen->GetTransform() : nullptr;
-}
-
-CSelect* CSkavoView::AreaPickTool() {
-    if (m_nToolKind == 0) {
-        return EnsurePickTool();
-    }
-    return m_nToolKind == 3 ? m_pScanTool : nullptr;
-}
-
-void CSkavoView::AreaPress(int x, int y) {
-    if (CSelect* pTool = AreaPickTool()) {
-        pTool->OnViewChanged(ActiveTransform());
-        pTool->PickClick(x, y);
-    }
-    SetCapture();
-    m_ptAnchor = m_ptLast = CPoint(x, y);
-    UpdateViews(GLVIEW_UPDATE_REPAINT);
-}
-
-void CSkavoView::AreaDrag(int x, int y) {
-    if (HoldsCapture()) {
-        if (CSelect* pTool = AreaPickTool()) {
-            pTool->PickClick(x, y); // the second pick follows the mouse
-        }
-    }
-    UpdateViews(GLVIEW_UPDATE_REPAINT);
-}
-
-void CSkavoView::AreaRelease(int x, int y) {
-    if (!HoldsCapture()) {
-        return;
-    }
-    m_ptLast = CPoint(x, y);
-    CSelect* pTool = AreaPickTool();
-    if (m_nToolKind == 0 && m_ptLast == m_ptAnchor) {
-        ResetSelection(TRUE); // a click without a drag drops the picked areas
-    } else if (pTool != nullptr) {
-        int corners[6] = {};
-        if (pTool->AddArea(corners, ActiveTransform()) && m_nToolKind == 3) {
-            UpdateViews(UPDATE_HINT_ADD_OBJECTS);
-        }
-        if (m_nToolKind == 0) {
-            pTool->OnViewChanged(ActiveTransform());
-        }
-    }
-    ReleaseCapture();
-    UpdateViews(GLVIEW_UPDATE_REPAINT);
-}
-
-void CSkavoView::AreaDblClk() {
-    if (m_nToolKind == 0 || m_nToolKind == 3 || m_nToolKind == 4) {
-        ResetSelection(TRUE);
-    }
 }

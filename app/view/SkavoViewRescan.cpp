@@ -131,16 +131,10 @@ void CSkavoView::OnRescanType(UINT nID) {
 }
 
 BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
+    ShowCoordinateBar(FALSE, nullptr);
     if (nKind != m_nToolKind) {
         // Another kind: the areas picked with the former one are dropped.
-        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
-            CDrvIfScanDriver driver(pDrvIf);
-            if (m_pScanTool != nullptr) {
-                m_scanAreas.RestoreParam(driver);
-            }
-            m_scanAreas.Clear();
-            m_scanAreas.Rebuild(driver);
-        }
+        ResetSelection(TRUE);
         DropSelectTools();
         m_nToolKind = nKind;
     }
@@ -159,6 +153,7 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
             m_pPickTool = new CSelect(GetDevice());
         }
     } else {
+        StopDrawingThread(); // the camera, projection and overlays change
         try {
             const std::vector<tagSCANMODEINFO> modes = ModeRecords(driver);
             if (nKind == SCAN_TOOL_PLANAR || nKind == SCAN_TOOL_LINE_PLANAR) {
@@ -220,6 +215,7 @@ void CSkavoView::RestoreRescanParams() {
         m_scanAreas.Rebuild(driver);
     }
     if (m_pScanTool != nullptr) {
+        StopDrawingThread();
         m_pScanTool->Reset();
     }
     if (m_pPickTool != nullptr) {

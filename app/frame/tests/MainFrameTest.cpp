@@ -64,9 +64,11 @@ TEST_F(MainFrameTest, TheStatusBarHasTheMessagePaneAndTheAreaPaneAndHonoursTheLo
     EXPECT_EQ(bar->GetItemID(1), ID_INDICATOR_AREA);
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 
-    m_pFrame->SetStatusText("Working...");
+    // The lock keeps the frame's prompts out; the text set for it shows.
     m_pFrame->LockStatusText(TRUE);
-    m_pFrame->SetStatusText("Something else");
+    m_pFrame->SetStatusText("Working...");
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Working...");
+    m_pFrame->SetMessageText("A menu prompt");
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Working...");
     m_pFrame->LockStatusText(FALSE);
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 // Steps per pixel of the front view: a pixel is a millimetre.
@@ -91,6 +93,31 @@ TEST_F(PlaneToolTest, PixelsAndStepsConvertBothWays) {
     EXPECT_NEAR(back[0], 600, STEPS_PER_PIXEL);
     EXPECT_NEAR(back[1], 900, STEPS_PER_PIXEL);
     EXPECT_EQ(back[2], 0);
+}
+
+// The camera a little off the turntable position (the guide turns it
+// freely): the steps under a pixel of the depth-0 plane are still found,
+// the clip's depth adding nothing to the scale.
+TEST_F(PlaneToolTest, PixelsConvertBackWhenTheCameraIsOffThePosition) {
+    CSelectPlanar tool(&device);
+    ASSERT_TRUE(tool.SetModeRecord(&mode));
+    for (const float degrees : {15.0f, -20.0f}) {
+        tagGLVIEW_CAMERA camera = *Transform()->GetCamera();
+        const float a = degrees * 3.14159265f / 180.0f;
+        camera.eye[0] = 100.0f * std::sin(a);
+        camera.eye[1] = -100.0f * std::cos(a);
+        screen->SetCamera(&camera, 0.0f, 0.0f, 0.0f);
+        tool.OnViewChanged(Transform());
+        // The position in front (0, or the full turn 8 from the other side).
+        ASSERT_EQ(tool.GetSurfaceIndex() % 8, 0) << degrees;
+        const int raw[3] = {600, 900, 0};
+        POINT pixel{};
+        tool.RawToPixel(raw, &pixel, tool.GetSurfaceIndex(), Transform());
+        int back[3];
+        tool.PixelToRaw(&pixel, back, Transform());
+        EXPECT_NEAR(back[0], 600, 2 * STEPS_PER_PIXEL) << degrees;
+        EXPECT_NEAR(back[1], 900, 2 * STEPS_PER_PIXEL) << degrees;
+    }
 }
 
 TEST_F(PlaneToolTest, TheSurfaceIndexFollowsTheCameraRoundTheTable) {
