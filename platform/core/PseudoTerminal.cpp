@@ -49,6 +49,12 @@ void CPseudoTerminal::Destroy() {
     m_strSlavePath.clear();
 }
 
+void CPseudoTerminal::HangUp() {
+    if (m_master >= 0)
+        ::close(m_master);
+    m_master = -1;
+}
+
 BOOL CPseudoTerminal::Write(const void* data, int n) {
     const char* bytes = static_cast<const char*>(data);
     while (n > 0) {

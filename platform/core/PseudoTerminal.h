@@ -18,6 +18,11 @@ public:
     // keeps working while the program closes and reopens its port.
     BOOL Create();
     void Destroy();
+    // The device side closes, as a line that goes dead: the program's reads
+    // and writes on the port fail and the path can no longer be opened. The
+    // slave side stays held until Destroy, so that the path is not given to
+    // another terminal made meanwhile (by another test, say).
+    void HangUp();
     const std::string& SlavePath() const { return m_strSlavePath; }
 
     // Device side: writes all n bytes (TRUE when they all went out).

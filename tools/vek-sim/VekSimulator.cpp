@@ -30,10 +30,15 @@ bool CVekSimulator::Start() {
 }
 
 void CVekSimulator::Stop() {
+    Unplug();
+    m_pty.Destroy();
+}
+
+void CVekSimulator::Unplug() {
     m_bStop = true;
     if (m_thread.joinable())
         m_thread.join();
-    m_pty.Destroy();
+    m_pty.HangUp();
 }
 
 void CVekSimulator::Run() {
@@ -125,7 +130,7 @@ void CVekSimulator::SendCurrent(bool first) {
         const int n = ++m_nPackets;
         if (m_config.closeAfter >= 0 && n > m_config.closeAfter) {
             m_bClosed = true;
-            m_pty.Destroy();
+            m_pty.HangUp();
             return;
         }
         if (m_config.stopAfter >= 0 && n > m_config.stopAfter) {

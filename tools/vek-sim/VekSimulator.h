@@ -40,6 +40,9 @@ public:
     bool Start();
     // Ends the machine and closes the terminal.
     void Stop();
+    // Ends the machine and its side of the line goes dead; the port's path
+    // stays taken (it cannot be opened) until Stop or the destructor.
+    void Unplug();
     // The path to open as the machine's serial port.
     const std::string& SlavePath() const { return m_pty.SlavePath(); }
 

@@ -257,7 +257,7 @@ TEST_F(SetAreaRectDlgTest, TheZUpperLimitIsMeasuredOrItsFailureShown) {
     });
     EXPECT_TRUE(m_machine.m_sim->WaitForCommand("H2000,4000;", 1, 3000));
     EXPECT_TRUE(m_boxes.Calls().empty());
-    m_machine.m_sim->Stop(); // the line goes dead
+    m_machine.m_sim->Unplug(); // the line goes dead
     Run([&](CScriptedRectDlg& d) {
         d.Click(IDC_RECT_ZUPPER_MEASURE);
         d.End(IDCANCEL);

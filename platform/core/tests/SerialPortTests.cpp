@@ -162,6 +162,18 @@ TEST_F(SerialPortOnPty, ReopenAfterCloseWorksAndSecondOpenIsRefused) {
     EXPECT_EQ(ReadFromPort(5, 1000), "again");
 }
 
+TEST_F(SerialPortOnPty, AHungUpLineFailsAndItsPathIsNotGivenToAnotherTerminal) {
+    const std::string path = m_pty.SlavePath();
+    m_pty.HangUp();
+    EXPECT_EQ(m_port.Write("x", 1, 100), 0) << "the open port fails";
+    EXPECT_TRUE(m_port.Close());
+    EXPECT_FALSE(m_port.Open(path.c_str())) << "the path cannot be opened again";
+    CPseudoTerminal other;
+    ASSERT_TRUE(other.Create());
+    EXPECT_NE(other.SlavePath(), path);
+    m_pty.Destroy();
+}
+
 TEST(SerialPort, OpenRefusesMissingDevicesAndNonTerminals) {
     CSerialPort port;
     EXPECT_FALSE(port.Open("/nonexistent/ttyX"));
