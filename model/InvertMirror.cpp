@@ -23,8 +23,12 @@ int32_t Reflected(int32_t v, int64_t twiceCentre) {
                                                     std::numeric_limits<int32_t>::max()));
 }
 
-// Reflects the row and reports it; FALSE when the user cancelled.
+// Reflects the row and reports it (an empty row is no work to report);
+// FALSE when the user cancelled.
 BOOL ReflectRow(CVertexArray& row, const RawReflection& how, CReflectionProgress* pProgress) {
+    if (row.GetSize() == 0) {
+        return TRUE;
+    }
     if (how.axis != nullptr) {
         for (INT_PTR i = 0; i < row.GetSize(); ++i) {
             int32_t& v = row.ElementAt(i).m_ptRaw.*how.axis;

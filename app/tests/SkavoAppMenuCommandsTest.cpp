@@ -1,8 +1,8 @@
 // The editing commands of the running program as its menus send them, on the
 // plane-scan sample opened offscreen: the three selection shapes dragged and
-// clicked on the view, Remove Noise, Delete Abnormal Faces and the polygon
-// mesh, each undone and redone through the Edit menu, with the menu items'
-// enabled states along the way.
+// clicked on the view, Remove Noise, Invert, Mirror, Delete Abnormal Faces
+// and the polygon mesh, each undone and redone through the Edit menu, with
+// the menu items' enabled states along the way.
 #include "SkavoAppFixture.h"
 
 #include "app/dialogs/DelAbnormalFacesOptDlg.h"
@@ -119,6 +119,13 @@ protected:
             n += v->IsSelected() ? 1 : 0;
         return n;
     }
+    // x, y and z of every vertex's raw steps.
+    std::vector<int32_t> RawPoints() const {
+        std::vector<int32_t> steps;
+        for (const CVertex* v : Vertices())
+            steps.insert(steps.end(), {v->m_ptRaw.x, v->m_ptRaw.y, v->m_ptRaw.z});
+        return steps;
+    }
     std::vector<int32_t> Heights() const {
         std::vector<int32_t> z;
         for (const CVertex* v : Vertices())
@@ -226,6 +233,21 @@ TEST_F(SkavoAppMenuCommandsTest, RemoveNoiseOnTheSelectionIsUndoneAndRedone) {
     Menu(ID_EDIT_REDO);
     EXPECT_EQ(Heights(), filtered);
     EXPECT_FALSE(MenuEnabled(ID_EDIT_REDO));
+}
+
+TEST_F(SkavoAppMenuCommandsTest, InvertAndMirrorAreUndoneAndRedone) {
+    for (const UINT id : {ID_INVERT, ID_MIRROR}) {
+        SCOPED_TRACE(id);
+        const std::vector<int32_t> before = RawPoints();
+        Menu(id);
+        const std::vector<int32_t> reflected = RawPoints();
+        EXPECT_NE(reflected, before);
+        EXPECT_FALSE(m_pView->IsBusy());
+        Menu(ID_EDIT_UNDO);
+        EXPECT_EQ(RawPoints(), before);
+        Menu(ID_EDIT_REDO);
+        EXPECT_EQ(RawPoints(), reflected);
+    }
 }
 
 TEST_F(SkavoAppMenuCommandsTest, DeleteAbnormalFacesIsUndoneAndRedone) {

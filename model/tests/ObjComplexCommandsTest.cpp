@@ -4,6 +4,8 @@
 #include "model/LineObject.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshHandOver.h"
+#include "model/Progress.h"
+#include "model/ProgressDisplay.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 #include "model/tests/TestObject.h"
@@ -179,6 +181,55 @@ TEST(ContainerInvertMirror, MeshModeReflectsTheMeshAboutItsMiddle) {
     objects.DeleteAll(TRUE);
     EXPECT_EQ(objects.Invert(), 0);
     EXPECT_EQ(objects.Mirror(), 0);
+}
+
+// Installed for its life: progress displays that record the positions they
+// show and ask to cancel at a given cancel check (never with -1).
+class CRecordingDisplays : public IProgressDisplayFactory {
+public:
+    explicit CRecordingDisplays(int cancelAtCheck) : m_nCancelAt(cancelAtCheck) {
+        SetProgressDisplayFactory(this);
+    }
+    ~CRecordingDisplays() override { SetProgressDisplayFactory(nullptr); }
+    IProgressDisplay* CreateDisplay() override { return new CDisplay(*this); }
+
+    std::vector<int> shown;
+    int checks = 0;
+
+private:
+    class CDisplay : public IProgressDisplay {
+    public:
+        explicit CDisplay(CRecordingDisplays& owner) : m_owner(owner) {}
+        BOOL Begin(const char*, int, int, int, BOOL cancelable) override { return cancelable; }
+        void SetPos(int pos) override { m_owner.shown.push_back(pos); }
+        BOOL CheckCancel() override { return ++m_owner.checks == m_owner.m_nCancelAt; }
+        void End() override {}
+
+    private:
+        CRecordingDisplays& m_owner;
+    };
+    int m_nCancelAt;
+};
+
+TEST(ContainerInvertMirror, EveryRowIsReportedAndACancelStopsPartWay) {
+    C3DObjComplex objects;
+    CTestRect* first = Keep(objects, MeshedSurface(0, 5, 3, [](int, int) { return 100; }));
+    CTestRect* second = Keep(objects, MeshedSurface(100, 5, 3, [](int, int) { return 300; }));
+    {
+        CRecordingDisplays displays(-1);
+        ASSERT_EQ(objects.Invert(), 1);
+        EXPECT_EQ(displays.checks, 6) << "one cancel check per row";
+        ASSERT_FALSE(displays.shown.empty());
+        EXPECT_EQ(displays.shown.back(), 100) << "the end of the range is shown";
+    }
+    {
+        // Cancelled at the second row of the first surface.
+        CRecordingDisplays displays(2);
+        EXPECT_EQ(objects.Mirror(), 0);
+        EXPECT_EQ(displays.checks, 2);
+        EXPECT_EQ(RowX(*first->m_grid[2]), (std::vector<int>{0, 10, 20, 30, 40}));
+        EXPECT_EQ(RowX(*second->m_grid[0]), (std::vector<int>{100, 110, 120, 130, 140}));
+    }
 }
 
 TEST(ContainerDeleteAbnormalFaces, EveryVisibleSurfaceAndNothingInMeshMode) {
