@@ -32,7 +32,9 @@ public:
             m_chunks.resize(chunks);
         }
         while (m_chunks.size() < chunks) {
-            m_chunks.push_back(std::make_unique<T[]>(chunk));
+            // Default-initialised: the elements' constructors set every
+            // member, and a zeroing pass first would touch a large chunk twice.
+            m_chunks.push_back(std::unique_ptr<T[]>(new T[chunk]));
         }
         m_count = n;
     }

@@ -117,6 +117,7 @@ int CSkavoView::OnCreate() {
 void CSkavoView::OnDestroy() {
     DeleteSelectTools();
     CloseScanProgDlg();
+    CancelScanFrame();
     ClearScanAreas();
     C3DGLView::OnDestroy();
 }

@@ -404,8 +404,18 @@ private:
     // The scan progress dialog of the family (with View for family VEK).
     void OpenScanProgDlg(BOOL bFamilyVek);
     void CloseScanProgDlg();
-    // The live display of one scan line.
+    // The live display of one scan line: the buffers follow at once; the fit
+    // and the redraw the line asks for wait for the next scan frame.
     void ShowScanLine(C3DObject* pObject, BOOL bObjectDone);
+    // Asks for a scan frame, which the frame timer shows at most every
+    // SCAN_FRAME_MS (at once when no timer can be made); one picture then
+    // serves every line that came meanwhile.
+    void AskScanFrame();
+    // The fit asked for since the last frame, then the redraw.
+    void ShowScanFrame();
+    // Drops a scan frame still asked for.
+    void CancelScanFrame();
+    static void ScanFrameTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD);
     // Asks the firmware text until the scanner answers; FALSE when the user
     // gives up.
     BOOL WaitForScanner(CSkavoBaseDrvIf* pDrvIf);
@@ -457,6 +467,8 @@ public:
     BOOL m_bShowEdges = FALSE;                // View > Edges is on
     int m_nLinesReceived = 0;                 // scan lines received since scan begin
     int m_nFitCount = 0;                      // lines on which the displayed vertex total grew
+    BOOL m_bScanFramePending = FALSE;         // the scan frame timer runs
+    BOOL m_bScanFitPending = FALSE;           // a line asked for a fit since the last frame
     int m_nLinesTotal = 0;                    // lines expected: sum of nLines of the mode's areas
     CScanProgDlg* m_pScanProgDlg = nullptr;   // owned; open scan progress dialog
     CProgress* m_pProgress = nullptr;         // owned; progress of an export or hand-over

@@ -37,6 +37,11 @@ constexpr UINT IDS_LOW_ON_MEMORY = 166;
 constexpr float kFinishedAlpha = 0.25f;
 // The view angles of the first scan into an empty document.
 constexpr float kFirstScanAngles[3] = {60.0f, 0.0f, -30.0f};
+// The live display's picture follows the lines at most this often: a
+// scanner may deliver lines faster than a picture of everything scanned so
+// far can be fitted and drawn.
+constexpr UINT_PTR SCAN_FRAME_TIMER = 0x5CA;
+constexpr UINT SCAN_FRAME_MS = 40;
 
 // Frees a malloc block.
 struct FreeBlock {
@@ -240,31 +245,67 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
             ++m_nFitCount;
         }
         if (ScanLineFitsView(TRUE, m_nFitCount, Pref().m_bFitToScrnScan)) {
-            GetDevice()->ZoomToFit(nullptr);
+            m_bScanFitPending = TRUE;
         }
-        UpdateViews(GLVIEW_UPDATE_BUFFERS);
     } else {
         // The newest rows and facets join the buffers in place; only when
         // that cannot be done (the first lines of an object, another object)
         // are the buffers built again.
         CSkavoDoc* pDoc = GetDocument();
-        if (pDoc != nullptr && pDoc->ExtendScanDisplay(pCtrl, TRUE)) {
-            UpdateViews(GLVIEW_UPDATE_BUFFERS);
-        } else {
+        if (pDoc == nullptr || !pDoc->ExtendScanDisplay(pCtrl, TRUE)) {
             UpdateViews(GLVIEW_UPDATE_OBJECTS);
         }
         if (DisplayedVertexTotal() > before) {
             ++m_nFitCount;
         }
         if (ScanLineFitsView(FALSE, m_nFitCount, Pref().m_bFitToScrnScan)) {
-            GetDevice()->ZoomToFit(nullptr);
+            m_bScanFitPending = TRUE;
         }
     }
+    AskScanFrame();
+}
+
+void CSkavoView::AskScanFrame() {
+    if (m_bScanFramePending) {
+        return;
+    }
+    m_bScanFramePending = SetTimer(SCAN_FRAME_TIMER, SCAN_FRAME_MS, ScanFrameTimerProc) != 0;
+    if (!m_bScanFramePending) {
+        ShowScanFrame();
+    }
+}
+
+void CSkavoView::ScanFrameTimerProc(HWND hWnd, UINT, UINT_PTR, DWORD) {
+    if (auto* pView = dynamic_cast<CSkavoView*>(CWnd::FromHandle(hWnd))) {
+        pView->ShowScanFrame();
+    }
+}
+
+void CSkavoView::ShowScanFrame() {
+    const BOOL bFit = m_bScanFitPending;
+    CancelScanFrame();
+    if (GetDevice() == nullptr) {
+        return;
+    }
+    if (bFit) {
+        GetDevice()->ZoomToFit(nullptr);
+    }
+    UpdateViews(GLVIEW_UPDATE_BUFFERS);
+}
+
+void CSkavoView::CancelScanFrame() {
+    if (m_bScanFramePending) {
+        KillTimer(SCAN_FRAME_TIMER);
+    }
+    m_bScanFramePending = FALSE;
+    m_bScanFitPending = FALSE;
 }
 
 LRESULT CSkavoView::OnScanEnd(WPARAM wParam, LPARAM) {
     const BOOL bResult = static_cast<int>(wParam) != 0 ? TRUE : FALSE;
     GetDocumentHost().SetScanning(FALSE);
+    // The picture after the scan is fitted and drawn by hint 0 below.
+    CancelScanFrame();
     CloseScanProgDlg();
     // A rebuild kept back while the scan ran without live display ends here,
     // also when the scan brought no data and no rebuild follows.

@@ -53,7 +53,11 @@ void CMemFile::MakeRoom(ULONGLONG length) {
         AfxThrowFileException(CFileException::accessDenied);
     if (m_growBytes == 0)
         AfxThrowFileException(CFileException::diskFull);
-    const ULONGLONG capacity = (length + m_growBytes - 1) / m_growBytes * m_growBytes;
+    // At least doubled, in whole grow steps: a file written a little at a
+    // time (an archive's buffer at a time) is then copied O(1) times per
+    // byte rather than once per grow step.
+    const ULONGLONG wanted = std::max<ULONGLONG>(length, 2 * m_capacity);
+    const ULONGLONG capacity = (wanted + m_growBytes - 1) / m_growBytes * m_growBytes;
     if (capacity > SIZE_MAX / 2)
         AfxThrowMemoryException();
     std::vector<BYTE> grown;
