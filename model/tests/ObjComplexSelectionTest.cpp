@@ -331,6 +331,22 @@ TEST(AreaMarks, RawRectangleMarksCornersAndTheEdgesBetweenThem) {
     EXPECT_EQ(engine.dots.size(), 8u + 3u + 3u + 1u);
 }
 
+// A picked box is marked by its raw corners as the raw-rectangle preview
+// marks it, whichever corner comes first.
+TEST(AreaMarks, APickedBoxIsMarkedOnTheDataInsideItsRawRectangle) {
+    ShownPlane shown;
+    shown.plane->m_header.nCoordSys[0] = shown.plane->m_header.nCoordSys[1] = 0;
+    shown.plane->m_header.nScanKind = 0;
+    const int corners[2][3] = {{0, 0, -50}, {10, 10, 900}};
+    for (const bool reversed : {false, true}) {
+        CRecordingEngine2D engine;
+        shown.objects.DrawRectAreaMarks(&engine, corners[reversed ? 1 : 0],
+                                        corners[reversed ? 0 : 1], 0);
+        EXPECT_EQ(engine.lines.size(), 4u + 2u) << reversed;
+        EXPECT_EQ(engine.dots.size(), 8u + 3u + 3u + 1u) << reversed;
+    }
+}
+
 TEST(AreaMarks, SectorMarksForScansAboutYAndNoneAboutX) {
     ShownPlane shown;
     for (int y = 0; y <= 40; y += 10) {
