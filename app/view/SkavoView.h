@@ -426,6 +426,9 @@ private:
     // scan at once; FALSE when nothing was sent.
     BOOL SendPickedAreasVek(CSkavoBaseDrvIf* pDrvIf);
     BOOL SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf);
+    // Picked areas whose scan is no longer in the document (deleted, or
+    // replaced by an undo) forget it: they are sent without a source.
+    void ForgetLostAreaSources();
     int DisplayedVertexTotal();
     // Ends the busy state, drawing lock and wait cursor that a rebuild kept
     // while a scan without live display ran.

@@ -223,10 +223,33 @@ void CSkavoView::RestoreRescanParams() {
     }
 }
 
+void CSkavoView::ForgetLostAreaSources() {
+    C3DObjArray tree;
+    if (C3DObjComplex* pObjects = DocumentObjects()) {
+        pObjects->CollectAll(tree);
+    }
+    const auto inDocument = [&tree](const C3DObject* pObject) {
+        for (INT_PTR i = 0; i < tree.GetSize(); ++i) {
+            if (tree[i] == pObject) {
+                return true;
+            }
+        }
+        return false;
+    };
+    for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
+        for (tagRESCAN_PARAM& area : *m_scanAreas.FindMode(mode)) {
+            if (area.pSource != nullptr && !inDocument(area.pSource)) {
+                area.pSource = nullptr;
+            }
+        }
+    }
+}
+
 BOOL CSkavoView::SendPickedAreasVek(CSkavoBaseDrvIf* pDrvIf) {
     if (m_scanAreas.IsEmpty() || m_nToolKind != SCAN_TOOL_PICK) {
         return FALSE;
     }
+    ForgetLostAreaSources();
     const int mode = FindScanMode(RESCAN_MODE_AREA);
     if (!m_scanAreas.HasAreas(mode)) {
         return FALSE;
@@ -243,6 +266,7 @@ BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
     if (m_scanAreas.IsEmpty() || kind == nullptr) {
         return FALSE;
     }
+    ForgetLostAreaSources();
     CSkavoDoc* pDoc = GetDocument();
     BOOL sent = FALSE;
     if (kind->nToolKind == SCAN_TOOL_POINT) {

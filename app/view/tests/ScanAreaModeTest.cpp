@@ -341,6 +341,23 @@ TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
     }
 }
 
+// A box keeps a pointer to the scan it was picked on; that scan deleted
+// before the Scan command (the Scan List's Delete, an undo after leaving the
+// mode), the box is still sent, without its source.
+TEST_F(ScanAreaMode, ABoxWhoseScanWasDeletedIsSentWithoutIt) {
+    OpenScan(PLANE_SAMPLE);
+    StartRescan(SCAN_TOOL_PICK);
+    PickWithKind(SCAN_TOOL_PICK);
+    ASSERT_EQ(AreasOf(PLANE_MODE), 1);
+    C3DObject* scan = Doc()->m_pObjects->GetAt(0);
+    Doc()->m_pObjects->RemoveAt(0);
+    delete scan;
+    Doc()->UpdateAllViews(nullptr, UPDATE_HINT_REMOVE_DELETED);
+    Pump();
+    Command(ID_FILE_SCAN);
+    EXPECT_EQ(m_drv.m_dialogModes, std::vector<int>{PLANE_MODE});
+}
+
 // Ctrl+Z in the mode takes back the newest picked area of the tool's mode
 // and its overlay, never a step of the document.
 TEST_F(ScanAreaMode, CtrlZTakesBackOnlyTheNewestPickedArea) {
