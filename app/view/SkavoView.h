@@ -257,6 +257,18 @@ public:
     // Makes the scan-area tool of the kind for the driver's mode; FALSE
     // without an interface, a parameter block or a tool accepting the mode.
     BOOL SetupRescanTool(int nKind, int nMode);
+    // Every picked area is dropped (the driver gets its own parameters back
+    // when they were replaced) and the arrays are made anew from the driver.
+    void DropPickedAreas();
+    // An area the scan-area tool of the current kind gave at mouse up (two
+    // raw corners) goes to the picked areas of the kind's scan mode: a box of
+    // the pick tool (kind 0) onto the object under the press, with that
+    // object's depth range and pitch, cut to it; the rotary kinds 3 and 5 and
+    // the plane kinds 4 and 6 (on the given turntable surface) as they are.
+    void KeepPickedArea(const int corners[6], int nSurface);
+    // Objects left the document: the areas picked on them are dropped and the
+    // tools forget their picks, so that nothing refers to a deleted object.
+    void ForgetDepartedObjects();
     const CScanAreaParamArray2D& GetScanAreas() const { return m_scanAreas; }
     int GetToolKind() const { return m_nToolKind; }
     CSelect* GetScanTool() const { return m_pScanTool; }

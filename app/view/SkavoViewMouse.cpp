@@ -128,6 +128,9 @@ void CSkavoView::ResetSelection(BOOL bScanAreas) {
     if (pDoc != nullptr) {
         pDoc->ClearSelection(pDoc->IsPolyMeshMode());
     }
+    if (bScanAreas) {
+        DropPickedAreas();
+    }
     if (m_pPickTool != nullptr) {
         m_pPickTool->Reset();
     }

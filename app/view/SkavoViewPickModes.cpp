@@ -141,8 +141,11 @@ void CSkavoView::AreaRelease(int x, int y) {
         ResetSelection(TRUE); // a click without a drag drops the picked areas
     } else if (pTool != nullptr) {
         int corners[6] = {};
-        if (pTool->AddArea(corners, ActiveTransform()) && m_nToolKind == 3) {
-            UpdateViews(UPDATE_HINT_ADD_OBJECTS);
+        if (pTool->AddArea(corners, ActiveTransform())) {
+            KeepPickedArea(corners, 0);
+            if (m_nToolKind == 3) {
+                UpdateViews(UPDATE_HINT_ADD_OBJECTS);
+            }
         }
         if (m_nToolKind == 0) {
             pTool->OnViewChanged(ActiveTransform());

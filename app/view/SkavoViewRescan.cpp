@@ -13,7 +13,9 @@
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/SkavoDoc.h"
+#include "model/3DObject.h"
 #include "model/ObjComplex.h"
+#include "model/RectObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Wnd.h"
 #include "viewengine/IGLViewDevice.h"
@@ -53,6 +55,19 @@ const RescanKind* KindOfTool(int nToolKind) {
         }
     }
     return nullptr;
+}
+
+// TRUE when the object is one of the container's, sub-scans included.
+bool HoldsObject(C3DObjComplex* pObjects, C3DObject* pObject) {
+    if (pObjects == nullptr) {
+        return false;
+    }
+    for (INT_PTR i = 0; i < pObjects->GetSize(); ++i) {
+        if (FindInHierarchy(pObjects->GetAt(i), pObject) != nullptr) {
+            return true;
+        }
+    }
+    return false;
 }
 
 // Every mode's record (first 80 bytes) of the driver.
@@ -133,14 +148,7 @@ void CSkavoView::OnRescanType(UINT nID) {
 BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
     if (nKind != m_nToolKind) {
         // Another kind: the areas picked with the former one are dropped.
-        if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
-            CDrvIfScanDriver driver(pDrvIf);
-            if (m_pScanTool != nullptr) {
-                m_scanAreas.RestoreParam(driver);
-            }
-            m_scanAreas.Clear();
-            m_scanAreas.Rebuild(driver);
-        }
+        DropPickedAreas();
         DropSelectTools();
         m_nToolKind = nKind;
     }
@@ -271,4 +279,69 @@ BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
     }
     m_scanAreas.SendAndShowDialog(kind->nBlockKind, mode, *pDrvIf);
     return TRUE;
+}
+
+void CSkavoView::DropPickedAreas() {
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+    if (pDrvIf == nullptr) {
+        return;
+    }
+    CDrvIfScanDriver driver(pDrvIf);
+    m_scanAreas.RestoreParam(driver);
+    m_scanAreas.Clear();
+    m_scanAreas.Rebuild(driver);
+}
+
+void CSkavoView::KeepPickedArea(const int corners[6], int nSurface) {
+    int points[6] = {corners[0], corners[1], corners[2], corners[3], corners[4], corners[5]};
+    switch (m_nToolKind) {
+    case SCAN_TOOL_PICK: {
+        // The box belongs to the object under the press; over the background
+        // there is nothing to rescan.
+        CSkavoDoc* pDoc = GetDocument();
+        IGLViewVertexBuffer* pBuffer = nullptr;
+        const POINT anchor{m_ptAnchor.x, m_ptAnchor.y};
+        if (pDoc == nullptr || pDoc->m_pObjects == nullptr || GetDevice() == nullptr ||
+            GetDevice()->HitPolygon(&anchor, &pBuffer, TRUE) == nullptr) {
+            return;
+        }
+        C3DObject* pSource = pDoc->m_pObjects->FindObjectByBuffer(pBuffer);
+        const tagSCAN_AREA* pArea = pSource != nullptr ? pSource->GetAreaParam() : nullptr;
+        if (pArea == nullptr) {
+            return;
+        }
+        points[2] = pArea->z1;
+        points[5] = pArea->z2;
+        const int pitch[2] = {pArea->nPitchX, pArea->nPitchY};
+        m_scanAreas.AddArea(FindScanMode(RESCAN_MODE_AREA), points, 2, 0, pitch, pSource, TRUE);
+        return;
+    }
+    case SCAN_TOOL_ROTARY:
+    case SCAN_TOOL_LINE_ROTARY:
+        m_scanAreas.AddArea(FindScanMode(RESCAN_MODE_ROTARY), points, 2, 0, nullptr, nullptr,
+                            FALSE);
+        return;
+    case SCAN_TOOL_PLANAR:
+    case SCAN_TOOL_LINE_PLANAR:
+        m_scanAreas.AddArea(FindScanMode(RESCAN_MODE_PLANAR), points, 2, nSurface, nullptr, nullptr,
+                            FALSE);
+        return;
+    default:
+        return;
+    }
+}
+
+void CSkavoView::ForgetDepartedObjects() {
+    CSkavoDoc* pDoc = GetDocument();
+    C3DObjComplex* pObjects = pDoc != nullptr ? pDoc->m_pObjects : nullptr;
+    m_scanAreas.RemoveAreasIf([pObjects](const tagRESCAN_PARAM& area) {
+        return area.pSource != nullptr && !HoldsObject(pObjects, area.pSource);
+    });
+    // The picks are vertices of objects that may be gone.
+    for (CSelect* pTool : {m_pPickTool, m_pScanTool}) {
+        if (pTool != nullptr) {
+            pTool->OnViewChanged(ActiveTransform());
+            pTool->SetHover(nullptr);
+        }
+    }
 }

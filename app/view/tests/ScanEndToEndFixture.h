@@ -1,0 +1,49 @@
+// The set-up of whole scans from the program's side: the real family-VEK
+// library, bound and connected as the program does it, on the simulated
+// machine on a pseudo-terminal, with the main view as the target of the
+// driver's callbacks; a task on the GUI thread presses a button of the
+// library's scan-area dialog once it shows.
+#pragma once
+
+#include "ViewTestSupport.h"
+
+#include "app/shell/DriverConnection.h"
+#include "drivers/framework/tests/ScanRecorder.h"
+#include "tools/vek-sim/VekSimulator.h"
+
+#include <memory>
+#include <vector>
+
+class C3DObject;
+
+class ScanEndToEndFixture : public ViewTest {
+protected:
+    // Items of the library's plane scan-area dialog.
+    static constexpr int kScanButton = 1011;
+    static constexpr int kAreaList = 27029;
+    static constexpr int kViewPicture = 1086;
+
+    void TearDown() override;
+    // The machine, the program's connection to it and the view as the
+    // callbacks' target; the driver keeps the area as its mode-0 block.
+    void Connect(const tagSCAN_AREA& area, VekSimConfig config = {});
+    // The connected interface.
+    CSkavoBaseDrvIf* DrvIf() const;
+    // Once the library's dialog is up, presses its button.
+    void WhenTheDialogShows(int button);
+    // Pumps until the given number of scans has ended.
+    bool WaitForScanEnd(int ends = 1);
+    // The rows of the object as the driver's points.
+    static std::vector<std::vector<tagPOINT3D>> LinesOf(const C3DObject& object);
+    // The rows of the document's first object.
+    std::vector<std::vector<tagPOINT3D>> DocumentLines() const;
+    // The vertices of every display buffer of the view.
+    int DisplayedVertices() const;
+
+    std::unique_ptr<CVekSimulator> m_sim;
+    std::unique_ptr<CDriverConnection> m_connection;
+    bool m_bDialogShown = false;
+
+private:
+    static CWnd* ShownDialog();
+};
