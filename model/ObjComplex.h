@@ -148,6 +148,12 @@ public:
     // an angular sector; nothing for scans turning about X.
     void DrawAreaMarks(IGLViewDrawEngine2D* pEngine, const CVertex* pA, const CVertex* pB,
                        int screen);
+    // Outlines on the 2D overlay, with the pen the caller selected, a picked
+    // box of raw corners a and b: its four corners at the shown grid vertices
+    // of the surface scans nearest to them in raw x and y, joined; nothing
+    // when no grid vertex is shown.
+    void DrawRectAreaMarks(IGLViewDrawEngine2D* pEngine, const tagPOINT3D& a, const tagPOINT3D& b,
+                           int screen);
 
     // --- Commands over all objects ---
     // Smooths the raw heights of the active surfaces (type 1 median, type 2

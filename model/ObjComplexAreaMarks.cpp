@@ -1,10 +1,13 @@
 // The preview of a raw-rectangle or sector selection on the view's 2D overlay:
-// the facet corners inside the area and the facet edges joining them.
+// the facet corners inside the area and the facet edges joining them; and the
+// outline of a picked scan box.
 #include "model/DisplayVertex.h"
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"
 #include "model/SelectionAreas.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -70,7 +73,56 @@ template <typename Visit> void ForEachTopSurface(C3DObjComplex& objects, Visit v
     }
 }
 
+// The shown valid grid vertex of the surface or its sub-scans nearest in raw
+// x and y to (x, y); the first of equals stays.
+void FindNearestShown(const C3DRectObject& surface, int x, int y, const CVertex*& pBest,
+                      int64_t& bestDistance) {
+    for (INT_PTR r = 0; r < surface.m_grid.GetSize(); ++r) {
+        const CVertexArray& row = *surface.m_grid[r];
+        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+            const CVertex& v = row.GetAt(i);
+            if (v.m_pViewVertex == nullptr || !v.IsValid()) {
+                continue;
+            }
+            const int64_t dx = static_cast<int64_t>(v.m_ptRaw.x) - x;
+            const int64_t dy = static_cast<int64_t>(v.m_ptRaw.y) - y;
+            const int64_t distance = dx * dx + dy * dy;
+            if (pBest == nullptr || distance < bestDistance) {
+                pBest = &v;
+                bestDistance = distance;
+            }
+        }
+    }
+    for (const C3DRectObject* child : surface.m_subScans) {
+        FindNearestShown(*child, x, y, pBest, bestDistance);
+    }
+}
+
 } // namespace
+
+void C3DObjComplex::DrawRectAreaMarks(IGLViewDrawEngine2D* pEngine, const tagPOINT3D& a,
+                                      const tagPOINT3D& b, int screen) {
+    if (pEngine == nullptr) {
+        return;
+    }
+    const int xs[4] = {a.x, b.x, b.x, a.x};
+    const int ys[4] = {a.y, a.y, b.y, b.y};
+    POINT corners[4];
+    for (int k = 0; k < 4; ++k) {
+        const CVertex* nearest = nullptr;
+        int64_t distance = 0;
+        ForEachTopSurface(*this, [&](const C3DRectObject& surface) {
+            FindNearestShown(surface, xs[k], ys[k], nearest, distance);
+        });
+        if (nearest == nullptr) {
+            return;
+        }
+        corners[k] = DisplayVertexPixel(nearest->m_pViewVertex, screen);
+    }
+    for (int k = 0; k < 4; ++k) {
+        pEngine->LineP(&corners[k], &corners[(k + 1) % 4]);
+    }
+}
 
 void C3DObjComplex::DrawAreaMarks(IGLViewDrawEngine2D* pEngine, const CVertex* pA,
                                   const CVertex* pB, int screen) {

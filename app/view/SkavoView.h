@@ -266,6 +266,8 @@ public:
     // object's depth range and pitch, cut to it; the rotary kinds 3 and 5 and
     // the plane kinds 4 and 6 (on the given turntable surface) as they are.
     void KeepPickedArea(const int corners[6], int nSurface);
+    // The outlines of the boxes picked with the pick tool, in every mode.
+    void DrawPickedBoxMarks(IGLViewDrawEngine2D* pDrawer, int screen);
     // Objects left the document: the areas picked on them are dropped and the
     // tools forget their picks, so that nothing refers to a deleted object.
     void ForgetDepartedObjects();

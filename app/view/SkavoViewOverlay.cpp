@@ -45,6 +45,9 @@ void CSkavoView::DrawToolOverlay(IGLViewDrawEngine2D* drawer) {
                                             pDoc != nullptr ? pDoc->m_pObjects : nullptr);
             }
         }
+        if (m_nToolKind == 0) {
+            DrawPickedBoxMarks(drawer, screen);
+        }
         break;
     default:
         break;

@@ -7,6 +7,7 @@
 #include "app/frame/MainFrameIds.h"
 #include "app/rescan/RescanScannerCheck.h"
 #include "app/rescan/ScanModeChoice.h"
+#include "app/tools/OverlayPen.h"
 #include "app/tools/ScanToolSetup.h"
 #include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
@@ -30,6 +31,8 @@ constexpr int MOUSE_MODE_SELECT = 5;
 constexpr int SELECT_MODE_SCAN_AREA = 4;
 // Camera X angle of the plane tools: looking at the turntable from the front.
 constexpr float FRONT_VIEW_X = 90.0f;
+// The marks of the picked boxes: red.
+constexpr COLORREF PICKED_BOX_COLOUR = 0x0000FF;
 
 // A kind of the Rescan pop-up: its tool kind, the scan-mode type it looks
 // for and the block scan kind its areas are sent with.
@@ -342,6 +345,21 @@ void CSkavoView::ForgetDepartedObjects() {
         if (pTool != nullptr) {
             pTool->OnViewChanged(ActiveTransform());
             pTool->SetHover(nullptr);
+        }
+    }
+}
+
+void CSkavoView::DrawPickedBoxMarks(IGLViewDrawEngine2D* pDrawer, int screen) {
+    CSkavoDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->m_pObjects == nullptr) {
+        return;
+    }
+    COverlayPen pen(pDrawer, 1, PICKED_BOX_COLOUR);
+    for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
+        for (const tagRESCAN_PARAM& picked : m_scanAreas.GetMode(mode)) {
+            const tagSCAN_AREA& box = *picked.pArea;
+            pDoc->m_pObjects->DrawRectAreaMarks(pDrawer, {box.x1, box.y1, box.z1},
+                                                {box.x2, box.y2, box.z2}, screen);
         }
     }
 }
