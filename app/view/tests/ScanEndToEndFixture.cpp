@@ -2,6 +2,7 @@
 // simulated machine (ScanEndToEndFixture.h).
 #include "ScanEndToEndFixture.h"
 
+#include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "app/shell/DriverCallbacks.h"
 #include "model/3DObject.h"
@@ -34,12 +35,27 @@ void ScanEndToEndFixture::TearDown() {
     if (m_sim) {
         m_sim->Stop();
     }
+    if (m_qrnSim) {
+        m_qrnSim->Stop();
+    }
 }
 
 void ScanEndToEndFixture::Connect(const tagSCAN_AREA& area, VekSimConfig config) {
     m_sim = std::make_unique<CVekSimulator>(config);
     ASSERT_TRUE(m_sim->Start());
-    m_host.m_pref.m_strPort = m_sim->SlavePath().c_str();
+    ConnectTo(m_sim->SlavePath(), area);
+    ASSERT_NE(dynamic_cast<CVEKDrvIf*>(DrvIf()), nullptr);
+}
+
+void ScanEndToEndFixture::ConnectQrn(const tagSCAN_AREA& area) {
+    m_qrnSim = std::make_unique<CQrnSimulator>();
+    ASSERT_TRUE(m_qrnSim->Start());
+    ConnectTo(m_qrnSim->SlavePath(), area);
+    ASSERT_NE(dynamic_cast<CQRNDrvIf*>(DrvIf()), nullptr);
+}
+
+void ScanEndToEndFixture::ConnectTo(const std::string& port, const tagSCAN_AREA& area) {
+    m_host.m_pref.m_strPort = port.c_str();
     m_host.m_pref.m_nUnit = 1;
     m_connection = std::make_unique<CDriverConnection>(m_host.m_pref, BinDir());
     m_host.m_getDrvIf = [this](BOOL bInit, BOOL bConnect) {
@@ -48,7 +64,7 @@ void ScanEndToEndFixture::Connect(const tagSCAN_AREA& area, VekSimConfig config)
     OpenProgram();
     SetDriverCallbackTarget(View()->m_hWnd);
     CSkavoBaseDrvIf* drv = DrvIf();
-    ASSERT_NE(dynamic_cast<CVEKDrvIf*>(drv), nullptr);
+    ASSERT_NE(drv, nullptr);
     std::vector<int32_t> block = MakeScanBlock({area});
     ASSERT_TRUE(drv->SetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
 }
@@ -57,10 +73,10 @@ CSkavoBaseDrvIf* ScanEndToEndFixture::DrvIf() const {
     return m_connection->GetDrvIf(TRUE, TRUE);
 }
 
-void ScanEndToEndFixture::WhenTheDialogShows(int button) {
-    ui::PostToGuiThread([this, button] {
+void ScanEndToEndFixture::WhenTheDialogShows(int button, std::vector<int> marks) {
+    ui::PostToGuiThread([this, button, marks] {
         CWnd* dialog = nullptr;
-        PumpMessagesUntil([&] { return (dialog = ShownDialog()) != nullptr; }, 10000);
+        PumpMessagesUntil([&] { return (dialog = ShownDialog(button, marks)) != nullptr; }, 10000);
         m_bDialogShown = dialog != nullptr;
         if (dialog != nullptr) {
             CWnd* pressed = dialog->GetDlgItem(button);
@@ -70,12 +86,16 @@ void ScanEndToEndFixture::WhenTheDialogShows(int button) {
     });
 }
 
-CWnd* ScanEndToEndFixture::ShownDialog() {
+CWnd* ScanEndToEndFixture::ShownDialog(int button, const std::vector<int>& marks) {
     CWnd* focus = CWnd::GetFocus();
     CWnd* top = focus != nullptr ? focus->GetTopLevelParent() : nullptr;
-    if (top == nullptr || top->GetDlgItem(kScanButton) == nullptr ||
-        top->GetDlgItem(kAreaList) == nullptr || top->GetDlgItem(kViewPicture) == nullptr) {
+    if (top == nullptr || top->GetDlgItem(button) == nullptr) {
         return nullptr;
+    }
+    for (const int mark : marks) {
+        if (top->GetDlgItem(mark) == nullptr) {
+            return nullptr;
+        }
     }
     return top;
 }
