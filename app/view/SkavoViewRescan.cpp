@@ -111,9 +111,7 @@ void CSkavoView::OnRescan() {
     }
     pDoc->SendScanAreasToDriver(&driver);
     if (dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr) {
-        float x, y, z;
-        GetCameraAngles(&x, &y, &z);
-        SetCameraAngles(0.0f, 0.0f, 0.0f); // from the top
+        OnViewTop(); // from the top, fitted
         if (pDoc->IsPolyMeshMode()) {
             pDoc->SetPolyMeshMode(FALSE);
             UpdateViews(GLVIEW_UPDATE_OBJECTS);
