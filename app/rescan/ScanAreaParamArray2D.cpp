@@ -31,6 +31,13 @@ void CScanAreaParamArray2D::RemoveLast(int mode) {
     }
 }
 
+void CScanAreaParamArray2D::RemoveAreasIf(
+    const std::function<bool(const tagRESCAN_PARAM&)>& doomed) {
+    for (CScanAreaParamArray& areas : m_modes) {
+        std::erase_if(areas, doomed);
+    }
+}
+
 BOOL CScanAreaParamArray2D::HasAreas(int mode) const {
     return mode >= 0 && mode < GetModeCount() && !GetMode(mode).empty();
 }

@@ -6,6 +6,7 @@
 
 #include "document/ScanAreaParamArray.h"
 
+#include <functional>
 #include <vector>
 
 class CSkavoBaseDrvIf;
@@ -26,6 +27,8 @@ public:
                  C3DObject* pSource, BOOL bClip);
     // Removes the mode's newest area; nothing for a mode outside the arrays.
     void RemoveLast(int mode);
+    // Removes, in every mode, the areas the predicate holds for.
+    void RemoveAreasIf(const std::function<bool(const tagRESCAN_PARAM&)>& doomed);
     // Drops every array with its areas; the saved block stays.
     void Clear() { m_modes.clear(); }
     BOOL IsEmpty() const { return m_modes.empty(); }

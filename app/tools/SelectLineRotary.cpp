@@ -3,9 +3,11 @@
 
 #include "app/rescan/ScanAreaGeometry.h"
 #include "app/tools/OverlayPen.h"
+#include "app/tools/RotaryLinePath.h"
 #include "app/tools/RotarySurfaceHit.h"
 #include "app/tools/ScanAreaOverlay.h"
 #include "app/tools/WorldToPixel.h"
+#include "model/ObjComplex.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/IGLViewDevice.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
@@ -178,26 +180,30 @@ void CSelectLineRotary::Draw(IGLViewDrawEngine2D* engine, int screenIndex,
     if (m_nLineState != 2 || m_pMode == nullptr) {
         return;
     }
+    // Around the axis the line follows the surface across the grid columns
+    // of every object; along the height across the rows of its object.
+    std::vector<RawPointList> lists;
+    if (m_startRaw[1] == m_endRaw[1]) {
+        if (m_pObjects != nullptr) {
+            lists = RotaryRingPath(*m_pObjects, *m_pMode, m_startRaw, m_endRaw);
+        }
+    } else {
+        C3DObject* object =
+            m_pObjects != nullptr ? m_pObjects->FindObjectByBuffer(m_pStartBuffer) : nullptr;
+        lists = RotaryHeightPath(object, *m_pMode, m_startRaw, m_endRaw);
+    }
     COverlayPen pen(engine, 2, SELECT_TOOL_COLOUR);
-    // Around the axis the line follows the arc at the start's radius; along
-    // the height it runs straight from the start to the end.
-    std::vector<POINT> path;
-    if (m_startRaw[1] == m_endRaw[1] && m_startRaw[0] != m_endRaw[0]) {
-        for (const int angle : SectorArcAngles(*m_pMode, m_startRaw[0], m_endRaw[0])) {
-            const int raw[3] = {angle, m_startRaw[1], m_startRaw[2]};
+    for (const RawPointList& list : lists) {
+        std::vector<POINT> path;
+        for (const RawPoint& raw : list) {
             float world[3];
-            RawToWorld(raw, world);
+            RawToWorld(raw.data(), world);
             POINT pixel;
             WorldToPixel(transform, world, &pixel);
             path.push_back(pixel);
         }
-    } else {
-        POINT from, to;
-        WorldToPixel(transform, m_startWorld, &from);
-        WorldToPixel(transform, m_endWorld, &to);
-        path = {from, to};
-    }
-    for (size_t k = 1; k < path.size(); ++k) {
-        engine->LineP(&path[k - 1], &path[k]);
+        for (size_t k = 1; k < path.size(); ++k) {
+            engine->LineP(&path[k - 1], &path[k]);
+        }
     }
 }

@@ -226,7 +226,13 @@ void CSkavoView::OnDraw(CDC* dc) {
 void CSkavoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     const BOOL bQuick = IsQuickHint(hint);
     CSkavoDoc* pDoc = GetDocument();
-    switch (LowHint(hint)) {
+    const LPARAM low = LowHint(hint);
+    if (low == GLVIEW_UPDATE_INITIAL || low == GLVIEW_UPDATE_OBJECTS ||
+        low == UPDATE_HINT_REMOVE_DELETED) {
+        // The hints that follow objects leaving the document.
+        ForgetDepartedObjects();
+    }
+    switch (low) {
     case GLVIEW_UPDATE_INITIAL:
     case GLVIEW_UPDATE_OBJECTS: {
         const BOOL bScanning = IsScanning();

@@ -261,6 +261,9 @@ public:
     // Makes the scan-area tool of the kind for the driver's mode; FALSE
     // without an interface, a parameter block or a tool accepting the mode.
     BOOL SetupRescanTool(int nKind, int nMode);
+    // Objects left the document: the areas picked on them are dropped and the
+    // tools forget their picks, so that nothing refers to a deleted object.
+    void ForgetDepartedObjects();
     const CScanAreaParamArray2D& GetScanAreas() const { return m_scanAreas; }
     int GetToolKind() const { return m_nToolKind; }
     CSelect* GetScanTool() const { return m_pScanTool; }

@@ -13,7 +13,9 @@
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/SkavoDoc.h"
+#include "model/3DObject.h"
 #include "model/ObjComplex.h"
+#include "model/RectObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Wnd.h"
 #include "viewengine/IGLViewDevice.h"
@@ -55,6 +57,19 @@ const RescanKind* KindOfTool(int nToolKind) {
     return nullptr;
 }
 
+// TRUE when the object is one of the container's, sub-scans included.
+bool HoldsObject(C3DObjComplex* pObjects, C3DObject* pObject) {
+    if (pObjects == nullptr) {
+        return false;
+    }
+    for (INT_PTR i = 0; i < pObjects->GetSize(); ++i) {
+        if (FindInHierarchy(pObjects->GetAt(i), pObject) != nullptr) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // Every mode's record (first 80 bytes) of the driver.
 std::vector<tagSCANMODEINFO> ModeRecords(IScanDriverIf& driver) {
     std::vector<tagSCANMODEINFO> modes(
@@ -93,9 +108,7 @@ void CSkavoView::OnRescan() {
     }
     pDoc->SendScanAreasToDriver(&driver);
     if (dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr) {
-        float x, y, z;
-        GetCameraAngles(&x, &y, &z);
-        SetCameraAngles(0.0f, 0.0f, 0.0f); // from the top
+        OnViewTop(); // from the top, fitted
         if (pDoc->IsPolyMeshMode()) {
             pDoc->SetPolyMeshMode(FALSE);
             UpdateViews(GLVIEW_UPDATE_OBJECTS);
@@ -224,21 +237,10 @@ void CSkavoView::RestoreRescanParams() {
 }
 
 void CSkavoView::ForgetLostAreaSources() {
-    C3DObjArray tree;
-    if (C3DObjComplex* pObjects = DocumentObjects()) {
-        pObjects->CollectAll(tree);
-    }
-    const auto inDocument = [&tree](const C3DObject* pObject) {
-        for (INT_PTR i = 0; i < tree.GetSize(); ++i) {
-            if (tree[i] == pObject) {
-                return true;
-            }
-        }
-        return false;
-    };
+    C3DObjComplex* pObjects = DocumentObjects();
     for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
         for (tagRESCAN_PARAM& area : *m_scanAreas.FindMode(mode)) {
-            if (area.pSource != nullptr && !inDocument(area.pSource)) {
+            if (area.pSource != nullptr && !HoldsObject(pObjects, area.pSource)) {
                 area.pSource = nullptr;
             }
         }
@@ -291,4 +293,18 @@ BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
     }
     m_scanAreas.SendAndShowDialog(kind->nBlockKind, mode, *pDrvIf);
     return TRUE;
+}
+
+void CSkavoView::ForgetDepartedObjects() {
+    C3DObjComplex* pObjects = DocumentObjects();
+    m_scanAreas.RemoveAreasIf([pObjects](const tagRESCAN_PARAM& area) {
+        return area.pSource != nullptr && !HoldsObject(pObjects, area.pSource);
+    });
+    // The picks are vertices of objects that may be gone.
+    for (CSelect* pTool : {m_pPickTool, m_pScanTool}) {
+        if (pTool != nullptr) {
+            pTool->OnViewChanged(ActiveTransform());
+            pTool->SetHover(nullptr);
+        }
+    }
 }

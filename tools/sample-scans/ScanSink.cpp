@@ -73,7 +73,7 @@ LRESULT CScanSink::OnScanLine(int points) {
 LRESULT CScanSink::OnScanEnd(int result) {
     if (m_onScanning)
         m_onScanning(FALSE);
-    m_doc.EndScan(result != 0, nullptr);
+    m_doc.EndScan(result != 0, m_pAreas);
     m_bSucceeded = result != 0;
     m_bEnded = true;
     return 0;

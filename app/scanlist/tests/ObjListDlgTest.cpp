@@ -1,6 +1,6 @@
 // The Scan List on an off-screen GUI: the tree made from the document's
 // objects, check boxes and group states, renames with their undo step,
-// deletion, enable states and the stored placement.
+// deletion, enable states, the stored placement and the shipped sample scans.
 #include "app/scanlist/ObjListDlg.h"
 #include "app/scanlist/PropertyDlg.h"
 #include "document/tests/SkavoDocTestSupport.h"
@@ -22,6 +22,7 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -407,6 +408,48 @@ TEST_F(ScanListTest, PlacementOfAnotherLengthIsIgnoredAndA44ByteOneIsFitted) {
     EXPECT_EQ(restored.right - restored.left, saved.right - saved.left);
     EXPECT_EQ(restored.top, saved.top);
     EXPECT_FALSE(m_list->IsWindowVisible());
+}
+
+// The sample scans shipped in samples/ as the list shows them once opened:
+// the plane sample's rescan under its surface, the rotary sample's rescan as
+// a scan of its own beside the first.
+class SampleScansList : public ScanListTest {
+protected:
+    void Open(const char* name) {
+        const std::string path = std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/" + name;
+        ASSERT_TRUE(m_doc.OnOpenDocument(path.c_str())) << path;
+        m_list->SetDocument(&m_doc);
+    }
+    // The list's item of the object.
+    HTREEITEM ItemOf(const C3DObject* object) {
+        for (HTREEITEM it = Tree().GetRootItem(); it != nullptr; it = Tree().NextInPreorder(it)) {
+            if (m_list->GetModel().ObjectOf(it) == object)
+                return it;
+        }
+        ADD_FAILURE() << "the object has no item";
+        return nullptr;
+    }
+};
+
+TEST_F(SampleScansList, ThePlaneSampleShowsItsRescanUnderTheSurface) {
+    ASSERT_NO_FATAL_FAILURE(Open("plane-scan.vkj"));
+    ASSERT_EQ(m_doc.GetObjectCount(), 1);
+    auto* surface = dynamic_cast<C3DRectObject*>(m_doc.m_pObjects->GetAt(0));
+    ASSERT_NE(surface, nullptr);
+    ASSERT_EQ(surface->m_subScans.size(), 1u);
+    const C3DRectObject* rescan = surface->m_subScans[0];
+    EXPECT_GE(rescan->m_grid.GetSize(), 4);
+    EXPECT_EQ(Tree().GetParentItem(ItemOf(rescan)), ItemOf(surface));
+}
+
+TEST_F(SampleScansList, TheRotarySampleShowsItsRescanBesideTheFirstScan) {
+    ASSERT_NO_FATAL_FAILURE(Open("rotary-scan.vkj"));
+    ASSERT_EQ(m_doc.GetObjectCount(), 2);
+    const C3DObject* first = m_doc.m_pObjects->GetAt(0);
+    const C3DObject* rescan = m_doc.m_pObjects->GetAt(1);
+    EXPECT_LT(rescan->m_grid.GetSize(), first->m_grid.GetSize()) << "a part of it";
+    EXPECT_EQ(Tree().GetParentItem(ItemOf(first)), Tree().GetRootItem());
+    EXPECT_EQ(Tree().GetParentItem(ItemOf(rescan)), Tree().GetRootItem());
 }
 
 } // namespace
