@@ -234,8 +234,8 @@ protected:
         case SCAN_TOOL_LINE_PLANAR:
             Drag(QPoint(200, 180), QPoint(200, 320));
             break;
-        case SCAN_TOOL_PICK:
-            Drag(PickablePixel(0.2, 0.2), PickablePixel(0.5, 0.5));
+        case SCAN_TOOL_PICK: // beside the plane sample's rescan of its middle
+            Drag(PickablePixel(0.75, 0.2), PickablePixel(0.95, 0.5));
             break;
         default: // the rotary tools
             Drag(PickablePixel(0.3, 0.4), PickablePixel(0.6, 0.5));
@@ -343,8 +343,9 @@ TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
 
 // A box keeps a pointer to the scan it was picked on; that scan deleted
 // before the Scan command (the Scan List's Delete, an undo after leaving the
-// mode), the box is still sent, without its source.
-TEST_F(ScanAreaMode, ABoxWhoseScanWasDeletedIsSentWithoutIt) {
+// mode), the box goes with it, so that the Scan command never reads the
+// freed scan.
+TEST_F(ScanAreaMode, ABoxWhoseScanWasDeletedGoesWithIt) {
     OpenScan(PLANE_SAMPLE);
     StartRescan(SCAN_TOOL_PICK);
     PickWithKind(SCAN_TOOL_PICK);
@@ -354,8 +355,7 @@ TEST_F(ScanAreaMode, ABoxWhoseScanWasDeletedIsSentWithoutIt) {
     delete scan;
     Doc()->UpdateAllViews(nullptr, UPDATE_HINT_REMOVE_DELETED);
     Pump();
-    Command(ID_FILE_SCAN);
-    EXPECT_EQ(m_drv.m_dialogModes, std::vector<int>{PLANE_MODE});
+    EXPECT_EQ(AllAreas(), 0);
 }
 
 // Ctrl+Z in the mode takes back the newest picked area of the tool's mode
@@ -372,8 +372,9 @@ TEST_F(ScanAreaMode, CtrlZTakesBackOnlyTheNewestPickedArea) {
     for (const Case& c : cases) {
         StartRescan(c.kind);
         if (c.kind == SCAN_TOOL_PICK) {
-            Drag(PickablePixel(0.1, 0.1), PickablePixel(0.3, 0.3));
-            Drag(PickablePixel(0.6, 0.6), PickablePixel(0.9, 0.9));
+            // Both beside the rescan of the middle, which would cut them.
+            Drag(PickablePixel(0.02, 0.1), PickablePixel(0.15, 0.3));
+            Drag(PickablePixel(0.75, 0.6), PickablePixel(0.95, 0.9));
         } else {
             Drag(PlanePixel(100, 200), PlanePixel(400, 500));
             Drag(PlanePixel(500, 600), PlanePixel(900, 1200));
