@@ -189,6 +189,9 @@ void BM_LiveScan(benchmark::State& state) {
     program.host.m_pref.m_bDispDataFast = state.range(0) != 0;
     double perLine = 0;
     for (auto _ : state) {
+        // A scan starts a new document: the previous scan's must not ask to
+        // be saved (no one answers the question here).
+        program.doc->SetModifiedFlag(FALSE);
         program.drv.m_nLinesQueued = 0;
         g_maxGapMs = 0;
         g_lastTick = Clock::now();
