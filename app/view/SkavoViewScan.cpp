@@ -294,6 +294,8 @@ void CSkavoView::ShowScanFrame() {
     }
     const DWORD start = GetTickCount();
     if (bFit) {
+        // The drawing thread reads the camera and the caches the fit writes.
+        g_drawThreadCtrl.Stop();
         GetDevice()->ZoomToFit(nullptr);
     }
     UpdateViews(GLVIEW_UPDATE_BUFFERS);
