@@ -6,7 +6,9 @@
 //   average time a line callback waits for the GUI thread (intake, meshing
 //   of the newest rows, display update), and max_loop_gap_ms, the longest
 //   gap between ticks of a 5 ms timer on the GUI thread during the scan.
-//   Targets: under 1 ms per line, no gap over 50 ms.
+//   Targets: under 1 ms per line, no gap over 50 ms. fresh_mb_per_s is the
+//   machine's rate of first touches of new memory, which bounds the time
+//   per line where page faults are slow (shared virtual machines).
 // - BM_OpenProject: opening the saved 1,000,000-vertex project up to the
 //   first drawn frame. Counters split the time: read_ms (the project file
 //   into the document), display_ms (the display buffers built), draw_ms (up
@@ -35,6 +37,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -162,6 +165,19 @@ void TickProc(HWND, UINT, UINT_PTR, DWORD) {
     g_lastTick = now;
 }
 
+// The machine's rate of first touches of fresh memory (MB/s): every scan
+// line brings new vertices, facets and display records (a few hundred KB for
+// 1000 points), so on a machine with slow page faults this bounds the time
+// per line.
+double FreshMemoryMBPerSecond() {
+    constexpr size_t kBytes = size_t{64} << 20;
+    const Clock::time_point start = Clock::now();
+    std::unique_ptr<char[]> block(new char[kBytes]);
+    std::memset(block.get(), 1, kBytes);
+    benchmark::DoNotOptimize(block.get());
+    return 64.0 / std::chrono::duration<double>(Clock::now() - start).count();
+}
+
 // One whole scan fed from a driver thread; the GUI thread's share per line.
 double FeedScan(Program& program) {
     std::atomic<bool> done{false};
@@ -189,6 +205,9 @@ void BM_LiveScan(benchmark::State& state) {
     program.host.m_pref.m_bDispDataFast = state.range(0) != 0;
     double perLine = 0;
     for (auto _ : state) {
+        // A scan starts a new document: the previous scan's must not ask to
+        // be saved (no one answers the question here).
+        program.doc->SetModifiedFlag(FALSE);
         program.drv.m_nLinesQueued = 0;
         g_maxGapMs = 0;
         g_lastTick = Clock::now();
@@ -199,6 +218,7 @@ void BM_LiveScan(benchmark::State& state) {
     state.counters["gui_ms_per_line"] = perLine;
     state.counters["max_loop_gap_ms"] = g_maxGapMs;
     state.counters["objects"] = program.doc->GetObjectCount();
+    state.counters["fresh_mb_per_s"] = FreshMemoryMBPerSecond();
 }
 
 // The project of BM_OpenProject: the plane object that a scan of kLines

@@ -410,9 +410,11 @@ private:
     // The live display of one scan line: the buffers follow at once; the fit
     // and the redraw the line asks for wait for the next scan frame.
     void ShowScanLine(C3DObject* pObject, BOOL bObjectDone);
-    // Asks for a scan frame, which the frame timer shows at most every
-    // SCAN_FRAME_MS (at once when no timer can be made); one picture then
-    // serves every line that came meanwhile.
+    // Asks for a scan frame, which the frame timer shows SCAN_FRAME_MS
+    // later, or four times what the last frame's fit and preparation took
+    // when that is longer (at most SCAN_FRAME_MAX_MS), so that the frames of
+    // a large scan leave the GUI thread to the lines (at once when no timer
+    // can be made); one picture then serves every line that came meanwhile.
     void AskScanFrame();
     // The fit asked for since the last frame, then the redraw.
     void ShowScanFrame();
@@ -475,6 +477,7 @@ public:
     int m_nFitCount = 0;                      // lines on which the displayed vertex total grew
     BOOL m_bScanFramePending = FALSE;         // the scan frame timer runs
     BOOL m_bScanFitPending = FALSE;           // a line asked for a fit since the last frame
+    DWORD m_dwScanFrameCost = 0;              // ms the last scan frame took
     int m_nLinesTotal = 0;                    // lines expected: sum of nLines of the mode's areas
     CScanProgDlg* m_pScanProgDlg = nullptr;   // owned; open scan progress dialog
     CProgress* m_pProgress = nullptr;         // owned; progress of an export or hand-over

@@ -19,6 +19,7 @@
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/Tick.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewRecords.h"
@@ -27,6 +28,7 @@
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -41,7 +43,8 @@ constexpr float kFirstScanAngles[3] = {60.0f, 0.0f, -30.0f};
 // scanner may deliver lines faster than a picture of everything scanned so
 // far can be fitted and drawn.
 constexpr UINT_PTR SCAN_FRAME_TIMER = 0x5CA;
-constexpr UINT SCAN_FRAME_MS = 40;
+constexpr DWORD SCAN_FRAME_MS = 40;
+constexpr DWORD SCAN_FRAME_MAX_MS = 1000;
 
 // Frees a malloc block.
 struct FreeBlock {
@@ -129,6 +132,7 @@ LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
     }
     m_nLinesReceived = 0;
     m_nFitCount = 0;
+    m_dwScanFrameCost = 0;
     return 0;
 }
 
@@ -269,7 +273,8 @@ void CSkavoView::AskScanFrame() {
     if (m_bScanFramePending) {
         return;
     }
-    m_bScanFramePending = SetTimer(SCAN_FRAME_TIMER, SCAN_FRAME_MS, ScanFrameTimerProc) != 0;
+    const DWORD wait = std::clamp(4 * m_dwScanFrameCost, SCAN_FRAME_MS, SCAN_FRAME_MAX_MS);
+    m_bScanFramePending = SetTimer(SCAN_FRAME_TIMER, wait, ScanFrameTimerProc) != 0;
     if (!m_bScanFramePending) {
         ShowScanFrame();
     }
@@ -287,10 +292,16 @@ void CSkavoView::ShowScanFrame() {
     if (GetDevice() == nullptr) {
         return;
     }
+    const DWORD start = GetTickCount();
     if (bFit) {
+        // The drawing thread reads the camera and the caches the fit writes.
+        g_drawThreadCtrl.Stop();
         GetDevice()->ZoomToFit(nullptr);
     }
     UpdateViews(GLVIEW_UPDATE_BUFFERS);
+    // The paint that follows projects again what the fit moved: about as
+    // much once more.
+    m_dwScanFrameCost = GetTickCount() - start;
 }
 
 void CSkavoView::CancelScanFrame() {
