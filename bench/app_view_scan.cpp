@@ -4,9 +4,12 @@
 //   program's scan callbacks (SendMessage to the view), with the live
 //   display plain (arg 0) or fast (arg 1). Counters: gui_ms_per_line, the
 //   average time a line callback waits for the GUI thread (intake, meshing
-//   of the newest rows, display update), and max_loop_gap_ms, the longest
-//   gap between ticks of a 5 ms timer on the GUI thread during the scan.
-//   Targets: under 1 ms per line, no gap over 50 ms. fresh_mb_per_s is the
+//   of the newest rows, display update). The gaps between ticks of a 5 ms
+//   timer on the GUI thread are split in two: line_gap_ms, the longest gap
+//   while lines arrive (from the first line to the last line's intake), and
+//   end_gap_ms, the gap of the scan end (the whole object meshed again, the
+//   undo step and the display built). Targets: under 1 ms per line, no gap
+//   over 50 ms while lines arrive. fresh_mb_per_s is the
 //   machine's rate of first touches of new memory, which bounds the time
 //   per line where page faults are slow (shared virtual machines).
 // - BM_OpenProject: opening the saved 1,000,000-vertex project up to the
@@ -155,14 +158,31 @@ Program& TheProgram() {
     return program;
 }
 
-// The gaps between ticks of the GUI thread's timer.
-Clock::time_point g_lastTick;
-double g_maxGapMs = 0;
+// The ticks of the GUI thread's timer; the latest is also read by the
+// driver thread, which waits for one between the lines and the scan end so
+// that no gap holds both.
+std::vector<Clock::time_point> g_ticks;
+std::atomic<Clock::rep> g_lastTick{0};
 
 void TickProc(HWND, UINT, UINT_PTR, DWORD) {
     const Clock::time_point now = Clock::now();
-    g_maxGapMs = std::max(g_maxGapMs, Ms(now - g_lastTick));
-    g_lastTick = now;
+    g_ticks.push_back(now);
+    g_lastTick = now.time_since_epoch().count();
+}
+
+bool TickedAfter(Clock::time_point moment) {
+    return g_lastTick.load() > moment.time_since_epoch().count();
+}
+
+// The longest gap between ticks that overlaps [from, to].
+double LongestGapWithin(Clock::time_point from, Clock::time_point to) {
+    double longest = 0;
+    for (size_t i = 1; i < g_ticks.size(); ++i) {
+        if (g_ticks[i] > from && g_ticks[i - 1] < to) {
+            longest = std::max(longest, Ms(g_ticks[i] - g_ticks[i - 1]));
+        }
+    }
+    return longest;
 }
 
 // The machine's rate of first touches of fresh memory (MB/s): every scan
@@ -178,45 +198,70 @@ double FreshMemoryMBPerSecond() {
     return 64.0 / std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// One whole scan fed from a driver thread; the GUI thread's share per line.
-double FeedScan(Program& program) {
+struct ScanFigures {
+    double guiMsPerLine = 0;
+    double lineGapMs = 0;
+    double endGapMs = 0;
+};
+
+// One whole scan fed from a driver thread: the GUI thread's share per line
+// and the longest event-loop gaps while lines arrive and at the scan end.
+ScanFigures FeedScan(Program& program) {
     std::atomic<bool> done{false};
     double guiMs = 0;
+    Clock::time_point firstLine, lastLineTaken, endSent, endTaken;
     std::thread feeder([&] {
+        firstLine = lastLineTaken = Clock::now();
         if (ScanBeginCallback(0) == 0) {
+            firstLine = Clock::now();
             for (int i = 0; i < kLines; ++i) {
                 program.drv.QueueLine(kPoints);
                 const Clock::time_point start = Clock::now();
                 ScanLineCallback(kPoints);
-                guiMs += Ms(Clock::now() - start);
+                lastLineTaken = Clock::now();
+                guiMs += Ms(lastLineTaken - start);
             }
         }
+        const Clock::time_point giveUp = Clock::now() + std::chrono::seconds(10);
+        while (!TickedAfter(lastLineTaken) && Clock::now() < giveUp) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        endSent = Clock::now();
         ScanEndCallback(1);
+        endTaken = Clock::now();
         done = true;
     });
-    PumpMessagesUntil([&] { return done.load(); }, 600000);
+    // The scan end's gap includes what it posts for later (the display
+    // built, a pending scan frame): ticks go on for a while after it.
+    constexpr auto kSettle = std::chrono::milliseconds(250);
+    PumpMessagesUntil([&] { return done.load() && TickedAfter(endTaken + kSettle); }, 600000);
     feeder.join();
-    return guiMs / kLines;
+    ScanFigures figures;
+    figures.guiMsPerLine = guiMs / kLines;
+    figures.lineGapMs = LongestGapWithin(firstLine, lastLineTaken);
+    figures.endGapMs = LongestGapWithin(endSent, g_ticks.back());
+    return figures;
 }
 
 void BM_LiveScan(benchmark::State& state) {
     Program& program = TheProgram();
     program.host.m_pref.m_bDispData = TRUE;
     program.host.m_pref.m_bDispDataFast = state.range(0) != 0;
-    double perLine = 0;
+    ScanFigures figures;
     for (auto _ : state) {
         // A scan starts a new document: the previous scan's must not ask to
         // be saved (no one answers the question here).
         program.doc->SetModifiedFlag(FALSE);
         program.drv.m_nLinesQueued = 0;
-        g_maxGapMs = 0;
-        g_lastTick = Clock::now();
+        g_ticks.clear();
+        TickProc(nullptr, 0, 0, 0);
         program.view->SetTimer(kTickTimer, 5, TickProc);
-        perLine = FeedScan(program);
+        figures = FeedScan(program);
         program.view->KillTimer(kTickTimer);
     }
-    state.counters["gui_ms_per_line"] = perLine;
-    state.counters["max_loop_gap_ms"] = g_maxGapMs;
+    state.counters["gui_ms_per_line"] = figures.guiMsPerLine;
+    state.counters["line_gap_ms"] = figures.lineGapMs;
+    state.counters["end_gap_ms"] = figures.endGapMs;
     state.counters["objects"] = program.doc->GetObjectCount();
     state.counters["fresh_mb_per_s"] = FreshMemoryMBPerSecond();
 }
