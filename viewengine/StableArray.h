@@ -1,40 +1,64 @@
-// TStableArray: a growable array whose elements never move. They live in
-// chunks of one size, chosen when the empty array is first sized (the power
-// of two that holds that size), so a buffer made at its full size needs one
-// chunk and a buffer that grows a little at a time only adds chunks. Elements
-// past the count stay default-constructed (an element that comes back into
-// use after a shrink is new).
+// TStableArray: a growable array whose elements never move. The first chunk
+// is sized when the empty array is first sized (the power of two that holds
+// that size), so a buffer made at its full size needs one chunk; every later
+// chunk is as large as all before it together, so a buffer that grows a
+// little at a time (a scan's display, line by line) takes few chunks and its
+// large chunks come as huge pages where the system offers them: filling
+// fresh memory then takes one page fault per 2 MB instead of one per 4 kB.
+// Elements are constructed when the count first reaches them (a large chunk
+// is not touched ahead of its use); elements past the count after a shrink
+// stay default-constructed (an element that comes back into use is new).
 #pragma once
+
+#include "platform/core/HugePages.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdlib>
 #include <memory>
+#include <new>
 #include <vector>
 
 template <class T> class TStableArray {
 public:
+    TStableArray() = default;
+    TStableArray(const TStableArray&) = delete;
+    TStableArray& operator=(const TStableArray&) = delete;
+    ~TStableArray() {
+        while (!m_chunks.empty()) {
+            DropLastChunk();
+        }
+    }
+
     size_t size() const { return m_count; }
     // No bounds check.
-    T& operator[](size_t i) { return m_chunks[i >> m_nBits][i & m_mask]; }
+    T& operator[](size_t i) {
+        const unsigned k = ChunkOf(i);
+        return m_chunks[k][i - ChunkStart(k)];
+    }
 
     void resize(size_t n) {
         if (m_count == 0 && m_chunks.empty()) {
             m_nBits = static_cast<unsigned>(std::bit_width(std::max<size_t>(n, 16) - 1));
-            m_mask = (size_t{1} << m_nBits) - 1;
         }
-        const size_t chunk = size_t{1} << m_nBits;
-        const size_t chunks = (n + chunk - 1) >> m_nBits;
-        for (size_t i = n; i < std::min(m_count, chunks << m_nBits); ++i) {
+        const size_t chunks = ChunksFor(n);
+        for (size_t i = n; i < std::min(m_count, ChunkStart(chunks)); ++i) {
             (*this)[i] = T();
         }
-        if (chunks < m_chunks.size()) {
-            m_chunks.resize(chunks);
+        while (m_chunks.size() > chunks) {
+            DropLastChunk();
         }
         while (m_chunks.size() < chunks) {
+            AddChunk();
+        }
+        for (size_t i = m_nConstructed; i < n;) {
             // Default-initialised: the elements' constructors set every
-            // member, and a zeroing pass first would touch a large chunk twice.
-            m_chunks.push_back(std::unique_ptr<T[]>(new T[chunk]));
+            // member, and a zeroing pass first would touch the memory twice.
+            const unsigned k = ChunkOf(i);
+            const size_t end = std::min(n, ChunkStart(k + 1));
+            std::uninitialized_default_construct_n(m_chunks[k] + (i - ChunkStart(k)), end - i);
+            i = m_nConstructed = end;
         }
         m_count = n;
     }
@@ -42,17 +66,50 @@ public:
     // visit(element) for the elements from first to the end, in order.
     template <class Visit> void ForEachFrom(size_t first, Visit visit) {
         for (size_t i = first; i < m_count;) {
-            T* block = m_chunks[i >> m_nBits].get();
-            const size_t end = std::min(m_count, ((i >> m_nBits) + 1) << m_nBits);
-            for (size_t k = i & m_mask; i < end; ++i, ++k) {
-                visit(block[k]);
+            const unsigned k = ChunkOf(i);
+            T* block = m_chunks[k];
+            const size_t start = ChunkStart(k);
+            const size_t end = std::min(m_count, ChunkStart(k + 1));
+            for (; i < end; ++i) {
+                visit(block[i - start]);
             }
         }
     }
 
 private:
-    std::vector<std::unique_ptr<T[]>> m_chunks;
+    // Chunk 0 holds elements [0, B), chunk k > 0 holds [B << (k - 1), B << k),
+    // B being 1 << m_nBits.
+    unsigned ChunkOf(size_t i) const { return static_cast<unsigned>(std::bit_width(i >> m_nBits)); }
+    size_t ChunkStart(size_t k) const { return ((size_t{1} << k) >> 1) << m_nBits; }
+    size_t ChunksFor(size_t n) const { return n == 0 ? 0 : ChunkOf(n - 1) + 1; }
+    size_t ChunkLength(size_t k) const { return ChunkStart(k + 1) - ChunkStart(k); }
+
+    void AddChunk() {
+        const size_t length = ChunkLength(m_chunks.size());
+        if (length > SIZE_MAX / sizeof(T)) {
+            throw std::bad_alloc();
+        }
+        m_chunks.reserve(m_chunks.size() + 1);
+        T* chunk = static_cast<T*>(huge_pages::Allocate(length * sizeof(T)));
+        if (chunk == nullptr) {
+            throw std::bad_alloc();
+        }
+        m_chunks.push_back(chunk);
+    }
+
+    void DropLastChunk() {
+        const size_t start = ChunkStart(m_chunks.size() - 1);
+        T* chunk = m_chunks.back();
+        if (m_nConstructed > start) {
+            std::destroy_n(chunk, m_nConstructed - start);
+            m_nConstructed = start;
+        }
+        std::free(chunk);
+        m_chunks.pop_back();
+    }
+
+    std::vector<T*> m_chunks;
     size_t m_count = 0;
+    size_t m_nConstructed = 0; // elements [0, m_nConstructed) are constructed
     unsigned m_nBits = 4;
-    size_t m_mask = 15;
 };

@@ -1,0 +1,103 @@
+// Tests of TStableArray: elements keep their addresses while the array grows
+// (line by line, as a scan's display does, and in large steps), keep their
+// values, are visited in order across chunks, are new when they come back
+// into use after a shrink, and are each constructed and destroyed once.
+#include "viewengine/StableArray.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <vector>
+
+namespace {
+
+int g_live = 0;
+
+struct Counted {
+    Counted() { ++g_live; }
+    Counted(const Counted&) = delete;
+    Counted& operator=(const Counted& other) {
+        value = other.value;
+        return *this;
+    }
+    ~Counted() { --g_live; }
+    size_t value = 0;
+};
+
+struct GrowthCase {
+    const char* name;
+    size_t first;              // the size the empty array is first given
+    std::vector<size_t> steps; // then grown by these, in turn
+};
+
+class StableArrayGrowth : public ::testing::TestWithParam<GrowthCase> {};
+
+TEST_P(StableArrayGrowth, KeepsAddressesValuesAndOrder) {
+    const GrowthCase& c = GetParam();
+    {
+        TStableArray<Counted> array;
+        std::vector<Counted*> addresses;
+        const auto grow = [&](size_t n) {
+            const size_t before = array.size();
+            array.resize(before + n);
+            for (size_t i = before; i < array.size(); ++i) {
+                EXPECT_EQ(array[i].value, 0u) << i;
+                array[i].value = i + 1;
+                addresses.push_back(&array[i]);
+            }
+            ASSERT_EQ(g_live, static_cast<int>(array.size()));
+            for (size_t i = 0; i < array.size(); ++i) {
+                ASSERT_EQ(&array[i], addresses[i]) << i;
+                ASSERT_EQ(array[i].value, i + 1) << i;
+            }
+        };
+        grow(c.first);
+        for (size_t step : c.steps) {
+            grow(step);
+        }
+        for (size_t first : {size_t{0}, size_t{1}, array.size() / 3, array.size() - 1}) {
+            std::vector<size_t> seen;
+            array.ForEachFrom(first, [&](Counted& e) { seen.push_back(e.value); });
+            ASSERT_EQ(seen.size(), array.size() - first);
+            for (size_t k = 0; k < seen.size(); ++k) {
+                EXPECT_EQ(seen[k], first + k + 1);
+            }
+        }
+    }
+    EXPECT_EQ(g_live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StableArrayGrowth,
+    ::testing::Values(GrowthCase{"LineByLine", 1000, std::vector<size_t>(40, 1000)},
+                      GrowthCase{"SmallFirst", 3, {1, 20, 7, 300, 5000, 1}},
+                      GrowthCase{"MadeWhole", 4096, {}},
+                      GrowthCase{"LargeSteps", 16, {1u << 20, 1u << 21}}),
+    [](const ::testing::TestParamInfo<GrowthCase>& info) { return info.param.name; });
+
+TEST(StableArray, ElementsBackInUseAfterAShrinkAreNew) {
+    {
+        TStableArray<Counted> array;
+        array.resize(100);
+        for (size_t i = 0; i < 100; ++i) {
+            array[i].value = 7;
+        }
+        // Shrinks within the chunks kept and past them.
+        for (size_t n : {size_t{90}, size_t{20}, size_t{0}}) {
+            array.resize(n);
+            array.resize(100);
+            for (size_t i = n; i < 100; ++i) {
+                ASSERT_EQ(array[i].value, 0u) << n << " " << i;
+                array[i].value = 7;
+            }
+            for (size_t i = 0; i < n; ++i) {
+                ASSERT_EQ(array[i].value, 7u) << n << " " << i;
+            }
+        }
+        array.resize(3);
+        EXPECT_LE(g_live, 100);
+    }
+    EXPECT_EQ(g_live, 0);
+}
+
+} // namespace
