@@ -432,8 +432,9 @@ private:
     BOOL SendPickedAreasVek(CSkavoBaseDrvIf* pDrvIf);
     BOOL SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf);
     // Picked areas whose scan is no longer in the document (deleted, or
-    // replaced by an undo) forget it: they are sent without a source.
-    void ForgetLostAreaSources();
+    // replaced by an undo) are dropped; also checked before sending, so that
+    // the merge never reads a freed scan.
+    void DropAreasOfDepartedObjects();
     int DisplayedVertexTotal();
     // Ends the busy state, drawing lock and wait cursor that a rebuild kept
     // while a scan without live display ran.

@@ -236,22 +236,18 @@ void CSkavoView::RestoreRescanParams() {
     }
 }
 
-void CSkavoView::ForgetLostAreaSources() {
+void CSkavoView::DropAreasOfDepartedObjects() {
     C3DObjComplex* pObjects = DocumentObjects();
-    for (int mode = 0; mode < m_scanAreas.GetModeCount(); ++mode) {
-        for (tagRESCAN_PARAM& area : *m_scanAreas.FindMode(mode)) {
-            if (area.pSource != nullptr && !HoldsObject(pObjects, area.pSource)) {
-                area.pSource = nullptr;
-            }
-        }
-    }
+    m_scanAreas.RemoveAreasIf([pObjects](const tagRESCAN_PARAM& area) {
+        return area.pSource != nullptr && !HoldsObject(pObjects, area.pSource);
+    });
 }
 
 BOOL CSkavoView::SendPickedAreasVek(CSkavoBaseDrvIf* pDrvIf) {
     if (m_scanAreas.IsEmpty() || m_nToolKind != SCAN_TOOL_PICK) {
         return FALSE;
     }
-    ForgetLostAreaSources();
+    DropAreasOfDepartedObjects();
     const int mode = FindScanMode(RESCAN_MODE_AREA);
     if (!m_scanAreas.HasAreas(mode)) {
         return FALSE;
@@ -268,7 +264,7 @@ BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
     if (m_scanAreas.IsEmpty() || kind == nullptr) {
         return FALSE;
     }
-    ForgetLostAreaSources();
+    DropAreasOfDepartedObjects();
     CSkavoDoc* pDoc = GetDocument();
     BOOL sent = FALSE;
     if (kind->nToolKind == SCAN_TOOL_POINT) {
@@ -296,10 +292,7 @@ BOOL CSkavoView::SendPickedAreasQrn(CSkavoBaseDrvIf* pDrvIf) {
 }
 
 void CSkavoView::ForgetDepartedObjects() {
-    C3DObjComplex* pObjects = DocumentObjects();
-    m_scanAreas.RemoveAreasIf([pObjects](const tagRESCAN_PARAM& area) {
-        return area.pSource != nullptr && !HoldsObject(pObjects, area.pSource);
-    });
+    DropAreasOfDepartedObjects();
     // The picks are vertices of objects that may be gone.
     for (CSelect* pTool : {m_pPickTool, m_pScanTool}) {
         if (pTool != nullptr) {
