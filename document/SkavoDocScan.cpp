@@ -349,6 +349,10 @@ BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {
     } catch (CException* e) {
         ReportAndDelete(e);
     }
+    // The list was flattened for the scan. Left flat, the meshes rebuilt below
+    // would lose every earlier sub-scan's cut and stitching band (and a save
+    // would store them so); the tree paths in the group names restore it.
+    m_pObjects->RebuildHierarchy();
     CloseScanLog();
     if (m_bNewDocOnScan) {
         SetTitle(ScanText(AFX_IDS_UNTITLED));

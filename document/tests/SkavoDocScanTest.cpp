@@ -646,6 +646,48 @@ TEST_F(SkavoDocRescan, FailedRescanDropsItsLastObjectBeforeTheMerge) {
     EXPECT_EQ(Source()->m_subScans[0]->GetAreaParam()->x1, 20);
 }
 
+// Every facet of a surface as the sorted list of its corners' raw points.
+std::vector<std::vector<std::tuple<int, int, int>>> FacetCorners(const C3DRectObject& surface) {
+    std::vector<std::vector<std::tuple<int, int, int>>> facets;
+    for (INT_PTR i = 0; i < surface.m_facets.GetSize(); ++i) {
+        const CFacet& facet = surface.m_facets[i];
+        std::vector<std::tuple<int, int, int>> corners;
+        for (int k = 0; k < facet.GetCornerCount(); ++k) {
+            const tagPOINT3D& p = facet.m_pVertex[k]->m_ptRaw;
+            corners.emplace_back(p.x, p.y, p.z);
+        }
+        facets.push_back(corners);
+    }
+    std::sort(facets.begin(), facets.end());
+    return facets;
+}
+
+TEST_F(SkavoDocRescan, LaterScanOnItsOwnKeepsEarlierSubScansCutAndStitched) {
+    BeginRescan({BoxArea(20, 20, 60, 60, 5, 9)});
+    FeedGrid(20, 20, 9, 9, 5, 60);
+    End(TRUE, picked.get());
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    const auto parentFacets = FacetCorners(*Source());
+    const auto childFacets = FacetCorners(*Source()->m_subScans[0]);
+
+    // A scan of another area that stays an object of its own.
+    doc.SetModifiedFlag(FALSE);
+    host.preference.m_nRescanAlloc = 0;
+    BeginRescan({BoxArea(70, 70, 85, 85, 5, 4)});
+    FeedGrid(70, 70, 4, 4, 5, 60);
+    End(TRUE, picked.get());
+    ASSERT_EQ(doc.GetObjectCount(), 2);
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    EXPECT_EQ(FacetCorners(*Source()), parentFacets);
+    EXPECT_EQ(FacetCorners(*Source()->m_subScans[0]), childFacets);
+
+    doc.Undo();
+    ASSERT_EQ(doc.GetObjectCount(), 1);
+    ASSERT_EQ(Source()->m_subScans.size(), 1u);
+    EXPECT_EQ(FacetCorners(*Source()), parentFacets);
+    EXPECT_EQ(FacetCorners(*Source()->m_subScans[0]), childFacets);
+}
+
 TEST_F(SkavoDocRescan, WithoutRescanAllocTheNewObjectsStayOnTheirOwn) {
     host.preference.m_nRescanAlloc = 0;
     BeginRescan({BoxArea(20, 20, 40, 40, 5, 5)});
