@@ -8,6 +8,7 @@
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewPixelBoxes.h"
 #include "viewengine/GLViewVertex.h"
+#include "viewengine/GLViewVertexBoxTree.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 
@@ -85,6 +86,7 @@ public:
     void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
                          BOOL setOutside) override;
     void PixelsChanged() override { m_pixelBoxes.Invalidate(); }
+    void TransformedChanged(int index) override { m_boxes.Invalidate(index); }
 
     virtual IGLViewVertexArray* CreateVertexArray();
     virtual void ProjectToNDC(C3DTransform* t, int screenIndex, BOOL force);
@@ -104,6 +106,8 @@ private:
     }
     // Re-creates the buffer with the given points as its vertices (null user data).
     void SetPoints(int type, const float* points, int count, int nIndices);
+    // Brings the transformed positions and their box tree up to date.
+    void UpdateBoxTree();
 
     int m_nDisplayList = -1;
     int m_nType = GLVIEW_PRIM_POLYGONS;
@@ -125,6 +129,8 @@ private:
     BOOL m_bDepthTest = FALSE;
     // The polygons' pixel boxes of edge picking; dropped when pixels or corners change.
     CGLViewPixelBoxes m_pixelBoxes;
+    // Boxes of the transformed positions, searched by the bounds queries.
+    CGLViewVertexBoxTree m_boxes;
 };
 
 // The material a new buffer starts with.

@@ -1,0 +1,106 @@
+// Speed of zoom to fit on a plane scan of 1,000,000 vertices (1000 x 1000):
+// - BM_ZoomToFit: the fit alone, perspective (arg 1) and orthographic (arg 0),
+//   the camera turned a little between fits as a user's view is.
+// - BM_ZoomToFitAfterLine: a running scan's frame: a line of 1000 vertices
+//   appended, then the fit.
+// - BM_ProjectAll: one projection of every vertex (a pass over all of them),
+//   for comparison: a fit that visited every vertex took three such passes.
+#include "PlaneScanScene.h"
+
+#include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewScreenCtrl.h"
+#include "viewengine/GLViewVertexBufferCtrl.h"
+#include "viewengine/IGLViewScreen.h"
+#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/transform/3DTransform.h"
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+namespace {
+
+constexpr int SIDE = 1000;
+
+struct FitScene {
+    CGLViewVertexBufferCtrl buffers;
+    CGLViewScreenCtrl screens;
+    IGLViewVertexBuffer* plane = nullptr;
+    IGLViewScreen* screen = nullptr;
+    float angle = 0.0f;
+
+    FitScene() {
+        plane = AddPlaneScan(&buffers, SIDE, GLVIEW_PRIM_POINTS);
+        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
+        const RECT rect{0, 0, 1279, 959};
+        screens.SetViewport(&rect);
+        float min[3], max[3];
+        buffers.GetTransformedBounds(min, max);
+        screens.FitCamera(&rect, min, max);
+        screen = screens.GetScreen(0);
+        screens.ProjectBuffers(&buffers, TRUE);
+    }
+
+    void Turn(int projection) {
+        C3DTransform* t = screen->GetTransform();
+        t->GetCamera()->projection = projection;
+        angle = angle > 40.0f ? -40.0f : angle + 0.5f;
+        const float angles[3] = {30.0f, angle, 10.0f};
+        t->SetAngles(angles);
+        t->UpdateFromAngles();
+    }
+};
+
+FitScene& Scene() {
+    static FitScene scene;
+    return scene;
+}
+
+void BM_ZoomToFit(benchmark::State& state) {
+    FitScene& s = Scene();
+    const int margins[2] = {10, 10};
+    for (auto _ : state) {
+        s.Turn(static_cast<int>(state.range(0)));
+        s.screen->ZoomToFit(&s.buffers, margins);
+    }
+}
+BENCHMARK(BM_ZoomToFit)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ZoomToFitAfterLine(benchmark::State& state) {
+    CGLViewVertexBufferCtrl buffers;
+    IGLViewVertexBuffer* scan = buffers.CreateBuffer(GLVIEW_PRIM_POINTS, 0, 0);
+    buffers.Insert(scan, nullptr);
+    FitScene& s = Scene();
+    const int margins[2] = {10, 10};
+    int row = 0;
+    for (auto _ : state) {
+        const int first = row * SIDE;
+        scan->Grow(first + SIDE, 0);
+        for (int i = 0; i < SIDE; ++i) {
+            const float p[3] = {i * 0.1f, row * 0.1f, static_cast<float>((i + row) % 7) * 0.01f};
+            scan->SetVertex(first + i, p, nullptr);
+        }
+        row = (row + 1) % SIDE;
+        if (row == 0) {
+            state.PauseTiming();
+            buffers.Remove(scan);
+            scan = buffers.CreateBuffer(GLVIEW_PRIM_POINTS, 0, 0);
+            buffers.Insert(scan, nullptr);
+            state.ResumeTiming();
+        }
+        s.Turn(1);
+        s.screen->ZoomToFit(&buffers, margins);
+    }
+}
+BENCHMARK(BM_ZoomToFitAfterLine)->Iterations(SIDE)->Unit(benchmark::kMillisecond);
+
+void BM_ProjectAll(benchmark::State& state) {
+    FitScene& s = Scene();
+    for (auto _ : state) {
+        s.Turn(1);
+        s.buffers.ProjectAll(s.screen->GetTransform(), 0, TRUE);
+    }
+}
+BENCHMARK(BM_ProjectAll)->Unit(benchmark::kMillisecond);
+
+} // namespace
