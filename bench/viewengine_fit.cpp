@@ -2,7 +2,8 @@
 // - BM_ZoomToFit: the fit alone, perspective (arg 1) and orthographic (arg 0),
 //   the camera turned a little between fits as a user's view is.
 // - BM_ZoomToFitAfterLine: a running scan's frame: a line of 1000 vertices
-//   appended, then the fit.
+//   appended (the live-scan benchmark's surface), then the fit; orthographic
+//   (arg 0) and perspective (arg 1).
 // - BM_ProjectAll: one projection of every vertex (a pass over all of them),
 //   for comparison: a fit that visited every vertex took three such passes.
 #include "PlaneScanScene.h"
@@ -70,29 +71,29 @@ void BM_ZoomToFitAfterLine(benchmark::State& state) {
     CGLViewVertexBufferCtrl buffers;
     IGLViewVertexBuffer* scan = buffers.CreateBuffer(GLVIEW_PRIM_POINTS, 0, 0);
     buffers.Insert(scan, nullptr);
-    FitScene& s = Scene();
+    CGLViewScreenCtrl screens;
+    screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
+    const RECT rect{0, 0, 1279, 959};
+    screens.SetViewport(&rect);
+    const float min[3] = {0, 0, 400}, max[3] = {10.0f * SIDE, 10.0f * SIDE, 406};
+    screens.FitCamera(&rect, min, max); // the scan area, as the view frames it
+    IGLViewScreen* screen = screens.GetScreen(0);
+    C3DTransform* t = screen->GetTransform();
+    t->GetCamera()->projection = static_cast<int>(state.range(0));
     const int margins[2] = {10, 10};
     int row = 0;
     for (auto _ : state) {
         const int first = row * SIDE;
         scan->Grow(first + SIDE, 0);
         for (int i = 0; i < SIDE; ++i) {
-            const float p[3] = {i * 0.1f, row * 0.1f, static_cast<float>((i + row) % 7) * 0.01f};
+            const float p[3] = {10.0f * i, 10.0f * row, 400.0f + static_cast<float>((i + row) % 7)};
             scan->SetVertex(first + i, p, nullptr);
         }
-        row = (row + 1) % SIDE;
-        if (row == 0) {
-            state.PauseTiming();
-            buffers.Remove(scan);
-            scan = buffers.CreateBuffer(GLVIEW_PRIM_POINTS, 0, 0);
-            buffers.Insert(scan, nullptr);
-            state.ResumeTiming();
-        }
-        s.Turn(1);
-        s.screen->ZoomToFit(&buffers, margins);
+        ++row;
+        screen->ZoomToFit(&buffers, margins);
     }
 }
-BENCHMARK(BM_ZoomToFitAfterLine)->Iterations(SIDE)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ZoomToFitAfterLine)->Arg(0)->Arg(1)->Iterations(SIDE)->Unit(benchmark::kMillisecond);
 
 void BM_ProjectAll(benchmark::State& state) {
     FitScene& s = Scene();

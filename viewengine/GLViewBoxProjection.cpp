@@ -100,7 +100,8 @@ void CGLViewBoxProjection::Eye(const GLViewVertexBox& box, GLViewRange out[3]) c
 }
 
 // Clip coordinates are affine in the position, so over the box each NDC
-// coordinate (clip / w with w > 0) takes its extremes at the box's corners.
+// coordinate (clip / w, w of one sign and not near 0) takes its extremes at
+// the box's corners; |w| is at least wLow for every vertex.
 void CGLViewBoxProjection::NDC(const GLViewVertexBox& box, GLViewRange out[3]) const {
     std::fill(out, out + 3, NO_RANGE);
     if (!box.finite) {
@@ -118,22 +119,23 @@ void CGLViewBoxProjection::NDC(const GLViewVertexBox& box, GLViewRange out[3]) c
         }
         error[k] = ROUNDING * sum + TINY;
     }
-    double lo[3], hi[3], wMin = INFINITY;
+    double lo[3], hi[3], wMin = INFINITY, wMax = -INFINITY;
     double ratio[8][3];
     for (int c = 0; c < 8; ++c) {
         const double p[3] = {(c & 1) ? box.max[0] : box.min[0], (c & 2) ? box.max[1] : box.min[1],
                              (c & 4) ? box.max[2] : box.min[2]};
         double clip[4];
         for (int k = 0; k < 4; ++k) {
-            clip[k] =
-                m_clip[k][0] * p[0] + m_clip[k][1] * p[1] + m_clip[k][2] * p[2] + m_clip[k][3];
+            clip[k] = m_clip[k][0] * p[0] + m_clip[k][1] * p[1] + m_clip[k][2] * p[2] + m_clip[k][3];
         }
         wMin = std::min(wMin, clip[3]);
+        wMax = std::max(wMax, clip[3]);
         for (int k = 0; k < 3; ++k) {
             ratio[c][k] = clip[k] / clip[3];
         }
     }
-    const double wLow = wMin - error[3];
+    // w keeps one sign over the box (in front of the eye or wholly behind it).
+    const double wLow = std::max(wMin, -wMax) - error[3];
     if (!(wLow > 0.0)) {
         return;
     }

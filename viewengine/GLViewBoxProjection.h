@@ -3,7 +3,8 @@
 // value the per-vertex conversions of the transform yield for a position in
 // the box, float rounding included: it is widened by a margin larger than the
 // rounding of those conversions. A box whose NDC cannot be bounded (a corner
-// at or behind the eye plane, or coordinates that are not finite) has no range.
+// in the eye plane, or corners on both sides of it, or coordinates that are
+// not finite) has no range.
 #pragma once
 
 #include "platform/core/Types.h"

@@ -4,10 +4,10 @@
 // vertex's value only when it is strictly better, so it ends with the best
 // value of the first vertex that has it (NaN values are never taken).
 //
-// The search first finds the best value, visiting boxes best bound first and
-// skipping boxes whose range cannot beat the best value so far; then it finds
-// the first vertex in buffer order with that value, visiting only boxes whose
-// range holds it. Values are computed by the same conversions as the pass.
+// The search visits boxes best bound first and skips boxes whose range cannot
+// reach the best value so far; of the vertices it visits it keeps the first in
+// buffer order with the best value. Values are computed by the same
+// conversions as the pass.
 #pragma once
 
 #include "viewengine/GLViewBoxProjection.h"
@@ -25,34 +25,6 @@ struct Pending {
     int level;
     int index;
 };
-
-// rangeOf(level, i) is the GLViewRange of box i of a level; valueOf(i) the
-// value of vertex i (float or LONG).
-template <class T, class RangeOf, class ValueOf>
-int FirstWith(const CGLViewVertexBoxTree& tree, int level, int i, T best, RangeOf& rangeOf,
-              ValueOf& valueOf) {
-    const GLViewRange range = rangeOf(level, i);
-    const double b = static_cast<double>(best);
-    if (range.known && (b < range.lo || b > range.hi)) {
-        return -1;
-    }
-    if (level == 0) {
-        for (int v = tree.FirstVertex(0, i); v < tree.EndVertex(0, i); ++v) {
-            if (valueOf(v) == best) {
-                return v;
-            }
-        }
-        return -1;
-    }
-    const int end = std::min(tree.GetBoxCount(level - 1), (i + 1) * CGLViewVertexBoxTree::RUN);
-    for (int c = i * CGLViewVertexBoxTree::RUN; c < end; ++c) {
-        const int found = FirstWith(tree, level - 1, c, best, rangeOf, valueOf);
-        if (found >= 0) {
-            return found;
-        }
-    }
-    return -1;
-}
 
 } // namespace glview_search
 
@@ -78,14 +50,17 @@ int SearchExtreme(const CGLViewVertexBoxTree& tree, bool isMax, T* current, Rang
         const GLViewRange range = rangeOf(level, i);
         return Pending{isMax ? range.hi : range.lo, range.known, level, i};
     };
+    // Every box whose bound reaches the best value is visited, so every vertex
+    // with the final best value is seen; the first of them in buffer order wins.
     T best = *current;
+    int winner = -1;
     std::vector<Pending> heap;
     heap.push_back(pending(tree.GetLevelCount() - 1, 0));
     while (!heap.empty()) {
         std::pop_heap(heap.begin(), heap.end(), later);
         const Pending top = heap.back();
         heap.pop_back();
-        if (top.known && !better(top.bound, static_cast<double>(best))) {
+        if (top.known && better(static_cast<double>(best), top.bound)) {
             break;
         }
         if (top.level == 0) {
@@ -93,6 +68,9 @@ int SearchExtreme(const CGLViewVertexBoxTree& tree, bool isMax, T* current, Rang
                 const T value = valueOf(v);
                 if (better(value, best)) {
                     best = value;
+                    winner = v;
+                } else if (value == best && winner > v) {
+                    winner = v;
                 }
             }
             continue;
@@ -102,17 +80,12 @@ int SearchExtreme(const CGLViewVertexBoxTree& tree, bool isMax, T* current, Rang
             std::min(tree.GetBoxCount(below), (top.index + 1) * CGLViewVertexBoxTree::RUN);
         for (int c = top.index * CGLViewVertexBoxTree::RUN; c < end; ++c) {
             const Pending child = pending(below, c);
-            if (!child.known || better(child.bound, static_cast<double>(best))) {
+            if (!child.known || !better(static_cast<double>(best), child.bound)) {
                 heap.push_back(child);
                 std::push_heap(heap.begin(), heap.end(), later);
             }
         }
     }
-    if (!better(best, *current)) {
-        return -1;
-    }
-    const int winner =
-        glview_search::FirstWith(tree, tree.GetLevelCount() - 1, 0, best, rangeOf, valueOf);
     if (winner >= 0) {
         *current = valueOf(winner);
     }

@@ -294,6 +294,24 @@ TEST(BoundsSearch, TiesAndSignedZerosKeepTheFirstVertex) {
     }
 }
 
+// Views along the axes: whole columns of vertices share one NDC value, and the
+// first of them in buffer order must be the extreme point.
+TEST(BoundsSearch, AxisAlignedViewsKeepTheFirstOfEqualVertices) {
+    BoundsScene s;
+    CGLViewVertexBuffer* grid = s.NewBuffer();
+    BoundsScene::Append(grid, s.ScanRows(0, 40, 200));
+    BoundsScene::Append(s.NewBuffer(), s.Ties(3000));
+    for (int trial = 0; trial < 48; ++trial) {
+        C3DTransform* t = s.RandomCamera(trial % 3 ? 2500.0f : 2.0f);
+        const float angles[3] = {90.0f * static_cast<float>(trial % 4),
+                                 90.0f * static_cast<float>(trial / 4 % 4),
+                                 trial % 2 ? 0.0f : 180.0f};
+        t->SetAngles(angles);
+        t->UpdateFromAngles();
+        s.ExpectBoundsAsFullPass(t);
+    }
+}
+
 TEST(BoundsSearch, SeveralBuffersHiddenOnesLeftOut) {
     BoundsScene s;
     for (int k = 0; k < 4; ++k) {
