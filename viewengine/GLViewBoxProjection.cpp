@@ -126,7 +126,8 @@ void CGLViewBoxProjection::NDC(const GLViewVertexBox& box, GLViewRange out[3]) c
                              (c & 4) ? box.max[2] : box.min[2]};
         double clip[4];
         for (int k = 0; k < 4; ++k) {
-            clip[k] = m_clip[k][0] * p[0] + m_clip[k][1] * p[1] + m_clip[k][2] * p[2] + m_clip[k][3];
+            clip[k] =
+                m_clip[k][0] * p[0] + m_clip[k][1] * p[1] + m_clip[k][2] * p[2] + m_clip[k][3];
         }
         wMin = std::min(wMin, clip[3]);
         wMax = std::max(wMax, clip[3]);

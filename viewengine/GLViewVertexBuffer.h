@@ -92,6 +92,12 @@ public:
     virtual void ProjectToNDC(C3DTransform* t, int screenIndex, BOOL force);
     virtual void ProjectToPixels(C3DTransform* t, int screenIndex, BOOL force);
 
+    // For the bounds queries: false when the buffer takes no part in them (hidden,
+    // unpickable or empty); else the transformed positions and their box tree
+    // are brought up to date.
+    BOOL PrepareBoxTree();
+    const CGLViewVertexBoxTree* GetBoxTree() const { return &m_boxes; }
+
     int GetVertexCount() const { return m_pVertices ? m_pVertices->GetCount() : 0; }
     int GetIndexCount() const { return m_pIndices ? m_pIndices->GetCount() : 0; }
     CGLViewVertex* VertexAt(int i) const { return m_pVertices->GetAt(i); }
@@ -106,8 +112,6 @@ private:
     }
     // Re-creates the buffer with the given points as its vertices (null user data).
     void SetPoints(int type, const float* points, int count, int nIndices);
-    // Brings the transformed positions and their box tree up to date.
-    void UpdateBoxTree();
 
     int m_nDisplayList = -1;
     int m_nType = GLVIEW_PRIM_POLYGONS;

@@ -233,6 +233,8 @@ struct BoundsScene {
         }
         EXPECT_TRUE(SameBits(a, b, 6)) << "NDC bounds";
         EXPECT_TRUE(SameBits(&fast[0][0], &full[0][0], 12)) << "NDC extreme points";
+        float ndc[6];
+        std::memcpy(ndc, b, sizeof(ndc));
         ASSERT_TRUE(buffers.GetEyeBounds(t, a, a + 3));
         ASSERT_TRUE(reference.GetEyeBounds(t, b, b + 3));
         EXPECT_TRUE(SameBits(a, b, 6)) << "eye bounds";
@@ -240,6 +242,31 @@ struct BoundsScene {
         ASSERT_TRUE(buffers.GetPixelBounds(t, 0, &pa[0], &pa[1]));
         ASSERT_TRUE(reference.GetPixelBounds(t, 0, &pb[0], &pb[1]));
         EXPECT_EQ(std::memcmp(pa, pb, sizeof(pa)), 0) << "pixel bounds";
+        ExpectBufferByBufferAsFullPass(t, reference, ndc, full);
+    }
+
+    // The buffers' own queries chained in order (the first with reset) equal
+    // the reference too; full holds the reference's NDC extreme points.
+    void ExpectBufferByBufferAsFullPass(C3DTransform* t, CFullPassCtrl& reference, const float* ndc,
+                                        float full[4][3]) {
+        float a[6], e[6], eye[6];
+        float got[4][3];
+        std::memset(got, 0x7f, sizeof(got));
+        POINT p[2], q[2];
+        ASSERT_TRUE(reference.GetEyeBounds(t, eye, eye + 3));
+        ASSERT_TRUE(reference.GetPixelBounds(t, 0, &q[0], &q[1]));
+        BOOL reset = TRUE;
+        for (IGLViewVertexBuffer** it = buffers.Begin(); it != buffers.End(); ++it) {
+            const BOOL answered =
+                (*it)->GetNDCBounds(t, 0, a, a + 3, got[0], got[1], got[2], got[3], reset);
+            ASSERT_EQ((*it)->GetEyeBounds(t, e, e + 3, reset), answered);
+            ASSERT_EQ((*it)->GetPixelBounds(t, 0, &p[0], &p[1], reset), answered);
+            reset = reset && !answered;
+        }
+        EXPECT_TRUE(SameBits(a, ndc, 6)) << "NDC bounds, buffer by buffer";
+        EXPECT_TRUE(SameBits(&got[0][0], &full[0][0], 12)) << "NDC extremes, buffer by buffer";
+        EXPECT_TRUE(SameBits(e, eye, 6)) << "eye bounds, buffer by buffer";
+        EXPECT_EQ(std::memcmp(p, q, sizeof(p)), 0) << "pixel bounds, buffer by buffer";
     }
 
     // Zoom to fit through the fast bounds and through the reference passes
