@@ -23,24 +23,10 @@ namespace {
 
 constexpr int SIDE = 1000;
 
-struct FitScene {
-    CGLViewVertexBufferCtrl buffers;
-    CGLViewScreenCtrl screens;
-    IGLViewVertexBuffer* plane = nullptr;
-    IGLViewScreen* screen = nullptr;
+struct FitScene : PlaneScanView {
     float angle = 0.0f;
 
-    FitScene() {
-        plane = AddPlaneScan(&buffers, SIDE, GLVIEW_PRIM_POINTS);
-        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
-        const RECT rect{0, 0, 1279, 959};
-        screens.SetViewport(&rect);
-        float min[3], max[3];
-        buffers.GetTransformedBounds(min, max);
-        screens.FitCamera(&rect, min, max);
-        screen = screens.GetScreen(0);
-        screens.ProjectBuffers(&buffers, TRUE);
-    }
+    FitScene() : PlaneScanView(SIDE, GLVIEW_PRIM_POINTS) {}
 
     void Turn(int projection) {
         C3DTransform* t = screen->GetTransform();

@@ -218,6 +218,14 @@ struct BoundsScene {
         b->SetModelMatrix(m);
     }
 
+    // Under random cameras the fast bounds equal the reference passes; odd
+    // trials frame `nearReach`, even ones `farReach`.
+    void ExpectUnderRandomCameras(int trials, float nearReach, float farReach) {
+        for (int trial = 0; trial < trials; ++trial) {
+            ExpectBoundsAsFullPass(RandomCamera(trial % 2 ? nearReach : farReach));
+        }
+    }
+
     // The fast bounds of the control equal the reference passes exactly.
     void ExpectBoundsAsFullPass(C3DTransform* t) {
         CFullPassCtrl reference(buffers);
@@ -306,19 +314,14 @@ TEST(BoundsSearch, CloudsAroundAndBehindTheEye) {
     BoundsScene s;
     CGLViewVertexBuffer* b = s.NewBuffer();
     BoundsScene::Append(b, s.Cloud(20000, 100.0f));
-    for (int trial = 0; trial < 60; ++trial) {
-        // Small reaches put the eye inside the cloud.
-        s.ExpectBoundsAsFullPass(s.RandomCamera(trial % 2 ? 20.0f : 150.0f));
-    }
+    s.ExpectUnderRandomCameras(60, 20.0f, 150.0f); // the small reach puts the eye inside
 }
 
 TEST(BoundsSearch, TiesAndSignedZerosKeepTheFirstVertex) {
     BoundsScene s;
     CGLViewVertexBuffer* b = s.NewBuffer();
     BoundsScene::Append(b, s.Ties(5000));
-    for (int trial = 0; trial < 40; ++trial) {
-        s.ExpectBoundsAsFullPass(s.RandomCamera(3.0f));
-    }
+    s.ExpectUnderRandomCameras(40, 3.0f, 3.0f);
 }
 
 // Views along the axes: whole columns of vertices share one NDC value, and the
@@ -347,9 +350,7 @@ TEST(BoundsSearch, SeveralBuffersHiddenOnesLeftOut) {
     CGLViewVertexBuffer* hidden = s.NewBuffer();
     BoundsScene::Append(hidden, s.Cloud(100, 1000.0f));
     hidden->SetVisible(FALSE);
-    for (int trial = 0; trial < 30; ++trial) {
-        s.ExpectBoundsAsFullPass(s.RandomCamera(60.0f));
-    }
+    s.ExpectUnderRandomCameras(30, 60.0f, 60.0f);
 }
 
 TEST(BoundsSearch, MovedVerticesAndModelMatrices) {
@@ -392,9 +393,7 @@ TEST(BoundsSearch, NonFiniteVerticesAnswerAsThePass) {
         xyz[3 * 1500 + 1] = inf;
         xyz[3 * 1600 + 2] = -inf;
         BoundsScene::Append(b, xyz);
-        for (int trial = 0; trial < 10; ++trial) {
-            s.ExpectBoundsAsFullPass(s.RandomCamera(40.0f));
-        }
+        s.ExpectUnderRandomCameras(10, 40.0f, 40.0f);
     }
 }
 
