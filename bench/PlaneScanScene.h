@@ -3,6 +3,9 @@
 #pragma once
 
 #include "viewengine/GLViewConst.h"
+#include "viewengine/GLViewScreenCtrl.h"
+#include "viewengine/GLViewVertexBufferCtrl.h"
+#include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
@@ -29,3 +32,24 @@ inline IGLViewVertexBuffer* AddPlaneScan(IGLViewVertexBufferCtrl* buffers, int s
     buffers->Insert(plane, nullptr);
     return plane;
 }
+
+// The plane scan in one screen of 1280 x 960 pixels whose camera is fitted to
+// it, every vertex projected.
+struct PlaneScanView {
+    CGLViewVertexBufferCtrl buffers;
+    CGLViewScreenCtrl screens;
+    IGLViewVertexBuffer* plane = nullptr;
+    IGLViewScreen* screen = nullptr;
+
+    PlaneScanView(int side, int type) {
+        plane = AddPlaneScan(&buffers, side, type);
+        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
+        const RECT rect{0, 0, 1279, 959};
+        screens.SetViewport(&rect);
+        float min[3], max[3];
+        buffers.GetTransformedBounds(min, max);
+        screens.FitCamera(&rect, min, max);
+        screen = screens.GetScreen(0);
+        screens.ProjectBuffers(&buffers, TRUE);
+    }
+};

@@ -22,23 +22,8 @@ namespace {
 
 constexpr int SIDE = 1000;
 
-struct PlaneScene {
-    CGLViewVertexBufferCtrl buffers;
-    CGLViewScreenCtrl screens;
-    IGLViewVertexBuffer* plane = nullptr;
-    IGLViewScreen* screen = nullptr;
-
-    PlaneScene() {
-        plane = AddPlaneScan(&buffers, SIDE, GLVIEW_PRIM_POLYGONS);
-        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
-        const RECT rect{0, 0, 1279, 959};
-        screens.SetViewport(&rect);
-        float min[3], max[3];
-        buffers.GetTransformedBounds(min, max);
-        screens.FitCamera(&rect, min, max);
-        screen = screens.GetScreen(0);
-        screens.ProjectBuffers(&buffers, TRUE);
-    }
+struct PlaneScene : PlaneScanView {
+    PlaneScene() : PlaneScanView(SIDE, GLVIEW_PRIM_POLYGONS) {}
 };
 
 PlaneScene& Scene() {

@@ -95,7 +95,12 @@ void CGLViewVertex::SetMarker(const tagGLVIEW_MARKER* marker) {
 
 void CGLViewVertex::Transform(const float m[16]) {
     const float* position = GetPosition();
+    float before[3];
+    Copy3(before, m_transformed);
     TransformPoint(m, position != nullptr ? position : ORIGIN, m_transformed);
+    if (m_pOwner != nullptr && std::memcmp(before, m_transformed, sizeof(before)) != 0) {
+        m_pOwner->TransformedChanged(m_nIndex);
+    }
 }
 
 void CGLViewVertex::ToNDC(C3DTransform* t, int /*screenIndex*/) {

@@ -64,6 +64,7 @@ void CGLViewVertexBuffer::Create(int type, int nVertices, int nIndices) {
     MakeIdentity(m_inverse);
     m_bMatrixDirty = TRUE;
     m_nTransformed = m_nNDCDone = m_nPixelsDone = 0;
+    m_boxes.Invalidate(0);
     m_nLineWidth = 1;
     m_nPointSize = 3;
     m_bDepthTest = (type == GLVIEW_PRIM_POLYGONS || type == GLVIEW_PRIM_SURFACE) ? TRUE : FALSE;

@@ -8,6 +8,7 @@
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewPixelBoxes.h"
 #include "viewengine/GLViewVertex.h"
+#include "viewengine/GLViewVertexBoxTree.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 
@@ -85,10 +86,17 @@ public:
     void SelectInPolygon(IGLViewScreen* screen, const POINT* points, int count, BOOL select,
                          BOOL setOutside) override;
     void PixelsChanged() override { m_pixelBoxes.Invalidate(); }
+    void TransformedChanged(int index) override { m_boxes.Invalidate(index); }
 
     virtual IGLViewVertexArray* CreateVertexArray();
     virtual void ProjectToNDC(C3DTransform* t, int screenIndex, BOOL force);
     virtual void ProjectToPixels(C3DTransform* t, int screenIndex, BOOL force);
+
+    // For the bounds queries: false when the buffer takes no part in them (hidden,
+    // unpickable or empty); else the transformed positions and their box tree
+    // are brought up to date.
+    BOOL PrepareBoxTree();
+    const CGLViewVertexBoxTree* GetBoxTree() const { return &m_boxes; }
 
     int GetVertexCount() const { return m_pVertices ? m_pVertices->GetCount() : 0; }
     int GetIndexCount() const { return m_pIndices ? m_pIndices->GetCount() : 0; }
@@ -125,6 +133,8 @@ private:
     BOOL m_bDepthTest = FALSE;
     // The polygons' pixel boxes of edge picking; dropped when pixels or corners change.
     CGLViewPixelBoxes m_pixelBoxes;
+    // Boxes of the transformed positions, searched by the bounds queries.
+    CGLViewVertexBoxTree m_boxes;
 };
 
 // The material a new buffer starts with.

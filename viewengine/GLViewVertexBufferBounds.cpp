@@ -1,6 +1,8 @@
 // Bounds of a vertex buffer in model, transformed, eye, NDC and pixel coordinates.
 #include "viewengine/GLViewVertexBuffer.h"
 
+#include "viewengine/GLViewBuffersBounds.h"
+
 #include "viewengine/transform/3DTransform.h"
 #include "viewengine/transform/Matrix4.h"
 #include "viewengine/transform/ZeroTest.h"
@@ -76,61 +78,44 @@ BOOL CGLViewVertexBuffer::GetTransformedBounds(float min[3], float max[3], BOOL 
     return TRUE;
 }
 
+// The eye, NDC and pixel bounds search the box tree of the transformed
+// positions (see GLViewBuffersBounds.h); they yield what a pass over every
+// vertex yields and leave the NDC and pixel caches to the drawing.
+BOOL CGLViewVertexBuffer::PrepareBoxTree() {
+    if (!TakesPartInBounds()) {
+        return FALSE;
+    }
+    ApplyModelMatrixIfDirty();
+    m_boxes.Update(GetVertexCount(), [this](int i) { return VertexAt(i)->GetTransformed(); });
+    return TRUE;
+}
+
 BOOL CGLViewVertexBuffer::GetEyeBounds(C3DTransform* t, float min[3], float max[3], BOOL reset) {
-    if (!TakesPartInBounds()) {
+    if (!PrepareBoxTree()) {
         return FALSE;
     }
-    ApplyModelMatrixIfDirty();
-    const float* view = t->GetViewMatrix();
-    Extend(
-        GetVertexCount(), min, max, reset,
-        [this, view](int i, float out[3]) {
-            TransformPoint(view, VertexAt(i)->GetTransformed(), out);
-        },
-        NO_EXTREME_REPORT);
+    CGLViewVertexBuffer* self = this;
+    GLViewSearchEyeBounds(&self, 1, t, min, max, reset);
     return TRUE;
 }
 
-BOOL CGLViewVertexBuffer::GetNDCBounds(C3DTransform* t, int screenIndex, float min[3], float max[3],
-                                       float atMinX[3], float atMaxX[3], float atMinY[3],
-                                       float atMaxY[3], BOOL reset) {
-    if (!TakesPartInBounds()) {
+BOOL CGLViewVertexBuffer::GetNDCBounds(C3DTransform* t, int /*screenIndex*/, float min[3],
+                                       float max[3], float atMinX[3], float atMaxX[3],
+                                       float atMinY[3], float atMaxY[3], BOOL reset) {
+    if (!PrepareBoxTree()) {
         return FALSE;
     }
-    ApplyModelMatrixIfDirty();
-    ProjectToNDC(t, screenIndex, FALSE);
-    float* extremes[2][2] = {{atMinX, atMaxX}, {atMinY, atMaxY}};
-    Extend(
-        GetVertexCount(), min, max, reset,
-        [this, screenIndex](int i, float out[3]) { Copy3(out, VertexAt(i)->GetNDC(screenIndex)); },
-        [this, &extremes](int i, int axis, bool isMax) {
-            if (axis < 2 && extremes[axis][isMax] != nullptr) {
-                Copy3(extremes[axis][isMax], VertexAt(i)->GetTransformed());
-            }
-        });
+    CGLViewVertexBuffer* self = this;
+    GLViewSearchNDCBounds(&self, 1, t, min, max, atMinX, atMaxX, atMinY, atMaxY, reset);
     return TRUE;
 }
 
-BOOL CGLViewVertexBuffer::GetPixelBounds(C3DTransform* t, int screenIndex, POINT* min, POINT* max,
-                                         BOOL reset) {
-    if (!TakesPartInBounds()) {
+BOOL CGLViewVertexBuffer::GetPixelBounds(C3DTransform* t, int /*screenIndex*/, POINT* min,
+                                         POINT* max, BOOL reset) {
+    if (!PrepareBoxTree()) {
         return FALSE;
     }
-    ApplyModelMatrixIfDirty();
-    ProjectToNDC(t, screenIndex, FALSE);
-    ProjectToPixels(t, screenIndex, FALSE);
-    const int n = GetVertexCount();
-    int first = 0;
-    if (reset) {
-        *min = *max = *VertexAt(0)->GetPixel(screenIndex);
-        first = 1;
-    }
-    for (int i = first; i < n; ++i) {
-        const POINT& p = *VertexAt(i)->GetPixel(screenIndex);
-        min->x = std::min(min->x, p.x);
-        min->y = std::min(min->y, p.y);
-        max->x = std::max(max->x, p.x);
-        max->y = std::max(max->y, p.y);
-    }
+    CGLViewVertexBuffer* self = this;
+    GLViewSearchPixelBounds(&self, 1, t, min, max, reset);
     return TRUE;
 }

@@ -1,9 +1,11 @@
 #include "viewengine/GLViewVertexBufferCtrl.h"
 
+#include "viewengine/GLViewBuffersBounds.h"
 #include "viewengine/GLViewVertexBuffer.h"
 
 #include <climits>
 #include <memory>
+#include <vector>
 
 CGLViewVertexBufferCtrl::~CGLViewVertexBufferCtrl() {
     Remove(nullptr);
@@ -84,24 +86,72 @@ BOOL CGLViewVertexBufferCtrl::GetTransformedBounds(float min[3], float max[3]) {
     });
 }
 
+// The eye, NDC and pixel bounds search the box trees of all buffers at once,
+// so that a buffer that cannot hold an extreme costs one box. Buffers of
+// another kind answer one by one.
+namespace {
+
+// The buffers that answer bounds queries, their box trees up to date; false
+// when one of the buffers is not a CGLViewVertexBuffer.
+bool PrepareSearch(IGLViewVertexBuffer** begin, IGLViewVertexBuffer** end,
+                   std::vector<CGLViewVertexBuffer*>& out) {
+    for (IGLViewVertexBuffer** b = begin; b != end; ++b) {
+        auto* buffer = dynamic_cast<CGLViewVertexBuffer*>(*b);
+        if (buffer == nullptr) {
+            return false;
+        }
+        if (buffer->PrepareBoxTree()) {
+            out.push_back(buffer);
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+template <class Search, class Query>
+BOOL CGLViewVertexBufferCtrl::SearchBounds(Search search, Query query) {
+    std::vector<CGLViewVertexBuffer*> buffers;
+    if (!PrepareSearch(Begin(), End(), buffers)) {
+        return CollectBounds(query);
+    }
+    if (buffers.empty()) {
+        return FALSE;
+    }
+    search(buffers.data(), static_cast<int>(buffers.size()));
+    return TRUE;
+}
+
 BOOL CGLViewVertexBufferCtrl::GetEyeBounds(C3DTransform* t, float min[3], float max[3]) {
-    return CollectBounds(
+    return SearchBounds(
+        [&](CGLViewVertexBuffer* const* buffers, int count) {
+            GLViewSearchEyeBounds(buffers, count, t, min, max, TRUE);
+        },
         [&](IGLViewVertexBuffer* b, BOOL reset) { return b->GetEyeBounds(t, min, max, reset); });
 }
 
 BOOL CGLViewVertexBufferCtrl::GetNDCBounds(C3DTransform* t, int screenIndex, float min[3],
                                            float max[3], float atMinX[3], float atMaxX[3],
                                            float atMinY[3], float atMaxY[3]) {
-    return CollectBounds([&](IGLViewVertexBuffer* b, BOOL reset) {
-        return b->GetNDCBounds(t, screenIndex, min, max, atMinX, atMaxX, atMinY, atMaxY, reset);
-    });
+    return SearchBounds(
+        [&](CGLViewVertexBuffer* const* buffers, int count) {
+            GLViewSearchNDCBounds(buffers, count, t, min, max, atMinX, atMaxX, atMinY, atMaxY,
+                                  TRUE);
+        },
+        [&](IGLViewVertexBuffer* b, BOOL reset) {
+            return b->GetNDCBounds(t, screenIndex, min, max, atMinX, atMaxX, atMinY, atMaxY, reset);
+        });
 }
 
 BOOL CGLViewVertexBufferCtrl::GetPixelBounds(C3DTransform* t, int screenIndex, POINT* min,
                                              POINT* max) {
-    return CollectBounds([&](IGLViewVertexBuffer* b, BOOL reset) {
-        return b->GetPixelBounds(t, screenIndex, min, max, reset);
-    });
+    return SearchBounds(
+        [&](CGLViewVertexBuffer* const* buffers, int count) {
+            GLViewSearchPixelBounds(buffers, count, t, min, max, TRUE);
+        },
+        [&](IGLViewVertexBuffer* b, BOOL reset) {
+            return b->GetPixelBounds(t, screenIndex, min, max, reset);
+        });
 }
 
 template <class Visit> void CGLViewVertexBufferCtrl::ForEachPickable(BOOL activeOnly, Visit visit) {

@@ -46,6 +46,9 @@ private:
     // Runs query(buffer, reset) over the visible pickable buffers with reset set
     // until one answered; true when any answered.
     template <class Query> BOOL CollectBounds(Query query);
+    // Runs search(buffers, count) over the buffers that answer bounds queries
+    // when all are CGLViewVertexBuffers, else CollectBounds(query).
+    template <class Search, class Query> BOOL SearchBounds(Search search, Query query);
     template <class Visit> void ForEachPickable(BOOL activeOnly, Visit visit);
 
     CGLViewVertexBufferPtrArray m_buffers;

@@ -92,4 +92,7 @@ public:
     // what it derived from them. Projecting a vertex calls it; a caller that
     // writes a vertex pixel itself calls it too.
     virtual void PixelsChanged() {}
+    // Tells the buffer that the transformed position of its vertex `index`
+    // changed, so that it drops what it derived from the positions from there on.
+    virtual void TransformedChanged(int /*index*/) {}
 };
