@@ -172,6 +172,10 @@ protected:
 
     // Writes printf-formatted text (C locale).
     void WriteText(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // The line of one point of a vertex block, "\t\tx,y,z\r\n" with "E "
+    // before the numbers of an invalid point: the bytes WriteText gives with
+    // "%d", without a format string per point (a scan logs a million).
+    void WriteAsciiPoint(int x, int y, int z, BOOL bValid);
     // Checks a finished object (a polygon-mesh surface is refused with its
     // message: FALSE) and adds it to the objects read. A surface's boundary
     // edges were found as its facets were read.

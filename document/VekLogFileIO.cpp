@@ -14,6 +14,7 @@ class CVekLogFileIO::CLogStreamWriter : public CVekFileIO {
 public:
     CLogStreamWriter(CFileIO* file, ScanStreamSettings* settings)
         : CVekFileIO(file, settings, nullptr) {}
+    using CVekFileIO::WriteAsciiPoint;
     using CVekFileIO::WriteAsciiVertices;
     using CVekFileIO::WriteText;
 };
@@ -106,7 +107,7 @@ void CVekLogFileIO::BeginRow() {
 }
 
 void CVekLogFileIO::WritePoint(int x, int y, int z, BOOL bValid) {
-    m_pStream->WriteText(bValid ? "\t\t%d,%d,%d\r\n" : "\t\tE %d,%d,%d\r\n", x, y, z);
+    m_pStream->WriteAsciiPoint(x, y, z, bValid);
 }
 
 void CVekLogFileIO::EndObject(C3DObject* pObject) {

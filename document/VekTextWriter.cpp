@@ -1,4 +1,5 @@
 // Writing of the text variant ("ASCII") of the scan-data stream.
+#include "document/ExportTextLine.h"
 #include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/StreamWriteOrder.h"
@@ -31,6 +32,11 @@ void CVekFileIO::WriteText(const char* format, ...) {
     const std::string text = FormatTextCLocale(format, args);
     va_end(args);
     m_pFile->WriteString(text.c_str());
+}
+
+void CVekFileIO::WriteAsciiPoint(int x, int y, int z, BOOL bValid) {
+    CExportTextLine line(*m_pFile->GetArchive());
+    line.Text(bValid ? "\t\t" : "\t\tE ").Int(x).Text(",").Int(y).Text(",").Int(z).Text("\r\n");
 }
 
 void CVekFileIO::GetObjRot(float out[3]) const {
@@ -128,8 +134,7 @@ BOOL CVekFileIO::WriteAsciiVertices(C3DObject* object, BOOL selectedOnly) {
     const BOOL ok = ForEachWrittenVertex(
         *object, selectedOnly, [this] { WriteText("\t\tS\r\n"); },
         [this](const CVertex& v) {
-            WriteText(v.IsValid() ? "\t\t%d,%d,%d\r\n" : "\t\tE %d,%d,%d\r\n", v.m_ptRaw.x,
-                      v.m_ptRaw.y, v.m_ptRaw.z);
+            WriteAsciiPoint(v.m_ptRaw.x, v.m_ptRaw.y, v.m_ptRaw.z, v.IsValid());
             return AdvanceWriteProgress();
         });
     if (!ok)

@@ -92,6 +92,23 @@ VECTORF PolygonNormal(const VECTORF* p, int n) {
     return sum;
 }
 
+bool PolygonHasNormal(const VECTORF* p, int n) {
+    if (n != 3) {
+        return !PolygonNormal(p, n).IsZero();
+    }
+    // The terms of PolygonNormal, in its order, up to the first that counts.
+    const VECTORF lastEdge = (p[2] - p[1]).Normalized();
+    VECTORF prevEdge = lastEdge;
+    for (int i = 0; i < 3; ++i) {
+        const VECTORF edge = i == 2 ? lastEdge : (p[i] - p[(i + 2) % 3]).Normalized();
+        if (!(prevEdge * edge).Normalized().IsZero()) {
+            return true;
+        }
+        prevEdge = edge;
+    }
+    return false;
+}
+
 VECTORF CFacet::GetNormal() const {
     VECTORF positions[FACET_MAX_CORNERS];
     const int n = GetCornerCount();
@@ -102,6 +119,18 @@ VECTORF CFacet::GetNormal() const {
         positions[k] = m_pVertex[k]->m_vWorld;
     }
     return PolygonNormal(positions, n);
+}
+
+BOOL CFacet::HasNormal() const {
+    VECTORF positions[FACET_MAX_CORNERS];
+    const int n = GetCornerCount();
+    for (int k = 0; k < n; ++k) {
+        if (m_pVertex[k] == nullptr) {
+            return FALSE;
+        }
+        positions[k] = m_pVertex[k]->m_vWorld;
+    }
+    return PolygonHasNormal(positions, n) ? TRUE : FALSE;
 }
 
 VECTORF CFacet::GetViewNormal() const {

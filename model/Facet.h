@@ -57,8 +57,8 @@ public:
     VECTORF GetNormal() const;
     // The same from the display vertices' transformed positions.
     VECTORF GetViewNormal() const;
-    // True when the normal is not zero.
-    BOOL HasNormal() const { return !GetNormal().IsZero(); }
+    // True when the normal is not zero (GetNormal, decided with less work).
+    BOOL HasNormal() const;
 
     int32_t m_nNumber = 0; // index in the owner's facet array
     int32_t m_nColor = 0;  // carried along
@@ -68,6 +68,15 @@ public:
 
 // Unit normal of a polygon of n positions in order (the facet normal rule).
 VECTORF PolygonNormal(const VECTORF* positions, int n);
+// True when PolygonNormal is not zero. The rule sums a term per corner, the
+// unit cross product of the normalised edges into and out of it, leaving out
+// terms that count as zero (a cross product no longer than 2e-5). The turns at
+// the corners of a triangle all have one sign, and rounding moves a cross
+// product of unit edges by about 1e-7, far below what counts: the counted
+// terms of a triangle point to one side, their sum is at least about one
+// long, and the first counted term decides. Other polygons, whose terms may
+// cancel, take the whole rule.
+bool PolygonHasNormal(const VECTORF* positions, int n);
 
 class CVertexArray;
 class CVertexPtrArray;

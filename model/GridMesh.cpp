@@ -19,7 +19,24 @@ INT_PTR LongestRow(const CVertex2DArray& grid) {
     return n;
 }
 
+// The most facets reserved ahead for the strips a running scan has still to
+// send (48 bytes each): the reserve costs address space, not memory, until
+// facets fill it.
+constexpr INT_PTR MAX_RESERVED_FACETS = INT_PTR{1} << 24;
+
 } // namespace
+
+INT_PTR C3DRectObject::FacetReserveForScan(INT_PTR facetsPerStrip) const {
+    const tagSCAN_AREA* area = GetAreaParam();
+    const INT_PTR linesLeft = area != nullptr ? area->nLines - m_grid.GetSize() + 1 : 1;
+    if (linesLeft <= 1) {
+        return facetsPerStrip;
+    }
+    const INT_PTR reserve = facetsPerStrip > MAX_RESERVED_FACETS / linesLeft
+                                ? MAX_RESERVED_FACETS
+                                : std::min(facetsPerStrip * linesLeft, MAX_RESERVED_FACETS);
+    return std::max(facetsPerStrip, reserve);
+}
 
 std::optional<int32_t> C3DRectObject::BaseZ() const {
     const tagSCAN_AREA* area = GetAreaParam();
@@ -120,8 +137,11 @@ void C3DRectObject::UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pC
     }
     try {
         // Grown by at least its own size, so that a running scan appends in
-        // amortised constant time per facet.
-        facets.SetSize(*pCounter + 2 * m, std::max<INT_PTR>(*pCounter, 1024));
+        // amortised constant time per facet, and by room for the strips of
+        // the lines the scan has still to send: a large array that grows
+        // copies every facet into fresh memory, which page faults make slow.
+        facets.SetSize(*pCounter + 2 * m,
+                       std::max<INT_PTR>({*pCounter, 1024, FacetReserveForScan(2 * m)}));
         CVertexPtrArray rowA, rowB;
         rowA.SetFromArray(previous);
         rowB.SetFromArray(last);

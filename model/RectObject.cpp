@@ -253,11 +253,9 @@ void C3DRectObject::AddScanLine(CVertexPtrArray& list, BOOL bDropOff) {
 
 void C3DRectObject::AppendRowCopies(const CVertexPtrArray& list) {
     // A row is sized once and never grows: the display keeps pointers to its vertices.
-    auto row = std::make_unique<CVertexArray>();
-    row->SetSize(list.GetSize());
-    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
-        row->ElementAt(i) = *list[i];
-    }
+    const tagSCAN_AREA* area = GetAreaParam();
+    const INT_PTR rowsToCome = area != nullptr ? area->nLines - m_grid.GetSize() : 0;
+    std::unique_ptr<CVertexArray> row = m_rowStore.NewRow(list, rowsToCome);
     m_grid.Add(row.get());
     row.release();
 }

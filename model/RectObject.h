@@ -7,6 +7,7 @@
 #pragma once
 
 #include "model/PolyMeshObject.h"
+#include "model/ScanRowStore.h"
 
 #include <optional>
 #include <vector>
@@ -126,6 +127,10 @@ public:
     // Appends the strip between the last two rows at *pCounter (during a scan);
     // facet numbers are not linked to the vertices here.
     void UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pCounter);
+    // Facets to reserve for the strips of the newest row and of the rows the
+    // scan area has still to send, at facetsPerStrip each (bounded, but
+    // never less than one strip).
+    INT_PTR FacetReserveForScan(INT_PTR facetsPerStrip) const;
     // Deletes the first and last row (with more than 2 rows) and the first and
     // last point of every row of more than 2 points.
     void TrimGridEdges();
@@ -212,6 +217,7 @@ private:
     bool HasBorderVertices() const;
 
     ShownFacets m_shown;
+    CScanRowStore m_rowStore; // where the rows of a running scan lie
     // Visits every vertex of the four border rows.
     template <typename F> void ForEachBorderVertex(F&& visit) {
         for (CVertexArray& row : m_borderRows) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -194,6 +196,34 @@ TEST_F(ScanLogWriter, FinalTimeReplacesTheTimeOfTheParameterLines) {
     ASSERT_EQ(objects.size(), 1u);
     EXPECT_EQ(objects[0]->m_nScanTime, 3725);
     EXPECT_EQ(ScanRows(*objects[0]), (std::vector<std::string>{"0,0,1 10,0,2 "}));
+}
+
+TEST_F(ScanLogWriter, PointLinesAreThePrintfTextOfTheirNumbers) {
+    const int values[] = {0,          1,       -1,      9,           10,
+                          -10,        99999,   -100000, 123456789,   1000000000,
+                          -999999999, INT_MAX, INT_MIN, INT_MAX - 1, INT_MIN + 1};
+    std::string expected;
+    log.Open(settings, path.c_str());
+    for (int x : values) {
+        for (BOOL valid : {TRUE, FALSE}) {
+            const int y = x / -7, z = x % 1000;
+            log.WritePoint(x, y, z, valid);
+            char text[64];
+            std::snprintf(text, sizeof text, valid ? "\t\t%d,%d,%d\r\n" : "\t\tE %d,%d,%d\r\n", x,
+                          y, z);
+            expected += text;
+        }
+    }
+    // Enough lines to cross the archive buffer's end several times.
+    for (int i = 0; i < 3000; ++i) {
+        log.WritePoint(INT_MIN, i, -i, i % 2);
+        char text[64];
+        std::snprintf(text, sizeof text, i % 2 ? "\t\t%d,%d,%d\r\n" : "\t\tE %d,%d,%d\r\n", INT_MIN,
+                      i, -i);
+        expected += text;
+    }
+    log.Close();
+    EXPECT_EQ(ReadFile(path), expected);
 }
 
 TEST(ScanLogTime, DurationIsShownAsItsTimeOfDay) {
