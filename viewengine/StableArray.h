@@ -2,20 +2,19 @@
 // is sized when the empty array is first sized (the power of two that holds
 // that size), so a buffer made at its full size needs one chunk; every later
 // chunk is as large as all before it together, so a buffer that grows a
-// little at a time (a scan's display, line by line) takes few chunks and its
-// large chunks come as huge pages where the system offers them: filling
-// fresh memory then takes one page fault per 2 MB instead of one per 4 kB.
+// little at a time (a scan's display, line by line) takes few chunks. Chunks
+// come from the prefaulted blocks: huge pages made present ahead of use by a
+// background thread, so that filling them line by line meets no page faults.
 // Elements are constructed when the count first reaches them (a large chunk
 // is not touched ahead of its use); elements past the count after a shrink
 // stay default-constructed (an element that comes back into use is new).
 #pragma once
 
-#include "platform/core/HugePages.h"
+#include "platform/core/PrefaultedBlocks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -90,7 +89,8 @@ private:
             throw std::bad_alloc();
         }
         m_chunks.reserve(m_chunks.size() + 1);
-        T* chunk = static_cast<T*>(huge_pages::Allocate(length * sizeof(T)));
+        static_assert(alignof(T) <= 64, "prefaulted blocks are aligned to 64 bytes");
+        T* chunk = static_cast<T*>(prefaulted::Allocate(length * sizeof(T)));
         if (chunk == nullptr) {
             throw std::bad_alloc();
         }
@@ -104,7 +104,7 @@ private:
             std::destroy_n(chunk, m_nConstructed - start);
             m_nConstructed = start;
         }
-        std::free(chunk);
+        prefaulted::Free(chunk);
         m_chunks.pop_back();
     }
 
