@@ -32,8 +32,8 @@ public:
             if (capacity > SIZE_MAX / (3 * sizeof(float))) {
                 throw std::bad_alloc();
             }
-            PositionBlock positions(
-                static_cast<float*>(prefaulted::Allocate(3 * capacity * sizeof(float))));
+            PositionBlock positions(static_cast<float*>(
+                prefaulted::Allocate(3 * capacity * sizeof(float), 3 * count * sizeof(float))));
             if (!positions) {
                 throw std::bad_alloc();
             }

@@ -49,7 +49,7 @@ public:
             DropLastChunk();
         }
         while (m_chunks.size() < chunks) {
-            AddChunk();
+            AddChunk(n);
         }
         for (size_t i = m_nConstructed; i < n;) {
             // Default-initialised: the elements' constructors set every
@@ -83,14 +83,17 @@ private:
     size_t ChunksFor(size_t n) const { return n == 0 ? 0 : ChunkOf(n - 1) + 1; }
     size_t ChunkLength(size_t k) const { return ChunkStart(k + 1) - ChunkStart(k); }
 
-    void AddChunk() {
-        const size_t length = ChunkLength(m_chunks.size());
+    // The next chunk, of which the elements up to n are constructed at once.
+    void AddChunk(size_t n) {
+        const size_t k = m_chunks.size();
+        const size_t length = ChunkLength(k);
         if (length > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
         m_chunks.reserve(m_chunks.size() + 1);
         static_assert(alignof(T) <= 64, "prefaulted blocks are aligned to 64 bytes");
-        T* chunk = static_cast<T*>(prefaulted::Allocate(length * sizeof(T)));
+        const size_t filled = std::min(n, ChunkStart(k + 1)) - ChunkStart(k);
+        T* chunk = static_cast<T*>(prefaulted::Allocate(length * sizeof(T), filled * sizeof(T)));
         if (chunk == nullptr) {
             throw std::bad_alloc();
         }

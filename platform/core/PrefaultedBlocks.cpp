@@ -43,6 +43,10 @@ struct Region {
     size_t bytes = 0;
     size_t used = 0;      // carved from the start
     size_t populated = 0; // leading bytes the background thread made present or claimed
+    // A large block: the bytes before this are those its caller fills at
+    // once; after the rest, they are made present from here down to the
+    // start, towards the caller filling them upwards.
+    size_t atOnceEnd = 0;
     size_t live = 0;      // blocks not given back
     bool single = false;  // one large block
     bool retired = false; // no longer carved
@@ -105,7 +109,7 @@ public:
         std::thread([this] { Work(); }).detach();
     }
 
-    void* Allocate(size_t bytes) {
+    void* Allocate(size_t bytes, size_t filledAtOnce) {
         if (bytes > SIZE_MAX - 2 * HUGE_PAGE_BYTES) {
             return nullptr;
         }
@@ -114,7 +118,7 @@ public:
             return Place(std::aligned_alloc(ALIGNMENT, total), nullptr);
         }
         if (total > CARVED_BLOCK_BYTES) {
-            return AllocateSingle(total);
+            return AllocateSingle(total, std::min(bytes, filledAtOnce));
         }
         std::lock_guard lock(m_mutex);
         if (m_pCurrent == nullptr || m_pCurrent->used + total > m_pCurrent->bytes) {
@@ -178,7 +182,10 @@ private:
         return header + 1;
     }
 
-    void* AllocateSingle(size_t total) {
+    // The pages after the part the caller fills at once come first; that
+    // part is then populated from its end down, so that the caller and the
+    // background thread meet in the middle rather than fault the same pages.
+    void* AllocateSingle(size_t total, size_t filledAtOnce) {
         Region* region = MapRegion(RoundUp(total, HUGE_PAGE_BYTES));
         if (region == nullptr) {
             return nullptr;
@@ -186,6 +193,9 @@ private:
         region->single = true;
         region->live = 1;
         region->used = total;
+        region->atOnceEnd =
+            std::min(region->bytes, RoundUp(sizeof(Header) + filledAtOnce, STEP_BYTES));
+        region->populated = region->atOnceEnd;
         {
             std::lock_guard lock(m_mutex);
             m_singles.push_back(region);
@@ -241,10 +251,19 @@ private:
                 region = m_singles.empty() ? nullptr : m_singles.front();
             }
             if (region != nullptr) {
-                char* at = region->base + region->populated;
-                const size_t bytes = std::min(STEP_BYTES, region->bytes - region->populated);
-                region->populated += bytes;
-                if (region->single && region->populated == region->bytes) {
+                char* at = nullptr;
+                size_t bytes = 0;
+                if (region->populated < region->bytes) {
+                    at = region->base + region->populated;
+                    bytes = std::min(STEP_BYTES, region->bytes - region->populated);
+                    region->populated += bytes;
+                } else {
+                    bytes = std::min(STEP_BYTES, region->atOnceEnd);
+                    region->atOnceEnd -= bytes;
+                    at = region->base + region->atOnceEnd;
+                }
+                if (region->single && region->populated == region->bytes &&
+                    region->atOnceEnd == 0) {
                     m_singles.pop_front();
                 }
                 lock.unlock();
@@ -298,8 +317,8 @@ CPool& Pool() {
 
 } // namespace
 
-void* Allocate(size_t bytes) {
-    return Pool().Allocate(bytes);
+void* Allocate(size_t bytes, size_t filledAtOnce) {
+    return Pool().Allocate(bytes, filledAtOnce);
 }
 
 void Free(void* block) {

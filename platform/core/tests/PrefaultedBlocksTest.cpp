@@ -64,7 +64,7 @@ bool AllPresent(const void* block, size_t bytes) {
 TEST(PrefaultedBlocks, BlocksAreAlignedWritableAndKeepTheirContents) {
     std::vector<void*> blocks;
     for (size_t i = 0; i < std::size(kSizes); ++i) {
-        void* block = prefaulted::Allocate(kSizes[i]);
+        void* block = prefaulted::Allocate(kSizes[i], kSizes[i] / 2);
         ASSERT_NE(block, nullptr) << kSizes[i];
         EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % 64, 0u) << kSizes[i];
         Fill(block, kSizes[i], static_cast<uint8_t>(i));
@@ -73,7 +73,7 @@ TEST(PrefaultedBlocks, BlocksAreAlignedWritableAndKeepTheirContents) {
     // Every other one given back, and as many new ones: the rest stay intact.
     for (size_t i = 0; i < blocks.size(); i += 2) {
         prefaulted::Free(blocks[i]);
-        blocks[i] = prefaulted::Allocate(kSizes[i]);
+        blocks[i] = prefaulted::Allocate(kSizes[i], kSizes[i] / 2);
         Fill(blocks[i], kSizes[i], static_cast<uint8_t>(i + 100));
     }
     for (size_t i = 0; i < blocks.size(); ++i) {
@@ -87,11 +87,11 @@ TEST(PrefaultedBlocks, BlocksAreAlignedWritableAndKeepTheirContents) {
 TEST(PrefaultedBlocks, PagesArePresentBeforeTheirFirstUse) {
     // More than a region's worth of line-sized blocks, as a scan's display
     // asks for them; the first one may open the first region.
-    std::vector<void*> blocks{prefaulted::Allocate(100 * KB)};
+    std::vector<void*> blocks{prefaulted::Allocate(100 * KB, 0)};
     int absent = 0;
     for (int i = 0; i < 400; ++i) {
         prefaulted::WaitIdle();
-        void* block = prefaulted::Allocate(100 * KB);
+        void* block = prefaulted::Allocate(100 * KB, 0);
         ASSERT_NE(block, nullptr);
         absent += AllPresent(block, 100 * KB) ? 0 : 1;
         blocks.push_back(block);
@@ -101,23 +101,26 @@ TEST(PrefaultedBlocks, PagesArePresentBeforeTheirFirstUse) {
         prefaulted::Free(block);
     }
 
-    void* large = prefaulted::Allocate(24 * MB);
-    ASSERT_NE(large, nullptr);
-    prefaulted::WaitIdle();
-    EXPECT_TRUE(AllPresent(large, 24 * MB));
-    prefaulted::Free(large);
+    // A large block, whatever part of it its caller fills at once.
+    for (size_t filledAtOnce : {size_t{0}, 5 * MB, 24 * MB - 1}) {
+        auto* large = static_cast<char*>(prefaulted::Allocate(24 * MB, filledAtOnce));
+        ASSERT_NE(large, nullptr);
+        prefaulted::WaitIdle();
+        EXPECT_TRUE(AllPresent(large, 24 * MB)) << filledAtOnce;
+        prefaulted::Free(large);
+    }
 }
 
 TEST(PrefaultedBlocks, BlocksGivenBackWhileBeingPopulatedDoNoHarm) {
     for (int i = 0; i < 20; ++i) {
-        void* large = prefaulted::Allocate(64 * MB);
+        void* large = prefaulted::Allocate(64 * MB, 0);
         ASSERT_NE(large, nullptr);
         Fill(large, MB, static_cast<uint8_t>(i));
         EXPECT_TRUE(Holds(large, MB, static_cast<uint8_t>(i)));
         prefaulted::Free(large);
     }
     prefaulted::WaitIdle();
-    void* after = prefaulted::Allocate(MB);
+    void* after = prefaulted::Allocate(MB, MB);
     ASSERT_NE(after, nullptr);
     Fill(after, MB, 7);
     EXPECT_TRUE(Holds(after, MB, 7));
@@ -142,7 +145,7 @@ TEST(PrefaultedBlocks, ThreadsAllocateAndFreeAtOnce) {
             };
             for (int i = 0; i < 150; ++i) {
                 const size_t bytes = kSizes[(i * 7 + t) % (std::size(kSizes) - 1)];
-                void* block = prefaulted::Allocate(bytes);
+                void* block = prefaulted::Allocate(bytes, bytes / 4);
                 if (block == nullptr) {
                     ++failures[t];
                     continue;
