@@ -3,31 +3,43 @@
 // packed array is what OpenGL draws from. The vertices never move while the
 // array grows (polygons and the scan data point at them), and the packed
 // array grows by at least its own size, so that a buffer that receives a few
-// vertices at a time (a running scan) grows in amortised constant time.
+// vertices at a time (a running scan) grows in amortised constant time. Both
+// live in prefaulted blocks, whose pages are present before they are filled.
 #pragma once
 
+#include "platform/core/PrefaultedBlocks.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/StableArray.h"
 
 #include <algorithm>
-#include <vector>
+#include <cstdint>
+#include <memory>
+#include <new>
 
 template <class TVertex> class TGLViewVertexArray : public IGLViewVertexArray {
 public:
     int GetCount() override { return static_cast<int>(m_vertices.size()); }
 
-    // New vertices are zeroed and unattached. Vertices that survive a resize
-    // keep their addresses; when the packed array moves, each one attached to
-    // it is attached again to its (copied) entry, so none is left pointing
-    // into the freed one.
+    // New vertices and their positions are zeroed and unattached. Vertices
+    // that survive a resize keep their addresses; when the packed array
+    // moves, each one attached to it is attached again to its (copied)
+    // entry, so none is left pointing into the freed one.
     void SetSize(int n) override {
         const size_t count = static_cast<size_t>(std::max(n, 0));
         const size_t kept = std::min(count, m_vertices.size());
-        if (3 * count > m_positions.capacity()) {
-            std::vector<float> positions;
-            positions.reserve(std::max(3 * count, 2 * m_positions.capacity()));
-            positions.assign(m_positions.begin(), m_positions.begin() + 3 * kept);
-            positions.resize(3 * count, 0.0f);
+        if (count > m_nCapacity) {
+            const size_t capacity = std::max(count, 2 * m_nCapacity);
+            if (capacity > SIZE_MAX / (3 * sizeof(float))) {
+                throw std::bad_alloc();
+            }
+            PositionBlock positions(static_cast<float*>(
+                prefaulted::Allocate(3 * capacity * sizeof(float), 3 * count * sizeof(float))));
+            if (!positions) {
+                throw std::bad_alloc();
+            }
+            if (kept > 0) {
+                std::copy_n(m_positions.get(), 3 * kept, positions.get());
+            }
             for (size_t i = 0; i < kept; ++i) {
                 TVertex& v = m_vertices[i];
                 if (v.GetPosition() == &m_positions[3 * i]) {
@@ -35,8 +47,10 @@ public:
                 }
             }
             m_positions.swap(positions);
-        } else {
-            m_positions.resize(3 * count, 0.0f);
+            m_nCapacity = capacity;
+        }
+        if (count > kept) {
+            std::fill(m_positions.get() + 3 * kept, m_positions.get() + 3 * count, 0.0f);
         }
         m_vertices.resize(count);
     }
@@ -47,7 +61,7 @@ public:
         if (count != nullptr) {
             *count = GetCount();
         }
-        return m_positions.data();
+        return m_positions.get();
     }
 
     void SetPosition(int i, const float xyz[3]) override {
@@ -73,6 +87,12 @@ private:
         m_vertices.ForEachFrom(static_cast<size_t>(std::max(first, 0)), visit);
     }
 
+    struct FreePositions {
+        void operator()(float* positions) const { prefaulted::Free(positions); }
+    };
+    using PositionBlock = std::unique_ptr<float[], FreePositions>;
+
     TStableArray<TVertex> m_vertices;
-    std::vector<float> m_positions;
+    PositionBlock m_positions; // 3 floats for each of m_nCapacity vertices
+    size_t m_nCapacity = 0;
 };

@@ -2,20 +2,19 @@
 // is sized when the empty array is first sized (the power of two that holds
 // that size), so a buffer made at its full size needs one chunk; every later
 // chunk is as large as all before it together, so a buffer that grows a
-// little at a time (a scan's display, line by line) takes few chunks and its
-// large chunks come as huge pages where the system offers them: filling
-// fresh memory then takes one page fault per 2 MB instead of one per 4 kB.
+// little at a time (a scan's display, line by line) takes few chunks. Chunks
+// come from the prefaulted blocks: huge pages made present ahead of use by a
+// background thread, so that filling them line by line meets no page faults.
 // Elements are constructed when the count first reaches them (a large chunk
 // is not touched ahead of its use); elements past the count after a shrink
 // stay default-constructed (an element that comes back into use is new).
 #pragma once
 
-#include "platform/core/HugePages.h"
+#include "platform/core/PrefaultedBlocks.h"
 
 #include <algorithm>
 #include <bit>
 #include <cstddef>
-#include <cstdlib>
 #include <memory>
 #include <new>
 #include <vector>
@@ -50,7 +49,7 @@ public:
             DropLastChunk();
         }
         while (m_chunks.size() < chunks) {
-            AddChunk();
+            AddChunk(n);
         }
         for (size_t i = m_nConstructed; i < n;) {
             // Default-initialised: the elements' constructors set every
@@ -84,13 +83,17 @@ private:
     size_t ChunksFor(size_t n) const { return n == 0 ? 0 : ChunkOf(n - 1) + 1; }
     size_t ChunkLength(size_t k) const { return ChunkStart(k + 1) - ChunkStart(k); }
 
-    void AddChunk() {
-        const size_t length = ChunkLength(m_chunks.size());
+    // The next chunk, of which the elements up to n are constructed at once.
+    void AddChunk(size_t n) {
+        const size_t k = m_chunks.size();
+        const size_t length = ChunkLength(k);
         if (length > SIZE_MAX / sizeof(T)) {
             throw std::bad_alloc();
         }
         m_chunks.reserve(m_chunks.size() + 1);
-        T* chunk = static_cast<T*>(huge_pages::Allocate(length * sizeof(T)));
+        static_assert(alignof(T) <= 64, "prefaulted blocks are aligned to 64 bytes");
+        const size_t filled = std::min(n, ChunkStart(k + 1)) - ChunkStart(k);
+        T* chunk = static_cast<T*>(prefaulted::Allocate(length * sizeof(T), filled * sizeof(T)));
         if (chunk == nullptr) {
             throw std::bad_alloc();
         }
@@ -104,7 +107,7 @@ private:
             std::destroy_n(chunk, m_nConstructed - start);
             m_nConstructed = start;
         }
-        std::free(chunk);
+        prefaulted::Free(chunk);
         m_chunks.pop_back();
     }
 

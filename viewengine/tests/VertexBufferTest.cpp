@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 // Creates a buffer of `n` vertices along x (x = 0, 1, 2, ...) at height z.
@@ -98,6 +100,35 @@ TEST(VertexBuffer, ResizingTheVertexArrayKeepsPositionsAttached) {
     EXPECT_EQ(count, 1000);
     EXPECT_EQ(vertices->GetAt(1)->GetPosition(), packed + 3);
     EXPECT_EQ(packed[4], 2.0f);
+}
+
+// Sizes in turn, each with its own fill: the positions kept through a
+// resize hold their values, those that come (back) into use are zero, and
+// the attached vertices point into the packed array wherever it moved.
+TEST(VertexBuffer, ResizedVertexArrayKeepsPositionsAndZeroesNewOnes) {
+    CGLViewVertexBuffer b;
+    b.Create(0, 0, 0);
+    IGLViewVertexArray* vertices = b.GetVertexArray();
+    int size = 0;
+    for (int n : {3, 1, 5, 5, 1000, 2, 40000, 0, 7}) {
+        vertices->SetSize(n);
+        int count = 0;
+        const float* packed = vertices->GetPositions(&count);
+        ASSERT_EQ(count, n);
+        for (int i = 0; i < n; ++i) {
+            const float expected = i < size ? static_cast<float>(i + 1) : 0.0f;
+            ASSERT_EQ(packed[3 * i], expected) << n << " " << i;
+            ASSERT_EQ(packed[3 * i + 2], 0.0f) << n << " " << i;
+            if (i < size) {
+                ASSERT_EQ(vertices->GetAt(i)->GetPosition(), packed + 3 * i) << n << " " << i;
+            }
+        }
+        for (int i = std::min(size, n); i < n; ++i) {
+            const float p[3] = {static_cast<float>(i + 1), 0, 0};
+            b.SetVertex(i, p, nullptr);
+        }
+        size = n;
+    }
 }
 
 TEST(VertexBuffer, HiddenBufferKeepsItsMatrixPending) {
