@@ -47,13 +47,21 @@ set(SKAVO_QT_PRECOMPILED_HEADERS
     <QAbstractButton> <QApplication> <QImage> <QKeyEvent> <QMouseEvent> <QPainter> <QPointer>
     <QTimer> <QWidget>)
 
-# skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
+# Each GoogleTest suite of a test program is one CTest test, its cases run in
+# one process; -DSKAVO_TEST_EACH_CASE=ON registers every case as a test of its
+# own, each in a fresh process (slower by the program's start-up per case).
+option(SKAVO_TEST_EACH_CASE "Run each test case in a process of its own" OFF)
+
+# skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>]
+#                    [EACH_CASE <suites...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
-# tests/ folder), each test case registered with CTest under <label>. The
+# tests/ folder), each suite (or case) registered with CTest under <label>. The
 # program is <label>_tests unless NAME gives it another name (a second folder
-# under the same label).
+# under the same label). The cases of the EACH_CASE suites run in a process of
+# their own each: suites whose cases cannot yet follow one another in one
+# process (a window of the last case still holds the process's state).
 function(skavo_folder_tests label)
-  cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT;EACH_CASE" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -79,15 +87,33 @@ function(skavo_folder_tests label)
   # instead (the system's small one: each test case is a process of its own,
   # and starting `cmake -E env` costs ten times as much).
   set_property(TARGET ${target} PROPERTY CROSSCOMPILING_EMULATOR ${ENV_PROGRAM} ${env})
-  # Each test case starts the program afresh, so its start-up is paid once per
-  # case. A position-dependent program needs no load-time relocation of its
+  # Each suite starts the program afresh, so its start-up is paid once per
+  # suite. A position-dependent program needs no load-time relocation of its
   # sanitizer metadata (hundreds of thousands of pointers otherwise), which
   # makes each start markedly cheaper.
   target_link_options(${target} PRIVATE -no-pie)
-  gtest_discover_tests(${target}
-    DISCOVERY_MODE PRE_TEST
-    DISCOVERY_TIMEOUT 60
-    PROPERTIES LABELS ${label} TIMEOUT 300)
+  if(SKAVO_TEST_EACH_CASE)
+    gtest_discover_tests(${target}
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES LABELS ${label} TIMEOUT 300)
+    return()
+  endif()
+  # One CTest test per suite, listed when CTest starts (see
+  # SkavoTestSuites.cmake); a suite's cases together get the time one case
+  # had times the few a suite holds on average.
+  set(include_file ${CMAKE_CURRENT_BINARY_DIR}/${target}_suites_include.cmake)
+  file(GENERATE OUTPUT ${include_file} CONTENT
+"set(SUITES_PROGRAM [==[$<TARGET_FILE:${target}>]==])
+set(SUITES_EXECUTOR [==[${ENV_PROGRAM};${env}]==])
+set(SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
+set(SUITES_PREFIX [==[${target}]==])
+set(SUITES_PROPERTIES [==[LABELS;${label};TIMEOUT;900]==])
+set(SUITES_EACH_CASE [==[${ARG_EACH_CASE}]==])
+set(SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
+include([==[${PROJECT_SOURCE_DIR}/cmake/SkavoTestSuites.cmake]==])
+")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include_file})
 endfunction()
 
 # skavo_test_library(<target> <source> FOR <test program> LABEL <label> LINKS <libs...>)
