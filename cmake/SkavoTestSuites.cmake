@@ -61,12 +61,11 @@ function(_skavo_write_suites)
   endforeach()
 
   if(NOT result EQUAL 0)
-    # The listing failed: one test that fails with the program's own words.
-    string(REPLACE "\n" " " errors "${errors}")
+    # The listing failed: a test that cannot run (and so fails), the
+    # program's own words shown whenever CTest reads the tests.
     _skavo_quote(name "${SUITES_PREFIX}_NOT_LISTED")
     _skavo_quote(msg "listing the tests of ${SUITES_PROGRAM} failed (${result}): ${errors}")
-    string(APPEND script "add_test(${name} ${CMAKE_COMMAND} -E echo ${msg})\n"
-      "set_tests_properties(${name} PROPERTIES FAIL_REGULAR_EXPRESSION .)\n")
+    string(APPEND script "message(WARNING ${msg})\nadd_test(${name} ${name})\n")
     file(WRITE "${SUITES_FILE}" "${script}")
     return()
   endif()
