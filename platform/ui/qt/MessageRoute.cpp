@@ -107,7 +107,15 @@ LRESULT DefaultWindowProcessing(CWnd* wnd, const DispatchRecord& record) {
 
 void ProcessSentMessages() {
     ProcessState& state = GuiState();
-    for (;;) {
+    size_t count = 0;
+    {
+        std::lock_guard lock(state.mutex);
+        count = state.sent.size();
+    }
+    // Only what was queued on entry: a thread that sends again at once (a
+    // scanner's lines at full rate) waits for the next round, and input,
+    // timers and paints get their turn in between.
+    for (; count > 0; --count) {
         std::shared_ptr<SentTask> task;
         {
             std::lock_guard lock(state.mutex);
