@@ -11,6 +11,7 @@
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
+#include "platform/core/Tick.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/DrawThreadCtrl.h"
@@ -220,7 +221,15 @@ void CSkavoView::OnDraw(CDC* dc) {
         m_bPreparedOnScreen = TRUE;
         C3DGLView::OnUpdate(nullptr, GLVIEW_UPDATE_BUFFERS, nullptr);
     }
+    if (!IsScanning()) {
+        C3DGLView::OnDraw(dc);
+        return;
+    }
+    // During a scan the frames are spaced by what they cost, and after a
+    // fit moved the camera the paint projects every vertex again.
+    const DWORD start = GetTickCount();
     C3DGLView::OnDraw(dc);
+    m_dwScanPaintCost = GetTickCount() - start;
 }
 
 void CSkavoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {

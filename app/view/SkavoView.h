@@ -479,6 +479,7 @@ public:
     BOOL m_bScanFramePending = FALSE;         // the scan frame timer runs
     BOOL m_bScanFitPending = FALSE;           // a line asked for a fit since the last frame
     DWORD m_dwScanFrameCost = 0;              // ms the last scan frame took
+    DWORD m_dwScanPaintCost = 0;              // ms the last paint during a scan took
     int m_nLinesTotal = 0;                    // lines expected: sum of nLines of the mode's areas
     CScanProgDlg* m_pScanProgDlg = nullptr;   // owned; open scan progress dialog
     CProgress* m_pProgress = nullptr;         // owned; progress of an export or hand-over

@@ -133,6 +133,7 @@ LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
     m_nLinesReceived = 0;
     m_nFitCount = 0;
     m_dwScanFrameCost = 0;
+    m_dwScanPaintCost = 0;
     return 0;
 }
 
@@ -273,7 +274,10 @@ void CSkavoView::AskScanFrame() {
     if (m_bScanFramePending) {
         return;
     }
-    const DWORD wait = std::clamp(4 * m_dwScanFrameCost, SCAN_FRAME_MS, SCAN_FRAME_MAX_MS);
+    // A frame and the paint it brings take at most about a fifth of the time,
+    // the rest is left to the lines and the user.
+    const DWORD wait =
+        std::clamp(4 * (m_dwScanFrameCost + m_dwScanPaintCost), SCAN_FRAME_MS, SCAN_FRAME_MAX_MS);
     m_bScanFramePending = SetTimer(SCAN_FRAME_TIMER, wait, ScanFrameTimerProc) != 0;
     if (!m_bScanFramePending) {
         ShowScanFrame();
@@ -299,8 +303,6 @@ void CSkavoView::ShowScanFrame() {
         GetDevice()->ZoomToFit(nullptr);
     }
     UpdateViews(GLVIEW_UPDATE_BUFFERS);
-    // The paint that follows projects again what the fit moved: about as
-    // much once more.
     m_dwScanFrameCost = GetTickCount() - start;
 }
 
