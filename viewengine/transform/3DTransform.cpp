@@ -15,14 +15,6 @@ constexpr float MAX_FOVY = 3.1241395f;    // 179 degrees
 
 // Pixel coordinates far outside any screen are clamped before the conversion
 // to int (points behind the eye can project to infinity).
-LONG ToPixelCoordinate(double v) {
-    constexpr double LIMIT = 1 << 30;
-    if (std::isnan(v)) {
-        return 0;
-    }
-    return static_cast<LONG>(std::clamp(v, -LIMIT, LIMIT));
-}
-
 // Field-by-field access to the state block, one dword per value.
 class CStateWriter {
 public:
@@ -422,14 +414,6 @@ void C3DTransform::EyeToNDC(const float in[3], float out[3], float* w) const {
     ClipToNDC(c, out, w);
 }
 
-void C3DTransform::WorldToNDC(const float in[3], float out[3], float* w) const {
-    const float v[4] = {in[0], in[1], in[2], 1.0f};
-    float e[4], c[4];
-    TransformVector4(m_viewMatrix, v, e);
-    TransformVector4(m_projMatrix, e, c);
-    ClipToNDC(c, out, w);
-}
-
 void C3DTransform::NDCToEye(const float ndc[3], float w, float out[3]) const {
     const float v[4] = {ndc[0] * w, ndc[1] * w, ndc[2] * w, w};
     float e[4];
@@ -443,14 +427,6 @@ void C3DTransform::NDCToWorld(const float ndc[3], float w, float out[3]) const {
     TransformVector4(m_invProjMatrix, v, e);
     TransformVector4(m_invViewMatrix, e, r);
     Copy3(out, r);
-}
-
-void C3DTransform::NDCToPixel(const float ndc[3], POINT* out) const {
-    const RECT& vp = m_camera.viewport;
-    out->x = ToPixelCoordinate(static_cast<double>(vp.right - vp.left + 1) * (ndc[0] + 1.0) * 0.5 +
-                               vp.left);
-    out->y = ToPixelCoordinate((1.0 - ndc[1]) * static_cast<double>(vp.bottom - vp.top + 1) * 0.5 +
-                               vp.top);
 }
 
 void C3DTransform::PixelToNDC(const POINT* in, float z, float out[3]) const {

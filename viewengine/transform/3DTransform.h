@@ -10,6 +10,10 @@
 
 #include "platform/core/Types.h"
 #include "viewengine/transform/GLViewCamera.h"
+#include "viewengine/transform/Matrix4.h"
+
+#include <algorithm>
+#include <cmath>
 
 // Size of the saved state block in dwords: base target, eye and up, angles, pan,
 // translation (18), then the camera record (22).
@@ -120,3 +124,36 @@ protected:
 // Degrees to radians as the transform converts them.
 constexpr float GLVIEW_DEG_TO_RAD = 0.017453292f;
 constexpr float GLVIEW_RAD_TO_DEG = 57.295776f;
+
+// Every vertex of a scan is projected with these on each change of the
+// camera: they are inline.
+
+inline void C3DTransform::WorldToNDC(const float in[3], float out[3], float* w) const {
+    const float v[4] = {in[0], in[1], in[2], 1.0f};
+    float e[4], c[4];
+    TransformVector4(m_viewMatrix, v, e);
+    TransformVector4(m_projMatrix, e, c);
+    for (int i = 0; i < 3; ++i) {
+        out[i] = c[i] / c[3];
+    }
+    if (w != nullptr) {
+        *w = c[3];
+    }
+}
+
+// A pixel coordinate: NaN gives 0, huge values are held at +-2^30.
+inline LONG ToPixelCoordinate(double v) {
+    constexpr double LIMIT = 1 << 30;
+    if (std::isnan(v)) {
+        return 0;
+    }
+    return static_cast<LONG>(std::clamp(v, -LIMIT, LIMIT));
+}
+
+inline void C3DTransform::NDCToPixel(const float ndc[3], POINT* out) const {
+    const RECT& vp = m_camera.viewport;
+    out->x = ToPixelCoordinate(static_cast<double>(vp.right - vp.left + 1) * (ndc[0] + 1.0) * 0.5 +
+                               vp.left);
+    out->y = ToPixelCoordinate((1.0 - ndc[1]) * static_cast<double>(vp.bottom - vp.top + 1) * 0.5 +
+                               vp.top);
+}

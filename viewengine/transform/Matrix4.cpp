@@ -160,14 +160,3 @@ void TransformPoint(const float m[16], const float in[3], float out[3]) {
     out[1] = static_cast<float>(ry);
     out[2] = static_cast<float>(rz);
 }
-
-void TransformVector4(const float m[16], const float v[4], float out[4]) {
-    double r[4];
-    for (int row = 0; row < 4; ++row) {
-        r[row] = static_cast<double>(m[row]) * v[0] + static_cast<double>(m[4 + row]) * v[1] +
-                 static_cast<double>(m[8 + row]) * v[2] + static_cast<double>(m[12 + row]) * v[3];
-    }
-    for (int row = 0; row < 4; ++row) {
-        out[row] = static_cast<float>(r[row]);
-    }
-}

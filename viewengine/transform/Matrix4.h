@@ -21,5 +21,15 @@ float InvertMatrix(float m[16]);
 
 // out = the x, y, z of m * (x, y, z, 1). out may be the input point.
 void TransformPoint(const float m[16], const float in[3], float out[3]);
-// out = m * v for a 4-vector. out may be v.
-void TransformVector4(const float m[16], const float v[4], float out[4]);
+// out = m * v for a 4-vector. out may be v. Inline: projecting every vertex
+// of a large scan calls it twice per vertex.
+inline void TransformVector4(const float m[16], const float v[4], float out[4]) {
+    double r[4];
+    for (int row = 0; row < 4; ++row) {
+        r[row] = static_cast<double>(m[row]) * v[0] + static_cast<double>(m[4 + row]) * v[1] +
+                 static_cast<double>(m[8 + row]) * v[2] + static_cast<double>(m[12 + row]) * v[3];
+    }
+    for (int row = 0; row < 4; ++row) {
+        out[row] = static_cast<float>(r[row]);
+    }
+}
