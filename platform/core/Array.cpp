@@ -2,6 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/core/HugePages.h"
+#include "platform/core/PrefaultedBlocks.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,12 +36,14 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
 }
 
 CSharedBlock* CSharedBlock::Create(size_t bytes) {
-    void* data = huge_pages::Allocate(std::max<size_t>(bytes, 1));
+    // Shared blocks hold rows filled one after another (a scan's lines, a
+    // file's rows): their pages are made present ahead of the filling.
+    void* data = prefaulted::Allocate(std::max<size_t>(bytes, 1), 0);
     if (!data)
         AfxThrowMemoryException();
     void* header = std::malloc(sizeof(CSharedBlock));
     if (!header) {
-        std::free(data);
+        prefaulted::Free(data);
         AfxThrowMemoryException();
     }
     return ::new (header) CSharedBlock(data);
@@ -49,7 +52,7 @@ CSharedBlock* CSharedBlock::Create(size_t bytes) {
 void CSharedBlock::ReleaseShare() {
     if (m_nShares.fetch_sub(1, std::memory_order_acq_rel) != 1)
         return;
-    std::free(m_pData);
+    prefaulted::Free(m_pData);
     this->~CSharedBlock();
     std::free(this);
 }

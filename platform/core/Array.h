@@ -36,9 +36,10 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize);
 INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed);
 
 // One allocation that several arrays keep their elements in, such as the rows
-// of a scan grid read from a file one after the other: one large block takes
-// far fewer first-touch page faults than a block per row (huge pages back
-// it). The block is freed when its last share is given back.
+// of a scan grid read from a file or scanned one after the other: one large
+// block takes far fewer first-touch page faults than a block per row, and
+// its pages are made present ahead of the filling in the background
+// (prefaulted blocks). The block is freed when its last share is given back.
 class CSharedBlock {
 public:
     // A block of at least `bytes` for elements of any alignment; the caller
