@@ -180,6 +180,10 @@ struct CDC::Impl {
             return;
         }
         for (const QRect& r : Visible(s, rect)) {
+            if (rop2 == R2_COPYPEN) { // the destination does not matter: whole rows at once
+                s.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, color);
+                continue;
+            }
             for (int y = r.top(); y <= r.bottom(); ++y) {
                 for (int x = r.left(); x <= r.right(); ++x) {
                     s.Set(x, y, ui::ApplyRop2(rop2, color, s.Get(x, y)));

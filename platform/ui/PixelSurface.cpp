@@ -2,6 +2,10 @@
 
 #include "platform/ui/GdiObjects.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
 namespace ui {
 
 DWORD ApplyRop2(int rop2, DWORD pen, DWORD destination) {
@@ -53,6 +57,29 @@ void PixelSurface::Set(int x, int y, COLORREF color) const {
     p[2] = GetRValue(color);
     if (bitCount == 32) {
         p[3] = 0xFF;
+    }
+}
+
+void PixelSurface::FillRect(int left, int top, int right, int bottom, COLORREF color) const {
+    if (!Writable() || left >= right) {
+        return;
+    }
+    const BYTE b = GetBValue(color), g = GetGValue(color), r = GetRValue(color);
+    for (int y = top; y < bottom; ++y) {
+        BYTE* p = Row(y) + left * (bitCount / 8);
+        if (bitCount == 32) {
+            // B, G, R, 0xFF in memory, whatever the machine's byte order.
+            const BYTE pixel[4] = {b, g, r, 0xFF};
+            uint32_t value;
+            std::memcpy(&value, pixel, sizeof(value));
+            std::fill_n(reinterpret_cast<uint32_t*>(p), right - left, value);
+        } else {
+            for (int x = left; x < right; ++x, p += 3) {
+                p[0] = b;
+                p[1] = g;
+                p[2] = r;
+            }
+        }
     }
 }
 

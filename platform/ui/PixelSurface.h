@@ -33,6 +33,9 @@ struct PixelSurface {
     // Colour as 0x00BBGGRR. The point must be inside.
     COLORREF Get(int x, int y) const;
     void Set(int x, int y, COLORREF color) const;
+    // Sets the pixels x in [left, right), y in [top, bottom) to the colour,
+    // as Set does each of them; the rectangle must be inside.
+    void FillRect(int left, int top, int right, int bottom, COLORREF color) const;
 };
 
 // The surface over a bitmap's pixel memory.

@@ -342,3 +342,39 @@ TEST_F(DcTest, ImageListDrawsImagesWithoutTheirMaskColour) {
 }
 
 } // namespace
+
+TEST_F(DcTest, SolidFillWritesExactlyItsPixelsOnDibSections) {
+    for (const int bitCount : {24, 32}) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+        info.bmiHeader.biWidth = 5;  // 15 bytes a row at 24 bits: one byte of padding
+        info.bmiHeader.biHeight = 3; // bottom-up
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = static_cast<WORD>(bitCount);
+        CBitmap dib;
+        void* bits = nullptr;
+        ASSERT_TRUE(dib.CreateDIBSection(&info, &bits));
+        const int stride = DibStride(5, static_cast<WORD>(bitCount));
+        auto* memory = static_cast<BYTE*>(bits);
+        std::memset(memory, 0xAB, static_cast<size_t>(stride) * 3);
+        CDC dibDc;
+        dibDc.CreateCompatibleDC(&dc);
+        dibDc.SelectObject(&dib);
+        dibDc.FillSolidRect(1, 0, 3, 2, RGB(0x10, 0x20, 0x30)); // x 1..3 of the top two rows
+        const int bytes = bitCount / 8;
+        for (int memRow = 0; memRow < 3; ++memRow) {
+            const bool filledRow = memRow >= 1; // bottom-up: the top rows lie last
+            for (int i = 0; i < stride; ++i) {
+                const int x = i / bytes;
+                const bool filled = filledRow && x >= 1 && x <= 3 && i < 5 * bytes;
+                BYTE expected = 0xAB;
+                if (filled) {
+                    const BYTE pixel[4] = {0x30, 0x20, 0x10, 0xFF};
+                    expected = pixel[i % bytes];
+                }
+                EXPECT_EQ(memory[memRow * stride + i], expected)
+                    << bitCount << " row " << memRow << " byte " << i;
+            }
+        }
+    }
+}
