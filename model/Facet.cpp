@@ -92,8 +92,48 @@ VECTORF PolygonNormal(const VECTORF* p, int n) {
     return sum;
 }
 
+namespace {
+
+// A sure "has a normal" for a polygon of up to FACET_MAX_CORNERS corners,
+// without a square root; false when undecided. The rule's terms are unit
+// vectors along the turns at the corners (cross products of consecutive
+// edges). When the turn at the first corner clearly counts (edges and sine
+// of its angle at least twice what counts as zero) and no turn points
+// against it, every counted term has a component along it of at least
+// -0.01 (the rounding of the normalised edges tilts a barely counted term by
+// at most that much), so the sum's component along it is above 0.95 and the
+// sum is far from zero. NaN fails every comparison and leaves it undecided.
+bool TurnsSurelyAgree(const VECTORF* p, int n) {
+    VECTORD edges[FACET_MAX_CORNERS];
+    for (int i = 0; i < n; ++i) {
+        const VECTORF& from = p[(i + n - 1) % n];
+        edges[i] =
+            VECTORD(double(p[i].x) - from.x, double(p[i].y) - from.y, double(p[i].z) - from.z);
+    }
+    const auto turn = [&](int i) { return edges[(i + n - 1) % n] * edges[i]; };
+    constexpr double CLEAR = 4 * EPS;
+    const double in = edges[n - 1].DotExact(edges[n - 1]);
+    const double out = edges[0].DotExact(edges[0]);
+    const VECTORD reference = turn(0);
+    if (!(in > CLEAR * CLEAR && out > CLEAR * CLEAR &&
+          reference.DotExact(reference) > CLEAR * CLEAR * in * out)) {
+        return false;
+    }
+    for (int i = 1; i < n; ++i) {
+        if (!(turn(i).DotExact(reference) >= 0)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 bool PolygonHasNormal(const VECTORF* p, int n) {
     if (n != 3) {
+        if (n > 3 && n <= FACET_MAX_CORNERS && TurnsSurelyAgree(p, n)) {
+            return true;
+        }
         return !PolygonNormal(p, n).IsZero();
     }
     // The terms of PolygonNormal, in its order, up to the first that counts.

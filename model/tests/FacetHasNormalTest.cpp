@@ -64,6 +64,53 @@ TEST(FacetHasNormal, TrianglesOfEveryShapeDecideAsTheFullRule) {
     EXPECT_GT(without, 5000);
 }
 
+TEST(FacetHasNormal, QuadrilateralsOfEveryShapeDecideAsTheFullRule) {
+    // Scan-grid cells (planar and warped), bow ties, folded and flat ones,
+    // repeated corners and corners at the zero bound, at every scale.
+    std::mt19937 random(20261217);
+    std::uniform_real_distribution<double> unit(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-14, 14);
+    int wrong = 0, withNormal = 0, without = 0;
+    for (int i = 0; i < 40000; ++i) {
+        const double scale = std::ldexp(1.0, exponent(random));
+        const VECTORF a(float(unit(random) * 1000), float(unit(random) * 1000),
+                        float(unit(random) * 1000));
+        const double warp = (i % 3 == 0) ? unit(random) * scale : unit(random) * 4e-5 * scale;
+        std::vector<VECTORF> quad{
+            a, VECTORF(float(a.x + scale), a.y, a.z),
+            VECTORF(float(a.x + scale), float(a.y + scale), float(a.z + warp)),
+            VECTORF(a.x, float(a.y + scale), a.z)};
+        switch (i % 7) {
+        case 1: // a bow tie, or nearly one
+            std::swap(quad[1], quad[2]);
+            break;
+        case 2: // flat: the cell squeezed onto a line, nearly
+            for (VECTORF& c : quad) {
+                c.y = float(a.y + (c.y - a.y) * 1e-6 + unit(random) * 2e-5 * scale);
+            }
+            break;
+        case 3: // two corners at one point
+            quad[2] = quad[1];
+            break;
+        case 4: // a corner moved anywhere
+            quad[3] = VECTORF(float(a.x + unit(random) * 2 * scale),
+                              float(a.y + unit(random) * 2 * scale),
+                              float(a.z + unit(random) * 2 * scale));
+            break;
+        case 5: // an edge at the zero bound
+            quad[1] = VECTORF(a.x + 1.5e-5f, a.y, a.z);
+            break;
+        default:
+            break;
+        }
+        wrong += Disagreements(quad);
+        (RuleHasNormal(quad.data(), 4) ? withNormal : without) += 1;
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(withNormal, 5000);
+    EXPECT_GT(without, 3000);
+}
+
 TEST(FacetHasNormal, FixedCasesAndQuadrilaterals) {
     struct Case {
         std::vector<VECTORF> corners;
