@@ -5,7 +5,11 @@
 #include "model/ScanLogIf.h"
 
 #include <algorithm>
+#include <functional>
+#include <iterator>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -19,10 +23,74 @@ void ExtendRawBounds(tagPOINT3D& min, tagPOINT3D& max, const tagPOINT3D& p) {
     }
 }
 
+// The address ranges of the vertices rows hold by value, sorted, touching
+// ranges merged (the rows of a scan lie one after another in shared blocks,
+// so there are few).
+class CRowRanges {
+public:
+    void Add(const CVertexArray& row) {
+        if (row.GetSize() > 0) {
+            const CVertex* begin = row.GetData();
+            m_ranges.emplace_back(begin, begin + row.GetSize());
+        }
+    }
+    void Seal() {
+        std::sort(m_ranges.begin(), m_ranges.end());
+        std::vector<Range> merged;
+        for (const Range& r : m_ranges) {
+            if (!merged.empty() && r.first <= merged.back().second) {
+                merged.back().second = std::max(merged.back().second, r.second);
+            } else {
+                merged.push_back(r);
+            }
+        }
+        m_ranges.swap(merged);
+    }
+    bool Contains(const CVertex* v) const {
+        const auto after = std::upper_bound(m_ranges.begin(), m_ranges.end(), v,
+                                            [](const CVertex* p, const Range& r) {
+                                                return std::less<const CVertex*>()(p, r.first);
+                                            });
+        return after != m_ranges.begin() &&
+               std::less<const CVertex*>()(v, std::prev(after)->second);
+    }
+
+private:
+    using Range = std::pair<const CVertex*, const CVertex*>;
+    std::vector<Range> m_ranges;
+};
+
 } // namespace
 
+// The facet numbers are taken out of the lists of corners that are not the
+// object's own vertices (such a corner outlives the object); the object's own
+// vertices go with their lists, so a scan of a million points is not unlinked
+// corner by corner first.
+void C3DRectObject::UnlinkFacetsFromOuterCorners() {
+    CRowRanges own;
+    for (INT_PTR r = 0; r < m_grid.GetSize(); ++r) {
+        if (m_grid[r] != nullptr) {
+            own.Add(*m_grid[r]);
+        }
+    }
+    for (const CVertexArray& row : m_borderRows) {
+        own.Add(row);
+    }
+    own.Seal();
+    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
+        const CFacet& facet = m_facets[i];
+        for (int k = 0; k < facet.GetCornerCount(); ++k) {
+            CVertex* corner = facet.m_pVertex[k];
+            if (corner != nullptr && !own.Contains(corner)) {
+                corner->RemoveFacet(facet.m_nNumber);
+            }
+        }
+    }
+    m_facets.RemoveAll();
+}
+
 C3DRectObject::~C3DRectObject() {
-    m_facets.RemoveAllAndUnlink();
+    UnlinkFacetsFromOuterCorners();
     if (m_pParent != nullptr) {
         std::vector<C3DRectObject*>& siblings = m_pParent->m_subScans;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());

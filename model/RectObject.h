@@ -215,6 +215,9 @@ private:
     BOOL BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     // True when a border row holds a vertex.
     bool HasBorderVertices() const;
+    // Empties the facet array, taking the facets' numbers out of the lists of
+    // corners that are not the object's own vertices.
+    void UnlinkFacetsFromOuterCorners();
 
     ShownFacets m_shown;
     CScanRowStore m_rowStore; // where the rows of a running scan lie

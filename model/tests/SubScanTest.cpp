@@ -277,3 +277,27 @@ TEST(SubScan, DeletingAParentTakesItsTree) {
 }
 
 } // namespace
+
+TEST(SubScan, AnObjectGoneTakesItsFacetsOutOfOtherObjectsVertices) {
+    // Facets use their own object's vertices; should one use another
+    // object's vertex, its number must not stay behind in that vertex's list
+    // when its object goes.
+    auto keeper = GridSurface(0, 0, 3, 3, 10);
+    auto* gone = GridSurface(100, 0, 3, 3, 10).release();
+    gone->CreatePolyMesh(FALSE, nullptr, nullptr);
+    const INT_PTR own = gone->m_facets.GetSize();
+    ASSERT_GT(own, 0);
+    CFacet band;
+    band.m_nCount = 3;
+    band.m_pVertex[0] = &keeper->m_grid[1]->ElementAt(1);
+    band.m_pVertex[1] = &keeper->m_grid[1]->ElementAt(2);
+    band.m_pVertex[2] = &gone->m_grid[0]->ElementAt(0);
+    band.m_nNumber = static_cast<int32_t>(own);
+    gone->m_facets.Add(band);
+    band.LinkToCorners(static_cast<DWORD>(own));
+    keeper->m_grid[1]->ElementAt(1).AddFacet(7); // a number of the keeper's own
+    delete gone;
+    EXPECT_EQ(keeper->m_grid[1]->GetAt(1).m_arFacets.GetSize(), 1);
+    EXPECT_EQ(keeper->m_grid[1]->GetAt(1).m_arFacets[0], 7u);
+    EXPECT_EQ(keeper->m_grid[1]->GetAt(2).m_arFacets.GetSize(), 0);
+}
