@@ -267,9 +267,9 @@ void CGLViewOpenGLDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLView
     drawer.CreatePen(style->penWidth, style->colour, &pen);
     drawer.SelectPen(&pen, nullptr);
     const int previousMode = drawer.SetDrawMode(style->drawMode);
-    DrawSelectedVertexDots(&drawer, vertices, screenIndex, style);
+    const int selected = DrawSelectedVertexDots(&drawer, vertices, screenIndex, style);
     CGLViewIndexArray* indices = buffer->GetIndexArray();
-    if (screen->GetRenderMode() != GLVIEW_RENDER_POINTS && indices != nullptr) {
+    if (selected > 0 && screen->GetRenderMode() != GLVIEW_RENDER_POINTS && indices != nullptr) {
         drawer.SelectPen(&pen, nullptr); // the dots changed the current colour
         DrawSelectedEdges(&drawer, indices, screenIndex);
     }

@@ -6,14 +6,17 @@
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/IGLViewVertexArray.h"
 
-void DrawSelectedVertexDots(IGLViewDrawEngine2D* drawer, IGLViewVertexArray* vertices,
-                            int screenIndex, const tagGLVIEW_OVERLAY_STYLE* style) {
+int DrawSelectedVertexDots(IGLViewDrawEngine2D* drawer, IGLViewVertexArray* vertices,
+                           int screenIndex, const tagGLVIEW_OVERLAY_STYLE* style) {
+    int selected = 0;
     for (int i = 0; i < vertices->GetCount(); ++i) {
         CGLViewVertex* vertex = vertices->GetAt(i);
         if (vertex->IsSelected()) {
             drawer->DotAt(vertex->GetPixel(screenIndex), style->colour, style->dotSize);
+            ++selected;
         }
     }
+    return selected;
 }
 
 void DrawSelectedEdges(IGLViewDrawEngine2D* drawer, CGLViewIndexArray* indices, int screenIndex) {

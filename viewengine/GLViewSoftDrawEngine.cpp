@@ -249,9 +249,9 @@ void CGLViewSoftDrawEngine::DrawSelection(IGLViewVertexBuffer* buffer, IGLViewSc
     const int previousMode = drawer.SetDrawMode(style->drawMode);
     const int index = screen->GetIndex();
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
-    DrawSelectedVertexDots(&drawer, vertices, index, style);
+    const int selected = DrawSelectedVertexDots(&drawer, vertices, index, style);
     tagGLVIEW_PEN pen{}, old{};
-    if (drawer.CreatePen(style->penWidth, style->colour, &pen)) {
+    if (selected > 0 && drawer.CreatePen(style->penWidth, style->colour, &pen)) {
         drawer.SelectPen(&pen, &old);
         CGLViewIndexArray* indices = buffer->GetIndexArray();
         if (screen->GetRenderMode() != GLVIEW_RENDER_POINTS && indices != nullptr) {
