@@ -104,13 +104,11 @@ void CGLViewVertex::Transform(const float m[16]) {
 }
 
 void CGLViewVertex::ToNDC(C3DTransform* t, int /*screenIndex*/) {
-    t->WorldToNDC(m_transformed, m_ndc, nullptr);
+    ProjectNDC(*t);
 }
 
 void CGLViewVertex::ToPixel(C3DTransform* t, int /*screenIndex*/) {
-    const POINT before = m_pixel;
-    t->NDCToPixel(m_ndc, &m_pixel);
-    if (m_pOwner != nullptr && (m_pixel.x != before.x || m_pixel.y != before.y)) {
+    if (ProjectPixel(*t) && m_pOwner != nullptr) {
         m_pOwner->PixelsChanged();
     }
 }
