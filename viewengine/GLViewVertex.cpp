@@ -104,11 +104,13 @@ void CGLViewVertex::Transform(const float m[16]) {
 }
 
 void CGLViewVertex::ToNDC(C3DTransform* t, int /*screenIndex*/) {
-    ProjectNDC(*t);
+    t->WorldToNDC(m_transformed, m_ndc, nullptr);
 }
 
 void CGLViewVertex::ToPixel(C3DTransform* t, int /*screenIndex*/) {
-    if (ProjectPixel(*t) && m_pOwner != nullptr) {
+    const POINT before = m_pixel;
+    t->NDCToPixel(m_ndc, &m_pixel);
+    if (m_pOwner != nullptr && (m_pixel.x != before.x || m_pixel.y != before.y)) {
         m_pOwner->PixelsChanged();
     }
 }

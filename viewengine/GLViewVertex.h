@@ -8,7 +8,7 @@
 #include "platform/core/Types.h"
 #include "viewengine/FlagBits.h"
 #include "viewengine/GLViewRecords.h"
-#include "viewengine/transform/3DTransform.h"
+#include "viewengine/GLViewVertexProjection.h"
 
 #include <memory>
 
@@ -63,14 +63,14 @@ public:
     virtual POINT* GetPixel(int /*screenIndex*/) { return &m_pixel; }
 
     // The NDC cache from the transformed position, and the pixel cache from
-    // the NDC one (true when the pixel changed), without a virtual call or a
-    // word to the owner: for loops over a buffer's vertices, which tell the
-    // owners once. Each writes only this vertex, so vertices may be
-    // projected on several threads at once.
-    void ProjectNDC(const C3DTransform& t) { t.WorldToNDC(m_transformed, m_ndc, nullptr); }
-    bool ProjectPixel(const C3DTransform& t) {
+    // the NDC one (true when the pixel changed), as ToNDC and ToPixel give
+    // them but without a virtual call or a word to the owner: for passes
+    // over a buffer's vertices, which tell the owners once. Each writes only
+    // this vertex, so vertices may be projected on several threads at once.
+    void ProjectNDC(const CGLViewVertexProjection& p) { p.ToNDC(m_transformed, m_ndc); }
+    bool ProjectPixel(const CGLViewVertexProjection& p) {
         const POINT before = m_pixel;
-        t.NDCToPixel(m_ndc, &m_pixel);
+        p.ToPixel(m_ndc, &m_pixel);
         return m_pixel.x != before.x || m_pixel.y != before.y;
     }
 

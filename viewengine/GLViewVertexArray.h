@@ -11,6 +11,7 @@
 
 #include "platform/core/ParallelRanges.h"
 #include "platform/core/PrefaultedBlocks.h"
+#include "viewengine/GLViewVertexProjection.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/StableArray.h"
@@ -89,15 +90,17 @@ public:
     // every range has ended (the call waits for them). The owners are told
     // after that, on the calling thread, once each.
     void ProjectAllToNDC(C3DTransform* t, int /*screenIndex*/, int first) override {
-        ForEachInRanges(Clamp(first), [&](int, TVertex& v) { v.ProjectNDC(*t); });
+        const CGLViewVertexProjection projection(t);
+        ForEachInRanges(Clamp(first), [&](int, TVertex& v) { v.ProjectNDC(projection); });
     }
     void ProjectAllToPixels(C3DTransform* t, int /*screenIndex*/, int first) override {
+        const CGLViewVertexProjection projection(t);
         const size_t start = Clamp(first);
         const size_t count = m_vertices.size() - start;
         std::vector<ChangedOwners> changed(static_cast<size_t>(
             CParallelRanges::Shared().RangeCount(count, MIN_VERTICES_PER_RANGE)));
         ForEachInRanges(start, [&](int range, TVertex& v) {
-            if (v.ProjectPixel(*t)) {
+            if (v.ProjectPixel(projection)) {
                 changed[static_cast<size_t>(range)].Note(v.GetOwner());
             }
         });

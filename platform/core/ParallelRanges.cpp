@@ -1,9 +1,11 @@
 // The worker pool behind CParallelRanges. Each call that uses the workers
-// publishes its body under the mutex and bumps a generation number; worker
-// `slot` (1..workers) runs range `slot` of that call when there is one, and
-// the caller runs range 0, then waits until every worker range has ended.
-// The body is only read while the caller waits, so it may live on the
-// caller's stack.
+// publishes a job (on the caller's stack) under the mutex and bumps a
+// generation number; the caller and every worker that wakes while the job
+// is published take its ranges one at a time through an atomic counter.
+// A worker enters the job under the mutex and leaves it under the mutex;
+// the caller, once no range is left to take, waits until no worker is
+// inside and unpublishes the job in the same locked section, so no worker
+// touches the job after the call returns, and every range taken has ended.
 #include "platform/core/ParallelRanges.h"
 
 #include <algorithm>
@@ -35,18 +37,28 @@ size_t RangeStart(size_t count, int ranges, int range) {
            std::min(count % static_cast<size_t>(ranges), static_cast<size_t>(range));
 }
 
-void RunOne(const CParallelRanges::Body& body, size_t count, int ranges, int range) {
+} // namespace
+
+struct CParallelRanges::Job {
+    const Body* body;
+    size_t count;
+    int ranges;
+    std::atomic<int> next{0}; // the next range to take
+};
+
+void CParallelRanges::RunClaimedRanges(Job& job) {
     t_bInBody = true;
-    body(range, RangeStart(count, ranges, range), RangeStart(count, ranges, range + 1));
+    for (int range = job.next++; range < job.ranges; range = job.next++) {
+        (*job.body)(range, RangeStart(job.count, job.ranges, range),
+                    RangeStart(job.count, job.ranges, range + 1));
+    }
     t_bInBody = false;
 }
 
-} // namespace
-
 CParallelRanges::CParallelRanges(int workers) {
     m_workers.reserve(static_cast<size_t>(std::max(workers, 0)));
-    for (int slot = 1; slot <= workers; ++slot) {
-        m_workers.emplace_back([this, slot] { Work(slot); });
+    for (int w = 0; w < workers; ++w) {
+        m_workers.emplace_back([this] { Work(); });
     }
 }
 
@@ -70,7 +82,7 @@ CParallelRanges& CParallelRanges::Shared() {
 }
 
 int CParallelRanges::RangeCount(size_t count, size_t minPerRange) const {
-    const size_t most = m_workers.size() + 1;
+    const size_t most = m_workers.empty() ? 1 : (m_workers.size() + 1) * RANGES_PER_THREAD;
     const size_t fit = count / std::max<size_t>(minPerRange, 1);
     return static_cast<int>(std::clamp<size_t>(fit, 1, most));
 }
@@ -84,22 +96,20 @@ void CParallelRanges::RunRanges(size_t count, size_t minPerRange, const Body& bo
         return;
     }
     std::lock_guard<std::mutex> call(m_callMutex);
+    Job job{&body, count, ranges};
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_pBody = &body;
-        m_nCount = count;
-        m_nRanges = ranges;
-        m_nPending = ranges - 1;
+        m_pJob = &job;
         ++m_nGeneration;
     }
     m_wake.notify_all();
-    RunOne(body, count, ranges, 0);
+    RunClaimedRanges(job);
     std::unique_lock<std::mutex> lock(m_mutex);
-    m_done.wait(lock, [this] { return m_nPending == 0; });
-    m_pBody = nullptr;
+    m_done.wait(lock, [this] { return m_nActive == 0; });
+    m_pJob = nullptr;
 }
 
-void CParallelRanges::Work(int slot) {
+void CParallelRanges::Work() {
     unsigned seen = 0;
     std::unique_lock<std::mutex> lock(m_mutex);
     for (;;) {
@@ -108,17 +118,16 @@ void CParallelRanges::Work(int slot) {
             return;
         }
         seen = m_nGeneration;
-        if (slot >= m_nRanges) {
-            continue; // this call needs fewer ranges than there are workers
+        Job* job = m_pJob;
+        if (job == nullptr) {
+            continue; // the call ended before this worker woke
         }
-        const Body* body = m_pBody;
-        const size_t count = m_nCount;
-        const int ranges = m_nRanges;
+        ++m_nActive;
         lock.unlock();
-        RunOne(*body, count, ranges, slot);
+        RunClaimedRanges(*job);
         lock.lock();
-        assert(m_nPending > 0);
-        if (--m_nPending == 0) {
+        assert(m_nActive > 0);
+        if (--m_nActive == 0) {
             m_done.notify_one();
         }
     }

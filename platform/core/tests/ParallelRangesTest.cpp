@@ -1,12 +1,14 @@
 // Tests of CParallelRanges: every index runs exactly once, in ranges that
 // follow each other in order, for counts around the points where the work
-// is split, with no, one and several workers; small counts run inline; the
-// shared pool and calls from several threads and from inside a body.
+// is split, with no, one and several workers; small counts run inline; a
+// worker that does not start does not stop the caller; the shared pool and
+// calls from several threads and from inside a body.
 #include "platform/core/ParallelRanges.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 #include <vector>
 
@@ -45,10 +47,6 @@ void ExpectEachIndexOnce(CParallelRanges& pool, size_t count, size_t minPerRange
         next = s.end;
     }
     EXPECT_EQ(next, count);
-    if (count > 0) {
-        // The caller always takes the first range.
-        EXPECT_EQ(seen[0].thread, std::this_thread::get_id());
-    }
 }
 
 TEST(ParallelRanges, EveryIndexOnceAroundTheSplitPoints) {
@@ -66,16 +64,29 @@ TEST(ParallelRanges, EveryIndexOnceAroundTheSplitPoints) {
 }
 
 TEST(ParallelRanges, RangeCountFollowsSizeAndWorkers) {
+    CParallelRanges none(0);
     CParallelRanges one(1);
     CParallelRanges three(3);
+    constexpr int PER = CParallelRanges::RANGES_PER_THREAD;
     struct Case {
         size_t count;
+        int withNone;
         int withOne;
         int withThree;
     };
-    const Case cases[] = {{0, 1, 1},   {99, 1, 1},  {100, 1, 1}, {199, 1, 1}, {200, 2, 2},
-                          {299, 2, 2}, {300, 2, 3}, {399, 2, 3}, {400, 2, 4}, {100000, 2, 4}};
+    const Case cases[] = {{0, 1, 1, 1},
+                          {99, 1, 1, 1},
+                          {100, 1, 1, 1},
+                          {199, 1, 1, 1},
+                          {200, 1, 2, 2},
+                          {299, 1, 2, 2},
+                          {300, 1, 3, 3},
+                          {100 * 2 * PER - 1, 1, 2 * PER - 1, 2 * PER - 1},
+                          {100 * 2 * PER, 1, 2 * PER, 2 * PER},
+                          {100 * 4 * PER, 1, 2 * PER, 4 * PER},
+                          {1000000, 1, 2 * PER, 4 * PER}};
     for (const Case& c : cases) {
+        EXPECT_EQ(none.RangeCount(c.count, 100), c.withNone) << c.count;
         EXPECT_EQ(one.RangeCount(c.count, 100), c.withOne) << c.count;
         EXPECT_EQ(three.RangeCount(c.count, 100), c.withThree) << c.count;
     }
@@ -97,14 +108,52 @@ TEST(ParallelRanges, SmallCountsRunInlineOnTheCaller) {
     EXPECT_EQ(calls, 1) << "an empty interval runs nothing";
 }
 
-TEST(ParallelRanges, WorkersRunRangesOnOtherThreads) {
+TEST(ParallelRanges, WorkersTakeRangesOnOtherThreads) {
     CParallelRanges pool(1);
-    std::thread::id threads[2];
-    pool.RunRanges(1000, 10,
-                   [&](int range, size_t, size_t) { threads[range] = std::this_thread::get_id(); });
-    EXPECT_EQ(threads[0], std::this_thread::get_id());
-    EXPECT_NE(threads[1], std::this_thread::get_id());
-    EXPECT_NE(threads[1], std::thread::id());
+    std::atomic<bool> workerRan{false};
+    const std::thread::id caller = std::this_thread::get_id();
+    // Each range waits a little, so that the worker wakes before the caller
+    // has taken every range.
+    for (int attempt = 0; attempt < 50 && !workerRan; ++attempt) {
+        pool.RunRanges(1000, 10, [&](int, size_t, size_t) {
+            if (std::this_thread::get_id() != caller) {
+                workerRan = true;
+            }
+            std::this_thread::sleep_for(std::chrono::microseconds(200));
+        });
+    }
+    EXPECT_TRUE(workerRan);
+}
+
+TEST(ParallelRanges, ABusyWorkerDoesNotHoldTheCallerBack) {
+    CParallelRanges pool(1);
+    // The worker is kept inside the range it takes; meanwhile the caller
+    // takes every other range.
+    std::atomic<bool> release{false};
+    std::atomic<int> workerRanges{0};
+    const std::thread::id caller = std::this_thread::get_id();
+    std::thread releaser([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        release = true;
+    });
+    std::vector<std::atomic<int>> visits(64);
+    pool.RunRanges(64, 1, [&](int, size_t begin, size_t end) {
+        if (std::this_thread::get_id() != caller) {
+            ++workerRanges;
+            while (!release) {
+                std::this_thread::yield();
+            }
+        }
+        for (size_t i = begin; i < end; ++i) {
+            ++visits[i];
+        }
+    });
+    releaser.join();
+    for (const std::atomic<int>& v : visits) {
+        EXPECT_EQ(v.load(), 1);
+    }
+    // The worker held at most the one range it took when it woke.
+    EXPECT_LE(workerRanges.load(), 1);
 }
 
 TEST(ParallelRanges, ManyCallsInARowEachWaitForTheirRanges) {
