@@ -138,6 +138,17 @@ struct Caches {
     }
 };
 
+// One screen of 1280 x 960 whose camera is fitted to the buffer.
+C3DTransform* FitScreen(CGLViewScreenCtrl& screens, CGLViewVertexBuffer* b) {
+    screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
+    const RECT rect{0, 0, 1279, 959};
+    screens.SetViewport(&rect);
+    float min[3], max[3];
+    b->GetTransformedBounds(min, max, TRUE);
+    screens.FitCamera(&rect, min, max);
+    return screens.GetScreen(0)->GetTransform();
+}
+
 // A scan grid, a random cloud, a small buffer (projected inline) and a
 // hidden one, in a screen of 1280 x 960 fitted to the grid.
 struct ProjectionScene {
@@ -154,13 +165,7 @@ struct ProjectionScene {
         cloud = AddBuffer(buffers, RandomCloud(CLOUD_SIZE));
         small = AddBuffer(buffers, ScanGrid(30, 0, 30));
         hidden = AddBuffer(buffers, ScanGrid(GRID_SIDE, 0, GRID_SIDE / 2));
-        screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
-        const RECT rect{0, 0, 1279, 959};
-        screens.SetViewport(&rect);
-        float min[3], max[3];
-        grid->GetTransformedBounds(min, max, TRUE);
-        screens.FitCamera(&rect, min, max);
-        t = screens.GetScreen(0)->GetTransform();
+        t = FitScreen(screens, grid);
         Project(FALSE);
         hidden->SetVisible(FALSE);
     }
@@ -268,12 +273,7 @@ TEST(ProjectionRanges, VerticesOfAnotherOwnerTellTheirOwn) {
         b->VertexAt(i)->SetOwner(&other);
     }
     CGLViewScreenCtrl screens;
-    screens.Initialize(nullptr, GLVIEW_ENGINE_SOFT, nullptr);
-    const RECT rect{0, 0, 1279, 959};
-    screens.SetViewport(&rect);
-    float min[3], max[3];
-    b->GetTransformedBounds(min, max, TRUE);
-    screens.FitCamera(&rect, min, max);
+    FitScreen(screens, b);
     buffers.ApplyModelMatrices();
     screens.ProjectBuffers(&buffers, TRUE);
     EXPECT_EQ(b->pixelsChanged, 1);
