@@ -9,6 +9,7 @@
 #include "platform/core/ParallelRanges.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 #include <sched.h>

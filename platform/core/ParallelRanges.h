@@ -10,7 +10,6 @@
 // receives.
 #pragma once
 
-#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <functional>
@@ -44,6 +43,9 @@ public:
     // from inside a body runs inline. The body must not throw.
     void RunRanges(size_t count, size_t minPerRange, const Body& body);
 
+    // Ranges cut for each thread taking part: small enough that a worker
+    // that is late or preempted leaves little for the caller to wait for,
+    // few enough that taking one costs nothing next to running it.
     static constexpr int RANGES_PER_THREAD = 8;
 
 private:
