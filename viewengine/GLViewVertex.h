@@ -8,10 +8,10 @@
 #include "platform/core/Types.h"
 #include "viewengine/FlagBits.h"
 #include "viewengine/GLViewRecords.h"
+#include "viewengine/GLViewVertexProjection.h"
 
 #include <memory>
 
-class C3DTransform;
 class IGLViewDrawEngine;
 class IGLViewDrawEngine2D;
 class IGLViewScreen;
@@ -61,6 +61,18 @@ public:
                             const float model[16], IGLViewScreen* screen);
     virtual float* GetNDC(int /*screenIndex*/) { return m_ndc; }
     virtual POINT* GetPixel(int /*screenIndex*/) { return &m_pixel; }
+
+    // The NDC cache from the transformed position, and the pixel cache from
+    // the NDC one (true when the pixel changed), as ToNDC and ToPixel give
+    // them but without a virtual call or a word to the owner: for passes
+    // over a buffer's vertices, which tell the owners once. Each writes only
+    // this vertex, so vertices may be projected on several threads at once.
+    void ProjectNDC(const CGLViewVertexProjection& p) { p.ToNDC(m_transformed, m_ndc); }
+    bool ProjectPixel(const CGLViewVertexProjection& p) {
+        const POINT before = m_pixel;
+        p.ToPixel(m_ndc, &m_pixel);
+        return m_pixel.x != before.x || m_pixel.y != before.y;
+    }
 
     IGLViewVertexBuffer* GetOwner() const { return m_pOwner; }
     // The pixel cache without a virtual call (picking loops over many vertices).

@@ -5,16 +5,22 @@
 // array grows by at least its own size, so that a buffer that receives a few
 // vertices at a time (a running scan) grows in amortised constant time. Both
 // live in prefaulted blocks, whose pages are present before they are filled.
+// The projections of a large array are split into ranges on the shared
+// worker pool.
 #pragma once
 
+#include "platform/core/ParallelRanges.h"
 #include "platform/core/PrefaultedBlocks.h"
+#include "viewengine/GLViewVertexProjection.h"
 #include "viewengine/IGLViewVertexArray.h"
+#include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/StableArray.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <vector>
 
 template <class TVertex> class TGLViewVertexArray : public IGLViewVertexArray {
 public:
@@ -75,16 +81,74 @@ public:
     void TransformAll(const float m[16], int first) override {
         ForEachFrom(first, [&](TVertex& v) { v.Transform(m); });
     }
-    void ProjectAllToNDC(C3DTransform* t, int screenIndex, int first) override {
-        ForEachFrom(first, [&](TVertex& v) { v.ToNDC(t, screenIndex); });
+
+    // The projections of a large array run in ranges on the shared worker
+    // pool. No two threads write the same memory: each range writes only
+    // the NDC and pixel caches of its own vertices and its own slot of the
+    // changed owners; the transform, the positions, the owners and the
+    // array's chunk table are only read, and none of them changes until
+    // every range has ended (the call waits for them). The owners are told
+    // after that, on the calling thread, once each.
+    void ProjectAllToNDC(C3DTransform* t, int /*screenIndex*/, int first) override {
+        const CGLViewVertexProjection projection(t);
+        ForEachInRanges(Clamp(first), [&](int, TVertex& v) { v.ProjectNDC(projection); });
     }
-    void ProjectAllToPixels(C3DTransform* t, int screenIndex, int first) override {
-        ForEachFrom(first, [&](TVertex& v) { v.ToPixel(t, screenIndex); });
+    void ProjectAllToPixels(C3DTransform* t, int /*screenIndex*/, int first) override {
+        const CGLViewVertexProjection projection(t);
+        const size_t start = Clamp(first);
+        const size_t count = m_vertices.size() - start;
+        std::vector<ChangedOwners> changed(static_cast<size_t>(
+            CParallelRanges::Shared().RangeCount(count, MIN_VERTICES_PER_RANGE)));
+        ForEachInRanges(start, [&](int range, TVertex& v) {
+            if (v.ProjectPixel(projection)) {
+                changed[static_cast<size_t>(range)].Note(v.GetOwner());
+            }
+        });
+        ChangedOwners all;
+        for (const ChangedOwners& c : changed) {
+            for (IGLViewVertexBuffer* owner : c.owners) {
+                all.Note(owner);
+            }
+        }
+        for (IGLViewVertexBuffer* owner : all.owners) {
+            owner->PixelsChanged();
+        }
     }
 
 private:
+    // Fewer vertices than this in a range are not worth a worker's wake-up.
+    static constexpr size_t MIN_VERTICES_PER_RANGE = size_t{1} << 15;
+
+    // The distinct owners of vertices whose pixel changed (usually the one
+    // buffer all of them belong to).
+    struct ChangedOwners {
+        std::vector<IGLViewVertexBuffer*> owners;
+        void Note(IGLViewVertexBuffer* owner) {
+            if (owner != nullptr && (owners.empty() || owners.back() != owner) &&
+                std::find(owners.begin(), owners.end(), owner) == owners.end()) {
+                owners.push_back(owner);
+            }
+        }
+    };
+
+    // A first vertex as an index no larger than the count.
+    size_t Clamp(int first) const {
+        return std::min(m_vertices.size(), static_cast<size_t>(std::max(first, 0)));
+    }
+
     template <class Visit> void ForEachFrom(int first, Visit visit) {
         m_vertices.ForEachFrom(static_cast<size_t>(std::max(first, 0)), visit);
+    }
+
+    // visit(range, vertex) for the vertices from first to the end, split
+    // into ranges on the worker pool.
+    template <class Visit> void ForEachInRanges(size_t first, Visit visit) {
+        CParallelRanges::Shared().RunRanges(m_vertices.size() - first, MIN_VERTICES_PER_RANGE,
+                                            [&](int range, size_t begin, size_t end) {
+                                                m_vertices.ForEachIn(
+                                                    first + begin, first + end,
+                                                    [&](TVertex& v) { visit(range, v); });
+                                            });
     }
 
     struct FreePositions {

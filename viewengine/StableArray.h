@@ -64,11 +64,18 @@ public:
 
     // visit(element) for the elements from first to the end, in order.
     template <class Visit> void ForEachFrom(size_t first, Visit visit) {
-        for (size_t i = first; i < m_count;) {
+        ForEachIn(first, m_count, visit);
+    }
+
+    // visit(element) for the elements [first, last), in order; last <= size().
+    // Reads only the chunk table, so several threads may walk disjoint
+    // ranges at once while the array does not change size.
+    template <class Visit> void ForEachIn(size_t first, size_t last, Visit visit) {
+        for (size_t i = first; i < last;) {
             const unsigned k = ChunkOf(i);
             T* block = m_chunks[k];
             const size_t start = ChunkStart(k);
-            const size_t end = std::min(m_count, ChunkStart(k + 1));
+            const size_t end = std::min(last, ChunkStart(k + 1));
             for (; i < end; ++i) {
                 visit(block[i - start]);
             }
