@@ -46,6 +46,15 @@ C3DObjComplex::~C3DObjComplex() {
 }
 
 void C3DObjComplex::DeleteAll(BOOL bAlsoMesh) {
+    // Every surface goes, and with it every vertex a surface's facet uses:
+    // the vertices' facet lists need not be kept up to date on the way.
+    for (C3DObjArray* list : {static_cast<C3DObjArray*>(this), &m_pending}) {
+        for (INT_PTR i = 0; i < list->GetSize(); ++i) {
+            if (auto* surface = dynamic_cast<C3DRectObject*>(list->GetAt(i))) {
+                surface->DropFacetsUnlinked();
+            }
+        }
+    }
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         delete GetAt(i);
     }

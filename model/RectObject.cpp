@@ -89,6 +89,13 @@ void C3DRectObject::UnlinkFacetsFromOuterCorners() {
     m_facets.RemoveAll();
 }
 
+void C3DRectObject::DropFacetsUnlinked() {
+    m_facets.RemoveAll();
+    for (C3DRectObject* child : m_subScans) {
+        child->DropFacetsUnlinked();
+    }
+}
+
 C3DRectObject::~C3DRectObject() {
     UnlinkFacetsFromOuterCorners();
     if (m_pParent != nullptr) {

@@ -30,6 +30,10 @@ public:
     // Unlinks the facets, leaves the parent's sub-scan list, deletes every
     // sub-scan, then the borders and the base parts.
     ~C3DRectObject() override;
+    // Empties the facet arrays of the surface and its sub-scans without
+    // touching the corners' facet lists: for surfaces that go away together
+    // with every vertex their facets use (the whole object list emptied).
+    void DropFacetsUnlinked();
 
     // The base object's archive form, the border rows, then the facets by the
     // positions of their corners in the CollectVertices order; loading rebuilds
