@@ -144,7 +144,7 @@ TEST(ScanRowStore, FacetReserveCoversTheLinesToComeWithinItsBound) {
     };
     for (const Case& c : cases) {
         plane->GetAreaParam()->nLines = c.lines;
-        EXPECT_EQ(plane->FacetReserveForScan(c.perStrip), c.reserve) << c.lines;
+        EXPECT_EQ(plane->ReserveForScanLines(c.perStrip), c.reserve) << c.lines;
     }
 }
 

@@ -4,12 +4,16 @@
 // MADV_POPULATE_WRITE. Only the background thread unmaps regions, between
 // two of its own populating steps, so it never works on memory that is gone;
 // a region given back while it is being populated stays mapped until that
-// step ends.
+// step ends. Small and carved blocks carry their region in a header in front
+// of them; a large block is a region of its own, found by its address in a
+// table, so that nothing writes to its pages before its caller does (a first
+// touch of a huge page costs milliseconds on virtual machines).
 #include "platform/core/PrefaultedBlocks.h"
 
 #include "platform/core/HugePages.h"
 
 #include <algorithm>
+#include <cassert>
 #include <condition_variable>
 #include <cstdint>
 #include <cstdlib>
@@ -17,6 +21,7 @@
 #include <mutex>
 #include <new>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 #include <sys/mman.h>
@@ -30,8 +35,6 @@ constexpr size_t ALIGNMENT = 64;
 // Below this a block comes from the C heap: too small to be worth a region's room.
 constexpr size_t SMALL_BLOCK_BYTES = size_t{16} << 10;
 constexpr size_t REGION_BYTES = size_t{32} << 20;
-// Larger blocks are mapped on their own.
-constexpr size_t CARVED_BLOCK_BYTES = size_t{4} << 20;
 // How far ahead of the carving point the pages are made present.
 constexpr size_t LEAD_BYTES = size_t{8} << 20;
 // The background thread populates this much at a time, so that a request
@@ -52,7 +55,8 @@ struct Region {
     bool retired = false; // no longer carved
 };
 
-// In front of each block; a null region marks a block of the C heap.
+// In front of each small or carved block; a null region marks a block of
+// the C heap.
 struct alignas(ALIGNMENT) Header {
     Region* region;
 };
@@ -117,8 +121,8 @@ public:
         if (total < SMALL_BLOCK_BYTES) {
             return Place(std::aligned_alloc(ALIGNMENT, total), nullptr);
         }
-        if (total > CARVED_BLOCK_BYTES) {
-            return AllocateSingle(total, std::min(bytes, filledAtOnce));
+        if (bytes >= LARGE_BLOCK_BYTES) {
+            return AllocateSingle(bytes, std::min(bytes, filledAtOnce));
         }
         std::lock_guard lock(m_mutex);
         if (m_pCurrent == nullptr || m_pCurrent->used + total > m_pCurrent->bytes) {
@@ -150,6 +154,16 @@ public:
         if (block == nullptr) {
             return;
         }
+        if (MayBeSingle(block)) {
+            std::lock_guard lock(m_mutex);
+            const auto single = m_singleBlocks.find(block);
+            if (single != m_singleBlocks.end()) {
+                Region* region = single->second;
+                m_singleBlocks.erase(single);
+                Release(region);
+                return;
+            }
+        }
         Header* header = static_cast<Header*>(block) - 1;
         Region* region = header->region;
         if (region == nullptr) {
@@ -167,12 +181,48 @@ public:
         }
     }
 
+    size_t LargeBlockBytes(const void* block) {
+        if (!MayBeSingle(block)) {
+            return 0;
+        }
+        std::lock_guard lock(m_mutex);
+        const auto single = m_singleBlocks.find(block);
+        return single == m_singleBlocks.end() ? 0 : single->second->used;
+    }
+
+    // The pages past the new end are left out of the populating at once and
+    // unmapped by the background thread (it may be populating them now).
+    void ShrinkLarge(void* block, size_t bytes) {
+        std::lock_guard lock(m_mutex);
+        const auto single = m_singleBlocks.find(block);
+        assert(single != m_singleBlocks.end() && bytes <= single->second->used);
+        Region* region = single->second;
+        region->used = bytes;
+        const size_t kept = RoundUp(std::max<size_t>(bytes, 1), HUGE_PAGE_BYTES);
+        if (kept >= region->bytes) {
+            return;
+        }
+        m_trims.push_back({region->base + kept, region->bytes - kept});
+        region->bytes = kept;
+        region->populated = std::min(region->populated, kept);
+        region->atOnceEnd = std::min(region->atOnceEnd, kept);
+        if (region->populated == region->bytes && region->atOnceEnd == 0) {
+            std::erase(m_singles, region);
+        }
+        Wake();
+    }
+
     void WaitIdle() {
         std::unique_lock lock(m_mutex);
         m_idle.wait(lock, [this] { return m_bIdle; });
     }
 
 private:
+    // Large blocks start on a huge page boundary; other blocks may too.
+    static bool MayBeSingle(const void* block) {
+        return block != nullptr && reinterpret_cast<uintptr_t>(block) % HUGE_PAGE_BYTES == 0;
+    }
+
     static void* Place(void* at, Region* region) {
         if (at == nullptr) {
             return nullptr;
@@ -185,24 +235,51 @@ private:
     // The pages after the part the caller fills at once come first; that
     // part is then populated from its end down, so that the caller and the
     // background thread meet in the middle rather than fault the same pages.
-    void* AllocateSingle(size_t total, size_t filledAtOnce) {
-        Region* region = MapRegion(RoundUp(total, HUGE_PAGE_BYTES));
+    void* AllocateSingle(size_t bytes, size_t filledAtOnce) {
+        Region* region = MapRegion(RoundUp(bytes, HUGE_PAGE_BYTES));
         if (region == nullptr) {
             return nullptr;
         }
         region->single = true;
         region->live = 1;
-        region->used = total;
-        region->atOnceEnd =
-            std::min(region->bytes, RoundUp(sizeof(Header) + filledAtOnce, STEP_BYTES));
+        region->used = bytes;
+        // The page where the part filled at once ends is where the caller
+        // goes on writing: it is made present first.
+        region->atOnceEnd = filledAtOnce & ~(STEP_BYTES - 1);
         region->populated = region->atOnceEnd;
-        {
-            std::lock_guard lock(m_mutex);
+        std::lock_guard lock(m_mutex);
+        try {
+            m_singleBlocks.emplace(region->base, region);
             m_singles.push_back(region);
-            Wake();
+        } catch (const std::bad_alloc&) {
+            m_singleBlocks.erase(region->base);
+            UnmapRegion(region);
+            return nullptr;
         }
-        return Place(region->base, region);
+        Wake();
+        return region->base;
     }
+
+    // Of the large blocks not yet wholly present, the one the background
+    // thread has done the smallest share of: blocks that fill side by side,
+    // each at a pace in proportion to its size (a scan's display vertices,
+    // positions and polygons, and its facets), are kept equally far ahead of
+    // their callers, and a block just made is not left behind the rest of
+    // an older one.
+    Region* NextSingle() const {
+        Region* next = nullptr;
+        for (Region* region : m_singles) {
+            if (next == nullptr || static_cast<double>(Done(region)) / region->bytes <
+                                       static_cast<double>(Done(next)) / next->bytes) {
+                next = region;
+            }
+        }
+        return next;
+    }
+
+    // Bytes of a large block made present by the background thread: those
+    // after the part filled at once, and those of that part from its end down.
+    static size_t Done(const Region* region) { return region->populated - region->atOnceEnd; }
 
     // A region without blocks: a carving one becomes the spare when there is
     // none (its pages are present already), any other is unmapped by the
@@ -227,11 +304,22 @@ private:
     }
 
     // The next step of the background thread, chosen with the mutex held:
-    // regions to unmap first, then the carving region's lead, then large
-    // blocks, then a spare region with its lead.
+    // regions and the tails of shrunk blocks to unmap first, then the
+    // carving region's lead, then large blocks, then a spare region with its
+    // lead.
     void Work() {
         std::unique_lock lock(m_mutex);
         for (;;) {
+            if (!m_trims.empty()) {
+                std::vector<Range> trims;
+                trims.swap(m_trims);
+                lock.unlock();
+                for (const Range& tail : trims) {
+                    munmap(tail.at, tail.bytes);
+                }
+                lock.lock();
+                continue;
+            }
             if (!m_unmap.empty()) {
                 std::vector<Region*> regions;
                 regions.swap(m_unmap);
@@ -248,7 +336,7 @@ private:
             Region* region = m_pCurrent;
             if (region == nullptr ||
                 region->populated >= std::min(region->bytes, region->used + LEAD_BYTES)) {
-                region = m_singles.empty() ? nullptr : m_singles.front();
+                region = NextSingle();
             }
             if (region != nullptr) {
                 char* at = nullptr;
@@ -264,7 +352,7 @@ private:
                 }
                 if (region->single && region->populated == region->bytes &&
                     region->atOnceEnd == 0) {
-                    m_singles.pop_front();
+                    std::erase(m_singles, region);
                 }
                 lock.unlock();
                 Populate(at, bytes);
@@ -304,8 +392,14 @@ private:
     bool m_bIdle = false;
     Region* m_pCurrent = nullptr;
     Region* m_pSpare = nullptr;
-    std::deque<Region*> m_singles; // large blocks not yet wholly present
+    std::deque<Region*> m_singles;                           // large blocks not yet wholly present
+    std::unordered_map<const void*, Region*> m_singleBlocks; // large blocks by address
     std::vector<Region*> m_unmap;
+    struct Range {
+        char* at;
+        size_t bytes;
+    };
+    std::vector<Range> m_trims; // tails of shrunk large blocks, to unmap
 };
 
 // Never destroyed: blocks may be given back by other objects' destructors
@@ -323,6 +417,14 @@ void* Allocate(size_t bytes, size_t filledAtOnce) {
 
 void Free(void* block) {
     Pool().Free(block);
+}
+
+size_t LargeBlockBytes(const void* block) {
+    return Pool().LargeBlockBytes(block);
+}
+
+void ShrinkLarge(void* block, size_t bytes) {
+    Pool().ShrinkLarge(block, bytes);
 }
 
 void WaitIdle() {
