@@ -218,7 +218,7 @@ private:
     bool HasBorderVertices() const;
     // Makes room in the polygon buffer, which shows `vertices` and
     // `polygons` of the grid's rows, for the rows the scan has still to
-    // send, at the rows' average counts.
+    // send (and one more), at the rows' average counts.
     void ReserveScanDisplay(int vertices, int polygons);
 
     ShownFacets m_shown;

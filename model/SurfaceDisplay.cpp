@@ -135,9 +135,10 @@ void C3DRectObject::ReserveScanDisplay(int vertices, int polygons) {
     if (rows < 2) {
         return;
     }
+    // A line more than the scan has still to send: rows a little longer
+    // than the average so far still fit.
     const auto room = [this](int shown, INT_PTR perLine) {
-        const INT_PTR more = ReserveForScanLines(perLine) - perLine;
-        return static_cast<int>(std::min<INT_PTR>(INT_MAX, shown + more));
+        return static_cast<int>(std::min<INT_PTR>(INT_MAX, shown + ReserveForScanLines(perLine)));
     };
     const INT_PTR verticesPerRow = (vertices + rows - 1) / rows;
     const INT_PTR polygonsPerStrip = (polygons + rows - 2) / (rows - 1);
