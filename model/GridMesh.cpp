@@ -20,8 +20,14 @@ INT_PTR LongestRow(const CVertex2DArray& grid) {
 }
 
 // The most items (facets, display vertices or polygons) reserved ahead for
-// the lines a running scan has still to send.
-constexpr INT_PTR MAX_RESERVED_ITEMS = INT_PTR{1} << 24;
+// the lines a running scan has still to send. A reserve is made present in
+// the background as soon as it is made (large blocks come from the
+// prefaulted pool): it holds what the whole scan will fill, and is given
+// back when the scan's end builds the facets and the display again. The
+// bound (scans of up to two million points are reserved whole) keeps a
+// scan area of very many lines, stopped early, from making gigabytes
+// present: 4M facets, display vertices and polygons take about 1.2 GB.
+constexpr INT_PTR MAX_RESERVED_ITEMS = INT_PTR{1} << 22;
 
 } // namespace
 
