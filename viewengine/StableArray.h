@@ -70,9 +70,17 @@ public:
     // Allocates the chunks that hold n elements without constructing any;
     // a later resize to n or less allocates nothing. A shrink below the
     // reserve gives back the chunks it no longer needs, as without one.
+    // The next chunks, while small, come one by one from memory already
+    // present (the pool's carving region); the large rest in one block
+    // made present in the background while the small ones fill.
     void reserve(size_t n) {
         ChooseFirstChunk(n);
-        AddChunks(ChunksFor(n), m_count);
+        const size_t chunks = ChunksFor(n);
+        while (m_chunks.size() < chunks &&
+               ChunkLength(m_chunks.size()) * sizeof(T) < prefaulted::LARGE_BLOCK_BYTES) {
+            AddChunks(m_chunks.size() + 1, m_count);
+        }
+        AddChunks(chunks, m_count);
     }
 
     // visit(element) for the elements from first to the end, in order.
