@@ -7,7 +7,8 @@
 // step ends. Small and carved blocks carry their region in a header in front
 // of them; a large block is a region of its own, found by its address in a
 // table, so that nothing writes to its pages before its caller does (a first
-// touch of a huge page costs milliseconds on virtual machines).
+// touch of a huge page costs milliseconds on virtual machines), and its first
+// page is one made present ahead and kept in stock, moved in by mremap.
 #include "platform/core/PrefaultedBlocks.h"
 
 #include "platform/core/HugePages.h"
@@ -37,6 +38,8 @@ constexpr size_t SMALL_BLOCK_BYTES = size_t{16} << 10;
 constexpr size_t REGION_BYTES = size_t{32} << 20;
 // How far ahead of the carving point the pages are made present.
 constexpr size_t LEAD_BYTES = size_t{8} << 20;
+// Present huge pages kept for the first pages of new large blocks.
+constexpr size_t STOCK_PAGES = 2;
 // The background thread populates this much at a time, so that a request
 // for the carving region's lead never waits long behind a large block.
 constexpr size_t STEP_BYTES = HUGE_PAGE_BYTES;
@@ -66,29 +69,57 @@ constexpr size_t RoundUp(size_t n, size_t to) {
     return (n + to - 1) & ~(to - 1);
 }
 
+// A range of addresses to unmap.
+struct Range {
+    char* at = nullptr;
+    size_t bytes = 0;
+};
+
+// The parts of a mapping before and after its aligned middle.
+struct Margins {
+    Range head, tail;
+};
+
+void Unmap(const Range& range) {
+    if (range.bytes > 0) {
+        munmap(range.at, range.bytes);
+    }
+}
+
 // An anonymous mapping of `bytes` (a multiple of the huge page size) that
-// starts on a huge page boundary and is advised for huge pages.
-Region* MapRegion(size_t bytes) {
+// starts on a huge page boundary and is advised for huge pages; null when
+// no memory is left. It is mapped with a huge page to spare: the margins
+// around it are left mapped (untouched, they take no memory) for the caller
+// to unmap, since every change of the mappings waits while the background
+// thread makes pages present, and a thread that must not wait leaves them
+// to that thread.
+char* MapAligned(size_t bytes, Margins& margins) {
     const size_t span = bytes + HUGE_PAGE_BYTES;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE,
                      MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (raw == MAP_FAILED) {
         return nullptr;
     }
-    const auto start = reinterpret_cast<uintptr_t>(raw);
-    const uintptr_t first = RoundUp(start, HUGE_PAGE_BYTES);
-    if (first > start) {
-        munmap(raw, first - start);
-    }
-    const size_t tail = start + span - (first + bytes);
-    if (tail > 0) {
-        munmap(reinterpret_cast<void*>(first + bytes), tail);
-    }
-    auto* base = reinterpret_cast<char*>(first);
+    auto* start = static_cast<char*>(raw);
+    auto* base =
+        reinterpret_cast<char*>(RoundUp(reinterpret_cast<uintptr_t>(raw), HUGE_PAGE_BYTES));
+    margins.head = {start, static_cast<size_t>(base - start)};
+    margins.tail = {base + bytes, static_cast<size_t>(start + span - (base + bytes))};
     madvise(base, bytes, MADV_HUGEPAGE);
+    return base;
+}
+
+// A region over a mapping of MapAligned.
+Region* MapRegion(size_t bytes, Margins& margins) {
+    char* base = MapAligned(bytes, margins);
+    if (base == nullptr) {
+        return nullptr;
+    }
     auto* region = new (std::nothrow) Region;
     if (region == nullptr) {
         munmap(base, bytes);
+        Unmap(margins.head);
+        Unmap(margins.tail);
         return nullptr;
     }
     region->base = base;
@@ -110,6 +141,7 @@ void Populate(char* data, size_t bytes) {
 class CPool {
 public:
     CPool() {
+        m_stock.reserve(STOCK_PAGES); // the background thread never reallocates it
         std::thread([this] { Work(); }).detach();
     }
 
@@ -126,9 +158,14 @@ public:
         }
         std::lock_guard lock(m_mutex);
         if (m_pCurrent == nullptr || m_pCurrent->used + total > m_pCurrent->bytes) {
-            Region* next = m_pSpare != nullptr ? m_pSpare : MapRegion(REGION_BYTES);
+            Region* next = m_pSpare;
             if (next == nullptr) {
-                return nullptr;
+                Margins margins;
+                next = MapRegion(REGION_BYTES, margins);
+                if (next == nullptr) {
+                    return nullptr;
+                }
+                DeferUnmap(margins);
             }
             m_pSpare = nullptr;
             if (m_pCurrent != nullptr) {
@@ -236,9 +273,24 @@ private:
     // part is then populated from its end down, so that the caller and the
     // background thread meet in the middle rather than fault the same pages.
     void* AllocateSingle(size_t bytes, size_t filledAtOnce) {
-        Region* region = MapRegion(RoundUp(bytes, HUGE_PAGE_BYTES));
+        Margins margins;
+        Region* region = MapRegion(RoundUp(bytes, HUGE_PAGE_BYTES), margins);
         if (region == nullptr) {
             return nullptr;
+        }
+        // The first page, where the caller writes first, is a present one
+        // of the stock moved in: its caller meets no fault there.
+        char* page = nullptr;
+        {
+            std::lock_guard lock(m_mutex);
+            if (!m_stock.empty()) {
+                page = m_stock.back();
+                m_stock.pop_back();
+            }
+        }
+        if (page != nullptr && mremap(page, HUGE_PAGE_BYTES, HUGE_PAGE_BYTES,
+                                      MREMAP_MAYMOVE | MREMAP_FIXED, region->base) == MAP_FAILED) {
+            munmap(page, HUGE_PAGE_BYTES);
         }
         region->single = true;
         region->live = 1;
@@ -248,6 +300,7 @@ private:
         region->atOnceEnd = filledAtOnce & ~(STEP_BYTES - 1);
         region->populated = region->atOnceEnd;
         std::lock_guard lock(m_mutex);
+        DeferUnmap(margins);
         try {
             m_singleBlocks.emplace(region->base, region);
             m_singles.push_back(region);
@@ -258,6 +311,19 @@ private:
         }
         Wake();
         return region->base;
+    }
+
+    // The margins of a mapping made on a caller's thread, left to the
+    // background thread. Called with the mutex held.
+    void DeferUnmap(const Margins& margins) {
+        for (const Range& range : {margins.head, margins.tail}) {
+            try {
+                m_trims.push_back(range);
+            } catch (const std::bad_alloc&) {
+                Unmap(range);
+            }
+        }
+        Wake();
     }
 
     // Of the large blocks not yet wholly present, the one the background
@@ -314,8 +380,8 @@ private:
                 std::vector<Range> trims;
                 trims.swap(m_trims);
                 lock.unlock();
-                for (const Range& tail : trims) {
-                    munmap(tail.at, tail.bytes);
+                for (const Range& range : trims) {
+                    Unmap(range);
                 }
                 lock.lock();
                 continue;
@@ -336,6 +402,23 @@ private:
             Region* region = m_pCurrent;
             if (region == nullptr ||
                 region->populated >= std::min(region->bytes, region->used + LEAD_BYTES)) {
+                if (m_stock.size() < STOCK_PAGES) {
+                    lock.unlock();
+                    Margins margins;
+                    char* page = MapAligned(HUGE_PAGE_BYTES, margins);
+                    if (page != nullptr) {
+                        Unmap(margins.head);
+                        Unmap(margins.tail);
+                        Populate(page, HUGE_PAGE_BYTES);
+                    }
+                    lock.lock();
+                    if (page == nullptr) {
+                        WaitForWork(lock); // no memory: the next request tries again
+                    } else {
+                        m_stock.push_back(page);
+                    }
+                    continue;
+                }
                 region = NextSingle();
             }
             if (region != nullptr) {
@@ -361,8 +444,11 @@ private:
             }
             if (m_pCurrent != nullptr && m_pSpare == nullptr) {
                 lock.unlock();
-                Region* spare = MapRegion(REGION_BYTES);
+                Margins margins;
+                Region* spare = MapRegion(REGION_BYTES, margins);
                 if (spare != nullptr) {
+                    Unmap(margins.head);
+                    Unmap(margins.tail);
                     Populate(spare->base, LEAD_BYTES);
                     spare->populated = LEAD_BYTES;
                 }
@@ -395,11 +481,10 @@ private:
     std::deque<Region*> m_singles;                           // large blocks not yet wholly present
     std::unordered_map<const void*, Region*> m_singleBlocks; // large blocks by address
     std::vector<Region*> m_unmap;
-    struct Range {
-        char* at;
-        size_t bytes;
-    };
-    std::vector<Range> m_trims; // tails of shrunk large blocks, to unmap
+    std::vector<Range> m_trims; // tails of shrunk large blocks and margins, to unmap
+    // Huge pages made present, each mapped on its own, for the first page
+    // of the next large blocks; no one else touches them.
+    std::vector<char*> m_stock;
 };
 
 // Never destroyed: blocks may be given back by other objects' destructors

@@ -253,4 +253,19 @@ TEST(PrefaultedBlocks, ShrunkLargeBlockKeepsItsStartAndGivesBackItsTail) {
     prefaulted::WaitIdle();
 }
 
+// The first page of a new large block, where its caller writes first, is
+// present at once: the pool keeps pages made present for it.
+TEST(PrefaultedBlocks, LargeBlocksFirstPageIsPresentAtOnce) {
+    for (int i = 0; i < 4; ++i) {
+        prefaulted::WaitIdle();
+        auto* block = static_cast<uint8_t*>(prefaulted::Allocate(8 * MB + 1, 0));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(AllPresent(block, 2 * MB)) << i;
+        Fill(block, 8 * MB + 1, static_cast<uint8_t>(i));
+        EXPECT_TRUE(Holds(block, 8 * MB + 1, static_cast<uint8_t>(i)));
+        prefaulted::Free(block);
+    }
+    prefaulted::WaitIdle();
+}
+
 } // namespace
