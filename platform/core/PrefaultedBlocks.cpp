@@ -14,6 +14,7 @@
 #include "platform/core/HugePages.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <condition_variable>
 #include <cstdint>
@@ -487,10 +488,17 @@ private:
     std::vector<char*> m_stock;
 };
 
+// The pool once made (LargeBlockBytes looks at it without making it).
+std::atomic<CPool*> g_pPool{nullptr};
+
 // Never destroyed: blocks may be given back by other objects' destructors
 // at exit, and the background thread is left to end with the process.
 CPool& Pool() {
-    static CPool* pool = new CPool;
+    static CPool* pool = [] {
+        auto* made = new CPool;
+        g_pPool.store(made, std::memory_order_release);
+        return made;
+    }();
     return *pool;
 }
 
@@ -504,8 +512,12 @@ void Free(void* block) {
     Pool().Free(block);
 }
 
+// Asked of every array's storage (CArray): it starts no pool of its own,
+// so that a module that never allocates a prefaulted block has no
+// background thread.
 size_t LargeBlockBytes(const void* block) {
-    return Pool().LargeBlockBytes(block);
+    CPool* pool = g_pPool.load(std::memory_order_acquire);
+    return pool == nullptr ? 0 : pool->LargeBlockBytes(block);
 }
 
 void ShrinkLarge(void* block, size_t bytes) {
