@@ -17,9 +17,12 @@ namespace array_storage {
 
 // Large arrays (a scan's vertices or facets) are filled page by page. A new
 // one is a large prefaulted block, whose pages the pool's background thread
-// makes present ahead of the filling; it shrinks in place. One that grows
-// past it moves once to the C heap, where a large block grows by remapping
-// its pages rather than copying them (and is advised for huge pages).
+// makes present ahead of the filling, when the module's pool runs (the
+// program's does once it shows or scans anything; a library that the
+// program may unload starts no thread for its arrays); it shrinks in place.
+// One that grows past it moves once to the C heap, where a large block grows
+// by remapping its pages rather than copying them (and is advised for huge
+// pages), as a new large one of a module without a pool starts there.
 void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
     const size_t pooled = prefaulted::LargeBlockBytes(data);
     if (count <= 0) {
@@ -33,8 +36,11 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
         AfxThrowMemoryException();
     const size_t bytes = static_cast<size_t>(count) * elementSize;
     if (!data) {
-        void* fresh = bytes >= prefaulted::LARGE_BLOCK_BYTES ? prefaulted::Allocate(bytes, 0)
-                                                             : std::malloc(bytes);
+        void* fresh = bytes >= prefaulted::LARGE_BLOCK_BYTES
+                          ? prefaulted::AllocateIfRunning(bytes, 0)
+                          : nullptr;
+        if (!fresh)
+            fresh = huge_pages::Allocate(bytes);
         if (!fresh)
             AfxThrowMemoryException();
         return fresh;

@@ -512,6 +512,11 @@ void Free(void* block) {
     Pool().Free(block);
 }
 
+void* AllocateIfRunning(size_t bytes, size_t filledAtOnce) {
+    CPool* pool = g_pPool.load(std::memory_order_acquire);
+    return pool == nullptr ? nullptr : pool->Allocate(bytes, filledAtOnce);
+}
+
 // Asked of every array's storage (CArray): it starts no pool of its own,
 // so that a module that never allocates a prefaulted block has no
 // background thread.

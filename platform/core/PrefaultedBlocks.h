@@ -27,6 +27,11 @@ constexpr size_t LARGE_BLOCK_BYTES = size_t{4} << 20;
 // Null when no memory is left.
 void* Allocate(size_t bytes, size_t filledAtOnce);
 
+// As Allocate, once this module's pool runs (a block of Allocate made it);
+// before that null, and no pool (nor its background thread) is made. For
+// storage that may live in a library the program unloads.
+void* AllocateIfRunning(size_t bytes, size_t filledAtOnce);
+
 // Gives back a block of Allocate; null is ignored.
 void Free(void* block);
 

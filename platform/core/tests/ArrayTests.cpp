@@ -173,6 +173,7 @@ TEST_F(ArrayLifetime, ArraysSharingABlockKeepTheirElementsApart) {
 // the background): it shrinks in place, and when it outgrows the block its
 // elements move, once, to storage of the C heap.
 TEST_F(ArrayLifetime, LargeStorageShrinksInPlaceAndMovesWhenOutgrown) {
+    prefaulted::Free(prefaulted::Allocate(1, 0)); // this module's pool runs
     const INT_PTR large = static_cast<INT_PTR>(prefaulted::LARGE_BLOCK_BYTES / sizeof(Tracked));
     CArray<Tracked> a;
     a.SetSize(0, 3 * large); // a reserve, as a scan's facets take it
