@@ -230,6 +230,7 @@ public:
 
     // The pages past the new end are left out of the populating at once and
     // unmapped by the background thread (it may be populating them now).
+    // Out of memory for that note, the block stays whole.
     void ShrinkLarge(void* block, size_t bytes) {
         std::lock_guard lock(m_mutex);
         const auto single = m_singleBlocks.find(block);
@@ -240,7 +241,11 @@ public:
         if (kept >= region->bytes) {
             return;
         }
-        m_trims.push_back({region->base + kept, region->bytes - kept});
+        try {
+            m_trims.push_back({region->base + kept, region->bytes - kept});
+        } catch (const std::bad_alloc&) {
+            return; // the block keeps its tail: a shrink may give back nothing
+        }
         region->bytes = kept;
         region->populated = std::min(region->populated, kept);
         region->atOnceEnd = std::min(region->atOnceEnd, kept);
