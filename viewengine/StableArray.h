@@ -50,9 +50,9 @@ public:
         for (size_t i = n; i < std::min(m_count, ChunkStart(chunks)); ++i) {
             (*this)[i] = T();
         }
-        // A shrink gives back the chunks past the new size; a growth keeps
-        // those a reserve made.
-        while (n < m_count && m_chunks.size() > chunks) {
+        // A shrink (and a size of nothing) gives back the chunks past the
+        // new size; a growth keeps those a reserve made.
+        while ((n < m_count || n == 0) && m_chunks.size() > chunks) {
             DropLastChunk();
         }
         AddChunks(chunks, n);

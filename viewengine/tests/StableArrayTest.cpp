@@ -157,6 +157,11 @@ TEST_P(StableArrayReserve, RoomComesUpFrontAndElementsWhenReached) {
         EXPECT_EQ(g_live, 0);
         array.resize(5);
         EXPECT_EQ(array.capacity(), 16u);
+        // A reserve never grown into is given back by a size of nothing too.
+        array.resize(0);
+        array.reserve(c.reserve);
+        array.resize(0);
+        EXPECT_EQ(array.capacity(), 0u);
     }
     EXPECT_EQ(g_live, 0);
 }
