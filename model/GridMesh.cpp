@@ -19,23 +19,28 @@ INT_PTR LongestRow(const CVertex2DArray& grid) {
     return n;
 }
 
-// The most facets reserved ahead for the strips a running scan has still to
-// send (48 bytes each): the reserve costs address space, not memory, until
-// facets fill it.
-constexpr INT_PTR MAX_RESERVED_FACETS = INT_PTR{1} << 24;
+// The most items (facets, display vertices or polygons) reserved ahead for
+// the lines a running scan has still to send. A reserve is made present in
+// the background as soon as it is made (large blocks come from the
+// prefaulted pool): it holds what the whole scan will fill, and is given
+// back when the scan's end builds the facets and the display again. The
+// bound (scans of up to two million points are reserved whole) keeps a
+// scan area of very many lines, stopped early, from making gigabytes
+// present: 4M facets, display vertices and polygons take about 1.2 GB.
+constexpr INT_PTR MAX_RESERVED_ITEMS = INT_PTR{1} << 22;
 
 } // namespace
 
-INT_PTR C3DRectObject::FacetReserveForScan(INT_PTR facetsPerStrip) const {
+INT_PTR C3DRectObject::ReserveForScanLines(INT_PTR perLine) const {
     const tagSCAN_AREA* area = GetAreaParam();
     const INT_PTR linesLeft = area != nullptr ? area->nLines - m_grid.GetSize() + 1 : 1;
     if (linesLeft <= 1) {
-        return facetsPerStrip;
+        return perLine;
     }
-    const INT_PTR reserve = facetsPerStrip > MAX_RESERVED_FACETS / linesLeft
-                                ? MAX_RESERVED_FACETS
-                                : std::min(facetsPerStrip * linesLeft, MAX_RESERVED_FACETS);
-    return std::max(facetsPerStrip, reserve);
+    const INT_PTR reserve = perLine > MAX_RESERVED_ITEMS / linesLeft
+                                ? MAX_RESERVED_ITEMS
+                                : std::min(perLine * linesLeft, MAX_RESERVED_ITEMS);
+    return std::max(perLine, reserve);
 }
 
 std::optional<int32_t> C3DRectObject::BaseZ() const {
@@ -141,7 +146,7 @@ void C3DRectObject::UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pC
         // the lines the scan has still to send: a large array that grows
         // copies every facet into fresh memory, which page faults make slow.
         facets.SetSize(*pCounter + 2 * m,
-                       std::max<INT_PTR>({*pCounter, 1024, FacetReserveForScan(2 * m)}));
+                       std::max<INT_PTR>({*pCounter, 1024, ReserveForScanLines(2 * m)}));
         CVertexPtrArray rowA, rowB;
         rowA.SetFromArray(previous);
         rowB.SetFromArray(last);

@@ -131,10 +131,10 @@ public:
     // Appends the strip between the last two rows at *pCounter (during a scan);
     // facet numbers are not linked to the vertices here.
     void UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pCounter);
-    // Facets to reserve for the strips of the newest row and of the rows the
-    // scan area has still to send, at facetsPerStrip each (bounded, but
-    // never less than one strip).
-    INT_PTR FacetReserveForScan(INT_PTR facetsPerStrip) const;
+    // Room to reserve for the newest line and the lines the scan area has
+    // still to send, at perLine each (the facets of a strip, the vertices
+    // of a row); bounded, but never less than one line.
+    INT_PTR ReserveForScanLines(INT_PTR perLine) const;
     // Deletes the first and last row (with more than 2 rows) and the first and
     // last point of every row of more than 2 points.
     void TrimGridEdges();
@@ -213,6 +213,7 @@ private:
         INT_PTR facets = 0;
         int vertices = 0;
         int polygons = 0;
+        bool reserved = false; // the buffer has room for the rest of the scan
     };
 
     // The facet form of BuildDisplay; FALSE when no buffer can be made.
@@ -222,6 +223,10 @@ private:
     // Empties the facet array, taking the facets' numbers out of the lists of
     // corners that are not the object's own vertices.
     void UnlinkFacetsFromOuterCorners();
+    // Makes room in the polygon buffer, which shows `vertices` and
+    // `polygons` of the grid's rows, for the rows the scan has still to
+    // send (and one more), at the rows' average counts.
+    void ReserveScanDisplay(int vertices, int polygons);
 
     ShownFacets m_shown;
     CScanRowStore m_rowStore; // where the rows of a running scan lie

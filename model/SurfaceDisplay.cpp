@@ -8,6 +8,7 @@
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 
 namespace {
@@ -105,6 +106,9 @@ BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKee
         }
     }
     const int vertices = m_shown.vertices + static_cast<int>(added.GetSize());
+    if (!m_shown.reserved) {
+        ReserveScanDisplay(vertices, polygons);
+    }
     m_pBuffer->Grow(vertices, polygons);
     for (INT_PTR k = 0; k < added.GetSize(); ++k) {
         HandOverVertex(m_pBuffer, m_shown.vertices + static_cast<int>(k), *added[k]);
@@ -118,8 +122,27 @@ BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKee
         SetFacetIndex(m_pBuffer, index, facet);
         facet.m_nNumber = index++;
     }
-    m_shown = ShownFacets{m_grid.GetSize(), m_facets.GetSize(), vertices, index};
+    m_shown = ShownFacets{m_grid.GetSize(), m_facets.GetSize(), vertices, index, true};
     return TRUE;
+}
+
+// Once per buffer, at its first extension: the buffer then grows to the
+// scan's end without moving its positions or allocating vertices and
+// polygons a doubling at a time, and the pages of the room are made present
+// in the background ahead of the rows that fill them.
+void C3DRectObject::ReserveScanDisplay(int vertices, int polygons) {
+    const INT_PTR rows = m_grid.GetSize();
+    if (rows < 2) {
+        return;
+    }
+    // A line more than the scan has still to send: rows a little longer
+    // than the average so far still fit.
+    const auto room = [this](int shown, INT_PTR perLine) {
+        return static_cast<int>(std::min<INT_PTR>(INT_MAX, shown + ReserveForScanLines(perLine)));
+    };
+    const INT_PTR verticesPerRow = (vertices + rows - 1) / rows;
+    const INT_PTR polygonsPerStrip = (polygons + rows - 2) / (rows - 1);
+    m_pBuffer->Reserve(room(vertices, verticesPerRow), room(polygons, polygonsPerStrip));
 }
 
 BOOL C3DRectObject::AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) {

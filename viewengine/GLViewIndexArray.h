@@ -10,6 +10,8 @@ public:
     virtual ~CGLViewIndexArray() = default;
     int GetCount() const { return static_cast<int>(m_items.size()); }
     void SetSize(int n) { m_items.resize(n < 0 ? 0 : static_cast<size_t>(n)); }
+    // Makes room for n polygons without adding any (never shrinks).
+    void Reserve(int n) { m_items.reserve(n < 0 ? 0 : static_cast<size_t>(n)); }
     CGLViewIndex* GetAt(int i) { return &m_items[static_cast<size_t>(i)]; } // no bounds check
 
 private:

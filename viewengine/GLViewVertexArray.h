@@ -3,10 +3,11 @@
 // packed array is what OpenGL draws from. The vertices never move while the
 // array grows (polygons and the scan data point at them), and the packed
 // array grows by at least its own size, so that a buffer that receives a few
-// vertices at a time (a running scan) grows in amortised constant time. Both
-// live in prefaulted blocks, whose pages are present before they are filled.
-// The projections of a large array are split into ranges on the shared
-// worker pool.
+// vertices at a time (a running scan) grows in amortised constant time; a
+// reserve makes room for a known final count at once. Both live in
+// prefaulted blocks, whose pages are present before they are filled. The
+// projections of a large array are split into ranges on the shared worker
+// pool.
 #pragma once
 
 #include "platform/core/ParallelRanges.h"
@@ -34,31 +35,22 @@ public:
         const size_t count = static_cast<size_t>(std::max(n, 0));
         const size_t kept = std::min(count, m_vertices.size());
         if (count > m_nCapacity) {
-            const size_t capacity = std::max(count, 2 * m_nCapacity);
-            if (capacity > SIZE_MAX / (3 * sizeof(float))) {
-                throw std::bad_alloc();
-            }
-            PositionBlock positions(static_cast<float*>(
-                prefaulted::Allocate(3 * capacity * sizeof(float), 3 * count * sizeof(float))));
-            if (!positions) {
-                throw std::bad_alloc();
-            }
-            if (kept > 0) {
-                std::copy_n(m_positions.get(), 3 * kept, positions.get());
-            }
-            for (size_t i = 0; i < kept; ++i) {
-                TVertex& v = m_vertices[i];
-                if (v.GetPosition() == &m_positions[3 * i]) {
-                    v.AttachPosition(&positions[3 * i], v.GetUserData());
-                }
-            }
-            m_positions.swap(positions);
-            m_nCapacity = capacity;
+            MovePositions(std::max(count, 2 * m_nCapacity), count);
         }
         if (count > kept) {
             std::fill(m_positions.get() + 3 * kept, m_positions.get() + 3 * count, 0.0f);
         }
         m_vertices.resize(count);
+    }
+
+    // Room for n vertices and their positions, none of them made: growing
+    // up to n then neither moves the packed array nor allocates vertices.
+    void Reserve(int n) override {
+        const size_t count = static_cast<size_t>(std::max(n, 0));
+        if (count > m_nCapacity) {
+            MovePositions(count, m_vertices.size());
+        }
+        m_vertices.reserve(count);
     }
 
     TVertex* GetAt(int i) override { return &m_vertices[static_cast<size_t>(i)]; }
@@ -134,6 +126,32 @@ private:
     // A first vertex as an index no larger than the count.
     size_t Clamp(int first) const {
         return std::min(m_vertices.size(), static_cast<size_t>(std::max(first, 0)));
+    }
+
+    // The packed array moved to a block of `capacity` entries, of which the
+    // first `filledAtOnce` are written at once (the kept ones and those a
+    // resize adds); the vertices attached to it follow their entries.
+    void MovePositions(size_t capacity, size_t filledAtOnce) {
+        if (capacity > SIZE_MAX / (3 * sizeof(float))) {
+            throw std::bad_alloc();
+        }
+        PositionBlock positions(static_cast<float*>(
+            prefaulted::Allocate(3 * capacity * sizeof(float), 3 * filledAtOnce * sizeof(float))));
+        if (!positions) {
+            throw std::bad_alloc();
+        }
+        const size_t kept = m_vertices.size();
+        if (kept > 0) {
+            std::copy_n(m_positions.get(), 3 * kept, positions.get());
+        }
+        for (size_t i = 0; i < kept; ++i) {
+            TVertex& v = m_vertices[i];
+            if (v.GetPosition() == &m_positions[3 * i]) {
+                v.AttachPosition(&positions[3 * i], v.GetUserData());
+            }
+        }
+        m_positions.swap(positions);
+        m_nCapacity = capacity;
     }
 
     template <class Visit> void ForEachFrom(int first, Visit visit) {

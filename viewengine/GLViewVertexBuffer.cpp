@@ -88,6 +88,14 @@ void CGLViewVertexBuffer::Grow(int nVertices, int nIndices) {
     }
 }
 
+void CGLViewVertexBuffer::Reserve(int nVertices, int nIndices) {
+    if (!m_pVertices || !m_pIndices) {
+        return;
+    }
+    m_pVertices->Reserve(nVertices);
+    m_pIndices->Reserve(nIndices);
+}
+
 void CGLViewVertexBuffer::SetVisible(BOOL visible) {
     if (visible && !IsVisible()) {
         // Caches are not kept while hidden.

@@ -42,6 +42,7 @@ public:
 
     void Create(int type, int nVertices, int nIndices) override;
     void Grow(int nVertices, int nIndices) override;
+    void Reserve(int nVertices, int nIndices) override;
     void BuildIndices() override;
     CGLViewVertex* SetVertex(int i, const float xyz[3], void* userData) override;
     void SetVertexMarker(int i, const tagGLVIEW_MARKER* marker) override;

@@ -11,6 +11,8 @@ public:
     virtual ~IGLViewVertexArray() = default;
     virtual int GetCount() = 0;
     virtual void SetSize(int n) = 0;
+    // Makes room for n vertices without adding any (never shrinks).
+    virtual void Reserve(int n) = 0;
     virtual CGLViewVertex* GetAt(int i) = 0; // no bounds check
     virtual float* GetPositions(int* count) = 0;
     virtual void SetPosition(int i, const float xyz[3]) = 0;

@@ -44,6 +44,11 @@ public:
     // polygons are empty until set, numbered and owned as BuildIndices
     // leaves them, and are transformed and projected with the next drawing.
     virtual void Grow(int nVertices, int nIndices) = 0;
+    // Makes room for nVertices vertices and nIndices polygons, adding none,
+    // so that growing up to them later allocates and moves nothing (a scan
+    // that knows how much it has still to send). Re-creating the buffer
+    // gives the room back.
+    virtual void Reserve(int nVertices, int nIndices) = 0;
     virtual void BuildIndices() = 0;
     virtual CGLViewVertex* SetVertex(int i, const float xyz[3], void* userData) = 0;
     virtual void SetVertexMarker(int i, const tagGLVIEW_MARKER* marker) = 0;

@@ -82,6 +82,11 @@ public:
             indices.resize(static_cast<size_t>(nIndices));
         }
     }
+    // Every Reserve: {vertices, polygons}.
+    std::vector<std::array<int, 2>> reserves;
+    void Reserve(int nVertices, int nIndices) override {
+        reserves.push_back({nVertices, nIndices});
+    }
     void BuildIndices() override { indicesBuilt = true; }
     CGLViewVertex* SetVertex(int i, const float xyz[3], void* user) override {
         if (i < 0 || i >= static_cast<int>(vertices.size())) {

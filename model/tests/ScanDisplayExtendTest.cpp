@@ -196,3 +196,31 @@ TEST(ScanWorldCoords, NewestVerticesArePlacedAsTheWholeObjectWouldBe) {
 }
 
 } // namespace
+
+// The first extension of a scan's display (its third line: the second one
+// makes the polygon buffer) makes room for the rest of the scan: the packed
+// positions never move again up to its last line, while the display still
+// equals a whole rebuild (above).
+TEST(ScanDisplayExtendReserve, PositionsStayPutUpToTheLastLine) {
+    ScanBlock block(0, {BoxArea(0, 0, 300, 200, 10, 40)});
+    LiveScanContainer scan(block);
+    const tagSCAN_AREA& area = *ScanParamAreaAt(block.Param(), block.Bytes(), 0);
+    const float* positions = nullptr;
+    int count = 0;
+    for (int r = 0; r < area.nLines; ++r) {
+        scan.Feed(ExtendTestLine(area, r), true);
+        if (r < 2) {
+            continue;
+        }
+        ASSERT_EQ(scan.ctrl.End() - scan.ctrl.Begin(), 1);
+        IGLViewVertexArray* vertices = (*scan.ctrl.Begin())->GetVertexArray();
+        int now = 0;
+        const float* packed = vertices->GetPositions(&now);
+        if (positions == nullptr) {
+            positions = packed;
+        }
+        ASSERT_EQ(packed, positions) << "line " << r;
+        ASSERT_GT(now, count) << "line " << r;
+        count = now;
+    }
+}

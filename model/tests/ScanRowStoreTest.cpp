@@ -139,12 +139,12 @@ TEST(ScanRowStore, FacetReserveCoversTheLinesToComeWithinItsBound) {
         {0, 200, 200},                        // count unknown: the strip alone
         {1, 200, 200},                        // the last line
         {11, 200, 200 * 11},                  // the grid's one row and ten to come
-        {2000000000, 2000, INT_PTR{1} << 24}, // bounded
+        {2000000000, 2000, INT_PTR{1} << 22}, // bounded
         {-3, 200, 200},
     };
     for (const Case& c : cases) {
         plane->GetAreaParam()->nLines = c.lines;
-        EXPECT_EQ(plane->FacetReserveForScan(c.perStrip), c.reserve) << c.lines;
+        EXPECT_EQ(plane->ReserveForScanLines(c.perStrip), c.reserve) << c.lines;
     }
 }
 

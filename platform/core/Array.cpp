@@ -1,3 +1,6 @@
+// The storage behind CArray: allocation, growth and release of an array's
+// elements (large ones from the prefaulted blocks), the blocks several arrays
+// share, and the growth step.
 #include "platform/core/Array.h"
 
 #include "platform/core/Exceptions.h"
@@ -12,21 +15,47 @@
 
 namespace array_storage {
 
+// Large arrays (a scan's vertices or facets) are filled page by page. A new
+// one is a large prefaulted block, whose pages the pool's background thread
+// makes present ahead of the filling, when the module's pool runs (the
+// program's does once it shows or scans anything; a library that the
+// program may unload starts no thread for its arrays); it shrinks in place.
+// One that grows past it moves once to the C heap, where a large block grows
+// by remapping its pages rather than copying them (and is advised for huge
+// pages), as a new large one of a module without a pool starts there.
 void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
+    const size_t pooled = prefaulted::LargeBlockBytes(data);
     if (count <= 0) {
-        std::free(data);
+        if (pooled > 0)
+            prefaulted::Free(data);
+        else
+            std::free(data);
         return nullptr;
     }
     if (static_cast<std::uint64_t>(count) > SIZE_MAX / elementSize)
         AfxThrowMemoryException();
     const size_t bytes = static_cast<size_t>(count) * elementSize;
-    // Large arrays (a scan's vertices or facets) are filled page by page: a
-    // new one starts on a huge page boundary, a grown one is advised again.
     if (!data) {
-        void* fresh = huge_pages::Allocate(bytes);
+        void* fresh = bytes >= prefaulted::LARGE_BLOCK_BYTES
+                          ? prefaulted::AllocateIfRunning(bytes, 0)
+                          : nullptr;
+        if (!fresh)
+            fresh = huge_pages::Allocate(bytes);
         if (!fresh)
             AfxThrowMemoryException();
         return fresh;
+    }
+    if (pooled > 0) {
+        if (bytes <= pooled) {
+            prefaulted::ShrinkLarge(data, bytes);
+            return data;
+        }
+        void* grown = huge_pages::Allocate(bytes);
+        if (!grown)
+            AfxThrowMemoryException();
+        std::memcpy(grown, data, pooled);
+        prefaulted::Free(data);
+        return grown;
     }
     void* moved = std::realloc(data, bytes);
     if (!moved)

@@ -1,11 +1,14 @@
 // Tests of TStableArray: elements keep their addresses while the array grows
 // (line by line, as a scan's display does, and in large steps), keep their
 // values, are visited in order across chunks, are new when they come back
-// into use after a shrink, and are each constructed and destroyed once.
+// into use after a shrink, and are each constructed and destroyed once; a
+// reserve allocates the room up front, constructs nothing, and is given
+// back by a shrink.
 #include "viewengine/StableArray.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <vector>
 
@@ -99,5 +102,77 @@ TEST(StableArray, ElementsBackInUseAfterAShrinkAreNew) {
     }
     EXPECT_EQ(g_live, 0);
 }
+
+struct ChunkReserveCase {
+    const char* name;
+    size_t before;  // elements before the reserve
+    size_t reserve; // the reserve
+    size_t step;    // then grown by this at a time up to `grown`
+    size_t grown;
+};
+
+class StableArrayReserve : public ::testing::TestWithParam<ChunkReserveCase> {};
+
+TEST_P(StableArrayReserve, RoomComesUpFrontAndElementsWhenReached) {
+    const ChunkReserveCase& c = GetParam();
+    {
+        TStableArray<Counted> array;
+        array.resize(c.before);
+        std::vector<Counted*> addresses;
+        for (size_t i = 0; i < c.before; ++i) {
+            array[i].value = i + 1;
+            addresses.push_back(&array[i]);
+        }
+        array.reserve(c.reserve);
+        EXPECT_EQ(g_live, static_cast<int>(c.before)); // nothing constructed
+        const size_t room = array.capacity();
+        EXPECT_GE(room, c.reserve);
+        if (c.before == 0) {
+            EXPECT_LT(room, 2 * std::max<size_t>(c.reserve, 16)); // one chunk, a power of two
+        }
+        while (array.size() < c.grown) {
+            const size_t before = array.size();
+            array.resize(std::min(c.grown, before + c.step));
+            for (size_t i = before; i < array.size(); ++i) {
+                ASSERT_EQ(array[i].value, 0u) << i;
+                array[i].value = i + 1;
+                addresses.push_back(&array[i]);
+            }
+            if (array.size() <= c.reserve) {
+                ASSERT_EQ(array.capacity(), room) << array.size();
+            }
+        }
+        ASSERT_EQ(g_live, static_cast<int>(c.grown));
+        size_t i = 0;
+        array.ForEachFrom(0, [&](Counted& e) {
+            EXPECT_EQ(&e, addresses[i]) << i;
+            EXPECT_EQ(e.value, i + 1) << i;
+            ++i;
+        });
+        EXPECT_EQ(i, c.grown);
+        // A shrink to nothing gives the room back; the next size picks the
+        // first chunk afresh.
+        array.resize(0);
+        EXPECT_EQ(array.capacity(), 0u);
+        EXPECT_EQ(g_live, 0);
+        array.resize(5);
+        EXPECT_EQ(array.capacity(), 16u);
+        // A reserve never grown into is given back by a size of nothing too.
+        array.resize(0);
+        array.reserve(c.reserve);
+        array.resize(0);
+        EXPECT_EQ(array.capacity(), 0u);
+    }
+    EXPECT_EQ(g_live, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StableArrayReserve,
+    ::testing::Values(ChunkReserveCase{"EmptyArray", 0, 100000, 1000, 100000},
+                      ChunkReserveCase{"AfterTheFirstLines", 2000, 100000, 1000, 100000},
+                      ChunkReserveCase{"EndsEarly", 2000, 1u << 20, 1000, 5000},
+                      ChunkReserveCase{"OutgrowsTheReserve", 2000, 10000, 1000, 50000},
+                      ChunkReserveCase{"SmallerThanTheSize", 3000, 100, 7, 3100}),
+    [](const ::testing::TestParamInfo<ChunkReserveCase>& info) { return info.param.name; });
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "platform/core/PrefaultedBlocks.h"
 #include "platform/core/PtrArray.h"
 #include "platform/core/ValueArrays.h"
 
@@ -166,6 +167,43 @@ TEST_F(ArrayLifetime, ArraysSharingABlockKeepTheirElementsApart) {
     second.reset(); // frees the block (the sanitizers see a leak or a double free)
     EXPECT_EQ(Tracked::destroyedValues, (std::vector<int>{2, 5, 0, 1, 9, 3, 4}));
     EXPECT_EQ(Tracked::constructed, 1);
+}
+
+// A large array's storage is a prefaulted block (its pages made present in
+// the background): it shrinks in place, and when it outgrows the block its
+// elements move, once, to storage of the C heap.
+TEST_F(ArrayLifetime, LargeStorageShrinksInPlaceAndMovesWhenOutgrown) {
+    prefaulted::Free(prefaulted::Allocate(1, 0)); // this module's pool runs
+    const INT_PTR large = static_cast<INT_PTR>(prefaulted::LARGE_BLOCK_BYTES / sizeof(Tracked));
+    CArray<Tracked> a;
+    a.SetSize(0, 3 * large); // a reserve, as a scan's facets take it
+    a.SetSize(10);
+    const Tracked* block = a.GetData();
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), 3 * large * sizeof(Tracked));
+    a.SetSize(2 * large);
+    EXPECT_EQ(a.GetData(), block);
+    for (INT_PTR i = 0; i < a.GetSize(); ++i)
+        a[i].value = static_cast<int>(i);
+    a.SetSize(large + 1);
+    a.FreeExtra();
+    EXPECT_EQ(a.GetData(), block);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), (large + 1) * sizeof(Tracked));
+    Tracked::Reset();
+    a.SetSize(4 * large, 0);
+    EXPECT_NE(a.GetData(), block);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(a.GetData()), 0u);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), 0u);
+    EXPECT_EQ(Tracked::copied, 0);
+    EXPECT_EQ(Tracked::constructed, 3 * large - 1);
+    bool kept = true;
+    for (INT_PTR i = 0; i <= large; ++i)
+        kept = kept && a[i].value == static_cast<int>(i);
+    EXPECT_TRUE(kept);
+    EXPECT_EQ(a[large + 1].value, 0);
+    a.Add(a[5]); // grows on the C heap
+    EXPECT_EQ(a[4 * large].value, 5);
+    a.RemoveAll();
+    EXPECT_EQ(a.GetData(), nullptr);
 }
 
 TEST(ValueArrays, StringsSurviveRelocation) {

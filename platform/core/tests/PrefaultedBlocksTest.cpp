@@ -2,13 +2,17 @@
 // writable and keep their contents while others come and go (also from
 // several threads at once); the pages ahead of the carving point and those
 // of a large block are present before anyone touches them; blocks given
-// back while their pages are being made present do no harm.
+// back while their pages are being made present do no harm; large blocks
+// lie whole in their own pages (nothing of the pool's in front of them), are
+// found by their address, and shrink in place, their tails unmapped.
 #include "platform/core/PrefaultedBlocks.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <thread>
 #include <vector>
 
@@ -169,6 +173,99 @@ TEST(PrefaultedBlocks, ThreadsAllocateAndFreeAtOnce) {
     for (int t = 0; t < kThreads; ++t) {
         EXPECT_EQ(failures[t], 0) << t;
     }
+}
+
+// Whether [block, block + bytes) is mapped at all.
+bool RangeMapped(const void* block, size_t bytes) {
+    const auto page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> present((bytes + page - 1) / page);
+    return mincore(const_cast<void*>(block), bytes, present.data()) == 0 || errno != ENOMEM;
+}
+
+TEST(PrefaultedBlocks, LargeBlocksStartTheirPagesAndAreFoundByTheirAddress) {
+    constexpr size_t HUGE_PAGE = 2 * MB;
+    for (size_t bytes : {prefaulted::LARGE_BLOCK_BYTES, 5 * MB + 3, 40 * MB}) {
+        auto* block = static_cast<uint8_t*>(prefaulted::Allocate(bytes, 0));
+        ASSERT_NE(block, nullptr) << bytes;
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(block) % HUGE_PAGE, 0u) << bytes;
+        EXPECT_EQ(prefaulted::LargeBlockBytes(block), bytes);
+        // Its first bytes are the caller's: writing them spoils nothing.
+        Fill(block, bytes, 9);
+        for (size_t i = 0; i < 64; ++i) {
+            block[i] = 0xFF;
+        }
+        prefaulted::Free(block);
+        EXPECT_EQ(prefaulted::LargeBlockBytes(block), 0u) << bytes;
+    }
+    for (size_t bytes : kSizes) {
+        if (bytes >= prefaulted::LARGE_BLOCK_BYTES) {
+            continue;
+        }
+        void* block = prefaulted::Allocate(bytes, 0);
+        EXPECT_EQ(prefaulted::LargeBlockBytes(block), 0u) << bytes;
+        prefaulted::Free(block);
+    }
+    // Memory of the C heap on a huge page boundary is not taken for one.
+    void* heap = std::aligned_alloc(HUGE_PAGE, HUGE_PAGE);
+    ASSERT_NE(heap, nullptr);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(heap), 0u);
+    std::free(heap);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(nullptr), 0u);
+    prefaulted::WaitIdle();
+}
+
+TEST(PrefaultedBlocks, ShrunkLargeBlockKeepsItsStartAndGivesBackItsTail) {
+    auto* block = static_cast<uint8_t*>(prefaulted::Allocate(40 * MB, 0));
+    ASSERT_NE(block, nullptr);
+    for (size_t i = 0; i < 40 * MB; i += 4096) {
+        block[i] = static_cast<uint8_t>(i >> 12);
+    }
+    const size_t kept = 5 * MB + 1;
+    prefaulted::ShrinkLarge(block, kept);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), kept);
+    prefaulted::WaitIdle();
+    // The huge pages that hold the kept bytes stay; those after are gone.
+    EXPECT_TRUE(RangeMapped(block, 6 * MB));
+    EXPECT_FALSE(RangeMapped(block + 6 * MB, 34 * MB));
+    bool same = true;
+    for (size_t i = 0; i < kept; i += 4096) {
+        same = same && block[i] == static_cast<uint8_t>(i >> 12);
+    }
+    EXPECT_TRUE(same);
+    // Shrinking to its own size or within its last huge page changes nothing.
+    prefaulted::ShrinkLarge(block, kept);
+    prefaulted::ShrinkLarge(block, 5 * MB);
+    prefaulted::WaitIdle();
+    EXPECT_TRUE(RangeMapped(block, 6 * MB));
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), 5 * MB);
+    prefaulted::Free(block);
+    EXPECT_EQ(prefaulted::LargeBlockBytes(block), 0u);
+
+    // Shrunk while its pages are being made present, then given back.
+    for (int i = 0; i < 10; ++i) {
+        auto* large = static_cast<uint8_t*>(prefaulted::Allocate(64 * MB, 0));
+        ASSERT_NE(large, nullptr);
+        Fill(large, MB, static_cast<uint8_t>(i));
+        prefaulted::ShrinkLarge(large, MB);
+        EXPECT_TRUE(Holds(large, MB, static_cast<uint8_t>(i)));
+        prefaulted::Free(large);
+    }
+    prefaulted::WaitIdle();
+}
+
+// The first page of a new large block, where its caller writes first, is
+// present at once: the pool keeps pages made present for it.
+TEST(PrefaultedBlocks, LargeBlocksFirstPageIsPresentAtOnce) {
+    for (int i = 0; i < 4; ++i) {
+        prefaulted::WaitIdle();
+        auto* block = static_cast<uint8_t*>(prefaulted::Allocate(8 * MB + 1, 0));
+        ASSERT_NE(block, nullptr);
+        EXPECT_TRUE(AllPresent(block, 2 * MB)) << i;
+        Fill(block, 8 * MB + 1, static_cast<uint8_t>(i));
+        EXPECT_TRUE(Holds(block, 8 * MB + 1, static_cast<uint8_t>(i)));
+        prefaulted::Free(block);
+    }
+    prefaulted::WaitIdle();
 }
 
 } // namespace
