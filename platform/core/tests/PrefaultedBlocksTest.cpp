@@ -269,3 +269,25 @@ TEST(PrefaultedBlocks, LargeBlocksFirstPageIsPresentAtOnce) {
 }
 
 } // namespace
+
+TEST(PrefaultedBlocks, PopulatingKeepsWhatTheOwnerWritesMeanwhile) {
+    // The background thread makes the block present while its owner writes
+    // every word of it, twice over: each word keeps the owner's last value.
+    constexpr size_t bytes = 48 * MB;
+    auto* words = static_cast<uint32_t*>(prefaulted::Allocate(bytes, 0));
+    ASSERT_NE(words, nullptr);
+    const size_t count = bytes / sizeof(uint32_t);
+    for (uint32_t pass = 1; pass <= 2; ++pass) {
+        for (size_t i = 0; i < count; ++i) {
+            words[i] = static_cast<uint32_t>(i) * 2654435761u + pass;
+        }
+    }
+    prefaulted::WaitIdle();
+    size_t wrong = 0;
+    for (size_t i = 0; i < count; ++i) {
+        wrong += words[i] == static_cast<uint32_t>(i) * 2654435761u + 2 ? 0 : 1;
+    }
+    EXPECT_EQ(wrong, 0u);
+    EXPECT_TRUE(AllPresent(words, bytes));
+    prefaulted::Free(words);
+}
