@@ -91,9 +91,9 @@ void Unmap(const Range& range) {
 // starts on a huge page boundary and is advised for huge pages; null when
 // no memory is left. It is mapped with a huge page to spare: the margins
 // around it are left mapped (untouched, they take no memory) for the caller
-// to unmap, since every change of the mappings waits while the background
-// thread makes pages present, and a thread that must not wait leaves them
-// to that thread.
+// to unmap, since unmapping takes the address space's lock, which waits for
+// page faults under way: a thread that must not wait leaves them to the
+// background thread.
 char* MapAligned(size_t bytes, Margins& margins) {
     const size_t span = bytes + HUGE_PAGE_BYTES;
     void* raw = mmap(nullptr, span, PROT_READ | PROT_WRITE,
@@ -148,6 +148,14 @@ void Populate(char* data, size_t bytes) {
         std::atomic_ref<int>(*reinterpret_cast<int*>(data + offset))
             .fetch_add(0, std::memory_order_relaxed);
     }
+}
+
+// On the background thread: a fresh mapping's margins unmapped and its
+// first `present` bytes made present.
+void MakeReady(char* base, const Margins& margins, size_t present) {
+    Unmap(margins.head);
+    Unmap(margins.tail);
+    Populate(base, present);
 }
 
 class CPool {
@@ -424,9 +432,7 @@ private:
                     Margins margins;
                     char* page = MapAligned(HUGE_PAGE_BYTES, margins);
                     if (page != nullptr) {
-                        Unmap(margins.head);
-                        Unmap(margins.tail);
-                        Populate(page, HUGE_PAGE_BYTES);
+                        MakeReady(page, margins, HUGE_PAGE_BYTES);
                     }
                     lock.lock();
                     if (page == nullptr) {
@@ -464,9 +470,7 @@ private:
                 Margins margins;
                 Region* spare = MapRegion(REGION_BYTES, margins);
                 if (spare != nullptr) {
-                    Unmap(margins.head);
-                    Unmap(margins.tail);
-                    Populate(spare->base, LEAD_BYTES);
+                    MakeReady(spare->base, margins, LEAD_BYTES);
                     spare->populated = LEAD_BYTES;
                 }
                 lock.lock();
