@@ -45,15 +45,7 @@ protected:
         return !IsScanRunning();
     }
     // The lines the machine measured, as the program gets them.
-    std::vector<std::vector<tagPOINT3D>> Measured() const {
-        std::vector<std::vector<tagPOINT3D>> lines;
-        for (const auto& line : m_sim->StreamedLines()) {
-            lines.emplace_back();
-            for (const QrnSimPoint& p : line)
-                lines.back().push_back({p.x, p.y, p.z});
-        }
-        return lines;
-    }
+    std::vector<std::vector<tagPOINT3D>> Measured() const { return MeasuredLines(*m_sim); }
     // Commands after the first occurrence of the given one.
     std::vector<std::string> CommandsFrom(const std::string& first) const {
         std::vector<std::string> commands = m_sim->Commands();
