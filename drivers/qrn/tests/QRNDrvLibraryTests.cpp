@@ -142,6 +142,26 @@ TEST_F(QRNDrvIfScan, BadChecksAndStallsLoseNoLine) {
     EXPECT_GT(m_sim->CountCommand("\x1bS"), 0);
 }
 
+// A machine busy at the first connection: the initialisation fails, and the
+// status the program then asks for comes from the machine, so that it can
+// tell the user that the machine is busy.
+TEST_F(QRNDrvIfScan, StatusIsReadAfterAnInitialisationThatFailed) {
+    QrnSimConfig config;
+    config.statusOverride = 0x41;
+    m_sim = std::make_unique<CQrnSimulator>(config);
+    ASSERT_TRUE(m_sim->Start());
+    ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
+    ASSERT_GT(m_drv->GetFirmVersion(nullptr, 0, 2000), 0);
+    const tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
+    EXPECT_FALSE(m_drv->InitSkavo(&callbacks));
+    EXPECT_EQ(m_drv->GetNumberOfScanModes(), 0);
+    const int asked = m_sim->CountCommand("\x1bS");
+    unsigned status = 0;
+    ASSERT_EQ(m_drv->GetStatus(&status), 1);
+    EXPECT_EQ(status, 0x41u);
+    EXPECT_EQ(m_sim->CountCommand("\x1bS"), asked + 1) << "asked the machine";
+}
+
 // A cable pulled in the middle of a pass while the program is still busy
 // with the first line: every line complete before the hang-up reaches it.
 TEST_F(QRNDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
