@@ -35,12 +35,13 @@ public:
     virtual int ReadLine(char* buffer, int len) = 0;
     // Writes the text; returns the number of bytes written.
     virtual int Write(const char* text) = 0;
-    // Writes the command that stops the machine's stream. From then on the
-    // answers to packets are held back until a reader starts again, so that
-    // nothing the machine could take as a go-ahead follows the stop.
+    // Writes the command that stops the machine's packet stream. When a
+    // packet reader runs, its answers to packets are held back from then on
+    // (until a reader starts again), so that nothing the machine could take
+    // as a go-ahead follows the stop.
     virtual int WriteStop(const char* text) { return Write(text); }
     // Writes an answer to a packet (acknowledge, send again); nothing (0)
-    // when a stop went out since the reader started.
+    // while answers are held back.
     virtual int WriteAnswer(const char* text) { return Write(text); }
     // Held by a command set for one query and the reading of its reply, so
     // that two threads asking on one port do not take each other's replies.

@@ -110,7 +110,9 @@ BOOL CSerialIOPort::StartReaderThread(COMMWATCHPROC proc) {
     m_State.line.ResetAbort();
     m_State.fifo.SetAborted(false);
     {
+        // Only a packet reader's stream is answered; the plain reader's is not.
         std::lock_guard<std::mutex> writers(m_WriteMutex);
+        m_bPacketReader = proc != &CSerialIOPort::PlainReaderProc;
         m_bAnswersHeld = false;
     }
     try {
@@ -268,7 +270,7 @@ int CSerialIOPort::WriteInTurn(const void* data, int n, WriteKind kind) {
             return 0;
         if (kind == WriteKind::ANSWER && m_bAnswersHeld)
             return 0;
-        if (kind == WriteKind::STOP)
+        if (kind == WriteKind::STOP && m_bPacketReader)
             m_bAnswersHeld = true;
         m_bWriteBusy = true;
     }

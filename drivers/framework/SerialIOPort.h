@@ -83,5 +83,6 @@ private:
     std::mutex m_WriteMutex;
     std::condition_variable m_WriteDone;
     bool m_bWriteBusy = false;
-    bool m_bAnswersHeld = false; // a stop went out since the reader started
+    bool m_bPacketReader = false; // the reader started last reads packets
+    bool m_bAnswersHeld = false;  // a stop went out while it read them
 };

@@ -25,8 +25,7 @@ public:
     BOOL SetupArea(const tagSCAN_AREA* area, const tagSCANMODEINFO* mode, const char* model,
                    int nMode) override;
     BOOL StartScan() override;                             // "S;"
-    // "C;"; no answer to a packet follows it until the port's reader starts
-    // again.
+    // "C;"; no answer to a packet of the running packet watcher follows it.
     BOOL Cancel() override;
     BOOL SetViewStat(int state) override;                  // "V;" (the state is not sent)
     BOOL MoveSensor(const int xyz[3], BOOL send) override; // "Z%d;M%d,%d;"
