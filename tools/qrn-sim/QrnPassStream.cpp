@@ -213,7 +213,8 @@ std::vector<std::vector<uint8_t>> QrnSimPackets(const QrnSimPass& pass,
 }
 
 size_t QrnSimPacketOfSample(size_t sample, const QrnSimPacketFormat& format) {
-    const size_t inFirst = static_cast<size_t>((DataEnd(format) - kHeaderBytes) / format.sampleWidth);
+    const size_t inFirst =
+        static_cast<size_t>((DataEnd(format) - kHeaderBytes) / format.sampleWidth);
     const size_t inOthers = static_cast<size_t>(DataEnd(format) / format.sampleWidth);
     return sample < inFirst ? 0 : 1 + (sample - inFirst) / inOthers;
 }

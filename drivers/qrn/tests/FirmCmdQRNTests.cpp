@@ -222,7 +222,7 @@ TEST_F(FirmCmdQRNTest, WhiteSpaceBeforeANumberIsSkipped) {
         unsigned status;
     };
     const StatusCase statusCases[] = {
-        {std::string("\x0a\x20\x00\x20" "64;", 7), 64},
+        {std::string("\n \0 64;", 7), 64}, // bytes 0a 20 00 20, then "64;"
         {"\r\n1;", 1},
         {" \t\v\f\r\n-3;", static_cast<unsigned>(-3)},
         {"\n+5;", 5},

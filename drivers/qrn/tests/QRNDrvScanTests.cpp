@@ -183,9 +183,9 @@ TEST_F(QRNDrvOnSim, SetUpTheMachineKeepsAskingForIsPutToTheUser) {
     std::vector<CString> texts;
     for (const ScriptedMessageBox::Call& call : m_boxes.Calls())
         texts.push_back(call.text);
-    EXPECT_EQ(texts, (std::vector<CString>{"Communication Error.\nTry again?",
-                                           "Communication Error.\nTry again?",
-                                           "Reset the scanner."}));
+    EXPECT_EQ(texts,
+              (std::vector<CString>{"Communication Error.\nTry again?",
+                                    "Communication Error.\nTry again?", "Reset the scanner."}));
     tagIOPORT_SETTINGS settings;
     ASSERT_TRUE(m_drv.GetIOPortState(&settings));
     EXPECT_EQ(settings.nBaudRate, 9600);
