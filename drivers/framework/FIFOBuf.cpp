@@ -29,9 +29,9 @@ int CFIFOBuf::WaitForData(DWORD timeoutMs) {
     std::unique_lock<std::mutex> lock(m_mutex);
     m_cvData.wait_for(lock, std::chrono::milliseconds(timeoutMs),
                       [&] { return m_bAborted || m_nCount > 0; });
-    if (m_bAborted)
-        return WAIT_ABORTED;
-    return m_nCount > 0 ? 1 : WAIT_TIMEOUT_EMPTY;
+    if (m_nCount > 0)
+        return 1;
+    return m_bAborted ? WAIT_ABORTED : WAIT_TIMEOUT_EMPTY;
 }
 
 int CFIFOBuf::TakeByte() {

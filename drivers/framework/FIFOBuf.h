@@ -28,7 +28,9 @@ public:
     BOOL Append(const void* data, int n);
 
     // Consumer: waits up to timeoutMs until bytes are there or the FIFO is
-    // aborted: 1, WAIT_TIMEOUT_EMPTY or WAIT_ABORTED.
+    // aborted: 1 while bytes are there (also in an aborted FIFO: what came
+    // before the abort is still read), WAIT_ABORTED once an aborted FIFO is
+    // empty, else WAIT_TIMEOUT_EMPTY.
     int WaitForData(DWORD timeoutMs);
     // Consumer: the next byte (0..255), or -1 when the FIFO is empty.
     int TakeByte();
@@ -42,7 +44,8 @@ public:
     int GetLastRecordSize() const;
 
     // An aborted FIFO refuses appends and makes waits return at once; the
-    // flag stays until the FIFO is reopened with SetAborted(false).
+    // flag stays until the FIFO is reopened with SetAborted(false). Bytes
+    // queued before stay readable until taken or cleared.
     void SetAborted(bool aborted);
     bool IsAborted() const;
 

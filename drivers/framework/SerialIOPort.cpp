@@ -109,6 +109,12 @@ BOOL CSerialIOPort::StartReaderThread(COMMWATCHPROC proc) {
     m_State.bStop = false;
     m_State.line.ResetAbort();
     m_State.fifo.SetAborted(false);
+    {
+        // Only a packet reader's stream is answered; the plain reader's is not.
+        std::lock_guard<std::mutex> writers(m_WriteMutex);
+        m_bPacketReader = proc != &CSerialIOPort::PlainReaderProc;
+        m_bAnswersHeld = false;
+    }
     try {
         m_Reader = std::thread(proc, m_pWatchParam.get());
     } catch (const std::system_error&) {
@@ -239,13 +245,33 @@ int CSerialIOPort::Write(const char* text) {
     return WriteData(text, static_cast<int>(std::strlen(text)));
 }
 
+int CSerialIOPort::WriteStop(const char* text) {
+    if (text == nullptr)
+        return 0;
+    return WriteInTurn(text, static_cast<int>(std::strlen(text)), WriteKind::STOP);
+}
+
+int CSerialIOPort::WriteAnswer(const char* text) {
+    if (text == nullptr)
+        return 0;
+    return WriteInTurn(text, static_cast<int>(std::strlen(text)), WriteKind::ANSWER);
+}
+
 int CSerialIOPort::WriteData(const void* data, int n) {
+    return WriteInTurn(data, n, WriteKind::PLAIN);
+}
+
+int CSerialIOPort::WriteInTurn(const void* data, int n, WriteKind kind) {
     if (data == nullptr || n <= 0)
         return 0;
     {
         std::unique_lock<std::mutex> lock(m_WriteMutex);
         if (!m_WriteDone.wait_for(lock, kWriteLockWait, [&] { return !m_bWriteBusy; }))
             return 0;
+        if (kind == WriteKind::ANSWER && m_bAnswersHeld)
+            return 0;
+        if (kind == WriteKind::STOP && m_bPacketReader)
+            m_bAnswersHeld = true;
         m_bWriteBusy = true;
     }
     const char* bytes = static_cast<const char*>(data);

@@ -28,6 +28,8 @@ public:
     int Read(void* buffer, int n) override;
     int ReadLine(char* buffer, int len) override;
     int Write(const char* text) override;
+    int WriteStop(const char* text) override;
+    int WriteAnswer(const char* text) override;
 
     // Writes n bytes, one writer at a time: waits up to 1000 ms for another
     // write to end (0 when it does not), then writes in parts of at most 4096
@@ -58,14 +60,20 @@ protected:
     CFIFOBuf& GetFifo() { return m_State.fifo; }
     BOOL IsReaderRunning();
     // Waits up to the read time-out (or the time given) for FIFO data: 1 data,
-    // 0 time-out. Throws CAbortIOPortException* on a closed port or an
-    // aborted reading.
+    // 0 time-out. Throws CAbortIOPortException* on a closed port, or on an
+    // aborted reading once the bytes received before the abort are read.
     int WaitForInput();
     int WaitForInput(DWORD timeoutMs);
     CSerialPort& GetLine() { return m_State.line; }
 
 private:
+    enum class WriteKind { PLAIN, STOP, ANSWER };
+
     void StopReaderThread();
+    // WriteData of the given kind: the stop and the holding back of answers
+    // are decided in the writers' turn, so that an answer either goes out
+    // before the stop or not at all.
+    int WriteInTurn(const void* data, int n, WriteKind kind);
 
     CCommPortState m_State;
     std::unique_ptr<CCommWatchParam> m_pWatchParam;
@@ -75,4 +83,6 @@ private:
     std::mutex m_WriteMutex;
     std::condition_variable m_WriteDone;
     bool m_bWriteBusy = false;
+    bool m_bPacketReader = false; // the reader started last reads packets
+    bool m_bAnswersHeld = false;  // a stop went out while it read them
 };

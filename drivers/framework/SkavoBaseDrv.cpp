@@ -150,9 +150,16 @@ BOOL CSkavoBaseDrv::InitSkavo(const tagDRV_CALLBACKS* callbacks) {
     if (callbacks != nullptr)
         m_Callbacks = *callbacks;
     IIOPort* port = CreatePortIfNone();
+    // The command object is only the machine's command set over the port: it
+    // is in place at once, so that the machine can still be asked (its
+    // status, say) after an initialisation that failed.
     std::unique_ptr<CFirmCmdBase> firmCmd(CreateFirmCmd(port));
+    if (!firmCmd)
+        return FALSE;
+    delete m_pFirmCmd;
+    m_pFirmCmd = firmCmd.release();
     std::unique_ptr<CMachineInfoBase> machineInfo(CreateMachineInfo());
-    if (!firmCmd || !machineInfo || GetFirmVersion(nullptr, 0, kInitFirmTimeoutMs) == 0)
+    if (!machineInfo || GetFirmVersion(nullptr, 0, kInitFirmTimeoutMs) == 0)
         return FALSE;
     CString model = GetModelName();
     if (model.IsEmpty())
@@ -169,10 +176,8 @@ BOOL CSkavoBaseDrv::InitSkavo(const tagDRV_CALLBACKS* callbacks) {
     }
     // Everything is in place: the new objects replace the old ones together.
     delete m_pScanParams;
-    delete m_pFirmCmd;
     delete m_pMachineInfo;
     m_pScanParams = params.release();
-    m_pFirmCmd = firmCmd.release();
     m_pMachineInfo = machineInfo.release();
     m_pScanModes = machine->pScanModes;
     m_nCurMode = 0;

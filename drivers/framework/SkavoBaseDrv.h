@@ -43,10 +43,12 @@ public:
     // min(len, length + 1) bytes and returns that count; 0 without an answer
     // within timeoutMs.
     virtual int GetFirmVersion(char* buffer, int len, int timeoutMs);
-    // Keeps the callbacks, reads the firmware text (5000 ms), loads the
-    // model's machine library into new command and machine objects and builds
-    // one default scan-parameter object per mode. 1 on success; on failure 0
-    // and the objects of the previous initialisation stay as they were.
+    // Keeps the callbacks, puts a new command object in place, reads the
+    // firmware text (5000 ms), loads the model's machine library into a new
+    // machine object and builds one default scan-parameter object per mode.
+    // 1 on success; on failure 0, the new command object kept (the machine
+    // can still be asked) and the other objects of the previous
+    // initialisation as they were.
     virtual BOOL InitSkavo(const tagDRV_CALLBACKS* callbacks);
     virtual int ShowScanParamDialog(int mode) = 0;
     virtual int GetNumberOfScanModes();

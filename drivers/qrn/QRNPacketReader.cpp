@@ -76,6 +76,13 @@ private:
         return true;
     }
 
+    // A line that hangs up is a machine that stopped answering: the pass
+    // ends as the user's abort, without a word more to the machine.
+    FillResult LineLost() {
+        m_port.EndPass(true);
+        return GIVEN_UP;
+    }
+
     FillResult Fill(std::vector<BYTE>& packet) {
         packet.clear();
         std::vector<BYTE> chunk(static_cast<size_t>(m_nPacket));
@@ -90,10 +97,8 @@ private:
                 continue;
             }
             const int got = m_port.Read(chunk.data(), static_cast<int>(need), m_nReadTimeout);
-            if (got == IQRNReaderPort::READ_LINE_LOST) {
-                GiveUp(false);
-                return GIVEN_UP;
-            }
+            if (got == IQRNReaderPort::READ_LINE_LOST)
+                return LineLost();
             if (got < 0)
                 return STOPPED;
             if (got > 0) {
@@ -113,11 +118,7 @@ private:
             ::Resynchronise(m_port, m_decoder, packet, m_bLastWasAck, m_nReadTimeout);
         switch (result.nKind) {
         case CQRNResyncResult::STOPPED:
-            if (result.bLineLost) {
-                GiveUp(false);
-                return GIVEN_UP;
-            }
-            return STOPPED;
+            return result.bLineLost ? LineLost() : STOPPED;
         case CQRNResyncResult::NO_ANSWER:
             m_port.EndPass(true);
             return GIVEN_UP;

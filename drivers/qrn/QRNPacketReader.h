@@ -15,7 +15,7 @@ constexpr DWORD QRN_READER_LINGER_MS = 1000;
 
 // Reads the pass until it is complete, the reader is stopped or the pass is
 // given up. A pass is given up (EndPass) when the packet size cannot carry
-// a pass, the line is lost, the first packet's header describes no pass,
-// a packet stays bad, the machine answers the status question with 0x20
-// (it ended the pass) or, as a user abort, not at all.
+// a pass, the first packet's header describes no pass, a packet stays bad,
+// the machine answers the status question with 0x20 (it ended the pass)
+// or, as a user abort, not at all or the line is lost.
 void ReadQRNPass(IQRNReaderPort& port, int packetSize, DWORD readTimeoutMs);

@@ -47,7 +47,7 @@ std::vector<int> ParseReplyNumbers(const char* text, int max) {
     std::vector<int> numbers;
     const char* p = text;
     while (p != nullptr && static_cast<int>(numbers.size()) < max) {
-        while (*p == ' ' || *p == '\t')
+        while (std::isspace(static_cast<unsigned char>(*p)))
             ++p;
         const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
         if (!std::isdigit(static_cast<unsigned char>(*digits)))

@@ -30,7 +30,8 @@ constexpr int QRN_MAX_REPLY_LENGTH = 1024;
 // are skipped.
 CQRNReply AskQRN(IIOPort& port, const char* command, DWORD timeoutMs = QRN_REPLY_TIMEOUT_MS);
 
-// The decimal numbers at the start of the text, separated by ',' (blanks
-// before a number are skipped), at most max of them: parsing stops at the
-// first text that is no number in the int range or no separator.
+// The decimal numbers at the start of the text, separated by ',', read as
+// "%d,%d,..." reads them (any white space before a number is skipped, a
+// line end too), at most max of them: parsing stops at the first text that
+// is no number in the int range or no separator.
 std::vector<int> ParseReplyNumbers(const char* text, int max);

@@ -32,8 +32,9 @@ public:
     // Appends the words to the FIFO as one record, waiting for room; FALSE
     // when the reader is stopped meanwhile.
     virtual bool AppendRecord(const std::vector<uint32_t>& words) = 0;
-    // Ends the pass for the receiver: its next read throws; with userAbort
-    // the user-abort flag is set first (the machine stopped answering).
+    // Ends the pass for the receiver: once it has read the records appended
+    // before, its next read throws; with userAbort the user-abort flag is
+    // set first (the machine stopped answering).
     virtual void EndPass(bool userAbort) = 0;
     // "Scanning was interrupted." (stop icon, topmost).
     virtual void ShowInterrupted() = 0;

@@ -11,8 +11,8 @@
 
 namespace {
 
-// A set-up step the machine keeps asking for again is given up after this
-// many attempts.
+// A set-up step the machine keeps asking for again is put to the user after
+// this many attempts (and a reset of the communication given up).
 constexpr int kMaxSetupAttempts = 10;
 
 // The words of the port's packet reader, and the scan's cancel event.
@@ -75,28 +75,38 @@ private:
         return true;
     }
 
-    // The machine's packet size and speed, on both sides of the line.
-    bool SetUpCommunication() {
-        for (int attempt = 0; attempt < kMaxSetupAttempts; ++attempt) {
-            m_cmd.SetCommParam(c.packetInfo);
-            if (!m_port.SetPacketInfo(c.packetInfo))
-                return false;
-            const int wait = WaitDeviceReady(m_cmd);
+    // Takes the set-up step (which answers as WaitDeviceReady does) again
+    // while the machine asks for it again. Every kMaxSetupAttempts attempts
+    // the user is asked whether to go on ("Communication Error. Try
+    // again?"); No, a failing step or a stop ends it with FALSE.
+    template <class Step> bool RepeatWhileAskedAgain(Step step) {
+        for (int attempt = 1;; ++attempt) {
+            const int wait = step();
             if (wait != QRN_WAIT_AGAIN)
                 return wait == QRN_WAIT_DONE;
+            if (ScanAbortFlag())
+                return false;
+            if (attempt % kMaxSetupAttempts == 0 && AskRetryAfterCommError() == QRN_WAIT_GIVE_UP)
+                return false;
         }
-        return false;
+    }
+
+    // The machine's packet size and speed, on both sides of the line.
+    bool SetUpCommunication() {
+        return RepeatWhileAskedAgain([this]() -> int {
+            m_cmd.SetCommParam(c.packetInfo);
+            if (!m_port.SetPacketInfo(c.packetInfo))
+                return QRN_WAIT_GIVE_UP;
+            return WaitDeviceReady(m_cmd);
+        });
     }
 
     bool SetUpArea(const tagSCAN_AREA& area) {
-        for (int attempt = 0; attempt < kMaxSetupAttempts; ++attempt) {
+        return RepeatWhileAskedAgain([this, &area]() -> int {
             if (!m_cmd.SetupArea(&area, &c.modeRead, c.strModel, c.nMode))
-                return false;
-            const int wait = WaitDeviceReady(m_cmd);
-            if (wait != QRN_WAIT_AGAIN)
-                return wait == QRN_WAIT_DONE;
-        }
-        return false;
+                return QRN_WAIT_GIVE_UP;
+            return WaitDeviceReady(m_cmd);
+        });
     }
 
     // One pass per area; stops at the first that does not end normally.
@@ -163,7 +173,8 @@ private:
             m_cmd.SetACAngles(&c.modeRead);
     }
 
-    // The machine back to its plain packet size and speed.
+    // The machine back to its plain packet size and speed. The port ends
+    // at the plain speed in every case, as the machine starts with it.
     void ResetCommunication() {
         if (m_bUserAbort || !m_port.IsOpen()) {
             m_port.ResetPacketInfo();
@@ -175,18 +186,20 @@ private:
             m_port.ResetPacketInfo();
             return;
         }
-        for (int attempt = 0; attempt < kMaxSetupAttempts; ++attempt) {
+        for (int attempt = 1;; ++attempt) {
             m_cmd.SetCommParam(nullptr);
             m_port.ResetPacketInfo();
             const int wait = WaitDeviceReady(m_cmd);
             if (wait == QRN_WAIT_DONE)
                 return;
-            if (wait == QRN_WAIT_GIVE_UP)
+            if (wait == QRN_WAIT_GIVE_UP || attempt == kMaxSetupAttempts)
                 break;
             // The machine may not have heard it at the plain speed: again
             // from its own.
-            if (!m_port.SetPacketInfo(c.packetInfo))
-                return;
+            if (!m_port.SetPacketInfo(c.packetInfo)) {
+                m_port.ResetPacketInfo();
+                break;
+            }
         }
         AfxMessageBox(IDS_QRN_RESET_SCANNER);
     }

@@ -30,7 +30,7 @@ BOOL CFirmCmdVEK::StartScan() {
 }
 
 BOOL CFirmCmdVEK::Cancel() {
-    return Send("C;");
+    return m_pPort != nullptr && m_pPort->WriteStop("C;") == 2;
 }
 
 BOOL CFirmCmdVEK::SetViewStat(int /*state*/) {
@@ -38,11 +38,11 @@ BOOL CFirmCmdVEK::SetViewStat(int /*state*/) {
 }
 
 BOOL CFirmCmdVEK::AckPacket() {
-    return Send("O;");
+    return m_pPort != nullptr && m_pPort->WriteAnswer("O;") == 2;
 }
 
 BOOL CFirmCmdVEK::NakPacket() {
-    return Send("N;");
+    return m_pPort != nullptr && m_pPort->WriteAnswer("N;") == 2;
 }
 
 int CFirmCmdVEK::MachineZ(int z, const tagSCANMODEINFO* mode, const char* model) {

@@ -24,12 +24,13 @@ public:
     // command that fails.
     BOOL SetupArea(const tagSCAN_AREA* area, const tagSCANMODEINFO* mode, const char* model,
                    int nMode) override;
-    BOOL StartScan() override;                             // "S;"
-    BOOL Cancel() override;                                // "C;"
+    BOOL StartScan() override; // "S;"
+    // "C;"; no answer to a packet of the running packet watcher follows it.
+    BOOL Cancel() override;
     BOOL SetViewStat(int state) override;                  // "V;" (the state is not sent)
     BOOL MoveSensor(const int xyz[3], BOOL send) override; // "Z%d;M%d,%d;"
-    BOOL AckPacket() override;                             // "O;"
-    BOOL NakPacket() override;                             // "N;"
+    BOOL AckPacket() override;                             // "O;", unless a cancel went out
+    BOOL NakPacket() override;                             // "N;", unless a cancel went out
     // corners: x1, y1, z1, x2, y2, z2. One corner sends the window x1,y1,x1,y1,
     // two corners x1,y1,x2,y2; then the Z of z1. Other counts: nothing, 0.
     BOOL SetScanWindow(int nCorners, const int corners[6], const tagSCANMODEINFO* mode,

@@ -16,6 +16,7 @@ public:
 
     // Reads packets of the packet size until stopped. A packet size outside
     // the valid range, or a line that hangs up, ends the watcher and aborts
-    // the FIFO, so that the waiting reader throws instead of waiting forever.
+    // the FIFO, so that the reader, once it has read the words of the
+    // packets received before, throws instead of waiting forever.
     static void PacketWatchThreadProc(CCommWatchParam* param);
 };

@@ -95,6 +95,11 @@ void PutSample(uint8_t* p, int32_t value, int width, bool bigEndian) {
         PutU32(p, static_cast<uint32_t>(value), bigEndian);
 }
 
+// Samples fill whole slots up to the check word.
+int DataEnd(const QrnSimPacketFormat& format) {
+    return (format.packetSize - kCheckBytes) / format.sampleWidth * format.sampleWidth;
+}
+
 // What a 4-byte header value adds to the sum: both halves as 2-byte
 // samples, its low half as a 4-byte sample.
 uint32_t HeaderValueSum(uint32_t value, int width) {
@@ -175,8 +180,7 @@ std::vector<std::vector<uint8_t>> QrnSimPackets(const QrnSimPass& pass,
     std::vector<std::vector<uint8_t>> packets;
     if (size < kHeaderBytes + kCheckBytes || (width != 2 && width != 4) || size % width != 0)
         return packets;
-    // Samples fill whole slots up to the check word.
-    const int dataEnd = (size - kCheckBytes) / width * width;
+    const int dataEnd = DataEnd(format);
     size_t next = 0;
     while (packets.empty() || next < pass.samples.size()) {
         std::vector<uint8_t> packet(static_cast<size_t>(size), 0);
@@ -206,6 +210,13 @@ std::vector<std::vector<uint8_t>> QrnSimPackets(const QrnSimPass& pass,
         packets.push_back(std::move(packet));
     }
     return packets;
+}
+
+size_t QrnSimPacketOfSample(size_t sample, const QrnSimPacketFormat& format) {
+    const size_t inFirst =
+        static_cast<size_t>((DataEnd(format) - kHeaderBytes) / format.sampleWidth);
+    const size_t inOthers = static_cast<size_t>(DataEnd(format) / format.sampleWidth);
+    return sample < inFirst ? 0 : 1 + (sample - inFirst) / inOthers;
 }
 
 void SpoilQrnSimCheck(std::vector<uint8_t>& packet, const QrnSimPacketFormat& format) {

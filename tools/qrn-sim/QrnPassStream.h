@@ -60,5 +60,9 @@ struct QrnSimPacketFormat {
 std::vector<std::vector<uint8_t>> QrnSimPackets(const QrnSimPass& pass,
                                                 const QrnSimPacketFormat& format);
 
+// The index of the packet that carries the pass's sample (for a format that
+// QrnSimPackets accepts).
+size_t QrnSimPacketOfSample(size_t sample, const QrnSimPacketFormat& format);
+
 // Makes the packet's check word wrong (the sum one less than it should be).
 void SpoilQrnSimCheck(std::vector<uint8_t>& packet, const QrnSimPacketFormat& format);

@@ -7,7 +7,7 @@
 //           [--stall-reply continue|end|resend|silent] [--continue-status N]
 //           [--rest-before-reply] [--whole-after-reply] [--end-status N]
 //           [--ask-again-after-resend] [--ac-busy N] [--busy-polls N]
-//           [--ready-polls N]
+//           [--ready-polls N] [--hang-up-after-lines N]
 #include "tools/qrn-sim/QrnSimulator.h"
 #include "tools/sim-support/SimTerminal.h"
 
@@ -85,6 +85,8 @@ bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
                 ok = ParseNumber(value, config.busyPolls);
             else if (name == "--ready-polls")
                 ok = ParseNumber(value, config.readyPolls);
+            else if (name == "--hang-up-after-lines")
+                ok = ParseNumber(value, config.hangUpAfterLines);
             else
                 ok = false;
             if (!ok)
@@ -106,7 +108,8 @@ int main(int argc, char** argv) {
                      "               [--continue-status N] [--rest-before-reply]\n"
                      "               [--whole-after-reply] [--end-status N]\n"
                      "               [--ask-again-after-resend]\n"
-                     "               [--ac-busy N] [--busy-polls N] [--ready-polls N]\n";
+                     "               [--ac-busy N] [--busy-polls N] [--ready-polls N]\n"
+                     "               [--hang-up-after-lines N]\n";
         return 2;
     }
     CQrnSimulator machine(config);

@@ -71,7 +71,7 @@ std::vector<std::vector<QrnSimPoint>> CQrnSimulator::StreamedLines() const {
 void CQrnSimulator::Run() {
     std::string pending;
     bool esc = false;
-    while (!m_bStop) {
+    while (!m_bStop && !m_bClosed) {
         char chunk[256];
         const int got = m_pty.Read(chunk, sizeof chunk, 20);
         if (got < 0)
@@ -155,7 +155,8 @@ void CQrnSimulator::OnEsc(char letter) {
             else
                 SendPacket(false);
         } else if (letter == 'G') {
-            NextPacket();
+            if (!HangUpAfterLines(m_nNext))
+                NextPacket();
         } else {
             SendPacket(false);
         }
@@ -269,6 +270,17 @@ void CQrnSimulator::StartPass() {
     format.sampleWidth = m_config.sampleWidth;
     format.bigEndian = m_config.bigEndian;
     m_packets = QrnSimPackets(pass, format);
+    // A line is complete with the first point of the next one (the sample
+    // after that line's start) or, the pass's last, with its last point.
+    m_lineCompletePackets.clear();
+    m_nNextLineToComplete = 0;
+    size_t start = 0; // the line's start sample
+    for (size_t line = 0; line < pass.lines.size(); ++line) {
+        const size_t next = start + 1 + pass.lines[line].size();
+        const size_t evidence = line + 1 < pass.lines.size() ? next + 1 : next - 1;
+        m_lineCompletePackets.push_back(QrnSimPacketOfSample(evidence, format));
+        start = next;
+    }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
         m_lines.insert(m_lines.end(), pass.lines.begin(), pass.lines.end());
@@ -298,6 +310,21 @@ void CQrnSimulator::SendPacket(bool first) {
     }
     if (m_pty.Write(packet.data(), static_cast<int>(packet.size())))
         ++m_nSent;
+}
+
+bool CQrnSimulator::HangUpAfterLines(size_t packet) {
+    while (m_nNextLineToComplete < m_lineCompletePackets.size() &&
+           m_lineCompletePackets[m_nNextLineToComplete] <= packet) {
+        ++m_nNextLineToComplete;
+        ++m_nLinesDone;
+    }
+    if (m_config.hangUpAfterLines < 0 || m_nLinesDone < m_config.hangUpAfterLines)
+        return false;
+    m_bStreaming = false;
+    m_bClosed = true;
+    m_pty.HangUp();
+    m_lineClosed.SetEvent();
+    return true;
 }
 
 void CQrnSimulator::NextPacket() {

@@ -4,9 +4,10 @@
 // streams the pass as packets with stop-and-wait (ESC G next, ESC D again,
 // ESC C stop). It can be told to misbehave: bad checks, a stall in the middle
 // of a packet answered by "2;", "32;", "8;" or not at all, a busy A/C-axis
-// unit, a machine slow to take commands.
+// unit, a machine slow to take commands, a line that closes after some lines.
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/PseudoTerminal.h"
 #include "tools/qrn-sim/QrnPassStream.h"
 #include "tools/sim-support/SimCommandLog.h"
@@ -56,6 +57,11 @@ struct QrnSimConfig {
     int busyPolls = 0;                // after a command, status 1 this many times
     int readyPolls = 0;               // then status 0x20 this many times
     int statusOverride = -1;          // when not -1, every status reply is this value
+    // The line is closed once the driver has taken n complete lines: right
+    // after it acknowledged the first packet by which n lines (counted over
+    // the run) are complete, a line being complete with the first point of
+    // the next line or, for a pass's last line, with its own last point.
+    int hangUpAfterLines = -1;
 
     static std::vector<QrnSimMode> DefaultModes();
 };
@@ -84,6 +90,8 @@ public:
     }
     int PacketsSent() const { return m_nSent; }
     int PassesCompleted() const { return m_nPasses; }
+    // Waits up to timeoutMs until the machine closed the line itself.
+    bool WaitUntilLineClosed(DWORD timeoutMs) { return m_lineClosed.Lock(timeoutMs); }
     // The points of every pass streamed so far, line by line, as measured.
     std::vector<std::vector<QrnSimPoint>> StreamedLines() const;
 
@@ -98,11 +106,16 @@ private:
     void NextPacket();
     void Stall();
     void EndPass(bool completed);
+    // Counts the lines that the acknowledged packet completes and closes the
+    // line when enough are complete; TRUE when it closed.
+    bool HangUpAfterLines(size_t packet);
 
     QrnSimConfig m_config;
     CPseudoTerminal m_pty;
     std::thread m_thread;
     std::atomic<bool> m_bStop{false};
+    std::atomic<bool> m_bClosed{false};
+    CEvent m_lineClosed{FALSE, TRUE}; // set when the machine closes the line
     std::atomic<int> m_nSent{0};
     std::atomic<int> m_nPasses{0};
 
@@ -126,4 +139,8 @@ private:
     bool m_bAwaitingAnswer = false; // after "8;": waiting for the repeated answer
     bool m_bAwaitingAsk = false;    // after the repeated answer: waiting for ESC S
     int m_nPacketCount = 0;         // packets taken from the passes so far
+    // For each line of the pass, the packet by which it is complete.
+    std::vector<size_t> m_lineCompletePackets;
+    size_t m_nNextLineToComplete = 0;
+    int m_nLinesDone = 0; // lines completed over the run
 };

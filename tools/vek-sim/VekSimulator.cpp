@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 
 namespace {
 
@@ -11,6 +12,14 @@ const std::string kGarbage = "\x20\x7e\x20\x00";
 
 bool IsNth(int n, int every) {
     return every > 0 && n % every == 0;
+}
+
+// The y of a point token ("D x,y,z").
+std::optional<int> PointY(const std::string& token) {
+    int x = 0, y = 0, z = 0;
+    if (std::sscanf(token.c_str(), "D %d,%d,%d", &x, &y, &z) != 3)
+        return std::nullopt;
+    return y;
 }
 
 } // namespace
@@ -101,7 +110,7 @@ void CVekSimulator::OnCommand(const std::string& command) {
         SendCurrent(true);
         break;
     case 'O':
-        if (m_bStreaming)
+        if (m_bStreaming && !HangUpAfterLine(m_nNext))
             SendNext();
         break;
     case 'N':
@@ -124,13 +133,33 @@ void CVekSimulator::SendNext() {
     SendCurrent(true);
 }
 
+bool CVekSimulator::HangUpAfterLine(size_t token) {
+    if (token == 0 || token >= m_stream.size())
+        return false;
+    // A line is complete once a point of another line or the end mark
+    // follows it.
+    const std::optional<int> before = PointY(m_stream[token - 1]);
+    const std::optional<int> now = PointY(m_stream[token]);
+    const bool completes = before && (now ? *now != *before : m_stream[token] == "E");
+    if (!completes || ++m_nLinesDone != m_config.hangUpAfterLines)
+        return false;
+    m_bStreaming = false;
+    CloseLine();
+    return true;
+}
+
+void CVekSimulator::CloseLine() {
+    m_bClosed = true;
+    m_pty.HangUp();
+    m_lineClosed.SetEvent();
+}
+
 void CVekSimulator::SendCurrent(bool first) {
     std::vector<uint8_t> packet = VekSimPacket(m_stream[m_nNext], m_config.packetSize);
     if (first) {
         const int n = ++m_nPackets;
         if (m_config.closeAfter >= 0 && n > m_config.closeAfter) {
-            m_bClosed = true;
-            m_pty.HangUp();
+            CloseLine();
             return;
         }
         if (m_config.stopAfter >= 0 && n > m_config.stopAfter) {

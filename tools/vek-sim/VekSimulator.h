@@ -3,9 +3,10 @@
 // simulated surface of each started area as data packets with stop-and-wait
 // acknowledgement ("O;" next, "N;" again, "C;" stop) and can be told to
 // misbehave: bad byte sums, garbage before packets, silence, a stop in the
-// middle of a scan, a line that closes.
+// middle of a scan, a line that closes after some packets or lines.
 #pragma once
 
+#include "platform/core/Event.h"
 #include "platform/core/PseudoTerminal.h"
 #include "tools/sim-support/SimCommandLog.h"
 #include "tools/vek-sim/VekScanStream.h"
@@ -26,6 +27,10 @@ struct VekSimConfig {
     int silentEvery = 0;  // every n-th packet is first held back until "N;" comes
     int stopAfter = -1;   // after n packets the machine falls silent until "C;"
     int closeAfter = -1;  // after n packets the line is closed
+    // The line is closed once the driver has taken n complete lines: right
+    // after it acknowledged the packet that completes the n-th (the first
+    // point of the next line, or the end mark). Lines count over the run.
+    int hangUpAfterLines = -1;
 };
 
 class CVekSimulator {
@@ -55,12 +60,18 @@ public:
     }
     int PacketsSent() const { return m_nSent; }
     bool IsLineClosed() const { return m_bClosed; }
+    // Waits up to timeoutMs until the machine closed the line itself.
+    bool WaitUntilLineClosed(DWORD timeoutMs) { return m_lineClosed.Lock(timeoutMs); }
 
 private:
     void Run();
     void OnCommand(const std::string& command);
     void SendCurrent(bool first);
     void SendNext();
+    void CloseLine();
+    // Counts the line that the acknowledged token completes and closes the
+    // line when that was the last one to send; TRUE when it closed.
+    bool HangUpAfterLine(size_t token);
 
     VekSimConfig m_config;
     CPseudoTerminal m_pty;
@@ -68,6 +79,7 @@ private:
     std::atomic<bool> m_bStop{false};
     std::atomic<bool> m_bClosed{false};
     std::atomic<int> m_nSent{0};
+    CEvent m_lineClosed{FALSE, TRUE}; // set when the machine closes the line
 
     CSimCommandLog m_log;
 
@@ -79,4 +91,5 @@ private:
     bool m_bStreaming = false;
     bool m_bDumb = false; // stopped in the middle of a scan
     int m_nPackets = 0;   // packets taken from the streams so far
+    int m_nLinesDone = 0; // lines completed so far
 };

@@ -17,6 +17,7 @@ void VEKDrvIfFixture::SetUp() {
 }
 
 void VEKDrvIfFixture::TearDown() {
+    m_rec.ReleaseHeldLine(); // a line a failed test still holds
     if (m_drv) {
         m_drv->StopScanning();
     }

@@ -117,6 +117,26 @@ TEST_F(VEKDrvIfScan, UnpluggedMachineEndsTheScanWithFailure) {
     EXPECT_TRUE(m_drv->StopScanning());
 }
 
+// A cable pulled in the middle of a scan while the program is still busy
+// with the first line: every line complete before the hang-up reaches it.
+TEST_F(VEKDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
+    VekSimConfig config;
+    config.hangUpAfterLines = 5;
+    Connect(config);
+    const tagSCAN_AREA area = MakeBoxArea(0, 0, 40, 60, kZ1, 10, 10); // 7 lines
+    m_rec.m_nHoldAtLine = 0;
+    ScanAreas({area});
+    ASSERT_TRUE(m_rec.WaitUntilLineHeld(20s));
+    ASSERT_TRUE(m_sim->WaitUntilLineClosed(20000));
+    m_rec.ReleaseHeldLine();
+    ASSERT_TRUE(m_rec.WaitForEnd(20s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    std::vector<std::vector<tagPOINT3D>> expected = ExpectedSurfaceLines(area);
+    ASSERT_EQ(expected.size(), 7u);
+    expected.resize(5);
+    ExpectSameLines(m_rec.Lines(), expected);
+}
+
 TEST_F(VEKDrvIfScan, StopScanningEndsTheScanWithZero) {
     VekSimConfig config;
     config.stopAfter = 9;

@@ -195,6 +195,22 @@ TEST_F(DriverConnectionTest, BusyQrnDeviceIsNotInitialised) {
     EXPECT_NE(dynamic_cast<CQRNDrvIf*>(connection.GetDrvIf(FALSE, FALSE)), nullptr);
 }
 
+TEST_F(DriverConnectionTest, BusyQrnMachineAtTheFirstConnectIsReportedBusy) {
+    // The real libraries and a family-QRN machine busy from the start
+    // (status 0x41): its initialisation fails, and the status read after it
+    // tells why.
+    QrnSimConfig config;
+    config.statusOverride = 0x41;
+    CQrnSimulator qrn(config);
+    ASSERT_TRUE(qrn.Start());
+    m_pref.m_strPort = qrn.SlavePath().c_str();
+    CDriverConnection connection(m_pref, BinDir());
+    EXPECT_EQ(connection.GetDrvIf(TRUE, TRUE), nullptr);
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_EQ(m_boxes.LastText(),
+              "The scanner is not ready, or scanning is in progress.\nWait until operation stops.");
+}
+
 TEST_F(DriverConnectionTest, CancelEndsAFirmwareWaitOnAnotherThread) {
     CPseudoTerminal silent;
     ASSERT_TRUE(silent.Create());

@@ -105,6 +105,30 @@ TEST(FIFOBuf, AbortWakesBothSidesAndRefusesAppends) {
     EXPECT_EQ(empty.WaitForData(0), 1);
 }
 
+// A line that hangs up aborts the FIFO while bytes are still queued: the
+// consumer gets every one of them first, and only then the abort.
+TEST(FIFOBuf, AbortedFifoGivesWhatIsQueuedBeforeTheAbort) {
+    CFIFOBuf fifo;
+    const BYTE record[5] = {10, 20, 30, 40, 50};
+    ASSERT_TRUE(fifo.Append(record, 5));
+    fifo.SetAborted(true);
+    EXPECT_FALSE(fifo.Append(record, 1));
+    EXPECT_EQ(fifo.WaitForData(20000), 1);
+    EXPECT_EQ(fifo.TakeByte(), 10);
+    BYTE rest[8] = {};
+    EXPECT_EQ(fifo.WaitForData(20000), 1);
+    EXPECT_EQ(fifo.Take(rest, sizeof rest), 4);
+    EXPECT_EQ(std::vector<BYTE>(rest, rest + 4), (std::vector<BYTE>{20, 30, 40, 50}));
+    EXPECT_EQ(fifo.WaitForData(20000), CFIFOBuf::WAIT_ABORTED) << "emptied: at once";
+
+    // Cleared (a purge) it has nothing more to give.
+    fifo.SetAborted(false);
+    ASSERT_TRUE(fifo.Append(record, 5));
+    fifo.SetAborted(true);
+    fifo.Clear();
+    EXPECT_EQ(fifo.WaitForData(20000), CFIFOBuf::WAIT_ABORTED);
+}
+
 TEST(FIFOBuf, EdgeCases) {
     CFIFOBuf fifo;
     std::vector<BYTE> big(CFIFOBuf::FIFO_SIZE + 1, 0);

@@ -15,6 +15,7 @@ ScanRecorder::ScanRecorder() {
 }
 
 ScanRecorder::~ScanRecorder() {
+    ReleaseHeldLine();
     g_pRecorder = nullptr;
 }
 
@@ -37,6 +38,14 @@ int ScanRecorder::OnEnd(intptr_t result) {
 
 int ScanRecorder::OnLine(intptr_t count) {
     ScanRecorder& self = *g_pRecorder;
+    {
+        std::unique_lock<std::mutex> lock(self.m_mutex);
+        if (static_cast<int>(self.m_lines.size()) == self.m_nHoldAtLine) {
+            self.m_bHolding = true;
+            self.m_changed.notify_all();
+            self.m_changed.wait(lock, [&self] { return self.m_bReleased; });
+        }
+    }
     std::vector<tagPOINT3D> line(static_cast<size_t>(count));
     if (count > 0) {
         int size = self.m_fetch(line.data(), static_cast<int>(count));
@@ -46,6 +55,19 @@ int ScanRecorder::OnLine(intptr_t count) {
     self.m_lines.push_back(line);
     self.m_changed.notify_all();
     return static_cast<int>(self.m_lines.size()) - 1 == self.m_nAnswerAtLine ? 7 : 0;
+}
+
+bool ScanRecorder::WaitUntilLineHeld(std::chrono::milliseconds timeout) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_changed.wait_for(lock, timeout, [this] { return m_bHolding; });
+}
+
+void ScanRecorder::ReleaseHeldLine() {
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_bReleased = true;
+    }
+    m_changed.notify_all();
 }
 
 std::vector<int> ScanRecorder::Begins() {

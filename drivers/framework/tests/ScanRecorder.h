@@ -23,6 +23,12 @@ public:
 
     int m_nBeginAnswer = 0;
     int m_nAnswerAtLine = -1; // index of the line answered non-zero (7)
+    // The callback of the line of this index waits, before it takes the
+    // line, until ReleaseHeldLine: a program slow to handle a line.
+    int m_nHoldAtLine = -1;
+    // Waits up to timeout until the held line's callback is waiting.
+    bool WaitUntilLineHeld(std::chrono::milliseconds timeout);
+    void ReleaseHeldLine();
 
     std::vector<int> Begins();
     std::vector<int> Ends();
@@ -42,6 +48,8 @@ private:
     std::vector<int> m_begins;
     std::vector<int> m_ends;
     std::vector<std::vector<tagPOINT3D>> m_lines;
+    bool m_bHolding = false;
+    bool m_bReleased = false;
 };
 
 // A block of the given areas (each a full 56-byte box) with the header's other

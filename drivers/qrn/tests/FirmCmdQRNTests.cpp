@@ -213,6 +213,39 @@ TEST_F(FirmCmdQRNTest, StatusQuestionResults) {
     EXPECT_EQ(m_port.m_written.size(), written);
 }
 
+// Numbers are read as a "%d" reader reads them: any white space before a
+// number is skipped (a reply may arrive with a line end in front), but not
+// between a number and the comma after it.
+TEST_F(FirmCmdQRNTest, WhiteSpaceBeforeANumberIsSkipped) {
+    struct StatusCase {
+        std::string reply;
+        unsigned status;
+    };
+    const StatusCase statusCases[] = {
+        {std::string("\n \0 64;", 7), 64}, // bytes 0a 20 00 20, then "64;"
+        {"\r\n1;", 1},
+        {" \t\v\f\r\n-3;", static_cast<unsigned>(-3)},
+        {"\n+5;", 5},
+        {"\r\n;", 0xFFFFFFFFu},
+        {"\n x5;", 0xFFFFFFFFu},
+    };
+    for (const StatusCase& c : statusCases) {
+        m_port.m_answer = [&c](const std::string&) { return c.reply; };
+        unsigned status = 0;
+        EXPECT_EQ(m_cmd.GetStatus(status), CFirmCmdQRN::STATUS_READ) << c.reply;
+        EXPECT_EQ(status, c.status) << c.reply;
+    }
+
+    std::string packetReply;
+    m_port.m_answer = [&packetReply](const std::string&) { return packetReply; };
+    int info[3] = {};
+    packetReply = "\r\n0,\r\n128,\n 38400;";
+    ASSERT_TRUE(m_cmd.QueryPacketInfo(info));
+    EXPECT_EQ(std::vector<int>(info, info + 3), (std::vector<int>{0, 128, 38400}));
+    packetReply = "0 ,128,38400;";
+    EXPECT_FALSE(m_cmd.QueryPacketInfo(info)) << "a blank before the comma ends the numbers";
+}
+
 TEST_F(FirmCmdQRNTest, StatusQuestionWithoutReplyEndsAtTheLimit) {
     unsigned status = 5;
     EXPECT_EQ(m_cmd.GetStatus(status), CFirmCmdQRN::STATUS_NO_REPLY);

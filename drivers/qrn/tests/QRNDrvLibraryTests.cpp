@@ -3,6 +3,8 @@
 // pseudo-terminal and scanning through its exports; and the firmware text by
 // which the program picks the family. (Its dynamic symbols are checked
 // against exports/QRNDrv.exports by the build's own test.)
+#include "SimConnection.h"
+
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
@@ -43,6 +45,7 @@ protected:
         };
     }
     void TearDown() override {
+        m_rec.ReleaseHeldLine(); // a line a failed test still holds
         if (m_drv)
             m_drv->StopScanning();
         m_drv.reset();
@@ -137,6 +140,45 @@ TEST_F(QRNDrvIfScan, BadChecksAndStallsLoseNoLine) {
                                   "D"),
               0);
     EXPECT_GT(m_sim->CountCommand("\x1bS"), 0);
+}
+
+// A machine busy at the first connection: the initialisation fails, and the
+// status the program then asks for comes from the machine, so that it can
+// tell the user that the machine is busy.
+TEST_F(QRNDrvIfScan, StatusIsReadAfterAnInitialisationThatFailed) {
+    QrnSimConfig config;
+    config.statusOverride = 0x41;
+    m_sim = std::make_unique<CQrnSimulator>(config);
+    ASSERT_TRUE(m_sim->Start());
+    ASSERT_TRUE(m_drv->SelectIOPort(m_sim->SlavePath().c_str()));
+    ASSERT_GT(m_drv->GetFirmVersion(nullptr, 0, 2000), 0);
+    const tagDRV_CALLBACKS callbacks = m_rec.Callbacks();
+    EXPECT_FALSE(m_drv->InitSkavo(&callbacks));
+    EXPECT_EQ(m_drv->GetNumberOfScanModes(), 0);
+    const int asked = m_sim->CountCommand("\x1bS");
+    unsigned status = 0;
+    ASSERT_EQ(m_drv->GetStatus(&status), 1);
+    EXPECT_EQ(status, 0x41u);
+    EXPECT_EQ(m_sim->CountCommand("\x1bS"), asked + 1) << "asked the machine";
+}
+
+// A cable pulled in the middle of a pass while the program is still busy
+// with the first line: every line complete before the hang-up reaches it.
+TEST_F(QRNDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
+    QrnSimConfig config;
+    config.hangUpAfterLines = 7;
+    Connect(config);
+    m_rec.m_nHoldAtLine = 0;
+    ScanOneTurn();
+    ASSERT_TRUE(m_rec.WaitUntilLineHeld(30s));
+    ASSERT_TRUE(m_sim->WaitUntilLineClosed(30000));
+    m_rec.ReleaseHeldLine();
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    std::vector<std::vector<tagPOINT3D>> measured = MeasuredLines(*m_sim);
+    ASSERT_EQ(measured.size(), 11u);
+    measured.resize(7);
+    ExpectSameLines(m_rec.Lines(), measured);
 }
 
 TEST_F(QRNDrvIfScan, StopEndsTheScanWithZero) {

@@ -45,15 +45,7 @@ protected:
         return !IsScanRunning();
     }
     // The lines the machine measured, as the program gets them.
-    std::vector<std::vector<tagPOINT3D>> Measured() const {
-        std::vector<std::vector<tagPOINT3D>> lines;
-        for (const auto& line : m_sim->StreamedLines()) {
-            lines.emplace_back();
-            for (const QrnSimPoint& p : line)
-                lines.back().push_back({p.x, p.y, p.z});
-        }
-        return lines;
-    }
+    std::vector<std::vector<tagPOINT3D>> Measured() const { return MeasuredLines(*m_sim); }
     // Commands after the first occurrence of the given one.
     std::vector<std::string> CommandsFrom(const std::string& first) const {
         std::vector<std::string> commands = m_sim->Commands();
@@ -149,6 +141,54 @@ TEST_F(QRNDrvOnSim, StopEndsTheScanWithZero) {
                                   "C"),
               1);
     EXPECT_TRUE(m_boxes.Calls().empty());
+}
+
+// The cable pulled in the middle of a pass: the machine is gone, as one that
+// stopped answering. The lines complete before are kept, the user is told
+// once, and the port is back at the speed the machine starts with, so that
+// the next connection can talk to it.
+TEST_F(QRNDrvOnSim, HangUpIsToldOnceAndLeavesThePortAtThePlainSpeed) {
+    QrnSimConfig config;
+    config.hangUpAfterLines = 3;
+    Connect(config);
+    ASSERT_TRUE(Scan(0, {RotaryArea(0, 3600, 0, 100, 36, 10)}));
+    ASSERT_TRUE(m_rec.WaitForEnd(60s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    std::vector<std::vector<tagPOINT3D>> complete = Measured();
+    ASSERT_EQ(complete.size(), 11u);
+    complete.resize(3);
+    ExpectSameLines(m_rec.Lines(), complete);
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_STREQ(m_boxes.LastText(), "Scanning was interrupted.");
+    tagIOPORT_SETTINGS settings;
+    ASSERT_TRUE(m_drv.GetIOPortState(&settings));
+    EXPECT_EQ(settings.nBaudRate, 9600);
+}
+
+// A machine that asks for a set-up step again and again (status 8): after
+// ten tries the user is asked whether to go on; Yes gives ten more, No ends
+// the scan. The machine cannot be set back either, which the user is told,
+// and the port is back at the plain speed.
+TEST_F(QRNDrvOnSim, SetUpTheMachineKeepsAskingForIsPutToTheUser) {
+    QrnSimConfig config;
+    config.statusOverride = 8;
+    Connect(config);
+    m_boxes.QueueAnswer(IDYES);
+    m_boxes.QueueAnswer(IDNO);
+    ASSERT_TRUE(Scan(0, {RotaryArea(0, 3600, 0, 100, 36, 10)}));
+    ASSERT_TRUE(m_rec.WaitForEnd(60s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(m_sim->CountCommand("PC0,128,38400;"), 20);
+    EXPECT_EQ(m_sim->CountCommand("BS;"), 0);
+    std::vector<CString> texts;
+    for (const ScriptedMessageBox::Call& call : m_boxes.Calls())
+        texts.push_back(call.text);
+    EXPECT_EQ(texts,
+              (std::vector<CString>{"Communication Error.\nTry again?",
+                                    "Communication Error.\nTry again?", "Reset the scanner."}));
+    tagIOPORT_SETTINGS settings;
+    ASSERT_TRUE(m_drv.GetIOPortState(&settings));
+    EXPECT_EQ(settings.nBaudRate, 9600);
 }
 
 TEST_F(QRNDrvOnSim, RefusedBeginUsesNoPortAndHasNoEnd) {

@@ -1,7 +1,8 @@
 // The family-QRN driver on a simulated machine, as the scan tests use it:
 // the simulator started, its port chosen with a short read time-out, and
 // the driver initialised with a recorder's callbacks whose line callback
-// fetches each line (GetRawScanDataEx) as the program does.
+// fetches each line (GetRawScanDataEx) as the program does; and the lines
+// the machine measured, as the program gets them.
 #pragma once
 
 #include "drivers/framework/tests/ScanRecorder.h"
@@ -33,4 +34,15 @@ inline void ConnectToSim(CQRNDrv& drv, std::unique_ptr<CQrnSimulator>& sim, Scan
     };
     const tagDRV_CALLBACKS callbacks = rec.Callbacks();
     ASSERT_TRUE(drv.InitSkavo(&callbacks));
+}
+
+// The lines the machine streamed so far, as the program gets them.
+inline std::vector<std::vector<tagPOINT3D>> MeasuredLines(const CQrnSimulator& sim) {
+    std::vector<std::vector<tagPOINT3D>> lines;
+    for (const auto& line : sim.StreamedLines()) {
+        lines.emplace_back();
+        for (const QrnSimPoint& p : line)
+            lines.back().push_back({p.x, p.y, p.z});
+    }
+    return lines;
 }

@@ -2,6 +2,7 @@
 #include "PtyPort.h"
 #include "drivers/framework/IOPortException.h"
 #include "drivers/vek/DataPacket.h"
+#include "drivers/vek/FirmCmdVEK.h"
 #include "drivers/vek/IOPortVEK.h"
 #include "tools/vek-sim/VekScanStream.h"
 
@@ -105,6 +106,27 @@ TEST_F(PacketWatcher, BadSumIsRefusedAndGarbageBeforeAPacketSkipped) {
     noisy.insert(noisy.end(), packet.begin(), packet.end());
     Send(noisy);
     EXPECT_EQ(m_port.ReadDword(), 0x4C202020u) << "nothing of the bad packet reached the FIFO";
+    EXPECT_EQ(m_device.ReadUpTo(2, 1000), "O;");
+}
+
+// A packet still on the line when the cancel goes out is read but not
+// answered, and neither is a read time-out after it: nothing the machine
+// could take as a go-ahead follows "C;". A watcher started again answers.
+TEST_F(PacketWatcher, NothingIsAnsweredAfterTheCancel) {
+    StartWatcher(50);
+    const std::vector<BYTE> packet = Packet("123,456,789");
+    Send({packet.begin(), packet.begin() + 20});
+    CFirmCmdVEK cmd(&m_port);
+    ASSERT_TRUE(cmd.Cancel());
+    Send({packet.begin() + 20, packet.end()});
+    for (unsigned word : {123u, 456u, 789u, 1u})
+        EXPECT_EQ(m_port.ReadDword(), word);
+    EXPECT_EQ(m_port.ReadByte(), -1) << "a read time-out";
+    EXPECT_EQ(m_device.ReadUpTo(8, 300), "C;");
+
+    ASSERT_TRUE(m_port.StartReader(TRUE));
+    Send(Packet("L"));
+    EXPECT_EQ(m_port.ReadDword(), 0x4C202020u);
     EXPECT_EQ(m_device.ReadUpTo(2, 1000), "O;");
 }
 
