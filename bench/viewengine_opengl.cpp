@@ -42,6 +42,11 @@ struct GLScene {
         device.FitView(&rect);
         device.Resize(&rect);
         device.PrepareBuffers();
+        // A frame in each render mode first: the driver compiles its shaders
+        // for a kind of drawing when it first meets it, once per process.
+        for (int mode = GLVIEW_RENDER_POINTS; mode <= GLVIEW_RENDER_SHADED_CULL; ++mode) {
+            Frame(mode);
+        }
     }
     bool Usable() const { return dc != nullptr; }
     void Frame(int mode) {
