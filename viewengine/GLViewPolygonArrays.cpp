@@ -214,6 +214,8 @@ CGLViewPolygonArrays::CGLViewPolygonArrays(IGLViewVertexBuffer* buffer) {
         claim(&m_quads[4 * q + 3], m_nTriangles + q);
     }
 
+    // The outlines, from the corners as they now stand (a copied last corner
+    // lies where its vertex does).
     m_nEdges = 3 * m_nTriangles + 4 * m_nQuads;
     m_edges.reset(Allocate<uint32_t>(2 * m_nEdges));
     pool.RunRanges(m_nTriangles, MIN_PER_RANGE, [&](int, size_t begin, size_t end) {
