@@ -11,13 +11,20 @@
 
 #include <cmath>
 
+// Point i of row j of the plane scan.
+inline void PlanePoint(int i, int j, float p[3]) {
+    p[0] = i * 0.1f;
+    p[1] = j * 0.1f;
+    p[2] = 2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f);
+}
+
 inline IGLViewVertexBuffer* AddPlaneScan(IGLViewVertexBufferCtrl* buffers, int side,
                                          int type = GLVIEW_PRIM_SURFACE) {
     IGLViewVertexBuffer* plane = buffers->CreateBuffer(type, side * side, (side - 1) * (side - 1));
     for (int j = 0; j < side; ++j) {
         for (int i = 0; i < side; ++i) {
-            const float p[3] = {i * 0.1f, j * 0.1f,
-                                2.0f * std::sin(i * 0.01f) * std::cos(j * 0.01f)};
+            float p[3];
+            PlanePoint(i, j, p);
             plane->SetVertex(j * side + i, p, nullptr);
         }
     }
@@ -31,6 +38,19 @@ inline IGLViewVertexBuffer* AddPlaneScan(IGLViewVertexBufferCtrl* buffers, int s
     }
     buffers->Insert(plane, nullptr);
     return plane;
+}
+
+// The plane scan before it is meshed: its rows as polylines, one buffer a row.
+inline void AddPlaneRows(IGLViewVertexBufferCtrl* buffers, int side) {
+    for (int j = 0; j < side; ++j) {
+        IGLViewVertexBuffer* row = buffers->CreateBuffer(GLVIEW_PRIM_POLYLINES, side, 0);
+        for (int i = 0; i < side; ++i) {
+            float p[3];
+            PlanePoint(i, j, p);
+            row->SetVertex(i, p, nullptr);
+        }
+        buffers->Insert(row, nullptr);
+    }
 }
 
 // The plane scan in one screen of 1280 x 960 pixels whose camera is fitted to

@@ -1,7 +1,8 @@
 // Frames of the software engine at 1280 x 1024 on plane scans of 500 x 500
-// and 1000 x 1000 vertices, in each render mode and in quick mode, and the
-// time from Stop to the end of an aborted drawing. Targets: a rendered frame
-// of 1M quads under 1 s, a quick frame under 100 ms, an abort under 20 ms.
+// and 1000 x 1000 vertices, in each render mode and in quick mode, the first
+// frame after the objects changed, and the time from Stop to the end of an
+// aborted drawing. Targets: a rendered frame of 1M quads under 1 s, a quick
+// frame under 100 ms, an abort under 20 ms.
 #include "PlaneScanScene.h"
 #include "SoftFrameSetup.h"
 #include "platform/ui/Dc.h"
@@ -86,6 +87,27 @@ void BM_SoftFrame(benchmark::State& state) {
 BENCHMARK(BM_SoftFrame)
     ->ArgsProduct({{500, 1000}, {0, 1, 2, 3, 4}, {0}})
     ->ArgsProduct({{500, 1000}, {3}, {1}})
+    ->Unit(benchmark::kMillisecond);
+
+// The first frame after the objects changed: every vertex of the plane
+// transformed and projected anew, then the frame drawn. The OpenGL engine's
+// preparation of its buffers (bench_viewengine_opengl) is held against it.
+// Arguments: side of the plane, render mode.
+void BM_SoftFirstFrame(benchmark::State& state) {
+    SoftScene& s = Scene(static_cast<int>(state.range(0)));
+    IGLViewVertexBufferCtrl* buffers = s.device.GetVertexBufferCtrl();
+    IGLViewVertexBuffer* plane = *buffers->Begin();
+    float model[16];
+    plane->GetModelMatrix(model);
+    for (auto _ : state) {
+        plane->SetModelMatrix(model); // to be applied again
+        buffers->ApplyModelMatrices();
+        s.device.GetScreenCtrl()->ProjectBuffers(buffers, TRUE);
+        s.Start(static_cast<int>(state.range(1)), FALSE, FALSE);
+    }
+}
+BENCHMARK(BM_SoftFirstFrame)
+    ->ArgsProduct({{1000}, {GLVIEW_RENDER_WIREFRAME, GLVIEW_RENDER_SHADED}})
     ->Unit(benchmark::kMillisecond);
 
 // Time from Stop to the end of the worker, while a rendered frame of 1M quads

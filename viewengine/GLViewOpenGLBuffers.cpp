@@ -1,10 +1,11 @@
-// The OpenGL engine's buffers: display lists of polylines and polygons, the
-// light list, and the drawing of each visible buffer on a screen.
+// The OpenGL engine's buffers: display lists of polylines, vertex arrays of
+// polygons, the light list, and the drawing of each visible buffer on a screen.
 #include "viewengine/3DGLView.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewOpenGLDrawEngine.h"
 #include "viewengine/GLViewOpenGLDrawEngine2D.h"
+#include "viewengine/GLViewPolygonArrays.h"
 #include "viewengine/GLViewSelectionMarks.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewScreen.h"
@@ -13,6 +14,9 @@
 #include "viewengine/IGLViewVertexBufferCtrl.h"
 
 #include <GL/gl.h>
+
+#include <memory>
+#include <new>
 
 namespace {
 
@@ -26,24 +30,6 @@ bool IsPolygonType(int type) {
 
 void EmitVertex(const CGLViewIndex* index, int i) {
     glVertex3fv(index->VertexAt(i)->GetPosition());
-}
-
-// Every polygon of exactly n corners, each with its normal first.
-void EmitPolygons(CGLViewIndexArray* indices, int n, GLenum mode) {
-    glBegin(mode);
-    for (int p = 0; p < indices->GetCount(); ++p) {
-        const CGLViewIndex* index = indices->GetAt(p);
-        if (index->Count() != n) {
-            continue;
-        }
-        float normal[3] = {0.0f, 0.0f, 1.0f};
-        index->ComputeNormal(normal);
-        glNormal3fv(normal);
-        for (int i = 0; i < n; ++i) {
-            EmitVertex(index, i);
-        }
-    }
-    glEnd();
 }
 
 // Polygon mode, lighting, front face and culling of a render mode.
@@ -92,6 +78,36 @@ void SetMaterial(const tagGLVIEW_MATERIAL* material) {
     glMaterialf(GL_FRONT, GL_SHININESS, material->shininess);
 }
 
+// Triangles, then quadrilaterals, each lit by the normal of its last corner;
+// in the wire frame their outlines as lines, which give the same pixels as
+// the polygons drawn as lines without the work of turning them into lines.
+void DrawPolygonArrays(const CGLViewPolygonArrays* arrays, int renderMode) {
+    if (arrays == nullptr || arrays->GetVertexCount() == 0) {
+        return;
+    }
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, arrays->GetPositions());
+    if (renderMode == GLVIEW_RENDER_WIREFRAME) {
+        if (arrays->GetEdgeCount() > 0) {
+            glDrawElements(GL_LINES, 2 * arrays->GetEdgeCount(), GL_UNSIGNED_INT,
+                           arrays->GetEdges());
+        }
+        glDisableClientState(GL_VERTEX_ARRAY);
+        return;
+    }
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glNormalPointer(GL_FLOAT, 0, arrays->GetNormals());
+    if (arrays->GetTriangleCount() > 0) {
+        glDrawElements(GL_TRIANGLES, 3 * arrays->GetTriangleCount(), GL_UNSIGNED_INT,
+                       arrays->GetTriangles());
+    }
+    if (arrays->GetQuadCount() > 0) {
+        glDrawElements(GL_QUADS, 4 * arrays->GetQuadCount(), GL_UNSIGNED_INT, arrays->GetQuads());
+    }
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_VERTEX_ARRAY);
+}
+
 void DrawVertexArray(IGLViewVertexBuffer* buffer, GLenum mode) {
     IGLViewVertexArray* vertices = buffer->GetVertexArray();
     int count = 0;
@@ -113,18 +129,37 @@ int CGLViewOpenGLDrawEngine::PrepareBuffers(IGLViewVertexBufferCtrl* buffers) {
     }
     for (IGLViewVertexBuffer** b = buffers->Begin(); b != buffers->End(); ++b) {
         const int type = (*b)->GetType();
-        if (IsPolylineType(type) || IsPolygonType(type)) {
+        if (IsPolylineType(type)) {
+            (*b)->SetPolygonArrays(nullptr);
             CompileBuffer(*b);
+        } else if (IsPolygonType(type)) {
+            DeleteDisplayList(*b);
+            PreparePolygonArrays(*b);
         }
     }
     return 1;
 }
 
-void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
+void CGLViewOpenGLDrawEngine::DeleteDisplayList(IGLViewVertexBuffer* buffer) {
     const int old = buffer->GetDisplayList();
     if (old != -1 && glIsList(static_cast<GLuint>(old))) {
         glDeleteLists(static_cast<GLuint>(old), 1);
     }
+    buffer->SetDisplayList(-1);
+}
+
+// The old arrays go first, so that the old and the new are never held at once.
+void CGLViewOpenGLDrawEngine::PreparePolygonArrays(IGLViewVertexBuffer* buffer) {
+    buffer->SetPolygonArrays(nullptr);
+    try {
+        buffer->SetPolygonArrays(std::make_unique<CGLViewPolygonArrays>(buffer));
+    } catch (const std::bad_alloc&) {
+        // Without the memory for its arrays the buffer stays undrawn.
+    }
+}
+
+void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
+    DeleteDisplayList(buffer);
     const GLuint list = glGenLists(1);
     buffer->SetDisplayList(list != 0 ? static_cast<int>(list) : -1);
     if (list == 0) {
@@ -136,7 +171,7 @@ void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
     buffer->GetLineWidthAndPointSize(&lineWidth, &pointSize);
     glNewList(list, GL_COMPILE);
     glLineWidth(static_cast<GLfloat>(lineWidth));
-    if (indices != nullptr && IsPolylineType(buffer->GetType())) {
+    if (indices != nullptr) {
         for (int p = 0; p < indices->GetCount(); ++p) {
             const CGLViewIndex* index = indices->GetAt(p);
             glBegin(index->IsClosed() ? GL_LINE_LOOP : GL_LINE_STRIP);
@@ -145,9 +180,6 @@ void CGLViewOpenGLDrawEngine::CompileBuffer(IGLViewVertexBuffer* buffer) {
             }
             glEnd();
         }
-    } else if (indices != nullptr) {
-        EmitPolygons(indices, 3, GL_TRIANGLES);
-        EmitPolygons(indices, 4, GL_QUADS);
     }
     glEndList();
 }
@@ -234,11 +266,14 @@ void CGLViewOpenGLDrawEngine::DrawBuffer(C3DGLView* view, IGLViewVertexBuffer* b
     } else if (type == GLVIEW_PRIM_SEGMENTS || type == GLVIEW_PRIM_SEGMENTS2) {
         glLineWidth(static_cast<GLfloat>(lineWidth));
         DrawVertexArray(buffer, GL_LINES);
-    } else if (IsPolylineType(type) || polygons) {
+    } else if (IsPolylineType(type)) {
         const int list = buffer->GetDisplayList();
         if (list != -1 && glIsList(static_cast<GLuint>(list))) {
             glCallList(static_cast<GLuint>(list));
         }
+    } else if (polygons) {
+        glLineWidth(static_cast<GLfloat>(lineWidth));
+        DrawPolygonArrays(buffer->GetPolygonArrays(), renderMode);
     }
     if (buffer->HasMarkers()) {
         IGLViewVertexArray* vertices = buffer->GetVertexArray();

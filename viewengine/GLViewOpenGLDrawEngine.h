@@ -1,8 +1,9 @@
 // CGLViewOpenGLDrawEngine: the engine of type 1. It draws the scene with
 // fixed-function OpenGL on the context of its target DC, inline on the GUI
 // thread: Draw3D does nothing, Present draws background, buffers and overlays
-// and swaps. Polylines and polygons are compiled into display lists when the
-// buffers are prepared; points and segments are drawn from vertex arrays.
+// and swaps. Polylines are compiled into display lists when the buffers are
+// prepared, and the vertex arrays of polygons are made then; points and
+// segments are drawn from the buffers' own vertex arrays.
 #pragma once
 
 #include "viewengine/GLViewBaseDrawEngine.h"
@@ -48,7 +49,11 @@ private:
     void DrawBuffers(C3DGLView* view, IGLViewVertexBufferCtrl* buffers, IGLViewScreen* screen);
     void DrawBuffer(C3DGLView* view, IGLViewVertexBuffer* buffer, IGLViewScreen* screen,
                     int renderMode, const tagGLVIEW_OVERLAY_STYLE* style, int drawSelection);
+    // The display list of a polyline buffer.
     void CompileBuffer(IGLViewVertexBuffer* buffer);
+    // Deletes the buffer's display list, if it has one.
+    void DeleteDisplayList(IGLViewVertexBuffer* buffer);
+    void PreparePolygonArrays(IGLViewVertexBuffer* buffer);
     BOOL PrintImage(CDC* printer);
 
     CGLContext* m_pContext = nullptr;

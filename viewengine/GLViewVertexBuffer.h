@@ -7,6 +7,7 @@
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewIndexArray.h"
 #include "viewengine/GLViewPixelBoxes.h"
+#include "viewengine/GLViewPolygonArrays.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/GLViewVertexBoxTree.h"
 #include "viewengine/IGLViewVertexArray.h"
@@ -29,6 +30,10 @@ public:
     CGLViewIndexArray* GetIndexArray() override { return m_pIndices.get(); }
     int GetDisplayList() override { return m_nDisplayList; }
     void SetDisplayList(int list) override { m_nDisplayList = list; }
+    const CGLViewPolygonArrays* GetPolygonArrays() override { return m_pPolygonArrays.get(); }
+    void SetPolygonArrays(std::unique_ptr<CGLViewPolygonArrays> arrays) override {
+        m_pPolygonArrays = std::move(arrays);
+    }
     int GetType() override { return m_nType; }
 
     BOOL IsVisible() override { return m_dwFlags & GLVIEW_BUFFER_VISIBLE; }
@@ -115,6 +120,7 @@ private:
     void SetPoints(int type, const float* points, int count, int nIndices);
 
     int m_nDisplayList = -1;
+    std::unique_ptr<CGLViewPolygonArrays> m_pPolygonArrays;
     int m_nType = GLVIEW_PRIM_POLYGONS;
     std::unique_ptr<IGLViewVertexArray> m_pVertices;
     std::unique_ptr<CGLViewIndexArray> m_pIndices;

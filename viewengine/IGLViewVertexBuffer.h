@@ -6,10 +6,13 @@
 #include "viewengine/GLViewRecords.h"
 #include "viewengine/GLViewShapes.h"
 
+#include <memory>
+
 class IGLViewVertexArray;
 class CGLViewIndexArray;
 class CGLViewVertex;
 class CGLViewIndex;
+class CGLViewPolygonArrays;
 class C3DTransform;
 class IGLViewScreen;
 
@@ -26,6 +29,11 @@ public:
     virtual CGLViewIndexArray* GetIndexArray() = 0;
     virtual int GetDisplayList() = 0;
     virtual void SetDisplayList(int list) = 0;
+    // The vertex arrays the OpenGL engine draws the buffer's polygons from,
+    // null until it prepared them. The buffer owns them; setting others
+    // replaces them.
+    virtual const CGLViewPolygonArrays* GetPolygonArrays() = 0;
+    virtual void SetPolygonArrays(std::unique_ptr<CGLViewPolygonArrays> arrays) = 0;
     virtual int GetType() = 0;
 
     // The getters return the flag bit itself, not 0/1.

@@ -4,6 +4,7 @@
 #pragma once
 
 #define SKAVO_HAVE_VIEW_VERTICES 1
+#include "viewengine/GLViewPolygonArrays.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
@@ -48,6 +49,8 @@ public:
     CGLViewIndexArray* GetIndexArray() override { return nullptr; }
     int GetDisplayList() override { return 0; }
     void SetDisplayList(int) override {}
+    const CGLViewPolygonArrays* GetPolygonArrays() override { return nullptr; }
+    void SetPolygonArrays(std::unique_ptr<CGLViewPolygonArrays>) override {}
     int GetType() override { return type; }
     BOOL IsVisible() override { return visible ? GLVIEW_BUFFER_VISIBLE : 0; }
     void SetVisible(BOOL v) override {

@@ -7,8 +7,10 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <set>
 
 namespace {
 
@@ -248,6 +250,173 @@ TEST_F(OpenGLEngineTest, APrinterDcReceivesTheSceneAsAnImage) {
     EXPECT_EQ(printer.GetPixel(2, 2), RGB(10, 20, 30));
     EXPECT_EQ(printer.GetPixel(W / 2, H / 2), RGB(255, 0, 0));
     EXPECT_EQ(printer.GetPixel(W - 1, H - 1), RGB(255, 255, 255)); // the image is (W-1) x (H-1)
+}
+
+} // namespace
+
+namespace {
+
+// A wavy surface over most of the window: cells of a grid, most of them
+// quadrilaterals and every third one two triangles, all counter-clockwise.
+struct WavySurface {
+    static constexpr int N = 12; // cells per side
+    std::vector<float> points;   // (N + 1)^2 vertices, row by row
+    std::vector<std::vector<int>> polygons;
+
+    WavySurface() {
+        for (int j = 0; j <= N; ++j) {
+            for (int i = 0; i <= N; ++i) {
+                const float x = -0.9f + 1.8f * i / N;
+                const float y = -0.9f + 1.8f * j / N;
+                points.insert(points.end(), {x, y, 0.3f * std::sin(4 * x) * std::cos(3 * y)});
+            }
+        }
+        for (int j = 0; j < N; ++j) {
+            for (int i = 0; i < N; ++i) {
+                const int a = j * (N + 1) + i;
+                const int b = a + 1, c = a + N + 2, d = a + N + 1;
+                if ((i + j) % 3 == 0) {
+                    polygons.push_back({a, b, c});
+                    polygons.push_back({a, c, d});
+                } else {
+                    polygons.push_back({a, b, c, d});
+                }
+            }
+        }
+    }
+
+    const float* Point(int v) const { return &points[3 * static_cast<size_t>(v)]; }
+
+    // A polygon buffer of the surface, its polygons on shared vertices.
+    IGLViewVertexBuffer* AddTo(IGLViewVertexBufferCtrl* buffers) const {
+        const int n = static_cast<int>(points.size() / 3);
+        IGLViewVertexBuffer* b =
+            buffers->CreateBuffer(GLVIEW_PRIM_POLYGONS, n, static_cast<int>(polygons.size()));
+        for (int i = 0; i < n; ++i) {
+            b->SetVertex(i, Point(i), nullptr);
+        }
+        for (size_t p = 0; p < polygons.size(); ++p) {
+            b->SetIndex(static_cast<int>(p), polygons[p].data(),
+                        static_cast<int>(polygons[p].size()), TRUE, nullptr);
+        }
+        buffers->Insert(b, nullptr);
+        return b;
+    }
+};
+
+// The surface drawn from vertices that its polygons share looks exactly as
+// when every polygon has vertices of its own: each polygon is lit by its own
+// normal, whichever polygons its corners also belong to.
+TEST_F(OpenGLEngineTest, PolygonsSharingVerticesAreLitByTheirOwnNormals) {
+    tagGLVIEW_LIGHT light{};
+    light.enabled = 1;
+    for (int k = 0; k < 4; ++k) {
+        light.diffuse[k] = light.specular[k] = 1.0f;
+    }
+    // Close to the surface on the side its normals face, so that it falls unevenly.
+    const float at[3] = {0.4f, 0.3f, 0.8f};
+    std::memcpy(light.position, at, sizeof at);
+    light.direction[2] = 1.0f;
+    std::vector<int32_t> block((4 + 80) / 4, 0);
+    auto* lights = reinterpret_cast<tagGLVIEW_LIGHTS*>(block.data());
+    lights->size = 4 + 80;
+    GLViewLightArray(lights)[0] = light;
+    ASSERT_EQ(device->SetLights(lights), lights->size);
+
+    const WavySurface surface;
+    IGLViewVertexBuffer* shared = surface.AddTo(Buffers());
+    std::vector<float> corners;
+    std::vector<int> cornerCounts;
+    for (const std::vector<int>& polygon : surface.polygons) {
+        for (int v : polygon) {
+            corners.insert(corners.end(), surface.Point(v), surface.Point(v) + 3);
+        }
+        cornerCounts.push_back(static_cast<int>(polygon.size()));
+    }
+    IGLViewVertexBuffer* separate = AddBuffer(GLVIEW_PRIM_POLYGONS, corners, cornerCounts, 0);
+    for (IGLViewVertexBuffer* b : {shared, separate}) {
+        tagGLVIEW_MATERIAL m{};
+        b->GetMaterial(&m);
+        m.colour[0] = 1.0f; // the lines' colour
+        b->SetMaterial(&m);
+    }
+
+    for (int mode : {GLVIEW_RENDER_WIREFRAME, GLVIEW_RENDER_HIDDENLINE, GLVIEW_RENDER_SHADED,
+                     GLVIEW_RENDER_SHADED_CULL}) {
+        SCOPED_TRACE(mode);
+        SetRenderMode(mode);
+        separate->SetVisible(FALSE);
+        Paint();
+        const std::vector<unsigned char> fromShared = pixels;
+        shared->SetVisible(FALSE);
+        separate->SetVisible(TRUE);
+        Paint();
+        shared->SetVisible(TRUE);
+        EXPECT_TRUE(fromShared == pixels);
+        if (mode != GLVIEW_RENDER_SHADED) {
+            continue;
+        }
+        // The light falls unevenly: the polygons show many shades.
+        std::set<int> shades;
+        for (int y = 0; y < H; ++y) {
+            for (int x = 0; x < W; ++x) {
+                const Rgb c = At(x, y);
+                shades.insert((c.r << 16) | (c.g << 8) | c.b);
+            }
+        }
+        EXPECT_GE(shades.size(), 30u);
+    }
+}
+
+// The wire frame shows exactly what OpenGL draws for the polygons drawn as
+// lines, in an opaque colour and in a translucent one (an edge that two
+// polygons share is blended twice, in the same order).
+TEST_F(OpenGLEngineTest, WireFrameIsThePolygonsDrawnAsLines) {
+    const WavySurface surface;
+    IGLViewVertexBuffer* b = surface.AddTo(Buffers());
+    SetRenderMode(GLVIEW_RENDER_WIREFRAME);
+    for (float alpha : {1.0f, 0.5f}) {
+        SCOPED_TRACE(alpha);
+        const float colour[4] = {1.0f, 0.5f, 0.0f, alpha};
+        tagGLVIEW_MATERIAL m{};
+        b->GetMaterial(&m);
+        std::memcpy(m.colour, colour, sizeof colour);
+        b->SetMaterial(&m);
+        Engine()->SetTransparency(alpha < 1.0f ? TRUE : FALSE);
+        Paint();
+        const std::vector<unsigned char> wireFrame = pixels;
+
+        // The polygons drawn as lines by OpenGL itself, as the engine sets up a buffer.
+        glViewport(0, 0, W, H);
+        glDisable(GL_SCISSOR_TEST);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        glClearColor(0x40 / 255.0f, 0x40 / 255.0f, 0x40 / 255.0f, 0.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_LIGHTING);
+        glDisable(GL_CULL_FACE);
+        glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        glLineWidth(1.0f);
+        glColor4fv(colour);
+        for (const auto& [mode, corners] : {std::pair{GL_TRIANGLES, 3}, std::pair{GL_QUADS, 4}}) {
+            glBegin(mode);
+            for (const std::vector<int>& polygon : surface.polygons) {
+                if (static_cast<int>(polygon.size()) == corners) {
+                    for (int v : polygon) {
+                        glVertex3fv(surface.Point(v));
+                    }
+                }
+            }
+            glEnd();
+        }
+        ReadBack();
+        EXPECT_EQ(CountDiffering(0, 0, W - 1, H - 1, kGrey) > W * H / 4, true);
+        EXPECT_TRUE(wireFrame == pixels);
+    }
 }
 
 } // namespace
