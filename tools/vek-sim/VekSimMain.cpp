@@ -3,7 +3,7 @@
 //
 //   vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]
 //           [--bad-sum-every N] [--garbage-every N] [--silent-every N]
-//           [--stop-after N] [--close-after N]
+//           [--stop-after N] [--close-after N] [--extra-rows N]
 #include "tools/sim-support/SimTerminal.h"
 #include "tools/vek-sim/VekSimulator.h"
 
@@ -46,6 +46,8 @@ bool ParseArguments(int argc, char** argv, VekSimConfig& config) {
             config.stopAfter = n;
         else if (name == "--close-after")
             config.closeAfter = n;
+        else if (name == "--extra-rows")
+            config.extraRows = n;
         else
             return false;
     }
@@ -60,7 +62,7 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]\n"
                "               [--bad-sum-every N] [--garbage-every N] [--silent-every N]\n"
-               "               [--stop-after N] [--close-after N]\n";
+               "               [--stop-after N] [--close-after N] [--extra-rows N]\n";
         return 2;
     }
     CVekSimulator machine(config);

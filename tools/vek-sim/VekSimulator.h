@@ -3,7 +3,7 @@
 // simulated surface of each started area as data packets with stop-and-wait
 // acknowledgement ("O;" next, "N;" again, "C;" stop) and can be told to
 // misbehave: bad byte sums, garbage before packets, silence, a stop in the
-// middle of a scan, a line that closes.
+// middle of a scan, a line that closes, more lines than the area holds.
 #pragma once
 
 #include "platform/core/PseudoTerminal.h"
@@ -26,6 +26,7 @@ struct VekSimConfig {
     int silentEvery = 0;  // every n-th packet is first held back until "N;" comes
     int stopAfter = -1;   // after n packets the machine falls silent until "C;"
     int closeAfter = -1;  // after n packets the line is closed
+    int extraRows = 0;    // lines sent beyond the last line of each area
 };
 
 class CVekSimulator {
