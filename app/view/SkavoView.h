@@ -78,6 +78,8 @@ public:
     void Draw2DOverlay(IGLViewDrawEngine2D* drawer) override;
     IGLViewDevice* CreateDevice() override;
     void ZoomToFit() override;
+    // Called by the base on the emptied list: the document's buffers, then
+    // the scan tool's overlays again.
     void BuildBuffers(IGLViewVertexBufferCtrl* buffers) override;
     void GetEngineType(int* out) override;
 
@@ -316,6 +318,8 @@ private:
     // as running; a stop asked for meanwhile is posted again afterwards.
     LRESULT HandleDriverMessage(LRESULT (CSkavoView::*handler)(WPARAM, LPARAM), WPARAM wParam,
                                 LPARAM lParam);
+    // The document's part of BuildBuffers.
+    void BuildDocumentBuffers(IGLViewVertexBufferCtrl* buffers);
 
     // --- Mouse and keyboard helpers ---
     void MapModeCommands();
