@@ -188,8 +188,12 @@ public:
     // scan objects, the memory check, the scan log and the title
     // "Scanning(<port>)". FALSE: the scan is to be skipped (already reported).
     BOOL BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam);
-    // One scan line into the current object and the log; the object that
-    // took it, or null (the view then stops the scan).
+    // One scan line into the current object and the log, the logged line
+    // handed to the operating system at once; the object that took it, or
+    // null (the view then ends the scan). Every refusal is reported once
+    // here: a framework exception or memory running out by its message (a
+    // log that cannot be written is given up), a line beyond the scan's
+    // areas by the message saying so.
     C3DObject* AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
                            BOOL bDropOffPitch);
     // Scan end with the driver's result and the areas picked for the scanned
@@ -203,6 +207,15 @@ public:
     BOOL OpenScanLog();
     // Closes and deletes an open scan log (a failing flush is reported).
     void CloseScanLog();
+    // Deletes an open scan log without writing anything more to it.
+    void AbandonScanLog();
+
+protected:
+    // AddScanData's intake: the container takes the line (and logs it), the
+    // log is flushed. Framework exceptions and std::bad_alloc pass; tests
+    // make it fail as memory running out does.
+    virtual C3DObject* IntakeScanLine(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                                      BOOL bDropOffPitch);
 
 private:
     // An object of the whole tree and its position in it (top-level objects

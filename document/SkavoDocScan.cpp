@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,7 @@ constexpr UINT IDS_MEMORY_TOO_LOW = 141;
 constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
 constexpr UINT IDS_TRY_AGAIN = 168;
 constexpr UINT IDS_PORT_NOT_READY = 204;
+constexpr UINT IDS_MORE_LINES_THAN_AREA = 271;
 
 // Longest firmware text read from a driver, terminator included.
 constexpr int FIRMWARE_TEXT_LIMIT = 1024;
@@ -61,6 +63,9 @@ const char* EnglishScanText(UINT nID) {
     case IDS_PORT_NOT_READY:
         return "Port not ready.\nPlease verify that the port is valid or is not in use by "
                "another application.";
+    case IDS_MORE_LINES_THAN_AREA:
+        return "The scanner sent more lines than the scanning area holds.\nScanning was ended; the "
+               "lines of the area were kept.";
     case AFX_IDS_UNTITLED:
         return "Untitled";
     default:
@@ -300,21 +305,57 @@ void CSkavoDoc::CloseScanLog() {
     delete log;
 }
 
+void CSkavoDoc::AbandonScanLog() {
+    if (m_pScanLog == nullptr)
+        return;
+    CVekLogFileIO* log = m_pScanLog;
+    m_pScanLog = nullptr;
+    log->Abandon();
+    delete log;
+}
+
+C3DObject* CSkavoDoc::IntakeScanLine(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                                     BOOL bDropOffPitch) {
+    C3DObject* object =
+        m_pObjects->AddScanData(pPoints, nBytes, pObjectDone, bDropOffPitch, m_pScanLog);
+    // The logged line reaches the file now: a program that dies later loses
+    // no line it has logged.
+    if (m_pScanLog != nullptr)
+        m_pScanLog->Flush();
+    return object;
+}
+
 C3DObject* CSkavoDoc::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
                                   BOOL bDropOffPitch) {
     if (m_pObjects == nullptr)
         return nullptr;
     C3DObject* pTaker = m_pObjects->GetCurrentObject();
     const GridEnd end = pTaker != nullptr ? pTaker->GetGridEnd() : GridEnd{};
+    // The scan's last object has all its lines: a further one is more than
+    // the areas hold.
+    const BOOL bScanComplete = m_pObjects->IsCurrentComplete();
     C3DObject* object = nullptr;
     try {
-        object = m_pObjects->AddScanData(pPoints, nBytes, pObjectDone, bDropOffPitch, m_pScanLog);
+        object = IntakeScanLine(pPoints, nBytes, pObjectDone, bDropOffPitch);
+    } catch (CFileException* e) {
+        // The log cannot be written: it is given up as it stands, so that
+        // the scan's end does not fail on it again.
+        AbandonScanLog();
+        ReportAndDelete(e);
+        return nullptr;
     } catch (CException* e) {
         ReportAndDelete(e);
         return nullptr;
-    }
-    if (object == nullptr)
+    } catch (const std::bad_alloc&) {
+        CMemoryException outOfMemory(FALSE);
+        outOfMemory.ReportError();
         return nullptr;
+    }
+    if (object == nullptr) {
+        if (bScanComplete)
+            AfxMessageBox(ScanText(IDS_MORE_LINES_THAN_AREA), MB_OK | MB_ICONEXCLAMATION);
+        return nullptr;
+    }
     m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
     const CPreference& pref = GetDocumentHost().GetPreference();
     if (!pref.m_bDispData)

@@ -42,6 +42,17 @@ void CVekLogFileIO::Close() {
     m_pStream.reset();
 }
 
+void CVekLogFileIO::Flush() {
+    if (CArchive* ar = GetArchive())
+        ar->Flush();
+}
+
+void CVekLogFileIO::Abandon() {
+    if (CArchive* ar = GetArchive())
+        ar->Abort();
+    m_pStream.reset();
+}
+
 CVekFileIO* CVekLogFileIO::GetStreamWriter() const {
     return m_pStream.get();
 }

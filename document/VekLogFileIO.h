@@ -9,8 +9,9 @@
 // which replaces the time of the parameter lines when read back.
 //
 // Lines collect in the archive's buffer and reach the file when it fills, on
-// a flush and at Close. Write errors pass to the caller as framework
-// exceptions.
+// Flush and at Close; the document flushes after every scan line, so that a
+// program that dies loses at most the line being written. Write errors pass
+// to the caller as framework exceptions.
 #pragma once
 
 #include "document/FileIO.h"
@@ -36,6 +37,13 @@ public:
     // happens when nothing is open. Write errors of the flush pass on.
     void Close();
     BOOL IsOpen() const { return GetArchive() != nullptr; }
+    // Hands everything written so far to the operating system (one write).
+    // Throws CFileException* when it cannot be written; what was to be
+    // written is dropped then.
+    void Flush();
+    // Drops whatever is not written yet and writes nothing more; the file is
+    // released when the object is deleted. For a log that failed.
+    void Abandon();
 
     // The stream writer of the open log (null when closed); it writes the
     // stream header.

@@ -91,6 +91,9 @@ public:
     // following lines.
     C3DObject* AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
                            BOOL bDropOff, IScanLog* pLog);
+    // The current object has received its area's line count (the scan's
+    // last object keeps being current then, and takes no further line).
+    BOOL IsCurrentComplete() const;
     // Scan end: completes the current object, drops one that kept no row and
     // every object that received nothing; all objects active. Returns 1.
     int EndScan(IScanLog* pLog);
@@ -236,8 +239,6 @@ private:
     void DropPending();
     // Makes the first pending object current for a fresh start.
     void StartNextPending(BOOL bRecursiveInactive);
-    // The current object has received its area's line count.
-    BOOL IsCurrentComplete() const;
     // Makes one object per area; FALSE on an unknown class.
     BOOL MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_PARAM& param, int nBlockBytes);
     // Rewrites the tree paths below every top-level surface.

@@ -90,6 +90,10 @@ void CSelect::OnViewChanged(C3DTransform* /*transform*/) {
     m_pFirst = m_pSecond = nullptr;
 }
 
+void CSelect::CollectOverlays(std::vector<IGLViewVertexBuffer*>&) const {}
+
+void CSelect::RestoreOverlays() {}
+
 CVertex* CSelect::PickVertex(int x, int y) {
     if (m_pDevice == nullptr) {
         return nullptr;

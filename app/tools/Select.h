@@ -8,11 +8,14 @@
 #include "platform/core/PtrArray.h"
 #include "platform/core/Types.h"
 
+#include <vector>
+
 class C3DObjComplex;
 class C3DTransform;
 class CVertex;
 class IGLViewDevice;
 class IGLViewDrawEngine2D;
+class IGLViewVertexBuffer;
 
 // One picked area: the two vertices that span it.
 struct tagSELECTAREAPOINTS {
@@ -53,6 +56,14 @@ public:
     virtual void Reset();
     // The view changed: the picks are forgotten, hover and areas stay.
     virtual void OnViewChanged(C3DTransform* transform);
+    // Appends the overlay buffers the tool has in the device's list. They
+    // belong to the tool's areas: the view's removals of buffers whose
+    // objects are gone leave them alone. None for the pick tool.
+    virtual void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const;
+    // The device's list was emptied (the view builds it again): the overlays
+    // went with it and are built again, at the end of the list, from what
+    // the tool keeps; no pointer to a removed buffer stays.
+    virtual void RestoreOverlays();
 
     // The vertex of the polygon under the pixel nearest to it on the active
     // screen (the earliest on ties), or null over the background.

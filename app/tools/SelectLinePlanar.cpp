@@ -56,30 +56,34 @@ BOOL CSelectLinePlanar::AddArea(int area[6], C3DTransform* transform) {
         std::min(m_firstRaw[0], m_secondRaw[0]), std::min(m_firstRaw[1], m_secondRaw[1]), z0,
         std::max(m_firstRaw[0], m_secondRaw[0]), std::max(m_firstRaw[1], m_secondRaw[1]), z1};
     std::copy(result, result + 6, area);
+    AppendPlanarArea();
+    CSelectPlanar::OnViewChanged(transform);
+    return TRUE;
+}
 
-    const int p[3] = {m_firstRaw[0], m_firstRaw[1], z0};
-    const int q[3] = {m_secondRaw[0], m_secondRaw[1], z1};
-    int corners[8][3];
-    BoxCorners(p, q, corners);
-    std::vector<WorldPoint> c(8);
-    for (int k = 0; k < 8; ++k) {
-        RawToWorld(corners[k], c[static_cast<size_t>(k)].data(), m_nSurface);
-    }
+void CSelectLinePlanar::BuildAreaOverlay(tagPLANAR_AREA& record) {
+    const std::vector<WorldPoint> c = AreaBoxCorners(record);
     // The band along the depth under the line: across y for a horizontal
     // line, across x for a vertical one.
-    const bool horizontal = m_firstRaw[1] == m_secondRaw[1];
+    const bool horizontal = record.first[1] == record.second[1];
     const std::vector<OverlayIndex> band =
         horizontal ? std::vector<OverlayIndex>{{{3, 0, 4, 7}, true}, {{3, 7, 4, 0}, true}}
                    : std::vector<OverlayIndex>{{{0, 1, 5, 4}, true}, {{0, 4, 5, 1}, true}};
     IGLViewVertexBufferCtrl* ctrl = CSelectPlanar::m_pDevice->GetVertexBufferCtrl();
-    IGLViewVertexBuffer* solid =
-        InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, c, band, OVERLAY_SOLID, false);
+    record.pSolid = InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, c, band, OVERLAY_SOLID, false);
     const WorldPoint axis = ArrowHeadAxis(c[0], c[4]);
-    IGLViewVertexBuffer* arrows = InsertArrowOverlay(
+    record.pArrows = InsertArrowOverlay(
         ctrl, {ScanArrow(c[0], c[4], axis), ScanArrow(c[2], c[6], axis)}, OVERLAY_FAINT);
-    AppendPlanarArea(nullptr, arrows, solid);
-    CSelectPlanar::OnViewChanged(transform);
-    return TRUE;
+}
+
+void CSelectLinePlanar::CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    CSelectPlanar::CollectOverlays(buffers);
+    CollectCursorOverlays(buffers);
+}
+
+void CSelectLinePlanar::RestoreOverlays() {
+    CSelectPlanar::RestoreOverlays();
+    RestoreCursorOverlays();
 }
 
 void CSelectLinePlanar::Draw(IGLViewDrawEngine2D* engine, int screenIndex,

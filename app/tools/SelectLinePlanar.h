@@ -26,4 +26,11 @@ public:
     BOOL AddArea(int area[6], C3DTransform* transform) override;
     // The cursor, the line being dragged and the outline of every line area.
     void Draw(IGLViewDrawEngine2D* engine, int screenIndex, C3DTransform* transform) override;
+    // The areas' overlays and the cursor's.
+    void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
+    void RestoreOverlays() override;
+
+protected:
+    // The band along the depth under the line and two depth arrows.
+    void BuildAreaOverlay(tagPLANAR_AREA& record) override;
 };

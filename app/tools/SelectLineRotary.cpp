@@ -114,15 +114,20 @@ BOOL CSelectLineRotary::AddArea(int area[6], C3DTransform* transform) {
     std::copy(result, result + 6, area);
     IGLViewVertexBuffer* outline = nullptr;
     IGLViewVertexBuffer* solid = nullptr;
-    if (area[1] == area[4]) {
-        AddRingOverlay(area, outline, solid);
-    } else {
-        AddHeightOverlay(area, outline, solid);
-    }
+    BuildAreaOverlay(area, outline, solid);
     AppendRotaryArea(area, outline, solid);
     m_nLineState = 0;
     OnViewChanged(transform);
     return TRUE;
+}
+
+void CSelectLineRotary::BuildAreaOverlay(const int area[6], IGLViewVertexBuffer*& pOutline,
+                                         IGLViewVertexBuffer*& pSolid) {
+    if (area[1] == area[4]) {
+        AddRingOverlay(area, pOutline, pSolid);
+    } else {
+        AddHeightOverlay(area, pOutline, pSolid);
+    }
 }
 
 void CSelectLineRotary::AddRingOverlay(const int area[6], IGLViewVertexBuffer*& pOutline,
@@ -172,6 +177,16 @@ void CSelectLineRotary::AddHeightOverlay(const int area[6], IGLViewVertexBuffer*
 void CSelectLineRotary::Reset() {
     CSelectRotary::Reset();
     m_nLineState = 0;
+}
+
+void CSelectLineRotary::CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    CSelectRotary::CollectOverlays(buffers);
+    CollectCursorOverlays(buffers);
+}
+
+void CSelectLineRotary::RestoreOverlays() {
+    CSelectRotary::RestoreOverlays();
+    RestoreCursorOverlays();
 }
 
 void CSelectLineRotary::Draw(IGLViewDrawEngine2D* engine, int screenIndex,

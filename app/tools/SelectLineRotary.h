@@ -24,12 +24,20 @@ public:
     BOOL AddArea(int area[6], C3DTransform* transform) override;
     // The rotary reset and no line.
     void Reset() override;
+    // The areas' overlays and the cursor's.
+    void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
+    void RestoreOverlays() override;
     // The cursor and the line being dragged.
     void Draw(IGLViewDrawEngine2D* engine, int screenIndex, C3DTransform* transform) override;
 
     int GetLineState() const { return m_nLineState; }
     const int* GetStartRaw() const { return m_startRaw; }
     const int* GetEndRaw() const { return m_endRaw; }
+
+protected:
+    // A line around the axis (equal heights) or along the height.
+    void BuildAreaOverlay(const int area[6], IGLViewVertexBuffer*& pOutline,
+                          IGLViewVertexBuffer*& pSolid) override;
 
 private:
     // The overlay of a line around the axis: a fan from the axis to the

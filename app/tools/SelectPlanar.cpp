@@ -128,47 +128,50 @@ BOOL CSelectPlanar::AddArea(int area[6], C3DTransform* transform) {
         OnViewChanged(transform);
         return FALSE;
     }
-
-    const int p[3] = {m_firstRaw[0], m_firstRaw[1], low[2]};
-    const int q[3] = {m_secondRaw[0], m_secondRaw[1], high[2]};
-    int corners[8][3];
-    BoxCorners(p, q, corners);
-    std::vector<WorldPoint> c(8);
-    for (int k = 0; k < 8; ++k) {
-        RawToWorld(corners[k], c[static_cast<size_t>(k)].data(), m_nSurface);
-    }
-    IGLViewVertexBufferCtrl* ctrl = m_pDevice->GetVertexBufferCtrl();
-    IGLViewVertexBuffer* solid = InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, c,
-                                               {{{0, 3, 2, 1}, true},
-                                                {{4, 5, 6, 7}, true},
-                                                {{0, 1, 5, 4}, true},
-                                                {{1, 2, 6, 5}, true},
-                                                {{2, 3, 7, 6}, true},
-                                                {{3, 0, 4, 7}, true}},
-                                               OVERLAY_SOLID, false);
-    IGLViewVertexBuffer* outline =
-        InsertOverlay(ctrl, GLVIEW_PRIM_POLYLINES, c, {{{0, 1, 2, 3}, true}, {{4, 5, 6, 7}, true}},
-                      OVERLAY_FAINT, true);
-    const WorldPoint axis = ArrowHeadAxis(c[0], c[4]);
-    IGLViewVertexBuffer* arrows =
-        InsertArrowOverlay(ctrl,
-                           {ScanArrow(c[0], c[4], axis), ScanArrow(c[1], c[5], axis),
-                            ScanArrow(c[3], c[7], axis), ScanArrow(c[2], c[6], axis)},
-                           OVERLAY_FAINT);
-    AppendPlanarArea(outline, arrows, solid);
+    AppendPlanarArea();
     OnViewChanged(transform);
     return TRUE;
 }
 
-void CSelectPlanar::AppendPlanarArea(IGLViewVertexBuffer* pOutline, IGLViewVertexBuffer* pArrows,
-                                     IGLViewVertexBuffer* pSolid) {
+std::vector<WorldPoint> CSelectPlanar::AreaBoxCorners(const tagPLANAR_AREA& record) const {
+    const int p[3] = {record.first[0], record.first[1], m_pMode->HardClip[2]};
+    const int q[3] = {record.second[0], record.second[1], m_pMode->HardClip[5]};
+    int corners[8][3];
+    BoxCorners(p, q, corners);
+    std::vector<WorldPoint> c(8);
+    for (int k = 0; k < 8; ++k) {
+        RawToWorld(corners[k], c[static_cast<size_t>(k)].data(), record.nSurface);
+    }
+    return c;
+}
+
+void CSelectPlanar::BuildAreaOverlay(tagPLANAR_AREA& record) {
+    const std::vector<WorldPoint> c = AreaBoxCorners(record);
+    IGLViewVertexBufferCtrl* ctrl = m_pDevice->GetVertexBufferCtrl();
+    record.pSolid = InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, c,
+                                  {{{0, 3, 2, 1}, true},
+                                   {{4, 5, 6, 7}, true},
+                                   {{0, 1, 5, 4}, true},
+                                   {{1, 2, 6, 5}, true},
+                                   {{2, 3, 7, 6}, true},
+                                   {{3, 0, 4, 7}, true}},
+                                  OVERLAY_SOLID, false);
+    record.pOutline =
+        InsertOverlay(ctrl, GLVIEW_PRIM_POLYLINES, c, {{{0, 1, 2, 3}, true}, {{4, 5, 6, 7}, true}},
+                      OVERLAY_FAINT, true);
+    const WorldPoint axis = ArrowHeadAxis(c[0], c[4]);
+    record.pArrows = InsertArrowOverlay(ctrl,
+                                        {ScanArrow(c[0], c[4], axis), ScanArrow(c[1], c[5], axis),
+                                         ScanArrow(c[3], c[7], axis), ScanArrow(c[2], c[6], axis)},
+                                        OVERLAY_FAINT);
+}
+
+void CSelectPlanar::AppendPlanarArea() {
     tagPLANAR_AREA record{};
     std::copy(m_firstRaw, m_firstRaw + 3, record.first);
     std::copy(m_secondRaw, m_secondRaw + 3, record.second);
     record.nSurface = m_nSurface;
-    record.pOutline = pOutline;
-    record.pArrows = pArrows;
-    record.pSolid = pSolid;
+    BuildAreaOverlay(record);
     m_planarAreas.push_back(record);
 }
 
@@ -193,6 +196,22 @@ void CSelectPlanar::RemovePlanarAreas() {
 void CSelectPlanar::Reset() {
     m_nState = 0;
     RemovePlanarAreas();
+}
+
+void CSelectPlanar::CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    for (const tagPLANAR_AREA& record : m_planarAreas) {
+        for (IGLViewVertexBuffer* buffer : {record.pOutline, record.pArrows, record.pSolid}) {
+            if (buffer != nullptr) {
+                buffers.push_back(buffer);
+            }
+        }
+    }
+}
+
+void CSelectPlanar::RestoreOverlays() {
+    for (tagPLANAR_AREA& record : m_planarAreas) {
+        BuildAreaOverlay(record);
+    }
 }
 
 void CSelectPlanar::OnViewChanged(C3DTransform* transform) {

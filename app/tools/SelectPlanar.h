@@ -8,6 +8,7 @@
 #include "app/tools/Select.h"
 #include "drivers/framework/DrvRecords.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -53,6 +54,9 @@ public:
     void Reset() override;
     // No corner; the turntable position follows the camera.
     void OnViewChanged(C3DTransform* transform) override;
+    // The outline, arrows and solid of every area.
+    void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
+    void RestoreOverlays() override;
 
     // The turntable position the camera faces, kept without touching the corners.
     int UpdateSurfaceIndex(C3DTransform* transform);
@@ -75,9 +79,15 @@ protected:
     // The raw corner under the pixel with the given z, and its world position.
     void SetCorner(int x, int y, int z, POINT& pixel, int raw[3], float world[3],
                    C3DTransform* transform);
-    // Appends an area of the two raw corners and the current position.
-    void AppendPlanarArea(IGLViewVertexBuffer* pOutline, IGLViewVertexBuffer* pArrows,
-                          IGLViewVertexBuffer* pSolid);
+    // Inserts the overlays of an area into its record: the box's solid,
+    // outline and depth arrows.
+    virtual void BuildAreaOverlay(tagPLANAR_AREA& record);
+    // The world corners of an area's box: its first raw corner at the hard
+    // clip's lower z, its second at the upper z, on its turntable position.
+    std::vector<std::array<float, 3>> AreaBoxCorners(const tagPLANAR_AREA& record) const;
+    // Appends an area of the two raw corners and the current position, with
+    // its overlays.
+    void AppendPlanarArea();
     void RemovePlanarAreas();
 
     std::unique_ptr<tagSCANMODEINFO> m_pMode;

@@ -91,19 +91,26 @@ BOOL CSelectPoint::AddPoint(int area[6], C3DTransform*, int* pModeIndex, int* pS
     *pModeIndex = m_nMode;
     *pSurfaceIndex = m_nSurface;
 
-    WorldPoint start{}, end{};
-    PointToWorld(m_nMode, m_nSurface, low, start.data());
-    PointToWorld(m_nMode, m_nSurface, high, end.data());
     tagPICKED_POINT point{};
     point.nMode = m_nMode;
     std::memcpy(point.world, m_pickedWorld, sizeof(point.world));
     std::memcpy(point.raw, m_pickedRaw, sizeof(point.raw));
     point.nSurface = m_nSurface;
-    point.pArrow = InsertArrowOverlay(CSelect::m_pDevice->GetVertexBufferCtrl(),
-                                      {ScanArrow(start, end, {0, 0, 1})}, POINT_ARROW_COLOURS);
+    BuildPointArrow(point);
     m_points.push_back(point);
     m_bPicked = FALSE;
     return TRUE;
+}
+
+void CSelectPoint::BuildPointArrow(tagPICKED_POINT& point) {
+    const tagSCANMODEINFO& record = m_modes[static_cast<size_t>(point.nMode)];
+    const int low[3] = {point.raw[0], point.raw[1], record.HardClip[2]};
+    const int high[3] = {point.raw[0], point.raw[1], record.HardClip[5]};
+    WorldPoint start{}, end{};
+    PointToWorld(point.nMode, point.nSurface, low, start.data());
+    PointToWorld(point.nMode, point.nSurface, high, end.data());
+    point.pArrow = InsertArrowOverlay(CSelect::m_pDevice->GetVertexBufferCtrl(),
+                                      {ScanArrow(start, end, {0, 0, 1})}, POINT_ARROW_COLOURS);
 }
 
 BOOL CSelectPoint::AddArea(int[6], C3DTransform*) {
@@ -129,6 +136,22 @@ void CSelectPoint::Reset() {
 }
 
 void CSelectPoint::OnViewChanged(C3DTransform*) {}
+
+void CSelectPoint::CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    for (const tagPICKED_POINT& point : m_points) {
+        if (point.pArrow != nullptr) {
+            buffers.push_back(point.pArrow);
+        }
+    }
+    CollectCursorOverlays(buffers);
+}
+
+void CSelectPoint::RestoreOverlays() {
+    for (tagPICKED_POINT& point : m_points) {
+        BuildPointArrow(point);
+    }
+    RestoreCursorOverlays();
+}
 
 void CSelectPoint::Draw(IGLViewDrawEngine2D* engine, int screenIndex, C3DTransform* transform) {
     CSelectScanEx::Draw(engine, screenIndex, transform);

@@ -42,6 +42,9 @@ public:
     // No point held, every point dropped with its arrow.
     void Reset() override;
     void OnViewChanged(C3DTransform* transform) override;
+    // The points' arrows and the cursor's overlay.
+    void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
+    void RestoreOverlays() override;
     // The cursor, then a red dot at every picked point.
     void Draw(IGLViewDrawEngine2D* engine, int screenIndex, C3DTransform* transform) override;
 
@@ -53,6 +56,8 @@ public:
 private:
     // World position of the raw point in the mode.
     void PointToWorld(int nMode, int nSurface, const int raw[3], float world[3]) const;
+    // Inserts the point's arrow along its mode's depth.
+    void BuildPointArrow(tagPICKED_POINT& point);
     void RemovePoints();
 
     std::vector<tagSCANMODEINFO> m_modes;

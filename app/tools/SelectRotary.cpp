@@ -57,7 +57,16 @@ BOOL CSelectRotary::AddArea(int area[6], C3DTransform* transform) {
     }
     area[2] = 0;
     area[5] = m_pMode->HardClip[5];
+    IGLViewVertexBuffer* outline = nullptr;
+    IGLViewVertexBuffer* solid = nullptr;
+    BuildAreaOverlay(area, outline, solid);
+    AppendRotaryArea(area, outline, solid);
+    OnViewChanged(transform);
+    return TRUE;
+}
 
+void CSelectRotary::BuildAreaOverlay(const int area[6], IGLViewVertexBuffer*& pOutline,
+                                     IGLViewVertexBuffer*& pSolid) {
     // Vertices: the box corners, then the lower and the upper fan, each an
     // axis point followed by the arc at the outer radius.
     int corners[8][3];
@@ -94,8 +103,7 @@ BOOL CSelectRotary::AddArea(int area[6], C3DTransform* transform) {
         faces.push_back({{lower + k, lower + k + 1, upper + k + 1, upper + k}, true});
     }
     IGLViewVertexBufferCtrl* ctrl = m_pDevice->GetVertexBufferCtrl();
-    IGLViewVertexBuffer* solid =
-        InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, vertices, faces, OVERLAY_FAINT, false);
+    pSolid = InsertOverlay(ctrl, GLVIEW_PRIM_POLYGONS, vertices, faces, OVERLAY_FAINT, false);
 
     std::vector<OverlayIndex> lines = {{{0, 4, 5, 1}, true}, {{3, 7, 6, 2}, false}};
     for (const int fan : {lower, upper}) {
@@ -105,12 +113,7 @@ BOOL CSelectRotary::AddArea(int area[6], C3DTransform* transform) {
         }
         lines.push_back(rim);
     }
-    IGLViewVertexBuffer* outline =
-        InsertOverlay(ctrl, GLVIEW_PRIM_POLYLINES, vertices, lines, OVERLAY_FAINT, true);
-
-    AppendRotaryArea(area, outline, solid);
-    OnViewChanged(transform);
-    return TRUE;
+    pOutline = InsertOverlay(ctrl, GLVIEW_PRIM_POLYLINES, vertices, lines, OVERLAY_FAINT, true);
 }
 
 void CSelectRotary::AppendRotaryArea(const int area[6], IGLViewVertexBuffer* pOutline,
@@ -142,6 +145,22 @@ void CSelectRotary::RemoveRotaryAreas() {
 void CSelectRotary::Reset() {
     CSelect::Reset();
     RemoveRotaryAreas();
+}
+
+void CSelectRotary::CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    for (const tagROTARY_AREA& record : m_rotaryAreas) {
+        for (IGLViewVertexBuffer* buffer : {record.pOutline, record.pSolid}) {
+            if (buffer != nullptr) {
+                buffers.push_back(buffer);
+            }
+        }
+    }
+}
+
+void CSelectRotary::RestoreOverlays() {
+    for (tagROTARY_AREA& record : m_rotaryAreas) {
+        BuildAreaOverlay(record.area, record.pOutline, record.pSolid);
+    }
 }
 
 void CSelectRotary::DrawPickedArea(IGLViewDrawEngine2D* engine, int screenIndex,

@@ -42,6 +42,9 @@ public:
     void RemoveLastArea() override;
     // The pick tool's reset, and every area dropped with its overlays.
     void Reset() override;
+    // The outline (or arrows) and solid of every area.
+    void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
+    void RestoreOverlays() override;
 
     // The mode's conversions (outputs untouched for a mode that is not rotary).
     void WorldToRaw(const float world[3], int raw[3]) const;
@@ -53,6 +56,9 @@ public:
     const std::vector<tagROTARY_AREA>& GetRotaryAreas() const { return m_rotaryAreas; }
 
 protected:
+    // Inserts the overlays of an area: the sector's solid and outline.
+    virtual void BuildAreaOverlay(const int area[6], IGLViewVertexBuffer*& pOutline,
+                                  IGLViewVertexBuffer*& pSolid);
     // Appends an area and its overlays.
     void AppendRotaryArea(const int area[6], IGLViewVertexBuffer* pOutline,
                           IGLViewVertexBuffer* pSolid);

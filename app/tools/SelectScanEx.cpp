@@ -142,6 +142,20 @@ void CSelectScanEx::BuildReferenceOverlay() {
     FinishOverlay(ctrl, m_pHeightAxis, OVERLAY_FAINT, false);
 }
 
+void CSelectScanEx::CollectCursorOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const {
+    for (IGLViewVertexBuffer* buffer :
+         {m_pFloor, m_pFloorOutline, m_pFloorAxes, m_pHeightAxis, m_pOriginSphere}) {
+        if (buffer != nullptr) {
+            buffers.push_back(buffer);
+        }
+    }
+}
+
+void CSelectScanEx::RestoreCursorOverlays() {
+    m_pFloor = m_pFloorOutline = m_pFloorAxes = m_pHeightAxis = m_pOriginSphere = nullptr;
+    ShowCursor(m_bShown);
+}
+
 void CSelectScanEx::RemoveReferenceOverlay() {
     IGLViewVertexBufferCtrl* ctrl = m_pDevice->GetVertexBufferCtrl();
     for (IGLViewVertexBuffer** buffer :

@@ -10,6 +10,8 @@
 #include "platform/core/Types.h"
 #include "viewengine/GLViewRecords.h"
 
+#include <vector>
+
 class C3DObjComplex;
 class C3DTransform;
 class IGLViewDevice;
@@ -46,6 +48,13 @@ public:
     void SetText(const float* world);
     const CString& GetText() const { return m_text; }
     const float* GetCursorPosition() const { return m_cursor; }
+
+    // The reference overlay's buffers in the device's list (none while the
+    // cursor is hidden).
+    void CollectCursorOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const;
+    // The device's list was emptied: the reference overlay went with it and
+    // is built again while the cursor is shown.
+    void RestoreCursorOverlays();
 
 protected:
     IGLViewDevice* m_pDevice;  // not owned

@@ -4,6 +4,7 @@
 #include "app/view/SkavoView.h"
 
 #include "app/frame/MainFrame.h"
+#include "app/tools/Select.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
@@ -156,6 +157,15 @@ void CSkavoView::ZoomToFit() {
 }
 
 void CSkavoView::BuildBuffers(IGLViewVertexBufferCtrl* buffers) {
+    BuildDocumentBuffers(buffers);
+    // The base emptied the list before this call: the scan tool's overlays
+    // went with it and follow the document's buffers again.
+    if (m_pScanTool != nullptr) {
+        m_pScanTool->RestoreOverlays();
+    }
+}
+
+void CSkavoView::BuildDocumentBuffers(IGLViewVertexBufferCtrl* buffers) {
     CSkavoDoc* pDoc = GetDocument();
     if (pDoc == nullptr || !pDoc->HasData()) {
         return;
@@ -236,6 +246,12 @@ void CSkavoView::OnUpdate(CView* sender, LPARAM hint, CObject* hintObject) {
     const BOOL bQuick = IsQuickHint(hint);
     CSkavoDoc* pDoc = GetDocument();
     const LPARAM low = LowHint(hint);
+    if (low == GLVIEW_UPDATE_INITIAL) {
+        // Everything is made anew (a new container): tools made on the
+        // former objects go before the rebuild, which would otherwise give
+        // them their overlays back.
+        DeletePickAndScanTools();
+    }
     if (low == GLVIEW_UPDATE_INITIAL || low == GLVIEW_UPDATE_OBJECTS ||
         low == UPDATE_HINT_REMOVE_DELETED) {
         // The hints that follow objects leaving the document.
@@ -359,9 +375,18 @@ void CSkavoView::RemoveDeletedFromDisplay() {
     if (objects.m_pPolyMesh != nullptr) {
         CollectRidgeBuffers(objects.m_pPolyMesh, ridges);
     }
+    // The scan tool's overlays belong to no object: they stay with the
+    // tool, which keeps pointing at them.
+    std::vector<IGLViewVertexBuffer*> overlays;
+    if (m_pScanTool != nullptr) {
+        m_pScanTool->CollectOverlays(overlays);
+    }
     // Copied first: removing a buffer changes the control's list.
     const std::vector<IGLViewVertexBuffer*> buffers(pCtrl->Begin(), pCtrl->End());
     for (IGLViewVertexBuffer* pBuffer : buffers) {
+        if (std::find(overlays.begin(), overlays.end(), pBuffer) != overlays.end()) {
+            continue;
+        }
         const int type = pBuffer->GetType();
         if (type == GLVIEW_PRIM_POLYGONS && objects.FindObjectByBuffer(pBuffer) == nullptr &&
             (objects.m_pPolyMesh == nullptr || objects.m_pPolyMesh->m_pBuffer != pBuffer)) {

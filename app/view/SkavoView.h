@@ -78,6 +78,8 @@ public:
     void Draw2DOverlay(IGLViewDrawEngine2D* drawer) override;
     IGLViewDevice* CreateDevice() override;
     void ZoomToFit() override;
+    // Called by the base on the emptied list: the document's buffers, then
+    // the scan tool's overlays again.
     void BuildBuffers(IGLViewVertexBufferCtrl* buffers) override;
     void GetEngineType(int* out) override;
 
@@ -98,7 +100,10 @@ public:
     LRESULT OnScanLine(WPARAM points, LPARAM);
     LRESULT OnScanEnd(WPARAM result, LPARAM);
     LRESULT OnEstimateMemory(WPARAM record, LPARAM);
-    // Posted by the scan progress dialog's Stop and View buttons.
+    // Posted by the scan progress dialog's Stop and View buttons. A stop
+    // that arrives while a scan message is being handled (a message box of
+    // that handler dispatches it) waits until the handler has returned: the
+    // driver's thread that sent the message cannot end meanwhile.
     LRESULT OnScanStop(WPARAM, LPARAM);
     LRESULT OnScanView(WPARAM, LPARAM);
     // File > Scan (32867), enabled while no scan runs.
@@ -309,6 +314,12 @@ private:
     void MapExportCommands();
     void MapRescanCommands();
     void MapPrintCommands();
+    // Runs a handler of a message sent by the driver's threads, counting it
+    // as running; a stop asked for meanwhile is posted again afterwards.
+    LRESULT HandleDriverMessage(LRESULT (CSkavoView::*handler)(WPARAM, LPARAM), WPARAM wParam,
+                                LPARAM lParam);
+    // The document's part of BuildBuffers.
+    void BuildDocumentBuffers(IGLViewVertexBufferCtrl* buffers);
 
     // --- Mouse and keyboard helpers ---
     void MapModeCommands();
@@ -488,6 +499,9 @@ public:
     CScanAreaParamArray2D m_scanAreas;
     CSkavoBaseDrvIf* m_pScanDrvIf = nullptr; // interface of the running scan (not owned)
     int m_nScanMode = 0;                     // scan-mode index of the running scan
+    BOOL m_bScanLineRefused = FALSE;         // the document refused a line of this scan
+    int m_nDriverMessageDepth = 0;           // handlers of driver messages now running
+    BOOL m_bScanStopDeferred = FALSE;        // Stop came while one of them ran
     // Held while a scan without live display keeps the view busy.
     std::unique_ptr<CWaitCursor> m_pHiddenScanWait;
     // The running scan's mode record (its first 80 bytes).

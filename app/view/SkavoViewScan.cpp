@@ -54,15 +54,41 @@ struct FreeBlock {
 } // namespace
 
 void CSkavoView::MapScanMessages() {
-    SetMessageHandler(WM_SCANBEGIN, [this](WPARAM w, LPARAM l) { return OnScanBegin(w, l); });
-    SetMessageHandler(WM_SCANLINE, [this](WPARAM w, LPARAM l) { return OnScanLine(w, l); });
-    SetMessageHandler(WM_SCANEND, [this](WPARAM w, LPARAM l) { return OnScanEnd(w, l); });
-    SetMessageHandler(WM_ESTIMATEMEMORY,
-                      [this](WPARAM w, LPARAM l) { return OnEstimateMemory(w, l); });
+    SetMessageHandler(WM_SCANBEGIN, [this](WPARAM w, LPARAM l) {
+        return HandleDriverMessage(&CSkavoView::OnScanBegin, w, l);
+    });
+    SetMessageHandler(WM_SCANLINE, [this](WPARAM w, LPARAM l) {
+        return HandleDriverMessage(&CSkavoView::OnScanLine, w, l);
+    });
+    SetMessageHandler(WM_SCANEND, [this](WPARAM w, LPARAM l) {
+        return HandleDriverMessage(&CSkavoView::OnScanEnd, w, l);
+    });
+    SetMessageHandler(WM_ESTIMATEMEMORY, [this](WPARAM w, LPARAM l) {
+        return HandleDriverMessage(&CSkavoView::OnEstimateMemory, w, l);
+    });
     SetMessageHandler(WM_SCANSTOP, [this](WPARAM w, LPARAM l) { return OnScanStop(w, l); });
     SetMessageHandler(WM_SCANVIEW, [this](WPARAM w, LPARAM l) { return OnScanView(w, l); });
     MapCommand(ID_FILE_SCAN, &CSkavoView::OnFileScan);
     MapUpdateCommandUI(ID_FILE_SCAN, &CSkavoView::OnUpdateFileScan);
+}
+
+LRESULT CSkavoView::HandleDriverMessage(LRESULT (CSkavoView::*handler)(WPARAM, LPARAM),
+                                        WPARAM wParam, LPARAM lParam) {
+    struct Running {
+        explicit Running(int& depth) : m_depth(depth) { ++m_depth; }
+        ~Running() { --m_depth; }
+        int& m_depth;
+    };
+    LRESULT result = 0;
+    {
+        Running running(m_nDriverMessageDepth);
+        result = (this->*handler)(wParam, lParam);
+    }
+    if (m_nDriverMessageDepth == 0 && m_bScanStopDeferred) {
+        m_bScanStopDeferred = FALSE;
+        PostMessage(WM_SCANSTOP, 0, 0);
+    }
+    return result;
 }
 
 LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
@@ -132,6 +158,7 @@ LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
     }
     m_nLinesReceived = 0;
     m_nFitCount = 0;
+    m_bScanLineRefused = FALSE;
     m_dwScanFrameCost = 0;
     m_dwScanPaintCost = 0;
     return 0;
@@ -205,12 +232,18 @@ LRESULT CSkavoView::OnScanLine(WPARAM wParam, LPARAM) {
         return -1;
     }
 
+    if (m_bScanLineRefused) {
+        // A line after the refused one: taken from the driver's queue and
+        // answered as that one was.
+        return -1;
+    }
     BOOL bObjectDone = FALSE;
     C3DObject* pObject =
         pDoc->AddScanData(line.Points(), line.Bytes(), &bObjectDone, Pref().m_bUseNotOnPitch);
-    if (pObject == nullptr) {
-        m_pScanDrvIf->StopScanning();
-    }
+    // The document refused the line and has said why: the answer -1 ends
+    // the scan. The driver's thread waits for this answer, so stopping the
+    // scan here (which waits for that thread) would never return.
+    m_bScanLineRefused = pObject == nullptr;
     line.Free();
 
     if (m_pScanProgDlg != nullptr) {
@@ -223,7 +256,7 @@ LRESULT CSkavoView::OnScanLine(WPARAM wParam, LPARAM) {
     if (m_nLinesReceived == m_nLinesTotal) {
         CloseScanProgDlg();
     }
-    return 0;
+    return m_bScanLineRefused ? -1 : 0;
 }
 
 void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {

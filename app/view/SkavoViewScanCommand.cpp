@@ -120,7 +120,16 @@ BOOL CSkavoView::WaitForScanner(CSkavoBaseDrvIf* pDrvIf) {
 }
 
 LRESULT CSkavoView::OnScanStop(WPARAM, LPARAM) {
+    if (!IsScanning()) {
+        return 0; // the scan ended before the stop came
+    }
     CloseScanProgDlg();
+    if (m_nDriverMessageDepth > 0) {
+        // The driver's thread waits for the handler that is running: the
+        // stop is posted again once that handler has returned.
+        m_bScanStopDeferred = TRUE;
+        return 0;
+    }
     PumpPendingMessages();
     if (CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf()) {
         pDrvIf->StopScanning();

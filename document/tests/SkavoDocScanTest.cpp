@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <deque>
 #include <filesystem>
@@ -579,6 +580,45 @@ TEST_F(SkavoDocScan, DeletingTheContentsClosesAnOpenLog) {
     // Closed means flushed: the row is in the file.
     const std::string log = ReadBytes(static_cast<const char*>(doc.m_strScanLogPath));
     EXPECT_NE(log.find("\t\t0,0,50\r\n"), std::string::npos);
+}
+
+// Its own suite, run before the others in a process of its own: the death
+// test copies the process, which must have no other thread then.
+class SkavoDocScanDeathTest : public SkavoDocScan {};
+
+// The program dies (killed: nothing of it runs any more) after the document
+// took 11 of a surface's 12 lines. The log it leaves holds those 11 lines
+// whole and nothing after them: each reached the file when it was logged.
+TEST_F(SkavoDocScanDeathTest, ALogLeftByAKilledProgramHoldsEveryLineTaken) {
+    // The child is a copy of this process: it writes to this test's folder.
+    GTEST_FLAG_SET(death_test_style, "fast");
+    constexpr int kRows = 12;
+    constexpr int kTaken = 11;
+    PlaneMode({BoxArea(0, 0, 390, 110, 10, kRows)});
+    const auto line = [](int r) { return LineAt(0, 390, 10, r * 10, 100 + r); };
+    EXPECT_EXIT(
+        {
+            if (Begin()) {
+                for (int r = 0; r < kTaken && Feed(line(r)) != nullptr; ++r) {
+                }
+            }
+            std::raise(SIGKILL);
+        },
+        ::testing::KilledBySignal(SIGKILL), "");
+
+    std::string lines = "\tVertices{\r\n\t\t" + std::to_string(kRows) + "\r\n";
+    for (int r = 0; r < kTaken; ++r) {
+        lines += "\t\tS\r\n";
+        for (const tagSCAN_POINT& p : line(r)) {
+            lines += "\t\t" + std::to_string(p.x) + "," + std::to_string(p.y) + "," +
+                     std::to_string(p.z) + "\r\n";
+        }
+    }
+    const std::string left = ReadBytes(LogPathFor("Skavo Latest Log.COM1.vkl"));
+    ASSERT_GE(left.size(), lines.size());
+    EXPECT_EQ(left.compare(left.size() - lines.size(), lines.size(), lines), 0)
+        << "the log ends with:\n"
+        << left.substr(left.size() > 200 ? left.size() - 200 : 0);
 }
 
 } // namespace

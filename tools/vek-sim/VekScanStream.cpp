@@ -7,7 +7,7 @@ int VekSimSurfaceHeight(int x, int y) {
 }
 
 std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine,
-                                          const VekSimSurface& surface) {
+                                          const VekSimSurface& surface, int extraRows) {
     const int pitchX = std::max(area.pitchX, 1);
     const int pitchY = std::max(area.pitchY, 1);
     std::vector<int> xs;
@@ -15,7 +15,8 @@ std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentin
         xs.push_back(x);
     std::vector<std::string> tokens = {"L", "0"};
     int line = 0;
-    for (int y = std::min(area.y1, area.y2); y <= std::max(area.y1, area.y2); y += pitchY, ++line) {
+    const int lastY = std::max(area.y1, area.y2) + std::max(extraRows, 0) * pitchY;
+    for (int y = std::min(area.y1, area.y2); y <= lastY; y += pitchY, ++line) {
         bool backwards = serpentine && line % 2 == 1;
         for (size_t i = 0; i < xs.size(); ++i) {
             int x = backwards ? xs[xs.size() - 1 - i] : xs[i];

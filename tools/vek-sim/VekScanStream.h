@@ -23,9 +23,10 @@ int VekSimSurfaceHeight(int x, int y);
 // The tokens of a scan of the area: "L", a number, one "D x,y,z" per point
 // with lines along x at every pitch in y (every second line runs from x2 to
 // x1 when serpentine), and "E". Coordinates run from the first corner to the
-// second in pitch steps; a pitch below 1 counts as 1.
+// second in pitch steps; a pitch below 1 counts as 1. extraRows more lines
+// follow beyond the area's last one, a pitch apart, as a faulty machine sends.
 std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine,
-                                          const VekSimSurface& surface);
+                                          const VekSimSurface& surface, int extraRows = 0);
 
 // One packet of size bytes: 0x01, the token, at least one NUL and a last byte
 // that makes the byte sum 0xFF. Empty when the token does not fit.

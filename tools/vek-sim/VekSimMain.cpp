@@ -4,6 +4,7 @@
 //   vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]
 //           [--bad-sum-every N] [--garbage-every N] [--silent-every N]
 //           [--stop-after N] [--close-after N] [--hang-up-after-lines N]
+//           [--extra-rows N]
 #include "tools/sim-support/SimTerminal.h"
 #include "tools/vek-sim/VekSimulator.h"
 
@@ -48,6 +49,8 @@ bool ParseArguments(int argc, char** argv, VekSimConfig& config) {
             config.closeAfter = n;
         else if (name == "--hang-up-after-lines")
             config.hangUpAfterLines = n;
+        else if (name == "--extra-rows")
+            config.extraRows = n;
         else
             return false;
     }
@@ -62,7 +65,8 @@ int main(int argc, char** argv) {
         std::cerr
             << "usage: vek-sim [--firmware TEXT] [--packet-size N] [--straight] [--flat HEIGHT]\n"
                "               [--bad-sum-every N] [--garbage-every N] [--silent-every N]\n"
-               "               [--stop-after N] [--close-after N] [--hang-up-after-lines N]\n";
+               "               [--stop-after N] [--close-after N] [--hang-up-after-lines N]\n"
+               "               [--extra-rows N]\n";
         return 2;
     }
     CVekSimulator machine(config);

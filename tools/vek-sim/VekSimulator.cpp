@@ -104,7 +104,8 @@ void CVekSimulator::OnCommand(const std::string& command) {
                     std::to_string(m_pos[2]) + ";");
         break;
     case 'S':
-        m_stream = VekSimScanTokens(m_area, m_config.serpentine, m_config.surface);
+        m_stream =
+            VekSimScanTokens(m_area, m_config.serpentine, m_config.surface, m_config.extraRows);
         m_nNext = 0;
         m_bStreaming = true;
         SendCurrent(true);

@@ -3,7 +3,8 @@
 // simulated surface of each started area as data packets with stop-and-wait
 // acknowledgement ("O;" next, "N;" again, "C;" stop) and can be told to
 // misbehave: bad byte sums, garbage before packets, silence, a stop in the
-// middle of a scan, a line that closes after some packets or lines.
+// middle of a scan, a line that closes after some packets or lines, more
+// lines than the area holds.
 #pragma once
 
 #include "platform/core/Event.h"
@@ -31,6 +32,7 @@ struct VekSimConfig {
     // after it acknowledged the packet that completes the n-th (the first
     // point of the next line, or the end mark). Lines count over the run.
     int hangUpAfterLines = -1;
+    int extraRows = 0; // lines sent beyond the last line of each area
 };
 
 class CVekSimulator {

@@ -23,7 +23,9 @@
 #include "model/ScanHeader.h"
 #include "model/Vertex.h"
 #include "platform/core/CmdTarget.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewDevice.h"
 #include "viewengine/IGLViewScreen.h"
@@ -455,6 +457,94 @@ TEST_F(ScanAreaMode, ARightClickEndsTheModeWithTheToolAndItsGuides) {
     EXPECT_EQ(screen->GetProjectionType(), GLVIEW_PROJECTION_PERSPECTIVE);
     // The reference overlay of the surface cursor is gone.
     EXPECT_LT(View()->GetDevice()->GetVertexBufferCtrl()->GetCount(), buffersWithCursor);
+}
+
+// The red overlays of the picked areas (and the surface cursor's reference
+// overlay) live in the device's buffer list while the tool keeps pointing at
+// them. Whatever the view does to that list (the Scan List's Delete, which
+// removes the buffers of deleted objects; leaving the mode, which hides the
+// cursor and does the same; an edit, after which every buffer is built
+// again), every buffer the tool holds is still one of the list, the picked
+// area keeps its overlay, and taking the area back leaves every object's
+// buffer in place.
+TEST_F(ScanAreaMode, ToolOverlaysOutliveTheViewsRemovalsAndRebuilds) {
+    enum Action { SCAN_LIST_DELETE, LEAVE_MODE, EDIT };
+    struct Case {
+        int kind;
+        const char* sample;
+    } cases[] = {{SCAN_TOOL_POINT, PLANE_SAMPLE},
+                 {SCAN_TOOL_PLANAR, PLANE_SAMPLE},
+                 {SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE},
+                 {SCAN_TOOL_ROTARY, ROTARY_SCAN},
+                 {SCAN_TOOL_LINE_ROTARY, ROTARY_SCAN}};
+    IGLViewVertexBufferCtrl* list = nullptr;
+    const auto inList = [&](IGLViewVertexBuffer* buffer) {
+        return std::find(list->Begin(), list->End(), buffer) != list->End();
+    };
+    const auto overlays = [](const CSelect* tool) {
+        std::vector<IGLViewVertexBuffer*> buffers;
+        tool->CollectOverlays(buffers);
+        return buffers;
+    };
+    ScriptedMessageBox boxes;
+    for (const Case& c : cases) {
+        for (const Action action : {SCAN_LIST_DELETE, LEAVE_MODE, EDIT}) {
+            const std::string what =
+                "kind " + std::to_string(c.kind) + ", action " + std::to_string(action);
+            OpenScan(c.sample);
+            StartRescan(c.kind);
+            PickWithKind(c.kind);
+            ASSERT_EQ(AllAreas(), 1) << what;
+            CSelect* tool = View()->GetScanTool();
+            ASSERT_NE(tool, nullptr) << what;
+            list = View()->GetDevice()->GetVertexBufferCtrl();
+            std::vector<IGLViewVertexBuffer*> cursor;
+            if (auto* scanEx = dynamic_cast<CSelectScanEx*>(tool)) {
+                scanEx->CollectCursorOverlays(cursor);
+            }
+            const size_t held = overlays(tool).size();
+            ASSERT_GT(held, cursor.size()) << what << ": the area has its overlay";
+
+            switch (action) {
+            case SCAN_LIST_DELETE: {
+                // The last scan of the tree (the plane sample's rescan of
+                // its middle; the rotary scan itself).
+                C3DObjArray all;
+                Doc()->m_pObjects->CollectAll(all);
+                Doc()->DeleteObjects({all[all.GetSize() - 1]});
+                Doc()->UpdateAllViews(nullptr, UPDATE_HINT_REMOVE_DELETED);
+                Doc()->UpdateAllViews(nullptr, UPDATE_HINT_ADD_ALL);
+                break;
+            }
+            case LEAVE_MODE:
+                Command(ID_CANCEL_AREA_MODE);
+                break;
+            case EDIT:
+                Command(ID_INVERT);
+                break;
+            }
+            Pump();
+            ASSERT_EQ(View()->GetScanTool(), tool) << what << ": the tool stays";
+            const std::vector<IGLViewVertexBuffer*> after = overlays(tool);
+            EXPECT_EQ(after.size(), action == LEAVE_MODE ? held - cursor.size() : held) << what;
+            for (IGLViewVertexBuffer* buffer : after) {
+                EXPECT_TRUE(inList(buffer)) << what << ": the tool holds a removed buffer";
+            }
+
+            // The area taken back removes its overlay and nothing else (the
+            // drawing thread reads the list: stopped first, as the view does).
+            const int before = list->GetCount();
+            g_drawThreadCtrl.Stop();
+            tool->RemoveLastArea();
+            EXPECT_EQ(before - list->GetCount(), static_cast<int>(held - cursor.size())) << what;
+            C3DObjComplex& objects = *Doc()->m_pObjects;
+            for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+                EXPECT_TRUE(inList(objects[i]->m_pBuffer)) << what << ": object " << i;
+            }
+            EXPECT_TRUE(boxes.Calls().empty()) << what << ": " << boxes.LastText();
+            Doc()->SetModifiedFlag(FALSE); // the next scan opens without a question
+        }
+    }
 }
 
 // With SKAVO_ARTIFACT_DIR set, a picture of the window for each tool kind

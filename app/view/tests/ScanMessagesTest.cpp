@@ -25,6 +25,7 @@
 #include <QApplication>
 
 #include <cstdint>
+#include <string>
 
 namespace {
 
@@ -138,13 +139,23 @@ TEST_F(ScanMessages, ALineTheDriverDidNotQueueAddsNothing) {
     EXPECT_EQ(object->m_grid.GetAt(1)->GetSize(), 10);
 }
 
-TEST_F(ScanMessages, ALineTheDocumentRefusesStopsTheScan) {
+// The driver's thread waits for the line's answer: the view ends the scan
+// by answering -1, never by stopping the driver (which waits for that very
+// thread). The document says once why; a further line gets the same answer.
+TEST_F(ScanMessages, ALineTheDocumentRefusesIsAnsweredMinusOne) {
+    ScriptedMessageBox boxes;
     ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
     Lines(10);
+    for (int beyond = 0; beyond < 2; ++beyond) { // beyond the area's line count
+        m_drv.QueueLine(10);
+        EXPECT_EQ(Send(WM_SCANLINE, 10), -1) << beyond;
+    }
     EXPECT_EQ(m_drv.m_nStopCalls, 0);
-    Lines(1); // beyond the area's line count
-    EXPECT_EQ(m_drv.m_nStopCalls, 1);
-    Send(WM_SCANEND, 0);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(std::string(boxes.LastText()).rfind("The scanner sent more lines", 0), 0u)
+        << boxes.LastText();
+    Send(WM_SCANEND, 1);
+    EXPECT_EQ(ObjectRows(0), 10);
 }
 
 TEST_F(ScanMessages, WithoutLiveDisplayTheViewIsBusyUntilTheScanEnds) {

@@ -82,6 +82,9 @@ protected:
                     {"SKAVO_LANGUAGE", "en"}};
     CViewTestHost m_host;
     CViewTestApp m_app;
+    // The document the template makes; a plain CSkavoDoc unless a test
+    // gives its own before OpenProgram.
+    std::function<CSkavoDoc*()> m_newDocument = [] { return new CSkavoDoc(); };
     std::unique_ptr<CSingleDocTemplate> m_pTemplate;
     CSkavoView* m_pView = nullptr;
     CSkavoDoc* m_pDoc = nullptr;
