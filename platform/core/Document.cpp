@@ -9,12 +9,12 @@
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
-// Mode of a document file created by a save (an existing file keeps its own).
-constexpr unsigned NEW_DOCUMENT_FILE_MODE = 0644;
+// Mode of a document file created by a save, less the file-creation mask (an
+// existing file keeps its own).
+constexpr unsigned NEW_DOCUMENT_FILE_MODE = 0666;
 
 // The last component of a path.
 CString FileNameOfPath(const CString& path) {
@@ -136,11 +136,19 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path) {
         e->Delete();
         return FALSE;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(contents.GetData()),
-                                 static_cast<size_t>(contents.GetLength()));
-    if (!WriteFileAtomically(path, bytes, NEW_DOCUMENT_FILE_MODE)) {
-        CFileException writeError(CFileException::generic, -1, path);
-        ReportSaveLoadException(&writeError);
+    CAtomicFile file(NEW_DOCUMENT_FILE_MODE);
+    CFileException openError;
+    if (!file.Open(path, CFile::modeWrite, &openError)) {
+        ReportSaveLoadException(&openError);
+        return FALSE;
+    }
+    try {
+        file.Write(contents.GetData(), static_cast<UINT>(contents.GetLength()));
+        file.Close();
+    } catch (CException* e) {
+        file.Abort();
+        ReportSaveLoadException(e);
+        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);

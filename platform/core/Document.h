@@ -5,8 +5,9 @@
 // question through the message-box service.
 //
 // Saving never destroys the previous file before the new one is complete: the
-// archive is written to memory and the file is replaced atomically (a
-// temporary file in the same folder renamed over it).
+// archive is written to memory and the file is replaced through CAtomicFile (a
+// temporary file beside it, renamed over it; a symbolic link stays and its
+// file gets the new contents).
 #pragma once
 
 #include "platform/core/CmdTarget.h"
