@@ -207,6 +207,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     ScanObjectList objects;
     BOOL loaded = FALSE;
     BOOL needsNames = FALSE;
+    BOOL namedBeforeCut = FALSE;
     BOOL oldFormat = FALSE;
     BOOL endedEarly = FALSE;
     BOOL endMarkRead = FALSE;
@@ -216,6 +217,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
         reader.SetSource(source);
         loaded = reader.Load(objects);
         needsNames = reader.NeedsDefaultNames();
+        namedBeforeCut = reader.NamedBeforeCut();
         oldFormat = reader.IsOldFormat();
         endedEarly = reader.EndedEarly();
         endMarkRead = reader.ReachedEndMark();
@@ -237,7 +239,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
             ApplyStreamSettings(settings);
         }
         if (needsNames)
-            m_pObjects->AssignDefaultNames(FALSE);
+            m_pObjects->AssignDefaultNames(namedBeforeCut);
         m_pObjects->RebuildHierarchy();
         if (m_pObjects->HasFacets())
             ok = ApplyObjectRotationAndMesh(surfaceToMesh);
