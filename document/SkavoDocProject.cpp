@@ -115,6 +115,9 @@ void CSkavoDoc::StoreProject(CArchive& ar) {
 }
 
 void CSkavoDoc::LoadProject(CArchive& ar) {
+    // An empty file is neither a project nor a stream.
+    if (ar.GetFile()->GetLength() == 0)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     if (!ReadMagicField(ar, PROJECT_MAGIC)) {
         // A bare scan-data stream of either variant.
         ar.Flush();

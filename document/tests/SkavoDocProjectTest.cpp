@@ -412,7 +412,8 @@ TEST_F(SkavoDocProjectTest, MalformedProjectsFailWithTheFormatMessage) {
         std::string bytes;
         const char* message;
     };
-    for (const Case& c : {Case{"section magic", badSection, UNEXPECTED_FORMAT},
+    for (const Case& c : {Case{"empty file", "", UNEXPECTED_FORMAT},
+                          Case{"section magic", badSection, UNEXPECTED_FORMAT},
                           Case{"stream cut short", cutStream, UNEXPECTED_FORMAT},
                           Case{"magic field without terminator", noTerminator, nullptr}}) {
         boxes.Clear();
