@@ -20,6 +20,8 @@ constexpr int MAX_LINK_HOPS = 40;
 constexpr std::size_t MAX_NAME_BYTES = 255;
 // The unique part of a temporary file's name.
 constexpr std::string_view TEMPORARY_SUFFIX = "-XXXXXX";
+// Bytes written between two hand-overs of the data to the disk.
+constexpr ULONGLONG WRITE_BACK_STEP = ULONGLONG{4} << 20;
 // File-creation mask assumed when the system does not tell it.
 constexpr mode_t USUAL_UMASK = 022;
 
@@ -168,6 +170,16 @@ BOOL CAtomicFile::Open(LPCTSTR path, UINT /*openFlags*/, CFileException* error) 
     return TRUE;
 }
 
+void CAtomicFile::Write(const void* buffer, UINT count) {
+    CFile::Write(buffer, count);
+    m_nUnflushed += count;
+    if (m_nUnflushed >= WRITE_BACK_STEP) {
+        // Starts the disk writing without waiting for it.
+        sync_file_range(m_hFile, 0, 0, SYNC_FILE_RANGE_WRITE);
+        m_nUnflushed = 0;
+    }
+}
+
 void CAtomicFile::Close() {
     if (!IsOpen())
         return;
@@ -200,6 +212,7 @@ void CAtomicFile::Discard() {
         unlink(m_temporary.c_str());
     m_temporary.clear();
     m_targetGuard.Abort();
+    m_nUnflushed = 0;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view contents, unsigned mode) {

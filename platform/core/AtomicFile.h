@@ -42,6 +42,10 @@ public:
     // while this file is open, other openers may not write the target. FALSE
     // with the cause in *error (when given) otherwise.
     BOOL Open(LPCTSTR path, UINT openFlags = modeWrite, CFileException* error = nullptr) override;
+    // Writes as CFile does; every few megabytes the data written so far is
+    // handed to the disk, so that the flush of Close has little left to wait
+    // for.
+    void Write(const void* buffer, UINT count) override;
     // Commits the contents to the target. On failure throws CFileException*;
     // the target is then unchanged. The temporary file is gone either way.
     void Close() override;
@@ -54,9 +58,10 @@ private:
     void Discard();
 
     unsigned m_newFileMode;
-    std::string m_target;    // the file replaced (symbolic links resolved)
-    std::string m_temporary; // the file written, beside the target
-    CFile m_targetGuard;     // the existing target, held against other writers
+    std::string m_target;       // the file replaced (symbolic links resolved)
+    std::string m_temporary;    // the file written, beside the target
+    CFile m_targetGuard;        // the existing target, held against other writers
+    ULONGLONG m_nUnflushed = 0; // bytes written since the disk was last handed data
 };
 
 // Replaces the file's contents (creating it with the given mode when absent)

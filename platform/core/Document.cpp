@@ -5,7 +5,6 @@
 #include "platform/core/File.h"
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/FrameworkStrings.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
@@ -126,16 +125,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR path) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCTSTR path) {
-    CMemFile contents;
-    try {
-        CArchive ar(&contents, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        ReportSaveLoadException(e);
-        e->Delete();
-        return FALSE;
-    }
+    // The archive goes straight into the file that replaces the old one
+    // once it is complete.
     CAtomicFile file(NEW_DOCUMENT_FILE_MODE);
     CFileException openError;
     if (!file.Open(path, CFile::modeWrite, &openError)) {
@@ -143,7 +134,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR path) {
         return FALSE;
     }
     try {
-        file.Write(contents.GetData(), static_cast<UINT>(contents.GetLength()));
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
+        Serialize(ar);
+        ar.Close();
         file.Close();
     } catch (CException* e) {
         file.Abort();

@@ -64,9 +64,13 @@ TEST(AtomicFile, CommitReplacesTheContentsKeepingAnExistingFilesModeAndNewFilesF
     EXPECT_EQ(ReadWholeFile(existing), "new");
     EXPECT_EQ(ModeOf(existing), 0640u);
 
+    // Megabytes, so that parts of the data go to the disk while it is written.
+    std::string large(9 << 20, '\0');
+    for (size_t i = 0; i < large.size(); ++i)
+        large[i] = static_cast<char>(i % 251);
     const std::string fresh = folder.Path("fresh.bin");
-    EXPECT_EQ(ReplaceWith(fresh, std::string(100000, 'x')), std::nullopt);
-    EXPECT_EQ(ReadWholeFile(fresh), std::string(100000, 'x'));
+    EXPECT_EQ(ReplaceWith(fresh, large), std::nullopt);
+    EXPECT_EQ(ReadWholeFile(fresh), large);
     EXPECT_EQ(ModeOf(fresh), CAtomicFile::NEW_FILE_MODE & ~CurrentUmask());
     EXPECT_EQ(EntriesOf(folder.Root()), (std::set<std::string>{"existing.bin", "fresh.bin"}));
 }
