@@ -2,7 +2,9 @@
 // scan of 1000 x 1000 vertices meshed into quadrilaterals: bytes per second,
 // and for loads the peak resident memory during the load relative to the
 // memory the loaded model keeps, and the page faults a load takes (first
-// touches of fresh memory, which cost much on virtual machines).
+// touches of fresh memory, which cost much on virtual machines). A user's
+// save (BM_StreamSaveFile) and a user's load (BM_StreamLoadFresh) go through
+// files on disk the way the document's Save and Open do.
 #include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/VekFileIO.h"
@@ -213,8 +215,52 @@ void BM_StreamLoadFresh(benchmark::State& state) {
     state.SetLabel(binary ? "binary" : "text");
 }
 
+// A document whose file is the plane's bare stream of one variant, written
+// the way the program's document writes its stream: with a progress.
+class CStreamDocument : public CDocument {
+public:
+    explicit CStreamDocument(BOOL binary) : m_bBinary(binary) {}
+    void Serialize(CArchive& ar) override {
+        CFileIO io(&ar);
+        ScanStreamSettings settings;
+        CProgress progress;
+        tagPROGRESS_TEXT text;
+        text.text = "Saving file...";
+        text.cancelable = FALSE;
+        CVekFileIO stream(&io, &settings, nullptr, &progress, &text);
+        stream.Save({&Plane()}, m_bBinary, TRUE, FALSE, FALSE, STREAM_CURRENT_VERSION);
+    }
+
+private:
+    BOOL m_bBinary;
+};
+
+// A user's save: the document's Save over the file it saved before (the
+// file is replaced safely, flushed to the disk). The bytes must be those of
+// the stream written to memory.
+void BM_StreamSaveFile(benchmark::State& state) {
+    const BOOL binary = static_cast<BOOL>(state.range(0));
+    const std::string& expected = Saved(binary);
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              (binary ? "skavo-bench-save.bin" : "skavo-bench-save.txt"))
+                                 .string();
+    CStreamDocument document(binary);
+    for (auto _ : state) {
+        if (!document.OnSaveDocument(path.c_str()))
+            state.SkipWithError("save failed");
+    }
+    std::ifstream saved(path, std::ios::binary);
+    if (std::string((std::istreambuf_iterator<char>(saved)), std::istreambuf_iterator<char>()) !=
+        expected)
+        state.SkipWithError("the file saved differs from the stream");
+    std::filesystem::remove(path);
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * expected.size()));
+    state.SetLabel(binary ? "binary" : "text");
+}
+
 } // namespace
 
 BENCHMARK(BM_StreamSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamLoad)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StreamLoadFresh)->Arg(0)->Arg(1)->Iterations(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StreamSaveFile)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

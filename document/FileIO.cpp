@@ -244,6 +244,11 @@ void CFileIO::ReadWordsInPieces(int32_t* values, int count) {
     }
 }
 
+void CFileIO::WriteWordsOneByOne(const int32_t* values, int count) {
+    for (int i = 0; i < count; ++i)
+        *m_pArchive << values[i];
+}
+
 void CFileIO::WriteString(const char* text) {
     m_pArchive->WriteString(text);
 }

@@ -12,6 +12,7 @@
 #include "platform/core/Types.h"
 
 #include <bit>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +79,19 @@ public:
     }
     // Writes the characters of text, no terminator, no line end.
     void WriteString(const char* text);
+    // Writes count 32-bit words little-endian into a storing archive.
+    void WriteWords(const int32_t* values, int count) {
+        CArchive& ar = *m_pArchive;
+        assert(ar.IsStoring() && ar.GetFile() != nullptr);
+        const auto whole = static_cast<ptrdiff_t>(count) * 4;
+        if (ar.m_lpBufMax - ar.m_lpBufCur >= whole) {
+            // The usual case: the words fit into the buffer as it is.
+            EncodeWords(values, ar.m_lpBufCur, count);
+            ar.m_lpBufCur += whole;
+            return;
+        }
+        WriteWordsOneByOne(values, count);
+    }
 
     CArchive* GetArchive() const { return m_pArchive; }
 
@@ -93,8 +107,25 @@ private:
                                          (uint32_t{bytes[2]} << 16) | (uint32_t{bytes[3]} << 24));
         }
     }
+    // count words as little-endian bytes.
+    static void EncodeWords(const int32_t* values, BYTE* bytes, int count) {
+        if constexpr (std::endian::native == std::endian::little) {
+            std::memcpy(bytes, values, static_cast<size_t>(count) * 4);
+        } else {
+            for (int i = 0; i < count; ++i, bytes += 4) {
+                const auto value = static_cast<uint32_t>(values[i]);
+                bytes[0] = static_cast<BYTE>(value);
+                bytes[1] = static_cast<BYTE>(value >> 8);
+                bytes[2] = static_cast<BYTE>(value >> 16);
+                bytes[3] = static_cast<BYTE>(value >> 24);
+            }
+        }
+    }
     // ReadWords when a byte was read ahead or the words run past the buffer.
     void ReadWordsInPieces(int32_t* values, int count);
+    // WriteWords when the buffer is too full: through the archive, which
+    // empties it (or refuses a closed archive).
+    void WriteWordsOneByOne(const int32_t* values, int count);
     // The byte after a carriage return when there is one, -1 at the end of the data.
     int TakeCharOrEnd();
     // After a carriage return: consumes a line feed, keeps any other byte for later.

@@ -115,6 +115,9 @@ void CSkavoDoc::StoreProject(CArchive& ar) {
 }
 
 void CSkavoDoc::LoadProject(CArchive& ar) {
+    // An empty file is neither a project nor a stream.
+    if (ar.GetFile()->GetLength() == 0)
+        AfxThrowArchiveException(CArchiveException::badIndex);
     if (!ReadMagicField(ar, PROJECT_MAGIC)) {
         // A bare scan-data stream of either variant.
         ar.Flush();
@@ -207,6 +210,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     ScanObjectList objects;
     BOOL loaded = FALSE;
     BOOL needsNames = FALSE;
+    BOOL namedBeforeCut = FALSE;
     BOOL oldFormat = FALSE;
     BOOL endedEarly = FALSE;
     BOOL endMarkRead = FALSE;
@@ -216,6 +220,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
         reader.SetSource(source);
         loaded = reader.Load(objects);
         needsNames = reader.NeedsDefaultNames();
+        namedBeforeCut = reader.NamedBeforeCut();
         oldFormat = reader.IsOldFormat();
         endedEarly = reader.EndedEarly();
         endMarkRead = reader.ReachedEndMark();
@@ -237,7 +242,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
             ApplyStreamSettings(settings);
         }
         if (needsNames)
-            m_pObjects->AssignDefaultNames(FALSE);
+            m_pObjects->AssignDefaultNames(namedBeforeCut);
         m_pObjects->RebuildHierarchy();
         if (m_pObjects->HasFacets())
             ok = ApplyObjectRotationAndMesh(surfaceToMesh);

@@ -77,8 +77,7 @@ BOOL CVekFileIO::ReadBinary() {
             headerSeen = true;
             continue;
         case stream_tag::NAME:
-            ReadBinaryNames();
-            namesSeen = true;
+            namesSeen = ReadBinaryNames();
             continue;
         case stream_tag::RSC_OPEN:
             block = StreamBlock::Surface;
@@ -322,8 +321,12 @@ BOOL CVekFileIO::ReadBinaryFaces(C3DObject* object) {
     return TRUE;
 }
 
-void CVekFileIO::ReadBinaryNames() {
-    int32_t count = ReadWord();
+bool CVekFileIO::ReadBinaryNames() {
+    // The data may end anywhere in the section: the pairs read whole keep
+    // their names, and the rest of the objects are named by default.
+    int32_t count = 0;
+    if (!UnlessDataEnds([&] { count = ReadWord(); }))
+        return false;
     // Only as many pairs as there are objects to name.
     const auto objects = static_cast<int32_t>(LoadedCount());
     if (count > objects)
@@ -331,12 +334,17 @@ void CVekFileIO::ReadBinaryNames() {
     for (int32_t i = 0; i < count; ++i) {
         char name[256];
         char group[256];
-        for (char* text : {name, group}) {
-            const int length = m_pFile->GetChar();
-            if (!m_pFile->Read(text, static_cast<UINT>(length)))
-                AfxThrowArchiveException(CArchiveException::endOfFile);
-            text[length] = '\0';
-        }
+        const bool whole = UnlessDataEnds([&] {
+            for (char* text : {name, group}) {
+                const int length = m_pFile->GetChar();
+                if (!m_pFile->Read(text, static_cast<UINT>(length)))
+                    AfxThrowArchiveException(CArchiveException::endOfFile);
+                text[length] = '\0';
+            }
+        });
+        if (!whole)
+            return false;
         NameLoaded(static_cast<size_t>(i), name, group);
     }
+    return true;
 }

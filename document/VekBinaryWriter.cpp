@@ -4,6 +4,7 @@
 #include "document/StreamTags.h"
 #include "document/StreamWriteOrder.h"
 #include "document/VekFileIO.h"
+#include "model/Facet.h"
 #include "platform/core/Archive.h"
 
 #include <array>
@@ -29,12 +30,11 @@ int32_t OpeningTag(const C3DObject& object) {
 } // namespace
 
 void CVekFileIO::WriteWord(int32_t value) {
-    *m_pFile->GetArchive() << value;
+    m_pFile->WriteWords(&value, 1);
 }
 
 void CVekFileIO::WriteWords(const int32_t* values, int count) {
-    for (int i = 0; i < count; ++i)
-        WriteWord(values[i]);
+    m_pFile->WriteWords(values, count);
 }
 
 void CVekFileIO::WriteRotation(const float (&rotation)[3]) {
@@ -181,9 +181,13 @@ BOOL CVekFileIO::WriteBinaryFacetBlock(const CFacetArray& facets, BOOL selectedO
             WriteWord(color);
         },
         [this](const CFacet& f) {
-            WriteWord(f.m_nCount);
-            for (int i = 0; i < f.m_nCount; ++i)
-                WriteWord(f.m_pVertex[i]->m_nNumber);
+            // The corner count and the corners' numbers as one record.
+            const int corners = f.GetCornerCount();
+            int32_t record[1 + FACET_MAX_CORNERS];
+            record[0] = f.m_nCount;
+            for (int i = 0; i < corners; ++i)
+                record[1 + i] = f.m_pVertex[i]->m_nNumber;
+            WriteWords(record, 1 + corners);
             return AdvanceWriteProgress();
         });
     if (!ok)

@@ -113,6 +113,7 @@ void CVekFileIO::NameLoaded(size_t index, const char* name, const char* group) {
         return;
     m_loaded[index]->SetName(name);
     m_loaded[index]->SetGroupName(group);
+    m_nObjectsNamed = std::max(m_nObjectsNamed, index + 1);
 }
 
 BOOL CVekFileIO::Load(ScanObjectList& objects) {
@@ -121,6 +122,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     m_bOldFormat = FALSE;
     m_bEndedEarly = FALSE;
     m_bNamesRead = FALSE;
+    m_nObjectsNamed = 0;
     m_bEndMarkRead = FALSE;
     m_pSurfaceToMesh = nullptr;
     CLocaleScope cLocale;

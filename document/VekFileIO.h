@@ -81,10 +81,13 @@ public:
 
     // The version of the stream last loaded or saved.
     int GetVersion() const { return m_nVersion; }
-    // After a load: the stream carried no names (older than the name section,
-    // a scan log, or cut before its names); the container gives the objects
-    // their default names.
+    // After a load: the stream did not name every object (it is older than
+    // the name section, a scan log, or cut before or inside its names); the
+    // container gives the objects their default names.
     BOOL NeedsDefaultNames() const { return m_nVersion < STREAM_NAMES_VERSION || !m_bNamesRead; }
+    // After a load whose names were cut: some objects were named before the
+    // cut; they keep their names and only the others take default names.
+    BOOL NamedBeforeCut() const { return m_nObjectsNamed > 0 && NeedsDefaultNames(); }
     // After a load: the stream was of the old format. Its one surface (the
     // first object loaded) takes the resolution and hard-clip limits of the
     // machine named in it (the container's machine defaults).
@@ -124,7 +127,8 @@ protected:
     BOOL ReadAsciiScanParams(C3DObject* object);
     BOOL ReadAsciiVertices(C3DObject* object);
     BOOL ReadAsciiFaces(C3DObject* object);
-    void ReadAsciiNames();
+    // The name section; false when the data ended inside it.
+    bool ReadAsciiNames();
     // A line scanned with a format of one int; malformed when it does not scan.
     static int ScanCountLine(const char* line, const char* format);
     // How a block of lines ended.
@@ -148,7 +152,8 @@ protected:
     BOOL ReadBinaryObject(C3DObject* object);
     BOOL ReadBinaryVertices(C3DObject* object);
     BOOL ReadBinaryFaces(C3DObject* object);
-    void ReadBinaryNames();
+    // The name section; false when the data ended inside it.
+    bool ReadBinaryNames();
 
     // Old format.
     BOOL ReadOld(const char* firstLine);
@@ -232,7 +237,8 @@ protected:
     BOOL m_bOldFormat = FALSE;
     StreamSource m_source = StreamSource::File;
     BOOL m_bEndedEarly = FALSE;
-    BOOL m_bNamesRead = FALSE;
+    BOOL m_bNamesRead = FALSE;  // the whole name section was read
+    size_t m_nObjectsNamed = 0; // objects given a name of the stream
     BOOL m_bEndMarkRead = FALSE;
     C3DRectObject* m_pSurfaceToMesh = nullptr; // in m_loaded or the caller's list
     int64_t m_nOldFilledBudget = 0;            // vertices the old format's rows may still fill

@@ -154,8 +154,7 @@ BOOL CVekFileIO::ReadAscii() {
             continue;
         }
         if (IsLine(line, "Name{")) {
-            ReadAsciiNames();
-            namesSeen = true;
+            namesSeen = ReadAsciiNames();
             continue;
         }
         if (IsLine(line, "RectScan{"))
@@ -388,19 +387,32 @@ BOOL CVekFileIO::ReadAsciiFaces(C3DObject* object) {
     return TRUE;
 }
 
-void CVekFileIO::ReadAsciiNames() {
-    const int count = ScanCountLine(NextLine(), "Num=%d");
+bool CVekFileIO::ReadAsciiNames() {
+    // The data may end anywhere in the section: the pairs read whole keep
+    // their names, and the rest of the objects are named by default.
+    const char* countLine = NextLineOrEnd(false);
+    if (!countLine)
+        return false;
+    const int count = ScanCountLine(countLine, "Num=%d");
     for (int i = 0; i < count; ++i) {
-        const char* nameLine = NextLine();
+        const char* nameLine = NextLineOrEnd(false);
+        if (!nameLine)
+            return false;
         if (!std::strstr(nameLine, "ObjName="))
             ThrowMalformedStream();
         const std::string name = std::strchr(nameLine, '=') + 1;
-        const char* groupLine = NextLine();
+        const char* groupLine = NextLineOrEnd(false);
+        if (!groupLine)
+            return false;
         if (!std::strstr(groupLine, "GroupName="))
             ThrowMalformedStream();
         // Pairs beyond the objects read have no object to name.
         NameLoaded(static_cast<size_t>(i), name.c_str(), std::strchr(groupLine, '=') + 1);
     }
-    if (!std::strstr(NextLine(), "}"))
+    const char* closing = NextLineOrEnd(false);
+    if (!closing)
+        return false;
+    if (!std::strstr(closing, "}"))
         ThrowMalformedStream();
+    return true;
 }

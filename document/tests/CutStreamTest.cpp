@@ -113,8 +113,10 @@ std::string SmallDocumentStream(BOOL binary, int version = STREAM_CURRENT_VERSIO
 }
 
 // Loads every cut of bytes and compares it with what expected says, which
-// must hold every outcome.
-void LoadEveryCut(const std::string& bytes, const std::vector<Cut>& expected) {
+// must hold every outcome; named gives, per cut, how many objects the names
+// read whole name.
+void LoadEveryCut(const std::string& bytes, const std::vector<Cut>& expected,
+                  const std::vector<size_t>& named) {
     ScanObjectList whole;
     ScanStreamSettings settings;
     const LoadOutcome wholeOutcome = LoadStream(bytes, whole, settings);
@@ -140,6 +142,12 @@ void LoadEveryCut(const std::string& bytes, const std::vector<Cut>& expected) {
         EXPECT_TRUE(outcome.messages.empty());
         EXPECT_EQ(outcome.endedEarly, cut != Cut::Whole);
         EXPECT_EQ(outcome.needsDefaultNames, cut != Cut::Whole);
+        // The objects the names read whole reach carry them; the others none.
+        for (size_t i = 0; i < objects.size(); ++i) {
+            const bool isNamed = i < named[length];
+            EXPECT_STREQ(objects[i]->GetName(), isNamed ? whole[i]->GetName() : "") << i;
+            EXPECT_STREQ(objects[i]->GetGroupName(), isNamed ? whole[i]->GetGroupName() : "") << i;
+        }
         ExpectWholePartsOf(objects, whole, outcome, cut);
         if (cut == Cut::Whole) {
             EXPECT_EQ(objects.size(), whole.size());
@@ -168,7 +176,7 @@ std::vector<Cut> TextCuts(const std::string& text) {
         line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
         // A cut that leaves this line without its end (a lone CR ends it).
         Cut partial = Cut::Refused;
-        if (at == At::Header || (at == At::TopLevel && headerSeen))
+        if (at == At::Header || at == At::Names || (at == At::TopLevel && headerSeen))
             partial = Cut::Loads;
         else if (at == At::Block)
             partial = surface && objectMade && !facetsWhole ? Cut::LoadsMeshed : Cut::Loads;
@@ -259,7 +267,8 @@ std::vector<Cut> BinaryCuts(const std::string& bytes) {
                 at += VALUE_BYTES.at(item); // refused inside the values
             }
         } else if (tag == "NAME") {
-            at = bytes.size(); // refused to the end
+            mark(at, bytes.size(), Cut::Loads);
+            at = bytes.size();
         } else {
             const bool surface = tag == "RSC{";
             bool facetsWhole = false;
@@ -289,26 +298,64 @@ std::vector<Cut> BinaryCuts(const std::string& bytes) {
     return cuts;
 }
 
-TEST(CutStream, EveryCutOfATextStreamLoadsItsWholePartsOrIsRefusedInsideTheNames) {
+// Per cut length of a text stream, the objects named by the name pairs
+// whose group line is whole (a lone CR ends a line).
+std::vector<size_t> TextNamesRead(const std::string& text) {
+    std::vector<size_t> named(text.size() + 1, 0);
+    size_t pairs = 0;
+    for (size_t at = text.find("GroupName="); at != std::string::npos;
+         at = text.find("GroupName=", at + 1)) {
+        const size_t whole = text.find('\r', at) + 1;
+        std::fill(named.begin() + static_cast<std::ptrdiff_t>(whole), named.end(), ++pairs);
+    }
+    return named;
+}
+
+// Per cut length of a binary stream, the objects named by the name pairs
+// read whole: after the NAME tag a count word, then per pair a length byte
+// and the name's characters, a length byte and the group's.
+std::vector<size_t> BinaryNamesRead(const std::string& bytes) {
+    std::vector<size_t> named(bytes.size() + 1, 0);
+    size_t at = bytes.rfind("EMAN") + 4 + 4;
+    size_t pairs = 0;
+    while (at < bytes.size()) {
+        for (int text = 0; text < 2; ++text)
+            at += 1 + static_cast<unsigned char>(bytes[at]);
+        std::fill(named.begin() + static_cast<std::ptrdiff_t>(at), named.end(), ++pairs);
+    }
+    return named;
+}
+
+TEST(CutStream, EveryCutOfATextStreamLoadsItsWholePartsAndTheNamesReadWhole) {
     const std::string text = SmallDocumentStream(FALSE);
     const std::vector<Cut> cuts = TextCuts(text);
-    // Spot checks of the walker: inside the first facet block, and in the names.
+    const std::vector<size_t> named = TextNamesRead(text);
+    // Spot checks of the walkers: inside the first facet block, and in the names.
     EXPECT_EQ(cuts[text.find("\t\t3,0,1,2\r\n")], Cut::LoadsMeshed);
-    EXPECT_EQ(cuts[text.find("\tObjName=")], Cut::Refused);
+    EXPECT_EQ(cuts[text.find("\tObjName=")], Cut::Loads);
     EXPECT_EQ(cuts[text.find("Name{")], Cut::Loads);
-    LoadEveryCut(text, cuts);
+    EXPECT_EQ(named[text.find("\tObjName=", text.find("\tObjName=") + 1)], 1u);
+    EXPECT_EQ(named.back(), SmallDocument().size());
+    LoadEveryCut(text, cuts, named);
 }
 
 TEST(CutStream, EveryCutOfABinaryStreamLoadsItsWholePartsOrIsRefusedInsideAnItem) {
     const std::string bytes = SmallDocumentStream(TRUE);
     const std::vector<Cut> cuts = BinaryCuts(bytes);
+    const std::vector<size_t> named = BinaryNamesRead(bytes);
     // Spot checks of the walker: a vertex record, a facet record, a tag.
     const size_t vertices = bytes.find("{TRV");
     const size_t facets = bytes.find("{ECF");
     EXPECT_EQ(cuts[vertices + 4 + 4 + 4 + 2], Cut::Refused);
     EXPECT_EQ(cuts[facets + 4 + 4 + 2], Cut::LoadsMeshed);
     EXPECT_EQ(cuts[bytes.find("{CSL") + 1], Cut::Loads);
-    LoadEveryCut(bytes, cuts);
+    // In the names: inside the count word, and inside the first group.
+    const size_t names = bytes.rfind("EMAN");
+    EXPECT_EQ(cuts[names + 6], Cut::Loads);
+    const size_t firstGroup = names + 8 + 1 + static_cast<unsigned char>(bytes[names + 8]);
+    EXPECT_EQ(named[firstGroup + 1], 0u);
+    EXPECT_EQ(named.back(), SmallDocument().size());
+    LoadEveryCut(bytes, cuts, named);
 }
 
 TEST(CutStream, WhatAWholeStreamEndsWithDependsOnWhereItComesFrom) {

@@ -1,9 +1,11 @@
 #include "document/FileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/MemFile.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -167,6 +169,35 @@ TEST(FileIO, WriteStringAddsNothing) {
     writer.io().WriteString("B");
     EXPECT_EQ(writer.io().GetPosition(), 6);
     EXPECT_EQ(writer.Bytes(), "A=1\r\nB");
+}
+
+TEST(FileIO, WordsAreWrittenLittleEndianWhereverTheArchiveBufferEnds) {
+    const int32_t values[] = {0x01020304, -2, 0x7F00FF80, 0, 0x4E414D45};
+    for (int offset = 0; offset < 8; ++offset) {
+        for (int count = 1; count <= 5; ++count) {
+            SCOPED_TRACE("offset " + std::to_string(offset) + ", words " + std::to_string(count));
+            CMemFile file;
+            std::string expected(static_cast<size_t>(offset), 'x');
+            {
+                // The smallest buffer: records end at and cross its end.
+                CArchive archive(&file, CArchive::store, 128);
+                CFileIO io(&archive);
+                io.WriteString(expected.c_str());
+                for (int record = 0; record < 40; ++record) {
+                    io.WriteWords(values, count);
+                    for (int i = 0; i < count; ++i) {
+                        const auto word = static_cast<uint32_t>(values[i]);
+                        for (int b = 0; b < 4; ++b)
+                            expected += static_cast<char>((word >> (8 * b)) & 0xFF);
+                    }
+                }
+                archive.Close();
+            }
+            EXPECT_EQ(std::string(reinterpret_cast<const char*>(file.GetData()),
+                                  static_cast<size_t>(file.GetLength())),
+                      expected);
+        }
+    }
 }
 
 class FileIOOnDisk : public testing::Test {

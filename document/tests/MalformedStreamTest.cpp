@@ -55,8 +55,15 @@ TEST(MalformedStream, BytesAfterTheLastWordAreTakenAsATagCutShort) {
 TEST(MalformedStream, TextWithoutItsLastLineEndIsCutButALoneReturnEndsIt) {
     std::string golden = ReadTestData("plane_310.txt");
     golden.resize(golden.size() - 2); // "}" without its CR LF
-    // The names' closing line is not whole: the name section is malformed.
-    EXPECT_EQ(LoadIntoExisting(golden).cause, CArchiveException::endOfFile);
+    // The names' closing line is not whole: the names read stay, and the
+    // stream ended early.
+    ScanObjectList cut;
+    ScanStreamSettings cutSettings;
+    const LoadOutcome cutOutcome = LoadStream(golden, cut, cutSettings);
+    EXPECT_TRUE(cutOutcome.result);
+    EXPECT_TRUE(cutOutcome.endedEarly);
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_STREQ(cut[0]->GetName(), "Surface-1");
     for (const char* end : {"\r", "\n"}) {
         ScanObjectList objects;
         ScanStreamSettings settings;
@@ -156,13 +163,10 @@ const HostileCase HOSTILE_CASES[] = {
     {"CornerCountTwo", FacesWith("2,0,1,2\r\n"), BAD, nullptr},
     {"FourCornersWithThreeNumbers", FacesWith("4,0,1,2\r\n"), BAD, nullptr},
     {"MoreFacetLinesThanAnnounced", FacesWith("3,0,1,2\r\n3,0,1,2\r\n"), BAD, nullptr},
-    {"HugeNameCount", TEXT_HEAD + std::string("Name{\r\n\tNum=2147483647\r\n"), END, nullptr},
     {"NameLineMissing", TEXT_HEAD + std::string("Name{\r\n\tNum=1\r\n\tGroupName=x\r\n}\r\n"), BAD,
      nullptr},
     {"NameSectionNotClosed", TEXT_HEAD + std::string("Name{\r\n\tNum=0\r\n\tObjName=x\r\n}\r\n"),
      BAD, nullptr},
-    {"NameSectionCutShort", TEXT_HEAD + std::string("Name{\r\n\tNum=1\r\n\tObjName=x\r\n"), END,
-     nullptr},
     {"HeaderLineCutShort", "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=310\r\nHead",
      BAD, nullptr},
     {"TextVersionCutShort", "Mestiv VZ Corporation Skavo Document\r\nASCII\r\nVersion=3", END,
@@ -191,14 +195,6 @@ const HostileCase HOSTILE_CASES[] = {
     {"BinaryCornerOutOfRange", BinaryFaces({1, 3, 0, 1, 3}), BAD, nullptr},
     {"BinaryNegativeCorner", BinaryFaces({1, 3, 0, -1, 2}), BAD, nullptr},
     {"BinaryMoreFacetsThanAnnounced", BinaryFaces({1, 3, 0, 1, 2, 3, 0, 1, 2}), BAD, nullptr},
-    {"BinaryNameLongerThanTheData",
-     [] {
-         BinaryBuilder b = BinaryPlane();
-         b.Tag("}RSC").Tag("NAME").Words({1}).Bytes("\xC8"
-                                                    "short");
-         return b.Get();
-     }(),
-     END, nullptr},
     {"BinaryVertexBlockNotClosed", BinarySurface(0, 0).Tag("VRT{").Words({1, 83, 86, 1, 1}).Get(),
      END, nullptr},
     {"BinaryVertexBlockCutBetweenRecords",
@@ -218,15 +214,6 @@ const HostileCase HOSTILE_CASES[] = {
      END, nullptr},
     {"BinaryParameterCutInItsValues", BinarySurface(0, 0).Tag("PICH").Words({10}).Get(), END,
      nullptr},
-    {"BinaryNamesCutShort",
-     BinaryPlane()
-         .Tag("}RSC")
-         .Tag("NAME")
-         .Words({1})
-         .Bytes("\x03"
-                "ab")
-         .Get(),
-     END, nullptr},
     {"BinaryCutInsideTheHeaderTag",
      BinaryBuilder::WithPrefix().StartOfVersion(310).Bytes("{R").Get(), BAD, nullptr},
     {"OldRowFilledBeyondAnyMachine",
@@ -257,6 +244,52 @@ INSTANTIATE_TEST_SUITE_P(Cases, HostileStreams, testing::ValuesIn(HOSTILE_CASES)
                          [](const testing::TestParamInfo<HostileCase>& info) {
                              return std::string(info.param.name);
                          });
+
+TEST(MalformedStream, NameSectionsCutShortKeepTheObjectsAndTheNamesReadWhole) {
+    struct Case {
+        const char* what;
+        std::string bytes;
+        size_t objects;
+    };
+    const Case cases[] = {
+        {"huge name count", TEXT_HEAD + std::string("Name{\r\n\tNum=2147483647\r\n"), 0},
+        {"group line missing at the end",
+         PlaneWith("").substr(0, PlaneWith("").find(NAMES)) + "Name{\r\n\tNum=1\r\n\tObjName=x\r\n",
+         1},
+        {"binary name longer than the data",
+         [] {
+             BinaryBuilder b = BinaryPlane();
+             b.Tag("}RSC").Tag("NAME").Words({1}).Bytes("\xC8"
+                                                        "short");
+             return b.Get();
+         }(),
+         1},
+        {"binary group cut short",
+         [] {
+             BinaryBuilder b = BinaryPlane();
+             b.Tag("}RSC").Tag("NAME").Words({1}).Bytes("\x04"
+                                                        "Left"
+                                                        "\x07"
+                                                        "Pla");
+             return b.Get();
+         }(),
+         1},
+    };
+    for (const Case& c : cases) {
+        ScanObjectList objects;
+        ScanStreamSettings settings;
+        const LoadOutcome outcome = LoadStream(c.bytes, objects, settings);
+        EXPECT_TRUE(outcome.result) << c.what;
+        EXPECT_TRUE(outcome.endedEarly) << c.what;
+        EXPECT_TRUE(outcome.needsDefaultNames) << c.what;
+        EXPECT_TRUE(outcome.messages.empty()) << c.what;
+        ASSERT_EQ(objects.size(), c.objects) << c.what;
+        // A name without its whole group names nothing.
+        if (!objects.empty()) {
+            EXPECT_STREQ(objects[0]->GetName(), "") << c.what;
+        }
+    }
+}
 
 TEST(MalformedStream, OldPointDepthAtTheEndOfTheIntegerRangeWraps) {
     const std::string text = "VERSION=2\r\nZ\r\n400\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n"

@@ -4,7 +4,10 @@
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
+#include "model/LineObject.h"
 #include "model/ObjComplex.h"
+#include "model/PointObject.h"
+#include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 
 #include <gtest/gtest.h>
@@ -236,6 +239,61 @@ TEST_F(SkavoDocProjectTest, CutLogOpensWithItsWholeRowsSaysSoOnceAndSavesWhole) 
     EXPECT_EQ(DescribeAll(reopened), DescribeAll(doc));
 }
 
+TEST_F(SkavoDocProjectTest, StreamCutInItsNamesKeepsTheNamesReadAndNamesTheRestByDefault) {
+    // A surface, a line and a point scan with names of their own.
+    auto plane = SamplePlane();
+    plane->SetName("Front");
+    auto line = std::make_unique<C3DLineObject>();
+    line->Reset();
+    line->m_header.nScanKind = 1;
+    AddRow(*line, {Pt(1, 2, 3), Pt(4, 5, 6)});
+    line->SetName("Wire");
+    auto point = std::make_unique<C3DPointObject>();
+    point->Reset();
+    point->m_header.nScanKind = 2;
+    AddRow(*point, {Pt(11, 12, 13)});
+    point->SetName("Dot");
+    const auto streamOf = [&](BOOL binary) {
+        MemoryWriter writer;
+        ScanStreamSettings settings = SampleSettings();
+        CVekFileIO stream(&writer.io(), &settings, nullptr);
+        stream.Save({plane.get(), line.get(), point.get()}, binary, TRUE, FALSE, FALSE,
+                    STREAM_CURRENT_VERSION);
+        return writer.Bytes();
+    };
+    const std::string text = streamOf(FALSE);
+    const std::string binary = streamOf(TRUE);
+    // Text: cut inside the second pair's name line. Binary: inside the
+    // second pair's name, after the NAME tag, the count and the first pair.
+    const size_t firstPair = text.find("ObjName=");
+    const size_t textCut = text.find("ObjName=", firstPair + 1) + 5;
+    const auto lengthAt = [&](size_t at) { return size_t{static_cast<unsigned char>(binary[at])}; };
+    const size_t firstName = binary.rfind("EMAN") + 8;
+    const size_t firstGroup = firstName + 1 + lengthAt(firstName);
+    const size_t secondPair = firstGroup + 1 + lengthAt(firstGroup);
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    for (const Case& c : {Case{"text", text.substr(0, textCut)},
+                          Case{"binary", binary.substr(0, secondPair + 3)}}) {
+        boxes.Clear();
+        const std::string path = folder.Path("cut.vek");
+        WriteBytes(path, c.bytes);
+        CSkavoDoc opened;
+        ASSERT_TRUE(opened.OpenDocumentFile(path.c_str())) << c.what;
+        ASSERT_EQ(boxes.Calls().size(), 1u) << c.what;
+        EXPECT_EQ(boxes.LastText(), ENDED_EARLY) << c.what;
+        EXPECT_TRUE(opened.IsModified()) << c.what;
+        ASSERT_EQ(opened.GetObjectCount(), 3) << c.what;
+        EXPECT_STREQ(opened.m_pObjects->GetAt(0)->GetName(), "Front") << c.what;
+        EXPECT_STREQ(opened.m_pObjects->GetAt(1)->GetName(), "Line-1") << c.what;
+        EXPECT_STREQ(opened.m_pObjects->GetAt(2)->GetName(), "Point-1") << c.what;
+        EXPECT_EQ(ScanRows(*opened.m_pObjects->GetAt(1)), ScanRows(*line)) << c.what;
+        EXPECT_EQ(ScanRows(*opened.m_pObjects->GetAt(2)), ScanRows(*point)) << c.what;
+    }
+}
+
 TEST_F(SkavoDocProjectTest, ProjectCutInItsStreamOpensWithoutTheMeshThatFollowedIt) {
     AddPlanes();
     AddMesh();
@@ -354,7 +412,8 @@ TEST_F(SkavoDocProjectTest, MalformedProjectsFailWithTheFormatMessage) {
         std::string bytes;
         const char* message;
     };
-    for (const Case& c : {Case{"section magic", badSection, UNEXPECTED_FORMAT},
+    for (const Case& c : {Case{"empty file", "", UNEXPECTED_FORMAT},
+                          Case{"section magic", badSection, UNEXPECTED_FORMAT},
                           Case{"stream cut short", cutStream, UNEXPECTED_FORMAT},
                           Case{"magic field without terminator", noTerminator, nullptr}}) {
         boxes.Clear();

@@ -5,16 +5,15 @@
 #include "platform/core/File.h"
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/FrameworkStrings.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>
-#include <string_view>
 
 namespace {
 
-// Mode of a document file created by a save (an existing file keeps its own).
-constexpr unsigned NEW_DOCUMENT_FILE_MODE = 0644;
+// Mode of a document file created by a save, less the file-creation mask (an
+// existing file keeps its own).
+constexpr unsigned NEW_DOCUMENT_FILE_MODE = 0666;
 
 // The last component of a path.
 CString FileNameOfPath(const CString& path) {
@@ -126,21 +125,23 @@ BOOL CDocument::OnOpenDocument(LPCTSTR path) {
 }
 
 BOOL CDocument::OnSaveDocument(LPCTSTR path) {
-    CMemFile contents;
-    try {
-        CArchive ar(&contents, CArchive::store);
-        Serialize(ar);
-        ar.Close();
-    } catch (CException* e) {
-        ReportSaveLoadException(e);
-        e->Delete();
+    // The archive goes straight into the file that replaces the old one
+    // once it is complete.
+    CAtomicFile file(NEW_DOCUMENT_FILE_MODE);
+    CFileException openError;
+    if (!file.Open(path, CFile::modeWrite, &openError)) {
+        ReportSaveLoadException(&openError);
         return FALSE;
     }
-    const std::string_view bytes(reinterpret_cast<const char*>(contents.GetData()),
-                                 static_cast<size_t>(contents.GetLength()));
-    if (!WriteFileAtomically(path, bytes, NEW_DOCUMENT_FILE_MODE)) {
-        CFileException writeError(CFileException::generic, -1, path);
-        ReportSaveLoadException(&writeError);
+    try {
+        CArchive ar(&file, CArchive::store | CArchive::bNoFlushOnDelete, SAVE_BUFFER_SIZE);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        file.Abort();
+        ReportSaveLoadException(e);
+        e->Delete();
         return FALSE;
     }
     SetModifiedFlag(FALSE);

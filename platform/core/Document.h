@@ -5,8 +5,9 @@
 // question through the message-box service.
 //
 // Saving never destroys the previous file before the new one is complete: the
-// archive is written to memory and the file is replaced atomically (a
-// temporary file in the same folder renamed over it).
+// archive is written into a CAtomicFile, a temporary file beside the old one
+// that is flushed and renamed over it only when the whole archive was
+// written (a symbolic link stays and its file gets the new contents).
 #pragma once
 
 #include "platform/core/CmdTarget.h"
@@ -57,6 +58,8 @@ public:
     // reading a large file takes few system calls (on virtual machines each
     // costs much more than copying the bytes).
     static constexpr int LOAD_BUFFER_SIZE = 64 * 1024;
+    // Buffer of the archive a document is saved through, likewise.
+    static constexpr int SAVE_BUFFER_SIZE = 1024 * 1024;
 
     // defaultExtension: the extension of the documents' files, with its dot.
     explicit CDocument(LPCTSTR defaultExtension = "");

@@ -83,7 +83,7 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         Abort();
     const auto fail = [&](int osError) {
         if (error) {
-            error->m_cause = CauseOfOpenError(osError, path);
+            error->m_cause = OpenErrorCause(osError, path);
             error->m_lOsError = osError;
             error->m_strFileName = path;
         }
@@ -115,9 +115,17 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         ::close(fd);
         return fail(osError);
     }
+    AttachHandle(fd, path);
+    return TRUE;
+}
+
+void CFile::AttachHandle(int fd, LPCTSTR path) {
     m_hFile = fd;
     m_strFileName = AbsolutePath(path);
-    return TRUE;
+}
+
+int CFile::OpenErrorCause(int osError, LPCTSTR path) {
+    return CauseOfOpenError(osError, path);
 }
 
 void CFile::ThrowLastError() const {

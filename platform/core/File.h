@@ -68,6 +68,11 @@ public:
 protected:
     [[noreturn]] void ThrowLastError() const;
     [[noreturn]] void ThrowCause(int cause) const;
+    // Takes an open descriptor as this file, known by path (made absolute).
+    void AttachHandle(int fd, LPCTSTR path);
+    // The cause of a failure to open or create path with the system error:
+    // a missing folder makes the path bad, a missing file is not found.
+    static int OpenErrorCause(int osError, LPCTSTR path);
 
     int m_hFile = hFileNull;
     CString m_strFileName;

@@ -3,6 +3,7 @@
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/core/tests/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,54 @@ TEST_F(DocumentTest, FailedOrCancelledSaveKeepsTheOldFileAndReportsOnlyFailures)
          std::filesystem::directory_iterator(std::filesystem::path(path).parent_path()))
         ++files;
     EXPECT_EQ(files, 1); // no temporary file left behind
+}
+
+TEST_F(DocumentTest, AFailedSaveSaysWhyAndKeepsTheOldFile) {
+    for (const WriteFault& fault : WriteFaults()) {
+        SCOPED_TRACE(fault.what);
+        FaultyFolder faulty;
+        if (!fault.PossibleIn(faulty))
+            continue;
+        const std::string old = faulty.Path("old.txd");
+        doc.m_text = "the saved text";
+        ASSERT_TRUE(doc.DoSave(old.c_str()));
+        const std::string before = ReadFile(old);
+        doc.m_text = std::string(100000, 'n').c_str();
+        doc.SetModifiedFlag(TRUE);
+        boxes.Clear();
+        {
+            const ArrangedWrite write = fault.arrange(faulty, old);
+            EXPECT_FALSE(doc.DoSave(write.path.c_str()));
+            ASSERT_EQ(boxes.Calls().size(), 1u);
+            EXPECT_EQ(boxes.LastText(), FileErrorMessage(fault.cause, write.path).c_str());
+        }
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.GetPathName(), old.c_str());
+        EXPECT_EQ(ReadFile(old), before);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(faulty.Root()),
+                                std::filesystem::directory_iterator()),
+                  1);
+    }
+}
+
+TEST_F(DocumentTest, SavingThroughASymbolicLinkWritesTheFileItNamesAndKeepsTheLink) {
+    std::filesystem::create_directory(folder.Path("projects"));
+    const std::string file = folder.Path("projects/real.txd");
+    const std::string link = folder.Path("shortcut.txd");
+    doc.m_text = "first";
+    ASSERT_TRUE(doc.DoSave(file.c_str()));
+    std::filesystem::create_symlink("projects/real.txd", link);
+
+    CTextDocument opened;
+    ASSERT_TRUE(opened.OpenDocumentFile(link.c_str()));
+    opened.m_text = "second";
+    ASSERT_TRUE(opened.DoFileSave());
+    EXPECT_TRUE(std::filesystem::is_symlink(link));
+    EXPECT_EQ(ReadFile(file), ReadFile(link));
+    CTextDocument check;
+    ASSERT_TRUE(check.OpenDocumentFile(file.c_str()));
+    EXPECT_EQ(check.m_text, "second");
+    EXPECT_TRUE(boxes.Calls().empty());
 }
 
 TEST_F(DocumentTest, SaveIntoAMissingFolderFailsWithAReport) {
