@@ -7,11 +7,13 @@
 // the system reports with an error of the same kind.
 #pragma once
 
+#include "platform/core/tests/FileSizeLimit.h"
+
 #include <cerrno>
-#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 
@@ -20,7 +22,6 @@
 #include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mount.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -78,16 +79,8 @@ public:
                 close(fd);
             return Fault([filler] { unlink(filler.c_str()); });
         }
-        struct rlimit saved {};
-        getrlimit(RLIMIT_FSIZE, &saved);
-        struct rlimit none = saved;
-        none.rlim_cur = 0;
-        setrlimit(RLIMIT_FSIZE, &none);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        return Fault([saved, previousHandler] {
-            setrlimit(RLIMIT_FSIZE, &saved);
-            std::signal(SIGXFSZ, previousHandler);
-        });
+        auto limit = std::make_shared<ScopedFileSizeLimit>(0);
+        return Fault([limit]() mutable { limit.reset(); });
     }
 
     // Nothing in the folder may be made or changed: its file system

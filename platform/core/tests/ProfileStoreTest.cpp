@@ -4,15 +4,14 @@
 #include "platform/core/Module.h"
 #include "platform/core/SettingsStore.h"
 
+#include "FileSizeLimit.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
-#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 
 namespace {
@@ -142,15 +141,12 @@ TEST_F(ProfileStoreTest, AWriteThatFailsMidwayLeavesTheOldFile) {
     ASSERT_TRUE(before.has_value());
 
     // A file-size limit makes the writing of the new contents fail half-way.
-    struct rlimit saved {};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit small = saved;
-    small.rlim_cur = 256;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const bool written = store.WriteProfileString("Folder", "Big", std::string(4096, 'x').c_str());
-    setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    bool written = true;
+    {
+        ScopedFileSizeLimit limit(256);
+        ASSERT_TRUE(limit.IsSet());
+        written = store.WriteProfileString("Folder", "Big", std::string(4096, 'x').c_str());
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(ReadWholeFile(path), before);
