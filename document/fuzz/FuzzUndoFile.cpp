@@ -9,12 +9,8 @@
 #include "document/UndoHost.h"
 #include "document/UndoMgr.h"
 #include "document/UndoParam.h"
-#include "document/tests/TestObjectFactory.h"
-#include "model/LineObject.h"
 #include "model/ObjComplex.h"
-#include "model/PointObject.h"
-#include "model/PolyMeshObject.h"
-#include "model/ScanObjectFactory.h"
+#include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
@@ -41,23 +37,6 @@ private:
     C3DObjComplex& m_objects;
 };
 
-// Scan objects without a display.
-C3DObject* MakeObject(ScanObjectClass cls) {
-    switch (cls) {
-    case ScanObjectClass::Plane:
-        return new CDisplaylessSurface<C3DRectObject>;
-    case ScanObjectClass::Rotary:
-        return new CDisplaylessSurface<C3DRotaryObject>;
-    case ScanObjectClass::Line:
-        return new C3DLineObject;
-    case ScanObjectClass::Point:
-        return new C3DPointObject;
-    case ScanObjectClass::PolyMesh:
-        return new C3DPolyMeshObject;
-    }
-    return nullptr;
-}
-
 constexpr int kStepKinds[] = {UNDO_SNAPSHOT, UNDO_INS_SCAN, UNDO_DELETE_POLYMESH,
                               UNDO_REPLACE_POLYMESH};
 constexpr int kMaxRecords = 7;
@@ -67,7 +46,7 @@ constexpr int kMaxRecords = 7;
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static SilentMessageBox silent;
     static IMessageBoxService* const installed = IMessageBoxService::Install(&silent);
-    static const ScanObjectMaker maker = SetScanObjectMaker(&MakeObject);
+    static const ScanObjectMaker maker = SetScanObjectMaker(&MakeTestScanObject);
     (void)installed;
     (void)maker;
     if (size < 1)
@@ -87,8 +66,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
     }
     C3DObjComplex objects;
-    objects.Add(MakeObject(ScanObjectClass::Line));
-    objects.Add(MakeObject(ScanObjectClass::Point));
+    objects.Add(MakeTestScanObject(ScanObjectClass::Line));
+    objects.Add(MakeTestScanObject(ScanObjectClass::Point));
     CQuietUndoHost host(objects);
     // One manager for the whole run: a manager's end clears the temporary
     // folder of leftover undo files, which is not the reader's business.
