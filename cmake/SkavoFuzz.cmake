@@ -14,15 +14,17 @@ if(SKAVO_FUZZ)
 endif()
 
 # skavo_fuzz_target(<name> SOURCES <files...> LINKS <libs...>
-#                   [SEEDS <files or folders...>] [SEED_SCRIPT <script>])
+#                   [SEEDS <files or folders...>] [SEED_SCRIPT <script>]
+#                   [DICT <file>])
 # A fuzz target and its seed corpus: SEEDS (relative to the current source
 # folder) are its seed files; SEED_SCRIPT is run as "<script> <name>
-# <folder>" to write them into a folder. With SKAVO_FUZZ every target is
-# listed in fuzz-targets.txt of the build folder ("<name> <seed>..." or
-# "<name> script:<script>", paths relative to the source tree) and built by
-# the target `fuzz_targets`.
+# <folder>" to write them into a folder. DICT is a libFuzzer dictionary of
+# the format's pieces. With SKAVO_FUZZ every target is listed in
+# fuzz-targets.txt of the build folder ("<name>" followed by its seeds,
+# "script:<script>" and "dict:<file>", paths relative to the source tree)
+# and built by the target `fuzz_targets`.
 function(skavo_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SEED_SCRIPT" "SOURCES;LINKS;SEEDS" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEED_SCRIPT;DICT" "SOURCES;LINKS;SEEDS" ${ARGN})
   set(seeds)
   foreach(seed ${ARG_SEEDS})
     get_filename_component(seed ${seed} ABSOLUTE)
@@ -67,6 +69,11 @@ function(skavo_fuzz_target name)
   if(ARG_SEED_SCRIPT)
     file(RELATIVE_PATH script ${PROJECT_SOURCE_DIR} ${script})
     string(APPEND line " script:${script}")
+  endif()
+  if(ARG_DICT)
+    get_filename_component(dict ${ARG_DICT} ABSOLUTE)
+    file(RELATIVE_PATH dict ${PROJECT_SOURCE_DIR} ${dict})
+    string(APPEND line " dict:${dict}")
   endif()
   set_property(GLOBAL APPEND PROPERTY SKAVO_FUZZ_LINES "${line}")
   set_property(GLOBAL APPEND PROPERTY SKAVO_FUZZ_TARGETS ${name})
