@@ -1,12 +1,26 @@
 #!/bin/sh
-# Makes the seed corpora of the stream fuzz targets from the test data: the
-# text and binary targets add the identification and variant lines themselves.
+# Writes the seed corpus of one stream fuzz target from the test data: the
+# text and binary targets add the identification and variant lines
+# themselves, so their seeds start after them.
 set -eu
-out=${1:?usage: corpus.sh OUTPUT_FOLDER}
+target=${1:?usage: corpus.sh TARGET OUTPUT_FOLDER}
+out=${2:?usage: corpus.sh TARGET OUTPUT_FOLDER}
 data=$(dirname "$0")/../tests/data
-mkdir -p "$out/text" "$out/binary" "$out/old"
-prefix_text=$(printf 'Mestiv VZ Corporation Skavo Document\r\nASCII\r\n' | wc -c)
-prefix_binary=$(printf 'Mestiv VZ Corporation Skavo Document\r\nBINARY\r\n' | wc -c)
-tail -c +$((prefix_text + 1)) "$data/plane_310.txt" > "$out/text/plane_310"
-tail -c +$((prefix_binary + 1)) "$data/plane_310.bin" > "$out/binary/plane_310"
-cp "$data/old_sample.txt" "$out/old/old_sample"
+mkdir -p "$out"
+case $target in
+fuzz_text_stream)
+  prefix=$(printf 'Mestiv VZ Corporation Skavo Document\r\nASCII\r\n' | wc -c)
+  tail -c +$((prefix + 1)) "$data/plane_310.txt" >"$out/plane_310"
+  ;;
+fuzz_binary_stream)
+  prefix=$(printf 'Mestiv VZ Corporation Skavo Document\r\nBINARY\r\n' | wc -c)
+  tail -c +$((prefix + 1)) "$data/plane_310.bin" >"$out/plane_310"
+  ;;
+fuzz_old_stream)
+  cp "$data/old_sample.txt" "$out/old_sample"
+  ;;
+*)
+  echo "corpus.sh: no seeds for $target" >&2
+  exit 1
+  ;;
+esac

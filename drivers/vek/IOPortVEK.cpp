@@ -3,36 +3,35 @@
 #include "drivers/framework/IOPortException.h"
 #include "drivers/vek/DataPacket.h"
 #include "drivers/vek/FirmCmdVEK.h"
-
-#include <cstring>
-#include <vector>
+#include "drivers/vek/PacketWatcher.h"
 
 namespace {
 
-// Reads one whole packet into buffer (size bytes), dropping bytes in front of
-// a start byte. FALSE when the watcher is to end: stopped, or the line failed
-// (then failed is set).
-bool ReadPacket(CCommWatchParam* param, BYTE* buffer, int size, bool& failed) {
-    int count = 0;
-    while (count < size) {
-        if (!param->ShouldRun())
-            return false;
-        int got = param->m_pState->line.Read(buffer + count, size - count, param->m_nReadTimeout);
-        if (got == SERIAL_READ_ERROR) {
-            failed = true;
-            return false;
-        }
-        if (got <= 0)
-            continue;
-        if (count == 0 && buffer[0] != PACKET_START) {
-            int start = FindPacketStart(buffer, got);
-            got -= start;
-            std::memmove(buffer, buffer + start, static_cast<size_t>(got));
-        }
-        count += got;
+// The watcher's line: the port's serial line, its FIFO and its acknowledge
+// object.
+class CCommPacketLine : public IVEKPacketLine {
+public:
+    explicit CCommPacketLine(CCommWatchParamSkavo* param) : m_param(param) {}
+
+    int Read(BYTE* buffer, int n) override {
+        return m_param->m_pState->line.Read(buffer, n, m_param->m_nReadTimeout);
     }
-    return true;
-}
+    bool ShouldRun() override { return m_param->ShouldRun(); }
+    void AckPacket() override {
+        if (CFirmCmdBase* ack = m_param->m_pAckNak)
+            ack->AckPacket();
+    }
+    void NakPacket() override {
+        if (CFirmCmdBase* ack = m_param->m_pAckNak)
+            ack->NakPacket();
+    }
+    bool Append(const BYTE* bytes, int n) override {
+        return m_param->m_pState->fifo.Append(bytes, n);
+    }
+
+private:
+    CCommWatchParamSkavo* m_param;
+};
 
 } // namespace
 
@@ -58,33 +57,7 @@ void CIOPortVEK::PacketWatchThreadProc(CCommWatchParam* param) {
         fifo.SetAborted(true);
         return;
     }
-    // One byte more than a packet: the token is always NUL-terminated.
-    std::vector<BYTE> packet(static_cast<size_t>(size) + 1);
-    bool failed = false;
-    while (param->ShouldRun()) {
-        std::fill(packet.begin(), packet.end(), 0);
-        if (!ReadPacket(param, packet.data(), size, failed))
-            break;
-        CFirmCmdBase* ack = skavo->m_pAckNak;
-        if (!IsPacketSumValid(packet.data(), size)) {
-            if (ack != nullptr)
-                ack->NakPacket();
-            continue;
-        }
-        if (ack != nullptr)
-            ack->AckPacket();
-        std::vector<uint32_t> words =
-            DecodePacketToken(reinterpret_cast<const char*>(packet.data() + 1), size - 1);
-        if (words.empty())
-            continue;
-        std::vector<BYTE> record;
-        for (uint32_t word : words) {
-            for (int shift = 0; shift < 32; shift += 8)
-                record.push_back(static_cast<BYTE>(word >> shift));
-        }
-        if (!fifo.Append(record.data(), static_cast<int>(record.size())))
-            break;
-    }
-    if (failed)
+    CCommPacketLine line(skavo);
+    if (WatchVEKPackets(line, size))
         fifo.SetAborted(true);
 }

@@ -84,7 +84,11 @@ private:
                     return answer;
             }
         }
-        m_pLine->points.push_back({x, y, z + m_area.z1, valid});
+        // In 32-bit words, as every height is: a damaged height near the end
+        // of the range wraps round instead of overflowing.
+        const int32_t height =
+            static_cast<int32_t>(static_cast<uint32_t>(z) + static_cast<uint32_t>(m_area.z1));
+        m_pLine->points.push_back({x, y, height, valid});
         return 0;
     }
 

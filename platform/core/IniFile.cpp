@@ -59,6 +59,16 @@ std::string Escape(std::string_view text) {
     return out;
 }
 
+// A value's name as its line begins: escaped, with a leading ';' or '#'
+// escaped as well, which would make the line a comment.
+std::string EscapeName(std::string_view name) {
+    std::string out = Escape(name);
+    if (!out.empty() && (out.front() == ';' || out.front() == '#')) {
+        out.insert(out.begin(), '\\');
+    }
+    return out;
+}
+
 std::string Unescape(std::string_view text) {
     std::string out;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -197,7 +207,7 @@ std::string CIniFile::Format() const {
             text += "\n[" + Escape(section.name) + "]\n";
         }
         for (const auto& [name, value] : section.values) {
-            text += Escape(name) + "=" + FormatValue(value) + "\n";
+            text += EscapeName(name) + "=" + FormatValue(value) + "\n";
         }
     }
     return text;

@@ -8,7 +8,8 @@
 // Values before the first section header belong to the section "" (values of
 // the key itself). Section and value names compare without regard to ASCII
 // case, as registry names do. Names and texts are escaped so that any byte
-// survives: \\ \n \r \t \= \[ \] and \xHH for other control bytes.
+// survives: \\ \n \r \t \= \[ \] and \xHH for other control bytes, and \; or
+// \# for a name that would begin like a comment.
 #pragma once
 
 #include "platform/core/Types.h"

@@ -1,9 +1,10 @@
 // The family-QRN scan-area dialogs on their templates: the planar dialog's
-// surfaces, widths and offsets in multiples of the planar quantum, its
-// angle controls by the machine's kind and the areas that follow the one
-// shown; the rotary dialog's pitch in degrees or divisions and its picked
-// areas; the pictures on the dialogs' buttons and beside their fields; the
-// progress dialog's percentage.
+// surfaces (centred on the axis when they follow the one shown), widths and
+// offsets in multiples of the planar quantum, its angle controls by the
+// machine's kind, typed angles wrapped into one turn and the areas that
+// follow the one shown; the rotary dialog's pitch in degrees or divisions
+// and its picked areas; the pictures on the dialogs' buttons and beside
+// their fields; the progress dialog's percentage.
 #include "ModeRecords.h"
 
 #include "drivers/framework/ScanModeInfo.h"
@@ -103,6 +104,38 @@ TEST_F(ScanAreaDialogTest, ThreeSurfacesAreSpreadOverTheTurnAndOneRemovesThem) {
     EXPECT_EQ(step, 120);
     EXPECT_EQ(viewAreas, 1);
     EXPECT_EQ(m_result->GetAreaCount(), 1);
+}
+
+TEST_F(ScanAreaDialogTest, SurfacesThatFollowTheOneShownAreCentredOnTheAxis) {
+    // An area 800 steps wide whose centre lies 600 steps off the axis.
+    const struct {
+        bool eachKeepsItsOwn;
+        int x1, x2, offset;
+    } cases[] = {{false, -400, 400, 0}, {true, 200, 1000, 600}};
+    for (const auto& c : cases) {
+        int offset = -1;
+        std::string offsetText;
+        RunPlanar(PlanarRecord(), PlanarBlock(1, 200, 1000), [&](CScriptedPlanarDlg& d) {
+            EXPECT_EQ(d.GetOffset(), 600);
+            if (c.eachKeepsItsOwn) {
+                d.Check(IDC_EACH_SURFACE, TRUE);
+            }
+            auto* list = dynamic_cast<CComboBox*>(d.GetDlgItem(IDC_SURFACES));
+            ASSERT_NE(list, nullptr);
+            list->SetCurSel(2); // "3"
+            d.Notify(IDC_SURFACES, CBN_SELCHANGE);
+            offset = d.GetOffset();
+            offsetText = d.Text(IDC_OFFSET);
+            d.End(IDOK);
+        });
+        ASSERT_EQ(m_result->GetAreaCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(Area(i).x1, c.x1) << c.eachKeepsItsOwn << " surface " << i;
+            EXPECT_EQ(Area(i).x2, c.x2) << c.eachKeepsItsOwn << " surface " << i;
+        }
+        EXPECT_EQ(offset, c.offset) << c.eachKeepsItsOwn;
+        EXPECT_EQ(offsetText, c.eachKeepsItsOwn ? "7.5" : "0.0") << c.eachKeepsItsOwn;
+    }
 }
 
 TEST_F(ScanAreaDialogTest, WidthAndOffsetAreCutToMultiplesOfTheQuantum) {
@@ -210,6 +243,25 @@ TEST_F(ScanAreaDialogTest, AMachineWithoutTheUnitShowsTheTurntableAngle) {
     });
     EXPECT_EQ(angle, "90.00");
     EXPECT_EQ(Area(1).nSurfaceAngle, 89);
+}
+
+TEST_F(ScanAreaDialogTest, ATypedTurntableAngleIsWrappedIntoOneTurn) {
+    // The machine takes the angle as a turntable position from 0 to 359.
+    const struct {
+        const char* typed;
+        int position;
+        const char* shown;
+    } cases[] = {{"-90", 270, "270.00"}, {"-450", 270, "270.00"}, {"725", 5, "5.00"}};
+    for (const auto& c : cases) {
+        std::string shown;
+        RunPlanar(PlanarRecord(), PlanarBlock(1), [&](CScriptedPlanarDlg& d) {
+            d.Enter(IDC_ANGLE, c.typed);
+            shown = d.Text(IDC_ANGLE);
+            d.End(IDOK);
+        });
+        EXPECT_EQ(Area(0).nSurfaceAngle, c.position) << c.typed;
+        EXPECT_EQ(shown, c.shown) << c.typed;
+    }
 }
 
 TEST_F(ScanAreaDialogTest, PickedPlanarAreasKeepTheirRangesAndOffsets) {

@@ -1,8 +1,8 @@
 // The family-VEK areas of the 3D preview: planar areas turned to their face
 // with the machine's box and the turntable, their drawing (back faces at
 // half brightness, rescan areas grey), and rotary areas as arcs of the
-// working cylinder, also for turn resolutions and ranges that would divide
-// by zero, never end or index past an arc.
+// working cylinder drawn back to front, also for turn resolutions and
+// ranges that would divide by zero, never end or index past an arc.
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace preview3d {
 namespace {
@@ -240,6 +242,91 @@ TEST_F(AreaDrawing, RotarySectorIsFilledAndShortArcsAreSafe) {
             EXPECT_EQ(fill > 100, c.filled) << c.area.y1 << " " << c.area.y2 << " " << fill;
             EXPECT_EQ(picture.Count(rescan ? RGB(255, 255, 160) : RGB(128, 128, 128)), 0);
         }
+    }
+}
+
+// Whether the point lies inside the closed polygon (even-odd rule) and at
+// least margin pixels from each of its edges.
+bool DeepInside(const std::vector<POINT>& polygon, double x, double y, double margin) {
+    bool inside = false;
+    for (size_t i = 0, j = polygon.size() - 1; i < polygon.size(); j = i++) {
+        const double xi = polygon[i].x, yi = polygon[i].y, xj = polygon[j].x, yj = polygon[j].y;
+        if ((yi > y) != (yj > y) && x < (xj - xi) * (y - yi) / (yj - yi) + xi) {
+            inside = !inside;
+        }
+        const double dx = xj - xi, dy = yj - yi;
+        const double length2 = dx * dx + dy * dy;
+        const double t =
+            length2 > 0 ? std::clamp(((x - xi) * dx + (y - yi) * dy) / length2, 0.0, 1.0) : 0.0;
+        if (std::hypot(x - (xi + t * dx), y - (yi + t * dy)) < margin) {
+            return false;
+        }
+    }
+    return inside;
+}
+
+TEST_F(AreaDrawing, RotaryFlatFacesComeBeforeTheOuterSurfaceAndTheEndAtX2Last) {
+    const COLORREF fill = RGB(255, 255, 160);
+    // A quarter turn from 200 steps out to the hard clip, 0.4 inch long.
+    const AreaSpec area = {1016, 0, 200, 1422, 450, 800};
+    {
+        // Turned towards the viewer, the faces across the sector at its start
+        // and at its end show; the outer surface drawn after them hides
+        // their inner edges.
+        auto screen = MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {area});
+        ASSERT_TRUE(initResult);
+        int changed = 0;
+        screen->OnLButtonDown(MK_LBUTTON, POINT{100, 100}, &changed);
+        for (int y = 99; y > 90; --y) {
+            screen->OnMouseMove(MK_LBUTTON, POINT{100, y}, nullptr, &changed);
+        }
+        screen->OnLButtonUp(MK_LBUTTON, POINT{100, 90}, nullptr, &changed);
+        CPicture picture(screen->Width(), screen->Height());
+        screen->Area(0)->DrawArea(picture.DC(), &m_info.GetConverted());
+        const CAreaObject3D::CVertexArray& arcs = *screen->Area(0)->Arcs();
+        const INT_PTR q = arcs.GetSize() / 4;
+        for (const INT_PTR i : {INT_PTR{1}, q - 1}) {
+            const CAreaObject3D::CVertex& outer = arcs.GetAt(i);
+            const CAreaObject3D::CVertex& inner = arcs.GetAt(q + i);
+            const CAreaObject3D::CVertex& innerAtX2 = arcs.GetAt(3 * q + i);
+            ASSERT_LT(outer.ndc[2], inner.ndc[2]) << "the face at point " << i << " is drawn";
+            const POINT edge = {(inner.screen[0] + innerAtX2.screen[0]) / 2,
+                                (inner.screen[1] + innerAtX2.screen[1]) / 2};
+            EXPECT_EQ(picture.At(edge), fill) << "inner edge of the face at point " << i;
+        }
+    }
+    {
+        // Seen from beyond x2 and a little from the side, the end face at x2
+        // lies over the outer surface: drawn last, nothing crosses it.
+        auto screen = MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {area});
+        ASSERT_TRUE(initResult);
+        screen->SetTopView(1);
+        float turn[16];
+        MakeRotationZ(turn, 30.0f * GLVIEW_DEG_TO_RAD);
+        screen->GetTransform()->ApplyRotation(turn);
+        screen->TransformAreas(screen->GetTransform());
+        CPicture picture(screen->Width(), screen->Height());
+        screen->Area(0)->DrawArea(picture.DC(), &m_info.GetConverted());
+        const CAreaObject3D::CVertexArray& arcs = *screen->Area(0)->Arcs();
+        const INT_PTR q = arcs.GetSize() / 4;
+        std::vector<POINT> endFace;
+        for (INT_PTR i = 0; i < q; ++i) {
+            endFace.push_back({arcs.GetAt(2 * q + i).screen[0], arcs.GetAt(2 * q + i).screen[1]});
+        }
+        for (INT_PTR i = q - 1; i >= 0; --i) {
+            endFace.push_back({arcs.GetAt(3 * q + i).screen[0], arcs.GetAt(3 * q + i).screen[1]});
+        }
+        int inside = 0, crossed = 0;
+        for (int y = 0; y < picture.Height(); ++y) {
+            for (int x = 0; x < picture.Width(); ++x) {
+                if (DeepInside(endFace, x, y, 2.0)) {
+                    ++inside;
+                    crossed += picture.At(x, y) != fill;
+                }
+            }
+        }
+        EXPECT_GT(inside, 500);
+        EXPECT_EQ(crossed, 0);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -84,6 +85,25 @@ TEST_F(Receiver, LinesSplitWhereTheKeyChangesAndFarSideLinesAreReversed) {
     EXPECT_EQ(second[0].x, 10);
     EXPECT_EQ(second[1].x, 20);
     EXPECT_EQ(second[1].z, 1008);
+}
+
+TEST_F(Receiver, HeightsCarriedPastTheIntRangeByZ1WrapRound) {
+    // Heights at the ends of the range, as a damaged packet can give them:
+    // the area's z1 is added in 32-bit words, as every height is, without
+    // overflowing.
+    const struct {
+        int32_t z1;
+        uint32_t z;
+        int32_t queued;
+    } cases[] = {{1000, 0x7fffffffu, INT32_MIN + 999}, {-1000, 0x80000000u, INT32_MAX - 999}};
+    for (const auto& c : cases) {
+        m_area.z1 = c.z1;
+        WordList source({WORD_LINE_START, 0, 0, 100, c.z, 1, WORD_LINE_END});
+        EXPECT_EQ(ReceiveSerialArea(source, m_area, &RecordLine), 0);
+        const std::vector<tagSCAN_POINT> line = TakeLine();
+        ASSERT_EQ(line.size(), 1u);
+        EXPECT_EQ(line[0].z, c.queued) << c.z1;
+    }
 }
 
 TEST_F(Receiver, AnEmptyAreaReportsZeroAndQueuesNothing) {

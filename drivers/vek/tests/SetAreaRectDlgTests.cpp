@@ -307,6 +307,22 @@ TEST_F(SetAreaRectDlgTest, TheButtonAssignmentIsReadAndWrittenBack) {
     EXPECT_EQ(m_dialog->GetJoystick(), -1);
 }
 
+TEST_F(SetAreaRectDlgTest, ClosingTheDialogSavesTheAssignmentItUsed) {
+    // A stored entry out of range leaves its function a button the others do
+    // not use; closing writes the assignment the dialog used, whatever the
+    // settings hold by then, after a cancel as after a scan.
+    for (const int end : {IDCANCEL, IDC_SCAN}) {
+        AfxGetVEKDrvApp().Profile().WriteProfileString("Preference", "Joystick", "3,2,1,9");
+        Run([&](CScriptedRectDlg& d) {
+            AfxGetVEKDrvApp().Profile().WriteProfileString("Preference", "Joystick", nullptr);
+            d.End(end);
+        });
+        EXPECT_EQ(AfxGetVEKDrvApp().Profile().GetProfileString("Preference", "Joystick"),
+                  CString("3,2,1,0"))
+            << end;
+    }
+}
+
 TEST_F(SetAreaRectDlgTest, ThePortStaysOpenWhileTheDialogIsShown) {
     SetAreas({MakeBoxArea(1000, 1000, 2000, 2000, 600, 10, 10)});
     bool open = false;

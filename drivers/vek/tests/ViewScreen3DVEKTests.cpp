@@ -1,7 +1,8 @@
 // The family-VEK 3D previews: turning by 3 degrees per vertical mouse move
 // with the table angle kept across the front and top views, the rulers'
-// steps and XOR drawing, the red rotary axis, the planar preview's rebuild
-// of turned surfaces and drawing order, and the rotary preview's one area.
+// steps and XOR drawing, the Z ruler's absolute heights, the red rotary
+// axis, the planar preview's rebuild of turned surfaces and drawing order,
+// and the rotary preview's one area.
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
@@ -183,6 +184,62 @@ TEST_F(ViewScreen3DVEK, ZRulerInTheTopViewWithXor) {
     EXPECT_GT(picture.Count(RGB(127, 127, 127)), 100) << "line, ticks and labels";
     screen->DrawZRuler(picture.DC());
     EXPECT_EQ(picture.Pixels(), before);
+}
+
+TEST_F(ViewScreen3DVEK, ZRulerLabelsAreAbsoluteHeights) {
+    // The same ruler started one tick higher: with absolute heights every
+    // tick from there on keeps its label, so the two pictures differ only
+    // in the lowest tick, its label and the line below the new start. A
+    // ruler counting from its start would relabel every tick.
+    auto screen =
+        MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
+    ASSERT_TRUE(initResult);
+    screen->SetTopView(1);
+    const int value = CViewScreen3DVEK::RulerStep(1, [&](double inches) {
+        const POINT a = screen->Project(0, 0, 0);
+        const POINT b = screen->Project(0, 0, static_cast<float>(inches));
+        return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
+    });
+    ASSERT_GT(value, 0);
+    const int spacing =
+        static_cast<int>(std::lround(value * CViewScreen3DVEK::InchesPerStepValue(1) * kRes));
+    const int z1 = m_info.GetConverted().HardClip[2];
+    auto draw = [&](int start) {
+        m_info.SetConvertedHardClip(2, start);
+        CPicture picture(screen->Width(), screen->Height());
+        picture.DC()->FillSolidRect(0, 0, screen->Width(), screen->Height(), RGB(0, 0, 0));
+        screen->DrawZRuler(picture.DC());
+        return picture.Pixels();
+    };
+    const std::vector<COLORREF> whole = draw(z1);
+    const std::vector<COLORREF> shorter = draw(z1 + spacing);
+
+    // Pixels by their distance along the ruler from its lowest tick, in
+    // ticks, and across it; labels lie more than 8 pixels across.
+    const POINT low = screen->Project(0, 0, static_cast<float>(z1 / kRes));
+    const POINT next = screen->Project(0, 0, static_cast<float>((z1 + spacing) / kRes));
+    const double ux = next.x - low.x, uy = next.y - low.y;
+    const double tick = std::hypot(ux, uy);
+    ASSERT_GT(tick, 30.0);
+    int changedBeyondTheLowestTick = 0, changedAtIt = 0, labelAtTheSecondTick = 0;
+    for (int y = 0; y < screen->Height(); ++y) {
+        for (int x = 0; x < screen->Width(); ++x) {
+            const size_t i = static_cast<size_t>(y) * static_cast<size_t>(screen->Width()) +
+                             static_cast<size_t>(x);
+            const double along = ((x - low.x) * ux + (y - low.y) * uy) / (tick * tick);
+            const double across = std::abs((x - low.x) * uy - (y - low.y) * ux) / tick;
+            if (across < 8) {
+                continue;
+            }
+            if (whole[i] != shorter[i]) {
+                ++(along < 0.5 ? changedAtIt : changedBeyondTheLowestTick);
+            }
+            labelAtTheSecondTick += std::abs(along - 1) < 0.5 && whole[i] != RGB(0, 0, 0);
+        }
+    }
+    EXPECT_GT(changedAtIt, 10) << "the lowest label goes";
+    EXPECT_GT(labelAtTheSecondTick, 10);
+    EXPECT_EQ(changedBeyondTheLowestTick, 0);
 }
 
 TEST_F(ViewScreen3DVEK, RedAxisLineInBothViews) {

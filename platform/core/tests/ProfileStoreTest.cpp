@@ -197,4 +197,25 @@ TEST(IniFile, MalformedLinesAreSkippedAndOthersKept) {
     ASSERT_NE(again.Find("B]x", "Esc=Name"), nullptr);
 }
 
+TEST(IniFile, NamesThatBeginLikeACommentSurviveARewrite) {
+    // Escaped in the file they are read; written out, they must not turn
+    // their lines into comments.
+    const struct {
+        const char* text;
+        const char* section;
+        const char* name;
+    } cases[] = {{"\\;a=sz:1\n", "", ";a"},
+                 {"[S]\n\\#b=dword:00000002\n", "S", "#b"},
+                 {"[;T]\n\\x3bc=hex:00\n", ";T", ";c"}};
+    for (const auto& c : cases) {
+        const CIniFile file = CIniFile::Parse(c.text);
+        ASSERT_NE(file.Find(c.section, c.name), nullptr) << c.text;
+        const CIniFile again = CIniFile::Parse(file.Format());
+        const CRegValue* value = again.Find(c.section, c.name);
+        ASSERT_NE(value, nullptr) << file.Format();
+        EXPECT_EQ(value->data, file.Find(c.section, c.name)->data);
+        EXPECT_EQ(again.Format(), file.Format());
+    }
+}
+
 } // namespace
