@@ -9,6 +9,7 @@
 #include "app/frame/StdToolBar.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,33 @@ protected:
             splash->DestroyWindow();
         m_app.ExitInstance();
     }
+    static void Pump() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The command as a menu item sends it to the main window.
+    void Menu(UINT id) {
+        m_app.GetMainFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        Pump();
+    }
+    // Presses the button of the next dialog of the class once it shows.
+    template <class TDialog> void AnswerNextDialog(int button) {
+        auto* timer = new QTimer();
+        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog =
+                    top->isVisible() ? dynamic_cast<TDialog*>(ui::WindowOfWidget(top)) : nullptr;
+                if (dialog != nullptr) {
+                    ++m_nAnswered;
+                    timer->stop();
+                    timer->deleteLater();
+                    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                    return;
+                }
+            }
+        });
+        timer->start(10);
+    }
     BOOL IsButtonEnabled(UINT id) {
         CStdToolBar* bar = m_app.GetMainFrame()->GetStdToolBar();
         m_app.GetMainFrame()->OnIdleUpdateCmdUI();
@@ -76,4 +104,5 @@ protected:
     std::vector<std::string> m_arguments;
     std::vector<char*> m_argv;
     bool m_bExited = false;
+    int m_nAnswered = 0; // dialogs answered by AnswerNextDialog
 };

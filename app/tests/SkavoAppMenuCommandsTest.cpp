@@ -59,15 +59,6 @@ protected:
         SkavoAppTest::TearDown();
     }
 
-    static void Pump() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    // The command as a menu item sends it to the main window.
-    void Menu(UINT id) {
-        m_app.GetMainFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        Pump();
-    }
     // Whether the item is enabled when its menu is opened.
     BOOL MenuEnabled(UINT id) {
         CMainFrame* frame = m_app.GetMainFrame();
@@ -81,24 +72,6 @@ protected:
         }
         ADD_FAILURE() << "no menu item " << id;
         return FALSE;
-    }
-    // Presses the button of the next dialog of the class once it shows.
-    template <class TDialog> void AnswerNextDialog(int button) {
-        auto* timer = new QTimer();
-        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* dialog =
-                    top->isVisible() ? dynamic_cast<TDialog*>(ui::WindowOfWidget(top)) : nullptr;
-                if (dialog != nullptr) {
-                    ++m_nAnswered;
-                    timer->stop();
-                    timer->deleteLater();
-                    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                    return;
-                }
-            }
-        });
-        timer->start(10);
     }
 
     // Every grid vertex of the top-level scans.
@@ -162,7 +135,6 @@ protected:
 
     CSkavoDoc* m_pDoc = nullptr;
     CSkavoView* m_pView = nullptr;
-    int m_nAnswered = 0; // dialogs answered
     QWidget* m_pWidget = nullptr;
 };
 

@@ -48,6 +48,10 @@ public:
     CDocument* GetActiveDocument() const;
     // The view's first update, the frame's title from the document, the frame shown.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Ends a print preview running over the frame's view as its Close button
+    // does (its pages show the document as it was): whatever changes the
+    // document calls it first. Nothing without a preview.
+    void ClosePrintPreview();
     // Title "<document> - <application>".
     void OnUpdateFrameTitle();
 
