@@ -179,6 +179,30 @@ TEST_F(PrintingTest, APrinterDcAnswersForThePrinter) {
     EXPECT_EQ(Rasterise().size(), 1u);
 }
 
+TEST_F(PrintingTest, APointFontOnThePrinterHasItsSizeOnPaper) {
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.CreateForApplicationPrinter());
+    struct Case {
+        CDC* dc;
+        int pixelsPerInch;
+    };
+    for (const Case& c : {Case{&dc, kResolution}, Case{nullptr, 96}}) {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(360, "DejaVu Sans", c.dc)); // 36 points: half an inch
+        LOGFONT logFont{};
+        font.GetLogFont(&logFont);
+        EXPECT_EQ(-logFont.lfHeight, c.pixelsPerInch / 2) << c.pixelsPerInch;
+        // Drawn text has that size on the DC it is for.
+        if (c.dc != nullptr) {
+            CFont* old = dc.SelectObject(&font);
+            const CSize extent = dc.GetTextExtent("H");
+            dc.SelectObject(old);
+            EXPECT_GE(extent.cy, c.pixelsPerInch / 2);
+            EXPECT_LE(extent.cy, c.pixelsPerInch);
+        }
+    }
+}
+
 TEST_F(PrintingTest, ACancelledPreparationPrintsNothing) {
     view.prepare = FALSE;
     view.OnFilePrintDirect();
