@@ -66,6 +66,9 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnClose() {
+    // A print preview ends first: the bars it hid show again before their
+    // state is saved for the next start.
+    ClosePrintPreview();
     if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
         m_pScanList->SavePlacement(kScanListSection);
     }

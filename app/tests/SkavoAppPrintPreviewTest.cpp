@@ -2,9 +2,11 @@
 // rectangle of a freshly started program has the view's aspect; the
 // preview's Page Setup button, clicked as a user clicks it, closes the
 // preview and opens Page Setup; a document opened or started while the
-// preview shows closes the preview and shows in the view.
+// preview shows closes the preview and shows in the view; exiting during
+// the preview keeps the bars the preview hid.
 #include "SkavoAppFixture.h"
 
+#include "app/frame/MainFrameIds.h"
 #include "app/print/MyPreviewView.h"
 #include "app/print/PrintPageSetupDlg.h"
 #include "app/view/SkavoView.h"
@@ -105,6 +107,16 @@ TEST_F(SkavoAppPrintPreviewTest, ADocumentOpenedOrStartedDuringThePreviewShowsIn
         EXPECT_EQ(m_pView->GetPreviewView(), nullptr) << c.what;
         EXPECT_EQ(m_pFrame->GetActiveView(), m_pView) << c.what;
         EXPECT_EQ(BufferCount(), c.buffers) << c.what;
+    }
+}
+
+TEST_F(SkavoAppPrintPreviewTest, ExitingDuringThePreviewKeepsTheBarsForTheNextStart) {
+    ASSERT_NE(ShowPreview(), nullptr);
+    Exit();
+    for (UINT bar : {IDR_STD_TOOLBAR, IDR_EDITVIEW_TOOLBAR, IDR_VIEW_TOOLBAR, ID_VIEW_STATUS_BAR}) {
+        CString key;
+        key.Format("Bar%u", bar);
+        EXPECT_EQ(m_app.GetProfileInt("CtrlBars1\\State", key, 0), 1u) << bar << " shown";
     }
 }
 
