@@ -349,6 +349,12 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
         return 0;
+    case WM_ENTERSIZEMOVE:
+        OnEnterSizeMove();
+        return 0;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
+        return 0;
     case WM_SETMESSAGESTRING:
         if (lParam != 0) {
             SetMessageText(reinterpret_cast<LPCTSTR>(lParam));

@@ -104,6 +104,10 @@ protected:
     void PostNcDestroy() override;
     // WM_SYSCOMMAND: SC_CLOSE closes, SC_MAXIMIZE/SC_MINIMIZE/SC_RESTORE show.
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
+    // WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE: the user starts and ends dragging
+    // the frame's border; by default nothing.
+    virtual void OnEnterSizeMove() {}
+    virtual void OnExitSizeMove() {}
     // WM_INITMENUPOPUP: every item's state through the command route.
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
