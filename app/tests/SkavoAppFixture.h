@@ -46,6 +46,18 @@ protected:
         QApplication::processEvents();
         return started;
     }
+    // Starts the program without a file and ends its splash at once.
+    BOOL StartWithoutSplash() {
+        if (!Start())
+            return FALSE;
+        if (CSplashWnd* splash = CSplashWnd::GetSplash())
+            splash->DestroyWindow();
+        return TRUE;
+    }
+    // The sample scan of the name, as the project ships it.
+    static std::string Sample(const char* name) {
+        return std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/" + name;
+    }
     // Closes the main window as the user does and ends the program.
     void Exit() {
         if (m_bExited)

@@ -32,16 +32,12 @@ class SkavoAppMenuCommandsTest : public SkavoAppTest {
 protected:
     void SetUp() override {
         SkavoAppTest::SetUp();
-        ASSERT_TRUE(Start());
-        if (CSplashWnd* splash = CSplashWnd::GetSplash())
-            splash->DestroyWindow();
+        ASSERT_TRUE(StartWithoutSplash());
         CMainFrame* frame = m_app.GetMainFrame();
         frame->MoveWindow(0, 0, 800, 600);
         m_pDoc = dynamic_cast<CSkavoDoc*>(m_app.GetDocTemplate()->GetDocument());
         ASSERT_NE(m_pDoc, nullptr);
-        const std::string sample =
-            std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/plane-scan.vkj";
-        ASSERT_EQ(m_app.OpenDocumentFile(sample.c_str()), m_pDoc);
+        ASSERT_EQ(m_app.OpenDocumentFile(Sample("plane-scan.vkj").c_str()), m_pDoc);
         m_pView = dynamic_cast<CSkavoView*>(frame->GetActiveView());
         ASSERT_NE(m_pView, nullptr);
         m_pWidget = ui::WidgetOf(m_pView);

@@ -23,17 +23,11 @@
 
 namespace {
 
-std::string Sample(const char* name) {
-    return std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/" + name;
-}
-
 class SkavoAppPrintPreviewTest : public SkavoAppTest {
 protected:
     void SetUp() override {
         SkavoAppTest::SetUp();
-        ASSERT_TRUE(Start());
-        if (CSplashWnd* splash = CSplashWnd::GetSplash())
-            splash->DestroyWindow();
+        ASSERT_TRUE(StartWithoutSplash());
         m_pFrame = m_app.GetMainFrame();
         m_pView = dynamic_cast<CSkavoView*>(m_pFrame->GetActiveView());
         ASSERT_NE(m_pView, nullptr);

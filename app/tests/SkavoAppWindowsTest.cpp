@@ -33,14 +33,10 @@ class SkavoAppBorderDragTest : public SkavoAppTest {
 protected:
     void SetUp() override {
         SkavoAppTest::SetUp();
-        ASSERT_TRUE(Start());
-        if (CSplashWnd* splash = CSplashWnd::GetSplash())
-            splash->DestroyWindow();
+        ASSERT_TRUE(StartWithoutSplash());
         m_pFrame = m_app.GetMainFrame();
         m_pFrame->MoveWindow(0, 0, 700, 500);
-        const std::string sample =
-            std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/plane-scan.vkj";
-        ASSERT_NE(m_app.OpenDocumentFile(sample.c_str()), nullptr);
+        ASSERT_NE(m_app.OpenDocumentFile(Sample("plane-scan.vkj").c_str()), nullptr);
         m_pView = dynamic_cast<CSkavoView*>(m_pFrame->GetActiveView());
         ASSERT_NE(m_pView, nullptr);
         Pump();

@@ -131,9 +131,26 @@ protected:
         return ink;
     }
 
+    // A frame whose view prints the pages, shown, with the view's preview
+    // over it; the preview (null when it did not open).
+    CPreviewView* OpenPreview(UINT pages) {
+        previewFrame = new CFrameWnd; // deletes itself with its window
+        CCreateContext context;
+        context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
+        EXPECT_TRUE(previewFrame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        previewFrame->MoveWindow(0, 0, 600, 500);
+        previewFrame->ShowWindow(SW_SHOW);
+        printed = static_cast<PagesView*>(previewFrame->GetActiveView());
+        printed->pages = pages;
+        printed->OnFilePrintPreview();
+        return dynamic_cast<CPreviewView*>(previewFrame->GetActiveView());
+    }
+
     QTemporaryDir folder;
     QString pdf;
     PagesView view;
+    CFrameWnd* previewFrame = nullptr;
+    PagesView* printed = nullptr;
 };
 
 TEST_F(PrintingTest, EachPageIsPrintedWhereItsViewDrawsIt) {
@@ -229,17 +246,8 @@ std::vector<int> QuarterInk(CDC& dc, const CRect& sheet) {
 }
 
 TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
-    auto* frame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
-    ASSERT_TRUE(frame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    frame->MoveWindow(0, 0, 600, 500);
-    frame->ShowWindow(SW_SHOW);
-    auto* printed = static_cast<PagesView*>(frame->GetActiveView());
-    printed->pages = 3;
-    printed->OnFilePrintPreview();
-
-    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    CPreviewView* preview = OpenPreview(3);
+    CFrameWnd* frame = previewFrame;
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetPrintView(), printed);
     EXPECT_EQ(printed->GetPreviewView(), preview);
@@ -296,16 +304,8 @@ TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
 }
 
 TEST_F(PrintingTest, AZoomedPageScrollsBelowTheToolbarStrip) {
-    auto* frame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
-    ASSERT_TRUE(frame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    frame->MoveWindow(0, 0, 600, 500);
-    frame->ShowWindow(SW_SHOW);
-    auto* printed = static_cast<PagesView*>(frame->GetActiveView());
-    printed->pages = 1;
-    printed->OnFilePrintPreview();
-    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    CPreviewView* preview = OpenPreview(1);
+    CFrameWnd* frame = previewFrame;
     ASSERT_NE(preview, nullptr);
     CRect bar;
     preview->GetToolBar()->GetWindowRect(&bar);
