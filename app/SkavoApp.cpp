@@ -202,6 +202,10 @@ int CSkavoApp::ExitInstance() {
 CDocument* CSkavoApp::OpenDocumentFile(LPCTSTR path) {
     if (m_pDocTemplate == nullptr)
         return nullptr;
+    // A print preview shows the document as it was: it ends before the
+    // document changes.
+    if (CFrameWnd* frame = m_pDocTemplate->GetFrame())
+        frame->ClosePrintPreview();
     if (CDocument* doc = m_pDocTemplate->GetDocument()) {
         if (!doc->SaveModified())
             return doc; // refused: the present document stays

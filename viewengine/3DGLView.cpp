@@ -93,7 +93,7 @@ int C3DGLView::OnCreate() {
     if (CView::OnCreate() == -1) {
         return -1;
     }
-    // The whole printable page; the first size gives it the window's aspect.
+    // The whole printable page; each size gives it the window's aspect.
     const SIZE page = GetPrintablePageTwips();
     m_printRect = RECT{0, 0, page.cx, page.cy};
     m_pContext = CreateWindowGLContext(this);
@@ -124,7 +124,10 @@ void C3DGLView::OnDestroy() {
 
 void C3DGLView::OnSize(UINT type, int cx, int cy) {
     CView::OnSize(type, cx, cy);
-    if (type != SIZE_MINIMIZED && IsWindowVisible() && cx > 0 && cy > 0) {
+    // The printed image keeps the window's aspect. The window gets its size
+    // before it first shows (the frame lays it out hidden), and that size
+    // counts: the first print must not take the whole page's aspect.
+    if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) {
         m_printRect.bottom = m_printRect.top + MulDiv(m_printRect.right - m_printRect.left, cy, cx);
     }
     FitSurface();

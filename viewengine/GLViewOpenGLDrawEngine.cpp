@@ -18,6 +18,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -82,9 +83,23 @@ void CGLViewOpenGLDrawEngine::SetTarget(CDC* dc) {
         g_listContext = context;
     }
     if (!MakeCurrent()) {
+        m_bFixedStatePending = TRUE; // set once the context can be made current
         return;
     }
+    m_bFixedStatePending = FALSE;
     SetFixedState();
+}
+
+void CGLViewOpenGLDrawEngine::CatchUpOnContext() {
+    if (m_bFixedStatePending) {
+        m_bFixedStatePending = FALSE;
+        SetFixedState();
+    }
+    std::vector<tagGLVIEW_FONT_INFO*> fonts;
+    fonts.swap(m_fontsWithoutLists);
+    for (tagGLVIEW_FONT_INFO* font : fonts) {
+        MakeFontLists(font);
+    }
 }
 
 void CGLViewOpenGLDrawEngine::SetFixedState() {
@@ -148,6 +163,7 @@ BOOL CGLViewOpenGLDrawEngine::Present(CDC* dc, CView* view, IGLViewVertexBufferC
     if (!MakeCurrent()) {
         return FALSE; // no rendering context: the window stays as it is
     }
+    CatchUpOnContext();
     m_pLastView = view;
     m_pLastBuffers = buffers;
     m_pLastScreens = screens;
@@ -300,22 +316,38 @@ BOOL CGLViewOpenGLDrawEngine::CreateFont(CDC* dc, const tagGLVIEW_FONT_INFO* des
     if (dc != nullptr) {
         dc->SelectObject(out->font);
     }
+    out->listBase = NO_FONT_LISTS;
+    if (!MakeCurrent()) {
+        // The context is not usable yet: the lists are made at the first paint.
+        m_fontsWithoutLists.push_back(out);
+        return TRUE;
+    }
+    if (!MakeFontLists(out)) {
+        GLViewDeleteRealisedFont(out);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CGLViewOpenGLDrawEngine::MakeFontLists(tagGLVIEW_FONT_INFO* font) {
     LOGFONT logFont{};
-    out->font->GetLogFont(&logFont);
-    const GLuint base = MakeCurrent() ? glGenLists(FONT_LISTS) : 0;
+    font->font->GetLogFont(&logFont);
+    const GLuint base = glGenLists(FONT_LISTS);
     if (base == 0 || !UseFontBitmaps(logFont, 0, FONT_LISTS, base)) {
         if (base != 0) {
             glDeleteLists(base, FONT_LISTS);
         }
-        out->listBase = NO_FONT_LISTS;
-        GLViewDeleteRealisedFont(out);
+        font->listBase = NO_FONT_LISTS;
         return FALSE;
     }
-    out->listBase = base;
+    font->listBase = base;
     return TRUE;
 }
 
 void CGLViewOpenGLDrawEngine::DeleteFont(tagGLVIEW_FONT_INFO* font) {
+    m_fontsWithoutLists.erase(
+        std::remove(m_fontsWithoutLists.begin(), m_fontsWithoutLists.end(), font),
+        m_fontsWithoutLists.end());
     if (MakeCurrent()) {
         glFlush();
         if (font->listBase != NO_FONT_LISTS && font->listBase != 0 && glIsList(font->listBase)) {

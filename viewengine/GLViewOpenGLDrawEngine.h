@@ -8,6 +8,8 @@
 
 #include "viewengine/GLViewBaseDrawEngine.h"
 
+#include <vector>
+
 class CGLContext;
 class C3DGLView;
 class IGLViewVertexBuffer;
@@ -41,6 +43,12 @@ public:
 
 private:
     void SetFixedState();
+    // Once the context can be made current: the fixed state and the lists of
+    // the fonts realised while it could not (a window's context is usable
+    // only once the window shows, after the view set up its fonts).
+    void CatchUpOnContext();
+    // The 128 bitmap lists of a realised font; FALSE when they cannot be made.
+    BOOL MakeFontLists(tagGLVIEW_FONT_INFO* font);
     // Draws background, screens and overlays of one paint; no swap.
     void DrawScene(CDC* dc, CView* view, IGLViewVertexBufferCtrl* buffers,
                    IGLViewScreenCtrl* screens, tagGLVIEW_LIGHTS* lights);
@@ -63,6 +71,11 @@ private:
     IGLViewVertexBufferCtrl* m_pLastBuffers = nullptr;
     IGLViewScreenCtrl* m_pLastScreens = nullptr;
     tagGLVIEW_LIGHTS* m_pLastLights = nullptr;
+    // Set up while the context could not be made current: the fixed state,
+    // and fonts realised without their lists (records owned by the callers,
+    // until DeleteFont).
+    BOOL m_bFixedStatePending = FALSE;
+    std::vector<tagGLVIEW_FONT_INFO*> m_fontsWithoutLists;
 };
 
 // Registers the engine as type 1 with the engine factory (idempotent).

@@ -5,6 +5,7 @@
 #include "platform/ui/Desktop.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/WindowDc.h"
+#include "platform/ui/WindowExStyle.h"
 
 namespace {
 
@@ -72,7 +73,13 @@ BOOL CSplashWnd::Create(CWnd* pParent) {
         return FALSE;
     const CSize size = m_dib.GetSize();
     const CRect rect(0, 0, size.cx, size.cy);
-    return CWnd::Create(nullptr, WS_POPUP | WS_VISIBLE, rect, pParent);
+    // A pop-up without a caption, above every window that is not top-most
+    // (the main window shows after it and stays below it).
+    if (!CWnd::Create(nullptr, WS_POPUP, rect, pParent))
+        return FALSE;
+    ModifyWindowStyleEx(this, 0, WS_EX_TOPMOST);
+    ShowWindow(SW_SHOW);
+    return TRUE;
 }
 
 int CSplashWnd::OnCreate() {
@@ -80,11 +87,17 @@ int CSplashWnd::OnCreate() {
     const int x = (GetSystemMetrics(SM_CXSCREEN) - size.cx) / 2;
     const int y = (GetSystemMetrics(SM_CYSCREEN) - size.cy) / 2;
     MoveWindow(x > 0 ? x : 0, y > 0 ? y : 0, size.cx, size.cy, FALSE);
-    SetTimer(SPLASH_TIMER, SPLASH_TIME_MS);
     return CWnd::OnCreate();
 }
 
 void CSplashWnd::OnPaint() {
+    // The window manager shows the window, and the program paints it, only
+    // once start-up lets the messages run: the picture's time counts from
+    // its first paint, so that it is seen for the whole of it.
+    if (!m_bTimerStarted) {
+        m_bTimerStarted = TRUE;
+        SetTimer(SPLASH_TIMER, SPLASH_TIME_MS);
+    }
     CPaintDC dc(this);
     m_dib.Draw(&dc);
     CRect client;

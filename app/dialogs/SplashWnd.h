@@ -1,5 +1,6 @@
 // CSplashWnd: the picture shown over the main window while the program
-// starts (bitmap 140 with the legal notice). It goes after 2000 ms, or at the
+// starts (bitmap 140 with the legal notice), a caption-less pop-up above
+// every other window. It goes 2000 ms after it is first painted, or at the
 // first key or mouse-button press anywhere in the program (the application
 // hands each input message to PreTranslateAppMessage first), whichever comes
 // first; there is at most one. A program started with a file has none.
@@ -40,4 +41,5 @@ private:
     void HideSplashScreen();
 
     CDib m_dib;
+    BOOL m_bTimerStarted = FALSE;
 };

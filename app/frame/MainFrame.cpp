@@ -17,6 +17,9 @@ namespace {
 
 constexpr LPCTSTR kBarStateSection = "CtrlBars1\\State";
 constexpr LPCTSTR kScanListSection = "ObjList";
+// The views' update hint that only repaints (their kept image, or a new one
+// when their size changed meanwhile).
+constexpr LPARAM kRepaintHint = 5;
 
 // Pane 0 for messages; the surface cursor read-out, sized by its string.
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_AREA};
@@ -66,6 +69,9 @@ int CMainFrame::OnCreate() {
 }
 
 void CMainFrame::OnClose() {
+    // A print preview ends first: the bars it hid show again before their
+    // state is saved for the next start.
+    ClosePrintPreview();
     if (m_pScanList != nullptr && m_pScanList->m_hWnd != nullptr) {
         m_pScanList->SavePlacement(kScanListSection);
     }
@@ -86,6 +92,18 @@ void CMainFrame::OnSysCommand(UINT nID, LPARAM lParam) {
         return;
     }
     CFrameWnd::OnSysCommand(nID, lParam);
+}
+
+void CMainFrame::OnEnterSizeMove() {
+    m_bBorderDrag = TRUE;
+}
+
+void CMainFrame::OnExitSizeMove() {
+    if (!m_bBorderDrag)
+        return;
+    m_bBorderDrag = FALSE;
+    if (CDocument* doc = GetActiveDocument())
+        doc->UpdateAllViews(nullptr, kRepaintHint);
 }
 
 void CMainFrame::EnableMenus(BOOL bEnable) {

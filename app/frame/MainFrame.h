@@ -33,6 +33,9 @@ public:
     // The command guards set it, on whichever thread they run.
     void SetCmdMsgEnabled(BOOL bEnabled) { m_bCmdMsgEnabled = bEnabled; }
     BOOL IsCmdMsgEnabled() const { return m_bCmdMsgEnabled; }
+    // While the user drags the frame's border the views draw nothing new;
+    // they repaint once when the drag ends.
+    BOOL IsBorderDrag() const { return m_bBorderDrag; }
 
     // Status bar: the text lock of a busy view (unlocking shows "Ready"), the
     // message text (unless a progress runs), and its visibility.
@@ -75,6 +78,9 @@ protected:
     int OnCreate() override;
     void OnClose() override;
     void OnSysCommand(UINT nID, LPARAM lParam) override;
+    // The border drag begins; it ends with the views repainted (hint 5).
+    void OnEnterSizeMove() override;
+    void OnExitSizeMove() override;
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) override;
     // Export (33000, the toolbar button): the Export pop-up at the cursor;
@@ -92,5 +98,6 @@ private:
     std::unique_ptr<CObjListDlg> m_pScanList;
     std::unique_ptr<CMenu> m_pExportMenu;
     std::atomic<BOOL> m_bCmdMsgEnabled{TRUE};
+    BOOL m_bBorderDrag = FALSE;
     ScanModeSource m_scanModeSource;
 };

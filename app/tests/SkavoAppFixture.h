@@ -9,6 +9,7 @@
 #include "app/frame/StdToolBar.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/qt/WndRegistry.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +46,18 @@ protected:
         QApplication::processEvents();
         return started;
     }
+    // Starts the program without a file and ends its splash at once.
+    BOOL StartWithoutSplash() {
+        if (!Start())
+            return FALSE;
+        if (CSplashWnd* splash = CSplashWnd::GetSplash())
+            splash->DestroyWindow();
+        return TRUE;
+    }
+    // The sample scan of the name, as the project ships it.
+    static std::string Sample(const char* name) {
+        return std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/" + name;
+    }
     // Closes the main window as the user does and ends the program.
     void Exit() {
         if (m_bExited)
@@ -55,6 +68,33 @@ protected:
         if (CSplashWnd* splash = CSplashWnd::GetSplash())
             splash->DestroyWindow();
         m_app.ExitInstance();
+    }
+    static void Pump() {
+        for (int i = 0; i < 5; ++i)
+            QApplication::processEvents();
+    }
+    // The command as a menu item sends it to the main window.
+    void Menu(UINT id) {
+        m_app.GetMainFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+        Pump();
+    }
+    // Presses the button of the next dialog of the class once it shows.
+    template <class TDialog> void AnswerNextDialog(int button) {
+        auto* timer = new QTimer();
+        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                auto* dialog =
+                    top->isVisible() ? dynamic_cast<TDialog*>(ui::WindowOfWidget(top)) : nullptr;
+                if (dialog != nullptr) {
+                    ++m_nAnswered;
+                    timer->stop();
+                    timer->deleteLater();
+                    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+                    return;
+                }
+            }
+        });
+        timer->start(10);
     }
     BOOL IsButtonEnabled(UINT id) {
         CStdToolBar* bar = m_app.GetMainFrame()->GetStdToolBar();
@@ -76,4 +116,5 @@ protected:
     std::vector<std::string> m_arguments;
     std::vector<char*> m_argv;
     bool m_bExited = false;
+    int m_nAnswered = 0; // dialogs answered by AnswerNextDialog
 };

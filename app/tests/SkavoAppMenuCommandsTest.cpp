@@ -32,16 +32,12 @@ class SkavoAppMenuCommandsTest : public SkavoAppTest {
 protected:
     void SetUp() override {
         SkavoAppTest::SetUp();
-        ASSERT_TRUE(Start());
-        if (CSplashWnd* splash = CSplashWnd::GetSplash())
-            splash->DestroyWindow();
+        ASSERT_TRUE(StartWithoutSplash());
         CMainFrame* frame = m_app.GetMainFrame();
         frame->MoveWindow(0, 0, 800, 600);
         m_pDoc = dynamic_cast<CSkavoDoc*>(m_app.GetDocTemplate()->GetDocument());
         ASSERT_NE(m_pDoc, nullptr);
-        const std::string sample =
-            std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/plane-scan.vkj";
-        ASSERT_EQ(m_app.OpenDocumentFile(sample.c_str()), m_pDoc);
+        ASSERT_EQ(m_app.OpenDocumentFile(Sample("plane-scan.vkj").c_str()), m_pDoc);
         m_pView = dynamic_cast<CSkavoView*>(frame->GetActiveView());
         ASSERT_NE(m_pView, nullptr);
         m_pWidget = ui::WidgetOf(m_pView);
@@ -59,15 +55,6 @@ protected:
         SkavoAppTest::TearDown();
     }
 
-    static void Pump() {
-        for (int i = 0; i < 5; ++i)
-            QApplication::processEvents();
-    }
-    // The command as a menu item sends it to the main window.
-    void Menu(UINT id) {
-        m_app.GetMainFrame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
-        Pump();
-    }
     // Whether the item is enabled when its menu is opened.
     BOOL MenuEnabled(UINT id) {
         CMainFrame* frame = m_app.GetMainFrame();
@@ -81,24 +68,6 @@ protected:
         }
         ADD_FAILURE() << "no menu item " << id;
         return FALSE;
-    }
-    // Presses the button of the next dialog of the class once it shows.
-    template <class TDialog> void AnswerNextDialog(int button) {
-        auto* timer = new QTimer();
-        QObject::connect(timer, &QTimer::timeout, [this, timer, button] {
-            for (QWidget* top : QApplication::topLevelWidgets()) {
-                auto* dialog =
-                    top->isVisible() ? dynamic_cast<TDialog*>(ui::WindowOfWidget(top)) : nullptr;
-                if (dialog != nullptr) {
-                    ++m_nAnswered;
-                    timer->stop();
-                    timer->deleteLater();
-                    dialog->PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
-                    return;
-                }
-            }
-        });
-        timer->start(10);
     }
 
     // Every grid vertex of the top-level scans.
@@ -162,7 +131,6 @@ protected:
 
     CSkavoDoc* m_pDoc = nullptr;
     CSkavoView* m_pView = nullptr;
-    int m_nAnswered = 0; // dialogs answered
     QWidget* m_pWidget = nullptr;
 };
 

@@ -127,7 +127,9 @@ void CSkavoView::OnDestroy() {
 // --- View-base operations ---
 
 BOOL CSkavoView::IsReady() {
-    return C3DGLView::IsReady() && m_bDrawEnabled;
+    // While the user drags the frame's border nothing new is drawn.
+    const CMainFrame* frame = GetMainFrame();
+    return C3DGLView::IsReady() && m_bDrawEnabled && (frame == nullptr || !frame->IsBorderDrag());
 }
 
 void CSkavoView::SetReady(BOOL ready) {

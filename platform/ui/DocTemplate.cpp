@@ -109,6 +109,9 @@ CDocument* CSingleDocTemplate::OpenDocumentFile(LPCTSTR path, BOOL bMakeVisible)
         m_pFrame = frame;
         m_hFrame = frame->m_hWnd;
     }
+    if (!newFrame) {
+        frame->ClosePrintPreview(); // the preview must not outlive the document it shows
+    }
     if (!created && !m_pDocument->SaveModified()) {
         return nullptr;
     }

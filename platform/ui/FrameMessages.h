@@ -11,6 +11,10 @@ constexpr UINT WM_IME_NOTIFY = 0x0282;
 constexpr UINT WM_DROPFILES = 0x0233;        // wParam: HDROP
 constexpr UINT WM_SETMESSAGESTRING = 0x0362; // wParam: string id, or lParam: text
 constexpr UINT WM_IDLEUPDATECMDUI = 0x0363;  // sent to control bars at idle
+// The user starts and ends dragging the frame's border (the frame's size
+// changes in between).
+constexpr UINT WM_ENTERSIZEMOVE = 0x0231;
+constexpr UINT WM_EXITSIZEMOVE = 0x0232;
 
 // WM_SYSCOMMAND commands (wParam & 0xFFF0).
 constexpr UINT SC_SIZE = 0xF000;

@@ -5,6 +5,7 @@
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MenuCmdUI.h"
+#include "platform/ui/PreviewView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WinApp.h"
 #include "platform/ui/qt/FrameWidgets.h"
@@ -126,6 +127,13 @@ void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible) {
     if (bMakeVisible) {
         CWinApp* app = AfxGetApp();
         ShowWindow(app != nullptr && app->m_pMainWnd == this ? app->m_nCmdShow : SW_SHOW);
+    }
+}
+
+void CFrameWnd::ClosePrintPreview() {
+    CView* view = m_pOwnedView != nullptr ? m_pOwnedView.get() : m_pActiveView;
+    if (CPreviewView* preview = view != nullptr ? view->GetPreviewView() : nullptr) {
+        preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
     }
 }
 
@@ -340,6 +348,12 @@ LRESULT CFrameWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
     case WM_DROPFILES:
         OnDropFiles(reinterpret_cast<HDROP>(wParam));
+        return 0;
+    case WM_ENTERSIZEMOVE:
+        OnEnterSizeMove();
+        return 0;
+    case WM_EXITSIZEMOVE:
+        OnExitSizeMove();
         return 0;
     case WM_SETMESSAGESTRING:
         if (lParam != 0) {

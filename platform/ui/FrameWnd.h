@@ -48,6 +48,10 @@ public:
     CDocument* GetActiveDocument() const;
     // The view's first update, the frame's title from the document, the frame shown.
     void InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible);
+    // Ends a print preview running over the frame's view as its Close button
+    // does (its pages show the document as it was): whatever changes the
+    // document calls it first. Nothing without a preview.
+    void ClosePrintPreview();
     // Title "<document> - <application>".
     void OnUpdateFrameTitle();
 
@@ -100,6 +104,10 @@ protected:
     void PostNcDestroy() override;
     // WM_SYSCOMMAND: SC_CLOSE closes, SC_MAXIMIZE/SC_MINIMIZE/SC_RESTORE show.
     virtual void OnSysCommand(UINT nID, LPARAM lParam);
+    // WM_ENTERSIZEMOVE, WM_EXITSIZEMOVE: the user starts and ends dragging
+    // the frame's border; by default nothing.
+    virtual void OnEnterSizeMove() {}
+    virtual void OnExitSizeMove() {}
     // WM_INITMENUPOPUP: every item's state through the command route.
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
     virtual void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);

@@ -1,5 +1,7 @@
 #include "platform/ui/GdiObjects.h"
 
+#include "platform/ui/Dc.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -50,9 +52,12 @@ BOOL CFont::CreateFont(int height, int width, int escapement, int orientation, i
     return CreateFontIndirect(&lf);
 }
 
-BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC*) {
-    constexpr int kPixelsPerInch = 96;
-    const int pixels = (pointSize * kPixelsPerInch + 360) / 720;
+BOOL CFont::CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc) {
+    // Tenths of a point in pixels of the DC the font is for (a printer's
+    // pixels are much smaller than the screen's).
+    constexpr int kScreenPixelsPerInch = 96;
+    const int perInch = dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSY) : kScreenPixelsPerInch;
+    const int pixels = (pointSize * perInch + 360) / 720;
     return CreateFont(-pixels, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, faceName);
 }
 

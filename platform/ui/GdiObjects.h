@@ -127,7 +127,8 @@ public:
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCTSTR faceName);
-    // pointSize in tenths of a point, at the screen's 96 pixels per inch.
+    // pointSize in tenths of a point, in pixels of the DC's resolution (a
+    // printer's), or of the screen's 96 pixels per inch without a DC.
     BOOL CreatePointFont(int pointSize, LPCTSTR faceName, CDC* dc = nullptr);
     int GetLogFont(LOGFONT* logFont) const;
 

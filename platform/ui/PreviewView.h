@@ -3,8 +3,10 @@
 // dialog bar built from the preview toolbar template) along its top: Print,
 // Next Page, Previous Page, One/Two Page, Zoom In, Zoom Out and Close. The
 // pages come from the printed view's own print loop on a DC laid out as the
-// application printer's pages, and show on pictures of the paper. Close
-// gives the frame back to the printed view; Print closes and prints.
+// application printer's pages, and show on pictures of the paper below the
+// toolbar; a zoomed page larger than that area scrolls with scroll bars and
+// the mouse wheel. Close gives the frame back to the printed view; Print
+// closes and prints.
 //
 // The preview is started with CView::DoPrintPreview, which makes the
 // preview view through the function given (a derived preview view may
@@ -53,6 +55,8 @@ public:
     int GetZoom() const { return m_nZoom; }
     static constexpr int ZOOM_STEPS = 3;
     // Where page n (1-based) shows in the client area, empty when it does not.
+    // A page larger than the area below the toolbar lies where the scroll
+    // bars put it.
     RECT GetPageRect(UINT page) const;
 
     void OnDraw(CDC* dc) override;
@@ -61,6 +65,8 @@ protected:
     // Creates the toolbar from the template DoPrintPreview names.
     int OnCreate() override;
     void OnSize(UINT nType, int cx, int cy) override;
+    // Scrolls a zoomed page up and down.
+    BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint screenPoint) override;
     // Gives the frame back to the printed view; the preview window goes.
     virtual void OnPreviewClose();
     // Closes, then sends the print command to the printed view.
@@ -73,12 +79,19 @@ protected:
 
 private:
     friend class CView;
-    struct Pages; // the rendered pages and the paper they lie on
+    struct Pages;      // the rendered pages and the paper they lie on
+    struct Layout;     // where the pages lie at the zoom
+    struct ScrollBars; // the scroll bars of a zoomed page
 
     // The pages the print loop left on the preview DC.
     void TakePages(const CPrinterDC& dc);
-    // The area under the toolbar where the pages show.
-    RECT PagesArea() const;
+    // The area under the toolbar strip.
+    RECT BelowToolBar() const;
+    // The pages at the zoom, and the part of the area below the toolbar
+    // they show in (less the scroll bars they need).
+    Layout ComputeLayout() const;
+    // Shows the scroll bars the layout needs, with its ranges.
+    void UpdateScrollBars();
     void UpdateButtons();
 
     UINT m_nIDToolBar = IDD_PREVIEW_TOOLBAR;
@@ -86,6 +99,7 @@ private:
     CView* m_pPrintView = nullptr;
     std::unique_ptr<CPrintPreviewState> m_pPreviewState;
     std::unique_ptr<Pages> m_pages;
+    std::unique_ptr<ScrollBars> m_pScrollBars;
     UINT m_nCurrentPage = 1;
     BOOL m_bTwoPages = FALSE;
     int m_nZoom = 0;

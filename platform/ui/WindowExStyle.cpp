@@ -10,23 +10,32 @@ DWORD GetWindowStyleEx(const CWnd* wnd) {
     const QWidget* widget = ui::WidgetOf(wnd);
     if (widget == nullptr)
         return 0;
-    return (widget->windowFlags() & Qt::WindowType_Mask) == Qt::Tool ? WS_EX_TOOLWINDOW : 0;
+    DWORD style = 0;
+    if ((widget->windowFlags() & Qt::WindowType_Mask) == Qt::Tool)
+        style |= WS_EX_TOOLWINDOW;
+    if (widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+        style |= WS_EX_TOPMOST;
+    return style;
 }
 
 BOOL ModifyWindowStyleEx(CWnd* wnd, DWORD remove, DWORD add) {
     QWidget* widget = ui::WidgetOf(wnd);
     if (widget == nullptr || !widget->isWindow())
         return FALSE;
-    const DWORD style = (GetWindowStyleEx(wnd) & ~remove) | add;
-    const bool tool = (style & WS_EX_TOOLWINDOW) != 0;
-    if (tool == (GetWindowStyleEx(wnd) != 0))
+    const DWORD before = GetWindowStyleEx(wnd);
+    const DWORD style = (before & ~remove) | add;
+    if (style == before)
         return TRUE;
     // Changing the window kind makes a new native window: the owner relation
     // and the visibility are carried over to it.
     QWindow* owner =
         widget->windowHandle() != nullptr ? widget->windowHandle()->transientParent() : nullptr;
     const bool visible = widget->isVisible();
-    widget->setWindowFlag(Qt::Tool, tool);
+    // Only what changes is touched: the tool type shares bits with a dialog's.
+    if ((style ^ before) & WS_EX_TOOLWINDOW)
+        widget->setWindowFlag(Qt::Tool, (style & WS_EX_TOOLWINDOW) != 0);
+    if ((style ^ before) & WS_EX_TOPMOST)
+        widget->setWindowFlag(Qt::WindowStaysOnTopHint, (style & WS_EX_TOPMOST) != 0);
     if (owner != nullptr) {
         widget->winId();
         widget->windowHandle()->setTransientParent(owner);

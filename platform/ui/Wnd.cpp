@@ -57,13 +57,27 @@ BOOL CWnd::CreateWindowOf(ui::WidgetClass widgetClass, LPCTSTR title, DWORD styl
     QWidget* widget = ui::CreateWindowWidget(widgetClass, request, child ? parentWidget : nullptr);
     ui::AttachOptions options;
     options.surface = ui::SurfaceModeFor(widgetClass, request);
+    if (!child && widgetClass == ui::WidgetClass::Plain && (style & WS_POPUP) != 0 &&
+        (style & WS_CAPTION) == 0) {
+        // A pop-up without a caption has no frame from the window manager.
+        widget->setWindowFlag(Qt::FramelessWindowHint);
+    }
+    if (child) {
+        widget->setGeometry(ToQRect(rect));
+    } else {
+        // A top-level window's position is its frame's: the title bar starts
+        // at the rectangle's top left, on the screen, and the client area
+        // below it has the rectangle's size. Placed before the platform's
+        // window exists, the window keeps placing itself by its frame.
+        widget->resize(rect.right - rect.left, rect.bottom - rect.top);
+        widget->move(rect.left, rect.top);
+    }
     if (!child && parentWidget != nullptr) {
         // A top-level window with a parent is owned by the parent's top-level window.
         QWidget* owner = parentWidget->window();
         ui::SetWindowOwner(widget, owner);
         options.owner = ui::HandleOfWidget(owner);
     }
-    widget->setGeometry(ToQRect(rect));
     if (title != nullptr) {
         widget->setWindowTitle(QString::fromUtf8(title));
     }
@@ -339,6 +353,9 @@ void CWnd::ScreenToClient(LPRECT rect) const {
 
 void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint) {
     if (QWidget* widget = ui::WidgetOf(this)) {
+        if (widget->isWindow()) {
+            ui::CancelFrameFit(widget); // the size given now is the one to keep
+        }
         widget->setGeometry(x, y, width, height);
         if (bRepaint) {
             InvalidateRect(nullptr, TRUE);

@@ -4,6 +4,9 @@
 
 #include "app/frame/ProgStatusBar.h"
 #include "app/frame/WindowPlacement.h"
+#include "platform/ui/qt/WindowAccess.h"
+
+#include <QWidget>
 
 #include <string>
 
@@ -131,6 +134,34 @@ TEST(WindowPlacementFit, ARectangleIsFittedIntoTheWorkAreaPerAxis) {
         EXPECT_EQ(fitted.right, c.expected.right);
         EXPECT_EQ(fitted.bottom, c.expected.bottom);
     }
+}
+
+TEST_F(MainFrameTest, AFirstFrameShowsItsTitleBarAndItsPlacementComesBackNextTime) {
+    const RECT work = CFrameWnd::GetWorkArea();
+    Open(); // nothing saved yet
+    // The window manager's frame, title bar included, lies on the screen.
+    const QRect outer = ui::WidgetOf(m_pFrame)->frameGeometry();
+    ASSERT_NE(outer, ui::WidgetOf(m_pFrame)->geometry()) << "the frame has a title bar";
+    EXPECT_GE(outer.left(), work.left);
+    EXPECT_GE(outer.top(), work.top);
+    // Made smaller than the work area, so that it comes back as it was.
+    m_pFrame->MoveWindow(work.left + 40, work.top + 30, (work.right - work.left) / 2,
+                         (work.bottom - work.top) / 2);
+    QApplication::processEvents();
+    WINDOWPLACEMENT first;
+    ASSERT_TRUE(m_pFrame->GetWindowPlacement(&first));
+    Close();
+    const RECT& saved = first.rcNormalPosition;
+    EXPECT_EQ(static_cast<int>(m_app.GetProfileInt("Window", "Left", 12345)), saved.left);
+    EXPECT_EQ(static_cast<int>(m_app.GetProfileInt("Window", "Top", 12345)), saved.top);
+
+    Open();
+    WINDOWPLACEMENT next;
+    ASSERT_TRUE(m_pFrame->GetWindowPlacement(&next));
+    EXPECT_EQ(next.rcNormalPosition.left, saved.left);
+    EXPECT_EQ(next.rcNormalPosition.top, saved.top);
+    EXPECT_EQ(next.rcNormalPosition.right, saved.right);
+    EXPECT_EQ(next.rcNormalPosition.bottom, saved.bottom);
 }
 
 TEST_F(MainFrameTest, ASavedWindowLargerThanTheWorkAreaOpensAtTheWorkAreasExtent) {

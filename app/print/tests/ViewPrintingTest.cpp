@@ -155,6 +155,26 @@ TEST_F(ViewPrintingTest, ThePrintedPageShowsTheScanInsideThePrintRectangle) {
     EXPECT_EQ(ink.outside, 0) << "nothing outside the print rectangle";
 }
 
+TEST_F(ViewPrintingTest, AViewSizedBeforeItShowsStartsWithItsAspect) {
+    // As the program starts: the frame gets its size while hidden, then shows.
+    auto* hidden = new CFrameWnd;
+    CCreateContext context;
+    context.m_pNewView = [] { return static_cast<CView*>(new CScanView); };
+    context.m_pCurrentDoc = &doc;
+    ASSERT_TRUE(hidden->LoadFrame(kMainFrameId, WS_OVERLAPPEDWINDOW, nullptr, &context));
+    hidden->MoveWindow(0, 0, 700, 300);
+    hidden->InitialUpdateFrame(&doc, TRUE);
+    auto* wide = dynamic_cast<CScanView*>(hidden->GetActiveView());
+    ASSERT_NE(wide, nullptr);
+    CRect client;
+    wide->GetClientRect(&client);
+    const RECT area = wide->GetPrintArea();
+    ASSERT_GT(area.right, area.left);
+    EXPECT_NEAR(static_cast<double>(area.bottom - area.top) / (area.right - area.left),
+                static_cast<double>(client.Height()) / client.Width(), 0.01);
+    hidden->DestroyWindow();
+}
+
 TEST_F(ViewPrintingTest, ThePreviewShowsTheProgramsToolbarAndGivesTheFrameBack) {
     ShowPrintPreview(*view);
     auto* preview = dynamic_cast<CMyPreviewView*>(frame->GetActiveView());

@@ -35,31 +35,31 @@
 namespace ui {
 namespace {
 
-void SendCommand(HWND dialog, int id, UINT code, HWND control) {
+// A control's notification to its dialog, under the id the control has now
+// (a dialog may give a control another id after it is built).
+void SendCommand(HWND dialog, const QWidget* widget, UINT code) {
+    const CWnd* control = WindowOfWidget(widget);
+    const int id = control != nullptr ? control->GetDlgCtrlID() : 0;
     ::SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(code)),
-                  reinterpret_cast<LPARAM>(control));
+                  reinterpret_cast<LPARAM>(HandleOfWidget(widget)));
 }
 
 // Sends EN_SETFOCUS/EN_KILLFOCUS for an edit control.
 class EditFocusNotifier : public QObject {
 public:
-    EditFocusNotifier(QObject* parent, HWND dialog, int id)
-        : QObject(parent), m_dialog(dialog), m_id(id) {}
+    EditFocusNotifier(QObject* parent, HWND dialog) : QObject(parent), m_dialog(dialog) {}
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
-            CWnd* control = WindowOfWidget(qobject_cast<QWidget*>(watched));
-            SendCommand(m_dialog, m_id,
-                        event->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS,
-                        control != nullptr ? control->m_hWnd : nullptr);
+            SendCommand(m_dialog, qobject_cast<QWidget*>(watched),
+                        event->type() == QEvent::FocusIn ? EN_SETFOCUS : EN_KILLFOCUS);
         }
         return false;
     }
 
 private:
     HWND m_dialog;
-    int m_id;
 };
 
 // Up and down arrows of a spin control; clicks step the control object.
@@ -319,30 +319,25 @@ Built MakeControl(QWidget* parent, const DialogControlTemplate& c, const QString
 
 void WireNotifications(const DialogControlTemplate& c, QWidget* widget, CWnd& dialogWnd) {
     const HWND dialog = dialogWnd.m_hWnd;
-    const int id = c.id;
     auto self = [widget] { return HandleOfWidget(widget); };
+    auto notify = [dialog, widget](UINT code) {
+        return [=] { SendCommand(dialog, widget, code); };
+    };
     if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        QObject::connect(button, &QAbstractButton::clicked, widget,
-                         [=] { SendCommand(dialog, id, BN_CLICKED, self()); });
+        QObject::connect(button, &QAbstractButton::clicked, widget, notify(BN_CLICKED));
     } else if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
-        QObject::connect(edit, &QLineEdit::textChanged, widget,
-                         [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
-        edit->installEventFilter(new EditFocusNotifier(edit, dialog, id));
+        QObject::connect(edit, &QLineEdit::textChanged, widget, notify(EN_CHANGE));
+        edit->installEventFilter(new EditFocusNotifier(edit, dialog));
     } else if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
-        QObject::connect(lines, &QPlainTextEdit::textChanged, widget,
-                         [=] { SendCommand(dialog, id, EN_CHANGE, self()); });
-        lines->installEventFilter(new EditFocusNotifier(lines, dialog, id));
+        QObject::connect(lines, &QPlainTextEdit::textChanged, widget, notify(EN_CHANGE));
+        lines->installEventFilter(new EditFocusNotifier(lines, dialog));
     } else if (auto* combo = qobject_cast<QComboBox*>(widget)) {
-        QObject::connect(combo, &QComboBox::activated, widget,
-                         [=] { SendCommand(dialog, id, CBN_SELCHANGE, self()); });
-        QObject::connect(combo, &QComboBox::editTextChanged, widget,
-                         [=] { SendCommand(dialog, id, CBN_EDITCHANGE, self()); });
+        QObject::connect(combo, &QComboBox::activated, widget, notify(CBN_SELCHANGE));
+        QObject::connect(combo, &QComboBox::editTextChanged, widget, notify(CBN_EDITCHANGE));
     } else if (auto* list = qobject_cast<QListWidget*>(widget)) {
         if (c.style & LBS_NOTIFY) {
-            QObject::connect(list, &QListWidget::currentRowChanged, widget,
-                             [=] { SendCommand(dialog, id, LBN_SELCHANGE, self()); });
-            QObject::connect(list, &QListWidget::itemDoubleClicked, widget,
-                             [=] { SendCommand(dialog, id, LBN_DBLCLK, self()); });
+            QObject::connect(list, &QListWidget::currentRowChanged, widget, notify(LBN_SELCHANGE));
+            QObject::connect(list, &QListWidget::itemDoubleClicked, widget, notify(LBN_DBLCLK));
         }
     } else if (auto* slider = qobject_cast<QSlider*>(widget)) {
         const UINT message = slider->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;

@@ -1,5 +1,7 @@
 #include "platform/ui/qt/FrameWidgets.h"
 
+#include "platform/ui/qt/FrameSizing.h"
+
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"
@@ -12,6 +14,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QResizeEvent>
 
 namespace ui {
 
@@ -117,8 +120,13 @@ private:
 
 } // namespace
 
-FrameWidget::FrameWidget(QWidget* parent) : QMainWindow(parent) {
+FrameWidget::FrameWidget(QWidget* parent) : QMainWindow(parent), m_pSizing(new FrameSizing(this)) {
     setDockNestingEnabled(false);
+}
+
+void FrameWidget::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    m_pSizing->OnResize(event->spontaneous());
 }
 
 void FrameWidget::dragEnterEvent(QDragEnterEvent* event) {

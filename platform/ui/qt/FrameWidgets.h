@@ -15,14 +15,21 @@ class CWnd;
 
 namespace ui {
 
+class FrameSizing;
+
 class FrameWidget : public QMainWindow {
 public:
     explicit FrameWidget(QWidget* parent);
 
 protected:
+    // A new size; the user's drags of the border are told to the frame.
+    void resizeEvent(QResizeEvent* event) override;
     // Files dragged from the desktop, while the window accepts them.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
+
+private:
+    FrameSizing* m_pSizing; // a child object
 };
 
 // The status bar's widget: the bar's window paints it.

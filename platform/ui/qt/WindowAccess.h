@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class QRect;
 class QWidget;
 
 namespace ui {
@@ -52,6 +53,20 @@ std::shared_ptr<WindowSurface> SurfaceOf(CWnd* wnd);
 
 // The top-level window holding the widget (the dialog of a control).
 QWidget* TopLevelWidgetOf(const CWnd* wnd);
+
+// Places a top-level window by its outer rectangle, as the desktop places
+// windows: its frame's top left at the rectangle's, its client area the
+// rectangle less the frame. A window not yet framed by the window manager is
+// placed as well as can be, and exactly once it shows with its frame.
+void PlaceTopLevelWindow(QWidget* widget, const QRect& outer);
+// Forgets the outer size a not yet framed window is to take when it shows
+// (the program has sized it since).
+void CancelFrameFit(QWidget* widget);
+
+// Puts the owner's visible owned windows above it again, and has the window
+// manager keep them there: a window shown after the windows it owns must
+// not cover them, then or later.
+void RaiseOwnedWindows(QWidget* owner);
 
 // Makes owner the owner of the top-level window widget: it stays above the
 // owner, without being the owner's child (a disabled owner leaves it usable).

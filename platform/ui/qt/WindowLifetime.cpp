@@ -16,8 +16,10 @@
 #include "platform/ui/qt/WndBridge.h"
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/qt/X11Window.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QWidget>
 #include <QWindow>
 
@@ -218,6 +220,20 @@ std::shared_ptr<WindowSurface> SurfaceOf(CWnd* wnd) {
                             impl.widget->palette().color(impl.widget->backgroundRole()));
     }
     return impl.surface;
+}
+
+void RaiseOwnedWindows(QWidget* owner) {
+    QWindow* ownerWindow = owner->windowHandle();
+    if (ownerWindow == nullptr || !owner->isVisible()) {
+        return;
+    }
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (top != owner && top->isVisible() && top->windowHandle() != nullptr &&
+            top->windowHandle()->transientParent() == ownerWindow) {
+            XAnnounceOwner(top->windowHandle(), ownerWindow);
+            top->raise();
+        }
+    }
 }
 
 void SetWindowOwner(QWidget* widget, QWidget* owner) {

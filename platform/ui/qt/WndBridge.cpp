@@ -21,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QPointer>
+#include <QTimer>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -199,6 +201,18 @@ bool WndBridge::Paint(QPaintEvent* event) {
     return true;
 }
 
+void WndBridge::KeepOwnedWindowsAbove() {
+    // Owned windows stay above their owner: once the owner is on the screen
+    // the windows it owns come up above it again (after the window manager
+    // has placed the owner), and stay there.
+    QPointer<QWidget> owner = m_widget;
+    QTimer::singleShot(0, m_widget, [owner] {
+        if (owner != nullptr) {
+            RaiseOwnedWindows(owner);
+        }
+    });
+}
+
 bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
     if (m_wnd == nullptr) {
         return false;
@@ -248,6 +262,9 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
     }
     case QEvent::Show:
     case QEvent::Hide:
+        if (event->type() == QEvent::Show && m_widget->isWindow()) {
+            KeepOwnedWindowsAbove();
+        }
         Forward(WM_SHOWWINDOW, event->type() == QEvent::Show ? TRUE : FALSE, 0);
         return false;
     case QEvent::Close:

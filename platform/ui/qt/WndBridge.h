@@ -44,6 +44,8 @@ private:
     bool ForwardKey(QEvent* event);
     bool ForwardContextMenu(QEvent* event);
     bool Paint(QPaintEvent* event);
+    // A top-level window shown: the windows it owns are put above it again.
+    void KeepOwnedWindowsAbove();
     bool IsKeyTarget(const QKeyEvent& event) const;
 
     CWnd* m_wnd;

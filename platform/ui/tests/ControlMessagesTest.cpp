@@ -14,6 +14,8 @@
 #include <QListWidget>
 #include <QToolButton>
 
+#include <functional>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -46,7 +48,8 @@ public:
     }
 
     std::vector<Heard> heard;
-    std::vector<WORD> notifications; // WM_COMMAND codes from the list and combo boxes
+    std::vector<WORD> notifications;            // WM_COMMAND codes from the list and combo boxes
+    std::vector<std::pair<int, WORD>> commands; // every WM_COMMAND: control id and code
     std::vector<int> deltas;
     HELPINFO help{};
 
@@ -66,6 +69,7 @@ protected:
         return TRUE;
     }
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
+        commands.emplace_back(LOWORD(wParam), HIWORD(wParam));
         if (LOWORD(wParam) == IDC_LIST || LOWORD(wParam) == IDC_COMBO) {
             notifications.push_back(HIWORD(wParam));
         }
@@ -132,6 +136,33 @@ TEST_F(ControlMessagesTest, SelectionChangesNotifyOnlyWhenTheUserMakesThem) {
     ClickAt(viewport, item.center());
     EXPECT_EQ(dialog.notifications, (std::vector<WORD>{static_cast<WORD>(LBN_SELCHANGE)}));
     EXPECT_EQ(list->GetCurSel(), 1);
+}
+
+TEST_F(ControlMessagesTest, AControlGivenAnotherIdNotifiesUnderItsNewId) {
+    // A dialog that re-purposes a control (a button becoming another
+    // command) hears the user's actions under the id the control has now.
+    struct Case {
+        int id;
+        int newId;
+        WORD code;
+        std::function<void()> act;
+    };
+    const std::vector<Case> cases = {
+        {IDC_BUTTON, 130, static_cast<WORD>(BN_CLICKED),
+         [this] { ClickAt(dialog.Widget(130), QPoint(5, 5)); }},
+        {IDC_EDIT, 131, static_cast<WORD>(EN_CHANGE),
+         [this] {
+             QKeyEvent key(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, "a");
+             QApplication::sendEvent(dialog.Widget(131), &key);
+         }},
+    };
+    for (const Case& c : cases) {
+        dialog.GetDlgItem(c.id)->SetDlgCtrlID(c.newId);
+        dialog.commands.clear();
+        c.act();
+        EXPECT_EQ(dialog.commands, (std::vector<std::pair<int, WORD>>{{c.newId, c.code}}))
+            << "control " << c.id;
+    }
 }
 
 TEST_F(ControlMessagesTest, RequestsAControlDoesNotHandleReachTheDialogWithItsHandle) {

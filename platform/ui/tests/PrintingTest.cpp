@@ -5,6 +5,8 @@
 // and shows them over the view in its frame, with paging and Close.
 #include "UiTestSupport.h"
 
+#include "platform/core/Document.h"
+#include "platform/ui/DocTemplate.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/PreviewView.h"
@@ -12,12 +14,14 @@
 #include "platform/ui/PrinterDc.h"
 #include "platform/ui/View.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
+#include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QProcess>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 #include <string>
@@ -61,6 +65,7 @@ public:
         dc->SetROP2(R2_COPYPEN);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { hooks.push_back("end"); }
+    void OnInitialUpdate() override { hooks.push_back("initial update"); }
     void OnDraw(CDC*) override {}
 };
 
@@ -126,9 +131,26 @@ protected:
         return ink;
     }
 
+    // A frame whose view prints the pages, shown, with the view's preview
+    // over it; the preview (null when it did not open).
+    CPreviewView* OpenPreview(UINT pages) {
+        previewFrame = new CFrameWnd; // deletes itself with its window
+        CCreateContext context;
+        context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
+        EXPECT_TRUE(previewFrame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
+        previewFrame->MoveWindow(0, 0, 600, 500);
+        previewFrame->ShowWindow(SW_SHOW);
+        printed = static_cast<PagesView*>(previewFrame->GetActiveView());
+        printed->pages = pages;
+        printed->OnFilePrintPreview();
+        return dynamic_cast<CPreviewView*>(previewFrame->GetActiveView());
+    }
+
     QTemporaryDir folder;
     QString pdf;
     PagesView view;
+    CFrameWnd* previewFrame = nullptr;
+    PagesView* printed = nullptr;
 };
 
 TEST_F(PrintingTest, EachPageIsPrintedWhereItsViewDrawsIt) {
@@ -174,6 +196,30 @@ TEST_F(PrintingTest, APrinterDcAnswersForThePrinter) {
     EXPECT_EQ(Rasterise().size(), 1u);
 }
 
+TEST_F(PrintingTest, APointFontOnThePrinterHasItsSizeOnPaper) {
+    CPrinterDC dc;
+    ASSERT_TRUE(dc.CreateForApplicationPrinter());
+    struct Case {
+        CDC* dc;
+        int pixelsPerInch;
+    };
+    for (const Case& c : {Case{&dc, kResolution}, Case{nullptr, 96}}) {
+        CFont font;
+        ASSERT_TRUE(font.CreatePointFont(360, "DejaVu Sans", c.dc)); // 36 points: half an inch
+        LOGFONT logFont{};
+        font.GetLogFont(&logFont);
+        EXPECT_EQ(-logFont.lfHeight, c.pixelsPerInch / 2) << c.pixelsPerInch;
+        // Drawn text has that size on the DC it is for.
+        if (c.dc != nullptr) {
+            CFont* old = dc.SelectObject(&font);
+            const CSize extent = dc.GetTextExtent("H");
+            dc.SelectObject(old);
+            EXPECT_GE(extent.cy, c.pixelsPerInch / 2);
+            EXPECT_LE(extent.cy, c.pixelsPerInch);
+        }
+    }
+}
+
 TEST_F(PrintingTest, ACancelledPreparationPrintsNothing) {
     view.prepare = FALSE;
     view.OnFilePrintDirect();
@@ -200,17 +246,8 @@ std::vector<int> QuarterInk(CDC& dc, const CRect& sheet) {
 }
 
 TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
-    auto* frame = new CFrameWnd;
-    CCreateContext context;
-    context.m_pNewView = [] { return static_cast<CView*>(new PagesView); };
-    ASSERT_TRUE(frame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, &context));
-    frame->MoveWindow(0, 0, 600, 500);
-    frame->ShowWindow(SW_SHOW);
-    auto* printed = static_cast<PagesView*>(frame->GetActiveView());
-    printed->pages = 3;
-    printed->OnFilePrintPreview();
-
-    auto* preview = dynamic_cast<CPreviewView*>(frame->GetActiveView());
+    CPreviewView* preview = OpenPreview(3);
+    CFrameWnd* frame = previewFrame;
     ASSERT_NE(preview, nullptr);
     EXPECT_EQ(preview->GetPrintView(), printed);
     EXPECT_EQ(printed->GetPreviewView(), preview);
@@ -264,6 +301,88 @@ TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
     EXPECT_EQ(frame->GetActiveView(), printed);
     EXPECT_EQ(printed->GetPreviewView(), nullptr);
     frame->DestroyWindow();
+}
+
+TEST_F(PrintingTest, AZoomedPageScrollsBelowTheToolbarStrip) {
+    CPreviewView* preview = OpenPreview(1);
+    CFrameWnd* frame = previewFrame;
+    ASSERT_NE(preview, nullptr);
+    CRect bar;
+    preview->GetToolBar()->GetWindowRect(&bar);
+    preview->ScreenToClient(&bar);
+    CRect client;
+    preview->GetClientRect(&client);
+    const auto scrollBars = [preview] {
+        return ui::WidgetOf(preview)->findChildren<QScrollBar*>(Qt::FindDirectChildrenOnly);
+    };
+    const auto shown = [&scrollBars](Qt::Orientation orientation) -> QScrollBar* {
+        for (QScrollBar* bar : scrollBars()) {
+            if (bar->orientation() == orientation && bar->isVisible()) {
+                return bar;
+            }
+        }
+        return nullptr;
+    };
+    EXPECT_EQ(shown(Qt::Horizontal), nullptr) << "the whole page fits";
+    EXPECT_EQ(shown(Qt::Vertical), nullptr);
+
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMIN, 0);
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMIN, 0);
+    const CRect page(preview->GetPageRect(1));
+    ASSERT_GT(page.Height(), client.Height()) << "zoomed in, the page is taller than the view";
+    QScrollBar* vertical = shown(Qt::Vertical);
+    ASSERT_NE(vertical, nullptr);
+    EXPECT_GE(page.top, bar.bottom) << "the page starts below the strip";
+
+    // The strip stays as the toolbar left it: the pages do not reach it.
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+    CBitmap bitmap;
+    ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, client.Width(), client.Height()));
+    dc.SelectObject(&bitmap);
+    constexpr COLORREF kUntouched = RGB(255, 0, 255);
+    const CRect strip(0, 0, client.Width(), bar.bottom);
+    dc.FillSolidRect(&client, kUntouched);
+    preview->OnDraw(&dc);
+    int touched = 0;
+    for (int y = strip.top; y < strip.bottom; ++y) {
+        for (int x = strip.left; x < strip.right; ++x) {
+            touched += dc.GetPixel(x, y) != kUntouched ? 1 : 0;
+        }
+    }
+    EXPECT_EQ(touched, 0);
+
+    // Scrolled to the end, the page's bottom shows above the view's bottom.
+    vertical->setValue(vertical->maximum());
+    const CRect scrolled(preview->GetPageRect(1));
+    EXPECT_EQ(page.top - scrolled.top, vertical->maximum());
+    EXPECT_LE(scrolled.bottom, client.bottom);
+    EXPECT_GT(scrolled.bottom, bar.bottom);
+
+    // Back to the whole page, the bars go.
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMOUT, 0);
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMOUT, 0);
+    EXPECT_EQ(shown(Qt::Vertical), nullptr);
+    EXPECT_EQ(shown(Qt::Horizontal), nullptr);
+    frame->DestroyWindow();
+}
+
+TEST_F(PrintingTest, ADocumentStartedDuringThePreviewClosesItAndReachesThePrintedView) {
+    CSingleDocTemplate docTemplate(
+        700, [] { return new CDocument; }, [] { return new CFrameWnd; },
+        [] { return static_cast<CView*>(new PagesView); });
+    ASSERT_NE(docTemplate.OpenDocumentFile(nullptr), nullptr);
+    CFrameWnd* frame = docTemplate.GetFrame();
+    ASSERT_NE(frame, nullptr);
+    auto* printed = static_cast<PagesView*>(frame->GetActiveView());
+    printed->OnFilePrintPreview();
+    ASSERT_NE(printed->GetPreviewView(), nullptr);
+
+    printed->hooks.clear();
+    ASSERT_NE(docTemplate.OpenDocumentFile(nullptr), nullptr);
+    EXPECT_EQ(printed->GetPreviewView(), nullptr);
+    EXPECT_EQ(frame->GetActiveView(), printed);
+    EXPECT_EQ(printed->hooks, (std::vector<std::string>{"initial update"}));
 }
 
 TEST_F(PrintingTest, APreviewWithoutAFrameFailsAndChangesNothing) {

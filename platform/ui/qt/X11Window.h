@@ -1,0 +1,18 @@
+// Layer-internal: what the layer asks of the X server directly, where Qt has
+// no call for it. Without X (the off-screen platform) each does nothing.
+#pragma once
+
+class QWindow;
+
+namespace ui {
+
+// Whether a mouse button is held down, as the X server knows it (also while
+// the window manager has grabbed the pointer to drag a window's border).
+bool XPointerButtonHeld();
+// Tells the window manager again that window is owned by owner (its
+// WM_TRANSIENT_FOR). A window manager that framed the owned window before
+// its owner takes the relation in only now, and from then on keeps the
+// owned window above its owner.
+void XAnnounceOwner(QWindow* window, QWindow* owner);
+
+} // namespace ui

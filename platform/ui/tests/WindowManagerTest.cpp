@@ -1,0 +1,174 @@
+// Top-level windows under a real window manager (an X display with a window
+// manager running; elsewhere the tests skip themselves): a frame placed at
+// the screen's top left shows its title bar there, a placement given before
+// the window manager framed a window is where the window ends up, and a
+// window shown after the windows it owns does not cover them, then or when
+// it comes to the front later.
+#include "UiTestSupport.h"
+
+#include "platform/core/Wait.h"
+#include "platform/ui/FrameWnd.h"
+#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/qt/WindowAccess.h"
+
+#include <QGuiApplication>
+#include <QWidget>
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Generous: the window manager answers in milliseconds on an idle machine.
+constexpr DWORD kWindowManagerTimeoutMs = 30000;
+
+xcb_connection_t* XConnection() {
+    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 != nullptr ? x11->connection() : nullptr;
+}
+
+xcb_window_t RootWindow(xcb_connection_t* c) {
+    return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+}
+
+// The root window's property of window ids (empty when it is not there).
+std::vector<xcb_window_t> RootWindowList(const char* name) {
+    xcb_connection_t* c = XConnection();
+    std::vector<xcb_window_t> windows;
+    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    if (atom == nullptr || atom->atom == XCB_ATOM_NONE) {
+        std::free(atom);
+        return windows;
+    }
+    xcb_get_property_reply_t* reply = xcb_get_property_reply(
+        c, xcb_get_property(c, 0, RootWindow(c), atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
+    std::free(atom);
+    if (reply != nullptr) {
+        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
+        windows.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+        std::free(reply);
+    }
+    return windows;
+}
+
+bool WindowManagerRunning() {
+    return !RootWindowList("_NET_SUPPORTING_WM_CHECK").empty();
+}
+
+// Where a window is in the window manager's stacking order, bottom first;
+// -1 while the window manager does not list it.
+int StackingIndex(const CWnd& wnd) {
+    const auto id = static_cast<xcb_window_t>(ui::WidgetOf(&wnd)->winId());
+    const std::vector<xcb_window_t> order = RootWindowList("_NET_CLIENT_LIST_STACKING");
+    for (size_t i = 0; i < order.size(); ++i) {
+        if (order[i] == id) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+// The window manager has framed the window: its frame is known.
+bool Framed(const CWnd& wnd) {
+    const QWidget* widget = ui::WidgetOf(&wnd);
+    return widget->isVisible() && widget->frameGeometry() != widget->geometry();
+}
+
+class WindowManagerTest : public UiTest {
+protected:
+    void SetUp() override {
+        if (std::getenv("SKAVO_WINDOW_MANAGER_TESTS") == nullptr) {
+            GTEST_SKIP() << "needs an X display with a window manager";
+        }
+        UiTest::SetUp();
+        ASSERT_NE(XConnection(), nullptr) << "not on X";
+        ASSERT_TRUE(PumpMessagesUntil(WindowManagerRunning, kWindowManagerTimeoutMs));
+    }
+    void TearDown() override {
+        for (CWnd* wnd : windows) {
+            wnd->DestroyWindow();
+        }
+    }
+    CFrameWnd* NewFrame() {
+        auto* frame = new CFrameWnd; // deletes itself with its window
+        EXPECT_TRUE(frame->LoadFrame(700, WS_OVERLAPPEDWINDOW, nullptr, nullptr));
+        windows.push_back(frame);
+        return frame;
+    }
+    // An owned tool window, as the program's Scan List is.
+    std::unique_ptr<CWnd> NewToolWindow(CWnd* owner) {
+        auto tool = std::make_unique<CWnd>();
+        EXPECT_TRUE(tool->Create("Tool", WS_POPUP | WS_CAPTION, CRect(0, 0, 200, 150), owner));
+        ModifyWindowStyleEx(tool.get(), 0, WS_EX_TOOLWINDOW);
+        return tool;
+    }
+
+    std::vector<CWnd*> windows;
+};
+
+TEST_F(WindowManagerTest, ANewFrameShowsItsTitleBarAtTheWorkAreasTopLeft) {
+    const RECT work = CFrameWnd::GetWorkArea();
+    CFrameWnd* frame = NewFrame();
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpMessagesUntil([frame] { return Framed(*frame); }, kWindowManagerTimeoutMs));
+    const QRect outer = ui::WidgetOf(frame)->frameGeometry();
+    EXPECT_EQ(outer.left(), work.left);
+    EXPECT_EQ(outer.top(), work.top);
+}
+
+TEST_F(WindowManagerTest, APlacementGivenBeforeTheWindowIsFramedIsWhereItEndsUp) {
+    CFrameWnd* frame = NewFrame();
+    frame->ShowWindow(SW_SHOW);
+    const std::unique_ptr<CWnd> tool = NewToolWindow(frame);
+    WINDOWPLACEMENT wanted;
+    wanted.showCmd = SW_SHOWNORMAL;
+    wanted.rcNormalPosition = RECT{300, 200, 520, 380};
+    ASSERT_TRUE(tool->SetWindowPlacement(&wanted));
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&tool] {
+            const QRect outer = ui::WidgetOf(tool.get())->frameGeometry();
+            return Framed(*tool) && outer.topLeft() == QPoint(300, 200) &&
+                   outer.size() == QSize(220, 180);
+        },
+        kWindowManagerTimeoutMs))
+        << "the frame at (300, 200), 220 x 180 with its frame";
+    WINDOWPLACEMENT placed;
+    ASSERT_TRUE(tool->GetWindowPlacement(&placed));
+    EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
+}
+
+TEST_F(WindowManagerTest, AWindowShownAfterTheWindowsItOwnsStaysBelowThem) {
+    // As the program starts: the Scan List shows while the main frame is
+    // still hidden; the frame shows afterwards.
+    CFrameWnd* frame = NewFrame();
+    const std::unique_ptr<CWnd> tool = NewToolWindow(frame);
+    tool->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(
+        PumpMessagesUntil([&tool] { return StackingIndex(*tool) >= 0; }, kWindowManagerTimeoutMs));
+    frame->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] {
+            const int owner = StackingIndex(*frame);
+            return owner >= 0 && StackingIndex(*tool) > owner;
+        },
+        kWindowManagerTimeoutMs))
+        << "the owned window above its owner";
+
+    // Later the owner comes to the front (over another window): the window
+    // it owns comes along and stays above it.
+    CFrameWnd* other = NewFrame();
+    other->ShowWindow(SW_SHOW);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return StackingIndex(*other) > StackingIndex(*tool); },
+                                  kWindowManagerTimeoutMs));
+    ui::WidgetOf(frame)->raise();
+    ASSERT_TRUE(PumpMessagesUntil([&] { return StackingIndex(*frame) > StackingIndex(*other); },
+                                  kWindowManagerTimeoutMs));
+    EXPECT_GT(StackingIndex(*tool), StackingIndex(*frame));
+}
+
+} // namespace
