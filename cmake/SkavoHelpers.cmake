@@ -73,6 +73,10 @@ function(skavo_folder_tests label)
   add_executable(${target} ${sources})
   target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gtest_main GTest::gmock)
+  # The test files themselves are not optimised in the Debug build: the code
+  # under test is (see scripts/test), and their own optimisation would cost
+  # a third of their compile time and check nothing more.
+  target_compile_options(${target} PRIVATE $<$<CONFIG:Debug>:-O0>)
   # Test files are compiled a few at a time as one unit (see SKAVO_UNITY_TESTS).
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${SKAVO_UNITY_TESTS}
     UNITY_BUILD_BATCH_SIZE ${SKAVO_UNITY_TEST_BATCH})
