@@ -9,6 +9,7 @@
 #include "platform/core/Wait.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
+#include "tools/qrn-sim/QrnSimulator.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
@@ -51,11 +52,25 @@ TEST_F(AboutDlgTest, ShowsTheProgramDriverAndFirmwareVersions) {
     ShowUntilAnswered(dlg);
     EXPECT_EQ(dlg.GetDlgItemText(IDC_ABOUT_VERSION), "Ver. 3.00") << "file version 3.0.0.0";
     EXPECT_EQ(dlg.GetDlgItemText(IDC_ABOUT_NOTICE), "Copyright (C) Mestiv VZ Corporation");
-    EXPECT_EQ(dlg.GetDlgItemText(IDC_ABOUT_DRIVER), "Ver. 1.00 (VEK)");
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_ABOUT_DRIVER), "Ver. 1.08 (VEK)")
+        << "the version record of libVEKDrv says 1, 0, 8, 0";
     EXPECT_NE(dlg.GetDlgItemText(IDC_ABOUT_FIRMWARE).find("VEK-0"), std::string::npos)
         << dlg.GetDlgItemText(IDC_ABOUT_FIRMWARE);
     dlg.DestroyWindow();
     EXPECT_TRUE(connection.IsVekConfirmed()) << "the interface stays for the next command";
+}
+
+TEST_F(AboutDlgTest, ShowsTheFamilyQrnDriversVersionFromItsRecord) {
+    CQrnSimulator machine;
+    ASSERT_TRUE(machine.Start());
+    m_pref.m_strPort = machine.SlavePath().c_str();
+    CDriverConnection connection(m_pref, BinDir());
+    CAboutDlg dlg(&connection);
+    ShowUntilAnswered(dlg);
+    EXPECT_EQ(dlg.GetDlgItemText(IDC_ABOUT_DRIVER), "Ver. 1.00 (QRN)")
+        << "the version record of libQRNDrv says 1, 0, 0, 0";
+    dlg.DestroyWindow();
+    EXPECT_TRUE(connection.IsQrnConfirmed());
 }
 
 TEST_F(AboutDlgTest, MissingDriverLibrariesAreReported) {
