@@ -9,6 +9,7 @@
 #include "meshlib/Prefetch.h"
 #include "meshlib/VoxelGrid.h"
 #include "model/vector/Tolerance.h"
+#include "platform/core/ParallelRanges.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -99,11 +100,11 @@ void CMeshRefiner::IndexFaceCentres() {
     index.Finish(aFaceCentres);
 }
 
-void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows) {
+void CMeshRefiner::GatherCandidates(int nCell, tagASSIGNMENT_RANGE& range) const {
     const CCellFaceIndex& index = m_scratchFaceIndex;
     int i, j, k;
     m_pGrid->CellCoords(nCell, i, j, k);
-    m_candidateRows.Start(index, *m_pGrid, j, k);
+    range.candidates.Start(index, *m_pGrid, j, k);
     const int nFirstI = std::max(i - 1, 0);
     const int nLastI = std::min(i + 1, m_pGrid->CellsAlong(0) - 1);
     for (std::size_t nRow = 0; nRow < std::size(ROW_OFFSETS); ++nRow) {
@@ -113,16 +114,17 @@ void CMeshRefiner::GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForw
         const int nk = k + nDz;
         if (nj < 0 || nk < 0 || nj >= m_pGrid->CellsAlong(1) || nk >= m_pGrid->CellsAlong(2))
             continue;
-        const auto [nBegin, nEnd] = aRows[nRow].Run(m_pGrid->CellNumber(nFirstI, nj, nk),
-                                                    m_pGrid->CellNumber(nLastI, nj, nk));
-        m_candidateRows.AddRow(nBegin, nEnd, nDy, nDz);
+        const auto [nBegin, nEnd] = range.aRows[nRow].Run(m_pGrid->CellNumber(nFirstI, nj, nk),
+                                                          m_pGrid->CellNumber(nLastI, nj, nk));
+        range.candidates.AddRow(nBegin, nEnd, nDy, nDz);
     }
 }
 
-int CMeshRefiner::NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point) {
-    std::vector<int>& aFaces = m_aScratchOrderedCandidates;
-    CNearestCentres& centres = m_scratchOrderedCentres;
-    if (m_nOrderedCandidatesCell != nCell) {
+int CMeshRefiner::NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point,
+                                          tagASSIGNMENT_RANGE& range) const {
+    std::vector<int>& aFaces = range.aOrderedCandidates;
+    CNearestCentres& centres = range.orderedCentres;
+    if (range.nOrderedCell != nCell) {
         int aNeighbours[26];
         m_pGrid->Neighbours26(nCell, aNeighbours);
         aFaces.clear();
@@ -132,33 +134,28 @@ int CMeshRefiner::NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point)
         centres.Clear();
         for (int f : aFaces)
             centres.Add(m_aScratchFaceCentres[static_cast<std::size_t>(f)]);
-        m_nOrderedCandidatesCell = nCell;
+        range.nOrderedCell = nCell;
     }
     const int nBest = centres.Nearest(point);
     return nBest >= 0 ? aFaces[static_cast<std::size_t>(nBest)] : -1;
 }
 
-void CMeshRefiner::ReassignPoints() {
-    IndexFaceCentres();
+void CMeshRefiner::AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE& range) const {
     const CCellPoints& points = m_pGrid->Points();
-    m_assigned.Clear();
-    m_assigned.Reserve(points.GetListedPointBound());
-    m_nOrderedCandidatesCell = -1;
     // The candidates of a point are the faces centred in the 27 cells around
     // its cell, taken as 9 rows of 3 cells along x. The occupied cells come
     // in ascending order: one forward reader for each row offset.
-    std::vector<CCellFaceIndex::CForwardReader> aRows(
-        9, CCellFaceIndex::CForwardReader(m_scratchFaceIndex));
-    for (int nSlot = 0; nSlot < points.GetOccupiedCount(); ++nSlot) {
+    range.Start(m_scratchFaceIndex);
+    for (int nSlot = nFirstSlot; nSlot < nEndSlot; ++nSlot) {
         const int nCount = points.GetCount(nSlot);
         if (nCount == 0)
             continue;
         const int nCell = points.GetCellOf(nSlot);
-        GatherCandidates(nCell, aRows);
-        if (m_candidateRows.IsEmpty())
+        GatherCandidates(nCell, range);
+        if (range.candidates.IsEmpty())
             continue;
         const std::int32_t* pIndices = points.GetIndices(nSlot);
-        // The points of a cell lie anywhere in the point store: each is
+        // The points of a cell may lie anywhere in the point store: each is
         // asked for a few points before it is needed.
         for (int i = 0; i < std::min(nCount, POINTS_AHEAD); ++i)
             PrefetchForRead(&points.GetPoint(pIndices[i]));
@@ -169,12 +166,39 @@ void CMeshRefiner::ReassignPoints() {
             // Where another centre is about as near as the nearest, the
             // choice depends on the order of the candidates: the 26
             // neighbours in their usual order, then the cell itself.
-            const int nClear = m_candidateRows.ClearNearestFace(point);
-            const int nFace = nClear >= 0 ? nClear : NearestInNeighbourOrder(nCell, point);
+            const int nClear = range.candidates.ClearNearestFace(point);
+            const int nFace = nClear >= 0 ? nClear : NearestInNeighbourOrder(nCell, point, range);
             if (nFace >= 0)
-                m_assigned.Add(nFace, &point);
+                range.aGiven.emplace_back(nFace, &point);
         }
     }
+}
+
+void CMeshRefiner::ReassignPoints() {
+    IndexFaceCentres();
+    const CCellPoints& points = m_pGrid->Points();
+    m_assigned.Clear();
+    m_assigned.Reserve(points.GetListedPointBound());
+    // Every point's face depends only on the point, its cell and the face
+    // centres: the cells are cut into ranges decided on apart, and their
+    // pairs are joined in range order, as one pass over the cells gives them.
+    const auto nSlots = static_cast<std::size_t>(points.GetOccupiedCount());
+    constexpr std::size_t SLOTS_PER_RANGE = 256;
+    auto run = [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+        AssignSlots(static_cast<int>(nBegin), static_cast<int>(nEnd),
+                    m_aAssignmentRanges[static_cast<std::size_t>(nRange)]);
+    };
+    if (m_pPool != nullptr) {
+        m_aAssignmentRanges.resize(
+            static_cast<std::size_t>(m_pPool->RangeCount(nSlots, SLOTS_PER_RANGE)));
+        m_pPool->RunRanges(nSlots, SLOTS_PER_RANGE, run);
+    } else {
+        m_aAssignmentRanges.resize(1);
+        run(0, 0, nSlots);
+    }
+    for (const tagASSIGNMENT_RANGE& range : m_aAssignmentRanges)
+        for (const auto& [nFace, pPoint] : range.aGiven)
+            m_assigned.Add(nFace, pPoint);
     m_assigned.HandOut(*m_pMesh);
 }
 

@@ -14,6 +14,7 @@
 // accumulated in double and rounded to float only where it is stored.
 #pragma once
 
+#include "meshlib/AssignmentRange.h"
 #include "meshlib/CandidateRows.h"
 #include "meshlib/CellFaceIndex.h"
 #include "meshlib/NearestCentres.h"
@@ -25,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 class IMeshProgress;
@@ -38,6 +40,8 @@ public:
     CPolyMesh* m_pMesh;
     CVoxelGrid* m_pGrid;
     IMeshProgress* m_pProgress;
+    // Runs the read-only passes on several threads; null: on the caller's.
+    CParallelRanges* m_pPool = nullptr;
     std::vector<VECTORF> m_aFaceNormals; // the face weight vectors, one per face slot
 
     CMeshRefiner(CPolyMesh& mesh, CVoxelGrid& grid, IMeshProgress* pProgress = nullptr)
@@ -89,13 +93,17 @@ private:
     // Empties the point lists of the live faces and files their centres in
     // the cell face index.
     void IndexFaceCentres();
-    // Fills the candidate rows with the faces centred in the 27 cells around
-    // the cell, row by row (aRows: one reader per row of cells along x).
-    void GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows);
+    // Fills the range's candidate rows with the faces centred in the 27
+    // cells around the cell, row by row.
+    void GatherCandidates(int nCell, tagASSIGNMENT_RANGE& range) const;
     // The face the tolerant walk over the 27 cells around nCell (the 26
     // neighbours in their usual order, then the cell) gives the point; -1
-    // for none. The ordered list is kept while the cell stays the same.
-    int NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point);
+    // for none. The range keeps the ordered list while the cell stays the same.
+    int NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point,
+                                tagASSIGNMENT_RANGE& range) const;
+    // Gives the points of the occupied cells [nFirstSlot, nEndSlot) to
+    // their nearest faces, recording the pairs in the range.
+    void AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE& range) const;
     // Calls visit(x, y, z) for every point of the face, in list order, from
     // the smoothing pass's copy when it covers the face.
     template <typename Visit> void ForEachFacePoint(int nFace, Visit visit) const;
@@ -137,10 +145,7 @@ private:
     // Work arrays of point assignment, kept to save allocations.
     CCellFaceIndex m_scratchFaceIndex;
     std::vector<VECTORF> m_aScratchFaceCentres;
-    CCandidateRows m_candidateRows;
-    // The candidates of one cell in neighbour order, for near ties.
-    std::vector<int> m_aScratchOrderedCandidates;
-    CNearestCentres m_scratchOrderedCentres;
-    int m_nOrderedCandidatesCell = -1;
+    // The work states of the ranges of the last assignment, one per range.
+    std::vector<tagASSIGNMENT_RANGE> m_aAssignmentRanges;
     CPointAssignment m_assigned;
 };
