@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -45,76 +44,37 @@ constexpr double NOISE_MM = 0.05;
 // A noisy scan: the points, their true surface's area, and the distance of
 // a point from that surface.
 struct tagNOISY_SCAN {
-    std::vector<double> aCoords; // x, y, z per point, in scan order
-    double dTrueArea = 0.0;
-    std::function<double(double, double, double)> distance;
+    tagSCAN_SCENE scene;
+    double (*distance)(double, double, double);
 };
 
-// Moves every point of the scene along its unit normal by normal noise.
-tagNOISY_SCAN AddNormalNoise(const tagSCAN_SCENE& scene,
-                             const std::function<void(const double[3], double[3])>& normalAt) {
-    std::mt19937 random(2024);
-    std::normal_distribution<double> noise(0.0, NOISE_MM);
-    tagNOISY_SCAN scan;
-    scan.aCoords.reserve(3 * scene.aPoints.size());
-    for (const tagMESH_POINT& point : scene.aPoints) {
-        const double p[3] = {point.x, point.y, point.z};
-        double n[3];
-        normalAt(p, n);
-        const double d = noise(random);
-        for (int a = 0; a < 3; ++a)
-            scan.aCoords.push_back(p[a] + d * n[a]);
-    }
-    scan.dTrueArea = scene.dTrueArea;
-    return scan;
-}
-
-// The tilted plane z = 20 + 0.1 x + 0.05 y of the meshing tests.
 tagNOISY_SCAN NoisyPlane(int nPoints) {
-    const double dLength = std::sqrt(1.0 + 0.1 * 0.1 + 0.05 * 0.05);
-    const double aNormal[3] = {-0.1 / dLength, -0.05 / dLength, 1.0 / dLength};
-    tagNOISY_SCAN scan =
-        AddNormalNoise(scan_scenes::TiltedPlane(nPoints),
-                       [&](const double[3], double n[3]) { std::copy(aNormal, aNormal + 3, n); });
-    scan.distance = [](double x, double y, double z) {
-        return (z - scan_scenes::TiltedHeight(x, y)) * (1.0 / std::sqrt(1.0 + 0.01 + 0.0025));
-    };
-    return scan;
+    return {scan_scenes::NoisyTiltedPlane(nPoints, NOISE_MM), scan_scenes::TiltedPlaneDistance};
 }
-
-// The centre of the sphere of the meshing tests (radius 40 mm).
-constexpr double CENTRE[3] = {120.0, -35.0, 60.0};
 
 tagNOISY_SCAN NoisySphere(int nPoints) {
-    tagNOISY_SCAN scan =
-        AddNormalNoise(scan_scenes::Sphere(nPoints), [](const double p[3], double n[3]) {
-            for (int a = 0; a < 3; ++a)
-                n[a] = (p[a] - CENTRE[a]) / scan_scenes::SPHERE_RADIUS;
-        });
-    scan.distance = [](double x, double y, double z) {
-        return std::hypot(x - CENTRE[0], y - CENTRE[1], z - CENTRE[2]) - scan_scenes::SPHERE_RADIUS;
-    };
-    return scan;
+    return {scan_scenes::NoisySphere(nPoints, NOISE_MM), scan_scenes::SphereDistance};
 }
 
 // Writes the points as the program hands them over: one block.
-void WritePointFile(const std::vector<double>& aCoords, const std::vector<std::uint32_t>& aOrder,
-                    const std::filesystem::path& path) {
+void WritePointFile(const std::vector<tagMESH_POINT>& aPoints,
+                    const std::vector<std::uint32_t>& aOrder, const std::filesystem::path& path) {
     std::FILE* pFile = std::fopen(path.c_str(), "wb");
     if (pFile == nullptr)
         std::abort();
     const std::int32_t aHeader[2] = {1, static_cast<std::int32_t>(aOrder.size())};
     std::fwrite(aHeader, sizeof aHeader, 1, pFile);
     for (const std::uint32_t n : aOrder) {
+        const tagMESH_POINT& point = aPoints[n];
+        const double aCoords[3] = {point.x, point.y, point.z};
         unsigned char record[36] = {};
-        std::memcpy(record, &aCoords[3 * static_cast<std::size_t>(n)], 24);
+        std::memcpy(record, aCoords, sizeof aCoords);
         std::fwrite(record, sizeof record, 1, pFile);
     }
     std::fclose(pFile);
 }
 
-double RmsDistance(const std::vector<double>& aCoords,
-                   const std::function<double(double, double, double)>& distance) {
+double RmsDistance(const std::vector<double>& aCoords, double (*distance)(double, double, double)) {
     double dSum = 0.0;
     const std::size_t nVertices = aCoords.size() / 3;
     for (std::size_t v = 0; v < nVertices; ++v) {
@@ -132,7 +92,7 @@ int WorkerCount() {
 void BM_NoisyScan(benchmark::State& state, const char* pszShape, tagNOISY_SCAN (*makeScan)(int),
                   bool bShuffled) {
     const tagNOISY_SCAN scan = makeScan(static_cast<int>(state.range(0)));
-    std::vector<std::uint32_t> aOrder(scan.aCoords.size() / 3);
+    std::vector<std::uint32_t> aOrder(scan.scene.aPoints.size());
     for (std::size_t n = 0; n < aOrder.size(); ++n)
         aOrder[n] = static_cast<std::uint32_t>(n);
     if (bShuffled)
@@ -142,7 +102,7 @@ void BM_NoisyScan(benchmark::State& state, const char* pszShape, tagNOISY_SCAN (
     const std::filesystem::path folder = std::filesystem::temp_directory_path();
     const std::filesystem::path pointPath = folder / ("skavo_bench_noisy_" + name + ".pts");
     const std::filesystem::path meshPath = folder / ("skavo_bench_noisy_" + name + ".bin");
-    WritePointFile(scan.aCoords, aOrder, pointPath);
+    WritePointFile(scan.scene.aPoints, aOrder, pointPath);
     const int nWorkers = WorkerCount();
     for (auto _ : state) {
         state.PauseTiming();
@@ -167,7 +127,7 @@ void BM_NoisyScan(benchmark::State& state, const char* pszShape, tagNOISY_SCAN (
         const ReadMesh mesh = ReadMeshExchange(meshPath);
         const tagMESH_SHAPE shape = MeasureMeshShape(mesh.aCoords, mesh.aFaces);
         state.counters["faces_k"] = static_cast<double>(mesh.aFaces.size()) / 1e3;
-        state.counters["area_ratio"] = shape.dArea / scan.dTrueArea;
+        state.counters["area_ratio"] = shape.dArea / scan.scene.dTrueArea;
         state.counters["components"] = shape.nComponents;
         state.counters["rms_um"] = 1000.0 * RmsDistance(mesh.aCoords, scan.distance);
         // SKAVO_BENCH_MESH_DIR keeps the mesh files, to compare the results
