@@ -14,8 +14,14 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <exception>
 #include <iterator>
 #include <utility>
+
+namespace {
+// Faces of one range of the passes over all faces.
+constexpr std::size_t FACES_PER_RANGE = 4096;
+} // namespace
 
 int CMeshRefiner::Refine(int nDetail) {
     ComputeFaceWeights();
@@ -26,12 +32,54 @@ int CMeshRefiner::Refine(int nDetail) {
     return 1;
 }
 
+int CMeshRefiner::RangeCount(std::size_t nCount, std::size_t nPerRange) const {
+    return m_pPool != nullptr ? m_pPool->RangeCount(nCount, nPerRange) : 1;
+}
+
+void CMeshRefiner::RunRanges(std::size_t nCount, std::size_t nPerRange, const RangeBody& body) {
+    if (m_pPool == nullptr) {
+        body(0, 0, nCount);
+        return;
+    }
+    // The pool's threads must not throw: what a range throws (memory running
+    // out) is caught there and thrown again here, the first range's first.
+    std::vector<std::exception_ptr> aThrown(
+        static_cast<std::size_t>(RangeCount(nCount, nPerRange)));
+    m_pPool->RunRanges(nCount, nPerRange, [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+        try {
+            body(nRange, nBegin, nEnd);
+        } catch (...) {
+            aThrown[static_cast<std::size_t>(nRange)] = std::current_exception();
+        }
+    });
+    for (const std::exception_ptr& pThrown : aThrown) {
+        if (pThrown)
+            std::rethrow_exception(pThrown);
+    }
+}
+
 void CMeshRefiner::ComputeFaceWeights() {
     m_aFaceNormals.assign(static_cast<std::size_t>(m_pMesh->m_nFaces), VECTORF());
-    for (int f = 0; f < m_pMesh->m_nFaces; ++f) {
-        if (!m_pMesh->Face(f).IsDeleted())
-            ComputeFaceWeight(f);
-    }
+    // Every face's weight depends on its own corners only.
+    RunRanges(m_aFaceNormals.size(), FACES_PER_RANGE,
+              [&](int, std::size_t nBegin, std::size_t nEnd) {
+                  for (std::size_t f = nBegin; f < nEnd; ++f) {
+                      const CMeshFace& face = m_pMesh->Face(static_cast<int>(f));
+                      if (!face.IsDeleted())
+                          m_aFaceNormals[f] = WeightOf(face);
+                  }
+              });
+}
+
+VECTORF CMeshRefiner::WeightOf(const CMeshFace& face) const {
+    const VECTORF c = m_pMesh->FaceCentre(face);
+    const double dSum = static_cast<double>(c.x) + c.y + c.z;
+    // The grid puts the mesh far from the origin on the positive side; a
+    // centre whose coordinates cancel out gets equal weights.
+    if (TolIsZero(dSum))
+        return VECTORF(1.0f / 3, 1.0f / 3, 1.0f / 3);
+    return VECTORF(static_cast<float>(c.x / dSum), static_cast<float>(c.y / dSum),
+                   static_cast<float>(c.z / dSum));
 }
 
 void CMeshRefiner::ComputeFaceWeight(int nFace) {
@@ -42,16 +90,7 @@ void CMeshRefiner::ComputeFaceWeight(int nFace) {
             m_aFaceNormals.reserve(std::max(nSlot + 1, m_aFaceNormals.capacity() * 2));
         m_aFaceNormals.resize(nSlot + 1);
     }
-    const VECTORF c = m_pMesh->FaceCentre(m_pMesh->Face(nFace));
-    const double dSum = static_cast<double>(c.x) + c.y + c.z;
-    // The grid puts the mesh far from the origin on the positive side; a
-    // centre whose coordinates cancel out gets equal weights.
-    if (TolIsZero(dSum)) {
-        m_aFaceNormals[nSlot] = VECTORF(1.0f / 3, 1.0f / 3, 1.0f / 3);
-        return;
-    }
-    m_aFaceNormals[nSlot] = VECTORF(static_cast<float>(c.x / dSum), static_cast<float>(c.y / dSum),
-                                    static_cast<float>(c.z / dSum));
+    m_aFaceNormals[nSlot] = WeightOf(m_pMesh->Face(nFace));
 }
 
 const VECTORF& CMeshRefiner::FaceWeight(int nFace) {
@@ -85,17 +124,26 @@ void CMeshRefiner::IndexFaceCentres() {
         large_block::AdviseCapacity(aFaceCentres);
     }
     aFaceCentres.assign(static_cast<std::size_t>(mesh.m_nFaces), VECTORF());
+    std::vector<int>& aFaceCells = m_aScratchFaceCells;
+    aFaceCells.assign(static_cast<std::size_t>(mesh.m_nFaces), -1);
+    // The centres and their cells, face by face on the pool; the index is
+    // then filled in face order.
+    RunRanges(aFaceCentres.size(), FACES_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
+        for (std::size_t f = nBegin; f < nEnd; ++f) {
+            CMeshFace& face = mesh.Face(static_cast<int>(f));
+            if (face.IsDeleted())
+                continue;
+            const VECTORF c = mesh.FaceCentre(face);
+            aFaceCentres[f] = c;
+            const float p[3] = {c.x, c.y, c.z};
+            aFaceCells[f] = m_pGrid->PointToCell(p);
+            face.aPoints.clear();
+        }
+    });
     for (int f = 0; f < mesh.m_nFaces; ++f) {
-        CMeshFace& face = mesh.Face(f);
-        if (face.IsDeleted())
-            continue;
-        const VECTORF c = mesh.FaceCentre(face);
-        aFaceCentres[static_cast<std::size_t>(f)] = c;
-        const float p[3] = {c.x, c.y, c.z};
-        const int nCell = m_pGrid->PointToCell(p);
+        const int nCell = aFaceCells[static_cast<std::size_t>(f)];
         if (nCell >= 0)
             index.Add(nCell, f);
-        face.aPoints.clear();
     }
     index.Finish(aFaceCentres);
 }
@@ -184,18 +232,11 @@ void CMeshRefiner::ReassignPoints() {
     // pairs are joined in range order, as one pass over the cells gives them.
     const auto nSlots = static_cast<std::size_t>(points.GetOccupiedCount());
     constexpr std::size_t SLOTS_PER_RANGE = 256;
-    auto run = [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+    m_aAssignmentRanges.resize(static_cast<std::size_t>(RangeCount(nSlots, SLOTS_PER_RANGE)));
+    RunRanges(nSlots, SLOTS_PER_RANGE, [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
         AssignSlots(static_cast<int>(nBegin), static_cast<int>(nEnd),
                     m_aAssignmentRanges[static_cast<std::size_t>(nRange)]);
-    };
-    if (m_pPool != nullptr) {
-        m_aAssignmentRanges.resize(
-            static_cast<std::size_t>(m_pPool->RangeCount(nSlots, SLOTS_PER_RANGE)));
-        m_pPool->RunRanges(nSlots, SLOTS_PER_RANGE, run);
-    } else {
-        m_aAssignmentRanges.resize(1);
-        run(0, 0, nSlots);
-    }
+    });
     for (const tagASSIGNMENT_RANGE& range : m_aAssignmentRanges)
         for (const auto& [nFace, pPoint] : range.aGiven)
             m_assigned.Add(nFace, pPoint);
