@@ -107,8 +107,12 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     ASSERT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 1);
     EXPECT_FALSE(ReadMeshExchange(mesh).aFaces.empty());
     ASSERT_EQ(pfnLoad(points.c_str()), 1);
+    const int nWithLibrary = ProcessThreadCount();
     Free();
     EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    // The library's meshing passes run on workers of its own: freeing it
+    // ends them, so no thread is left in code that is unmapped.
+    WaitForThreadCountAtMost(nWithLibrary - CMeshingStages::DefaultWorkerCount());
     // Nothing of the library still takes part in the program's events.
     PumpPendingMessages();
     main.MoveWindow(10, 10, 420, 320);
@@ -125,26 +129,6 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     Free();
     EXPECT_FALSE(IsFileMapped(LibraryPath()));
     main.DestroyWindow();
-}
-
-// The library's meshing passes run on workers of its own: freeing the
-// library ends them, so no thread is left in code that is unmapped.
-TEST_F(TessraLibraryTest, FreeingTheLibraryEndsItsWorkers) {
-    const auto points = m_folder.File("points.bin");
-    const auto mesh = m_folder.File("mesh.bin");
-    const double centre[3] = {0.0, 0.0, 0.0};
-    ::SpherePointFile(centre, 20.0, 24, 48).Save(points);
-    const tagPT2MESH_PARAM param{0, 1, 8, 5};
-    auto pfnLoad = Bind<int (*)(const char*)>("Load");
-    auto pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
-    ASSERT_TRUE(pfnLoad && pfnGetPolyMesh);
-    ASSERT_EQ(pfnLoad(points.c_str()), 1);
-    ASSERT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 1);
-    const int nWithLibrary = ProcessThreadCount();
-    const int nWorkers = CMeshingStages::DefaultWorkerCount();
-    Free();
-    EXPECT_FALSE(IsFileMapped(LibraryPath()));
-    WaitForThreadCountAtMost(nWithLibrary - nWorkers);
 }
 
 } // namespace
