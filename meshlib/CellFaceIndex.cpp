@@ -54,8 +54,8 @@ std::pair<std::size_t, std::size_t> CCellFaceIndex::CForwardReader::Run(int nFir
                                                                         int nLastCell) {
     const auto& aEntries = m_pIndex->m_aEntries;
     const std::size_t nEntries = aEntries.size();
-    if (m_nNext > 0 && aEntries[m_nNext - 1].first >= nFirstCell) {
-        // Asked out of order: find the run afresh.
+    if (m_nNext == 0 || aEntries[m_nNext - 1].first >= nFirstCell) {
+        // First asked, or asked out of order: find the run afresh.
         m_nNext = m_pIndex->LowerBound(nFirstCell);
     }
     while (m_nNext < nEntries && aEntries[m_nNext].first < nFirstCell)

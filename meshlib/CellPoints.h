@@ -3,6 +3,10 @@
 // The lists are stored one after another in one index array (indices into
 // the point store, in store order within a cell); the occupied cells are
 // kept in ascending cell number and found through a hash of their numbers.
+// Building the lists moves the points of the store into list order (cell
+// by cell, the earlier store order kept within a cell; points of no cell
+// last), so the passes that walk the cells read the store front to back
+// whatever order the scan delivered the points in.
 // A list can only shrink after it is built (block reduction).
 #pragma once
 
@@ -17,7 +21,8 @@ class CVoxelGrid;
 
 class CCellPoints {
 public:
-    // Builds the lists: every point goes to the list of its grid cell.
+    // Builds the lists: every point goes to the list of its grid cell. The
+    // store's points are reordered into list order.
     void Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPoints);
     void Free();
 
@@ -37,6 +42,11 @@ public:
     void KeepBlock(int nSlot, int nBlock);
 
 private:
+    // Rewrites the store in the order of the sorted (cell, index) pairs,
+    // followed by the points of no cell.
+    void StoreInListOrder(const std::vector<std::uint64_t>& aPairs,
+                          const std::vector<std::int32_t>& aOutside);
+
     tagMESH_POINT* m_pPoints = nullptr;
     CLargeVector<std::int32_t> m_aCell;
     CLargeVector<std::int32_t> m_aStart;

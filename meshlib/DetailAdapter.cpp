@@ -61,11 +61,14 @@ CDetailAdapter::CDetailAdapter(CMeshRefiner& refiner)
 void CDetailAdapter::AdaptToTolerance(float fTolerance) {
     CollapsePointlessFaces();
     CleanUp();
-    const double dFirst = MeanFitError();
+    const tagFIT_ERRORS first = FitErrors();
+    const double dFirst = first.Mean();
     const int nStart = m_refiner.GetPos();
     const int nEnd = 100;
     double dPrevious = dFirst;
     double dMean = dFirst;
+    double dPreviousTotal = first.dTotal;
+    double dTotal = first.dTotal;
     if (dFirst > fTolerance) {
         const double dHalf = static_cast<double>(fTolerance) * 0.5;
         do {
@@ -86,8 +89,16 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
             CollapsePointlessFaces();
             CleanUp();
             dPrevious = dMean;
-            dMean = MeanFitError();
-        } while (dMean / dPrevious <= 0.95 && dMean > fTolerance);
+            dPreviousTotal = dTotal;
+            const tagFIT_ERRORS errors = FitErrors();
+            dMean = errors.Mean();
+            dTotal = errors.dTotal;
+            // The mean also falls when splits merely share the same points
+            // out among more faces; once the surface lies within the scan's
+            // noise the sum over all points hardly changes, and further
+            // passes would only split the noise into ever smaller faces.
+        } while (dMean / dPrevious <= 0.95 && dMean > fTolerance &&
+                 dTotal <= dPreviousTotal * (1.0 - MIN_TOTAL_GAIN));
     }
     m_refiner.SetPos(nEnd);
 }
@@ -106,18 +117,20 @@ void CDetailAdapter::TryFlipOrSplit(int nFace) {
 }
 
 double CDetailAdapter::MeanFitError() {
-    double dSum = 0.0;
-    int nCounted = 0;
+    return FitErrors().Mean();
+}
+
+CDetailAdapter::tagFIT_ERRORS CDetailAdapter::FitErrors() {
+    tagFIT_ERRORS errors;
     for (int f = 0; f < m_mesh.m_nFaces; ++f) {
         m_refiner.CheckCancel();
         const CMeshFace& face = m_mesh.Face(f);
         if (face.IsDeleted() || face.aPoints.empty())
             continue;
-        dSum += m_mesh.FitError(face);
-        ++nCounted;
+        errors.dTotal += m_mesh.FitError(face);
+        ++errors.nFaces;
     }
-    // No face holds a point: the mean is defined as 0, below any tolerance.
-    return nCounted == 0 ? 0.0 : dSum / nCounted;
+    return errors;
 }
 
 void CDetailAdapter::CollapsePointlessFaces() {

@@ -1,5 +1,6 @@
 // Adaptation of the smoothed mesh to the detail tolerance T: while the mean
 // fit error of the faces is above T and still falls by at least 5% a pass,
+// and the total fit error of all points falls by at least 5% a pass too,
 // the edges of faces that fit their points badly are flipped or split at
 // their midpoint wherever that lowers the fit error. Between passes a
 // clean-up flips edges away from vertices with many edges, moves interior
@@ -20,6 +21,10 @@ public:
     // Mean fit error of the faces that hold points; 0 when no face holds a
     // point (then no pass is made). Cancel is checked before every face.
     double MeanFitError();
+
+    // The share by which a pass must lower the total fit error for another
+    // pass to follow.
+    static constexpr double MIN_TOTAL_GAIN = 0.05;
 
     // Flips the edge between its two faces; kept (1) when forced or when the
     // fit error of the two faces falls.
@@ -44,6 +49,15 @@ public:
     bool IsInnerVertex(int v) const;
 
 private:
+    // The fit errors of the faces that hold points: their sum and count.
+    struct tagFIT_ERRORS {
+        double dTotal = 0.0;
+        int nFaces = 0;
+        // No face holds a point: the mean is defined as 0, below any tolerance.
+        double Mean() const { return nFaces == 0 ? 0.0 : dTotal / nFaces; }
+    };
+    tagFIT_ERRORS FitErrors();
+
     // The edge has exactly two faces, and every edge of both has two or
     // more faces and no dihedral above the limit.
     bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;

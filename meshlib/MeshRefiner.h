@@ -14,6 +14,7 @@
 // accumulated in double and rounded to float only where it is stored.
 #pragma once
 
+#include "meshlib/AssignmentRange.h"
 #include "meshlib/CandidateRows.h"
 #include "meshlib/CellFaceIndex.h"
 #include "meshlib/NearestCentres.h"
@@ -22,10 +23,13 @@
 #include "model/vector/Vector.h"
 
 #include <cstddef>
+#include <functional>
 #include <utility>
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
+struct CMeshFace;
 class CVoxelGrid;
 class IMeshProgress;
 struct tagMESH_POINT;
@@ -38,6 +42,8 @@ public:
     CPolyMesh* m_pMesh;
     CVoxelGrid* m_pGrid;
     IMeshProgress* m_pProgress;
+    // Runs the read-only passes on several threads; null: on the caller's.
+    CParallelRanges* m_pPool = nullptr;
     std::vector<VECTORF> m_aFaceNormals; // the face weight vectors, one per face slot
 
     CMeshRefiner(CPolyMesh& mesh, CVoxelGrid& grid, IMeshProgress* pProgress = nullptr)
@@ -53,6 +59,8 @@ public:
     void ComputeFaceWeights();
     // Computes the weight vector of one face slot, growing the table when needed.
     void ComputeFaceWeight(int nFace);
+    // The weight vector of the face from its present corners.
+    VECTORF WeightOf(const CMeshFace& face) const;
     const VECTORF& FaceWeight(int nFace);
 
     // ---- point assignment ----------------------------------------------
@@ -72,6 +80,9 @@ public:
     // Sets the vertex's smoothing priority from its misfit; fMisfit receives
     // the data part. 0 (and fMisfit 0, priority kept) for a vertex without faces.
     int ComputePriority(int v, double& fMisfit, float fLambda = DEFAULT_LAMBDA);
+    // ComputePriority for every vertex of the list, on the pool; true when
+    // one of them has a misfit above 0.
+    bool ComputePriorities(const std::vector<int>& aVertices);
     // Moves the vertices, largest misfit first, in passes until a pass moves
     // the surface by more than 90% of the pass before; then compacts.
     void Smooth();
@@ -89,18 +100,31 @@ private:
     // Empties the point lists of the live faces and files their centres in
     // the cell face index.
     void IndexFaceCentres();
-    // Fills the candidate rows with the faces centred in the 27 cells around
-    // the cell, row by row (aRows: one reader per row of cells along x).
-    void GatherCandidates(int nCell, std::vector<CCellFaceIndex::CForwardReader>& aRows);
+    // Fills the range's candidate rows with the faces centred in the 27
+    // cells around the cell, row by row.
+    void GatherCandidates(int nCell, tagASSIGNMENT_RANGE& range) const;
     // The face the tolerant walk over the 27 cells around nCell (the 26
     // neighbours in their usual order, then the cell) gives the point; -1
-    // for none. The ordered list is kept while the cell stays the same.
-    int NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point);
+    // for none. The range keeps the ordered list while the cell stays the same.
+    int NearestInNeighbourOrder(int nCell, const tagMESH_POINT& point,
+                                tagASSIGNMENT_RANGE& range) const;
+    // Gives the points of the occupied cells [nFirstSlot, nEndSlot) to
+    // their nearest faces, recording the pairs in the range.
+    void AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE& range) const;
     // Calls visit(x, y, z) for every point of the face, in list order, from
     // the smoothing pass's copy when it covers the face.
     template <typename Visit> void ForEachFacePoint(int nFace, Visit visit) const;
     // Number of points of the face.
     std::size_t FacePointCount(int nFace) const;
+    // ComputePriority with the caller's work list, reading the weights
+    // without growing their table: safe to run for several vertices at once.
+    int ComputePriority(int v, double& fMisfit, float fLambda, std::vector<VECTORF>& aUsed) const;
+    // body(range, begin, end) over RangeCount(nCount, nPerRange) ranges of
+    // [0, nCount) on the pool, or over the whole as range 0 without one. An
+    // exception of a range is thrown again on the calling thread.
+    using RangeBody = std::function<void(int, std::size_t, std::size_t)>;
+    int RangeCount(std::size_t nCount, std::size_t nPerRange) const;
+    void RunRanges(std::size_t nCount, std::size_t nPerRange, const RangeBody& body);
     // Sorts the vertices by falling priority, keeping the order of equals.
     void SortByPriority(std::vector<int>& aOrder);
 
@@ -112,6 +136,8 @@ private:
     VECTORF Position(int v) const;
     // The face's weight vector, from the smoothing copy where it covers the face.
     VECTORF SmoothingWeight(int nFace);
+    // As SmoothingWeight, but a face beyond the table is worked out, not stored.
+    VECTORF ReadSmoothingWeight(int nFace) const;
     // As CPolyMesh::VertexHasFlatFace, reading the copies where they cover.
     bool HasFlatFace(int v) const;
     // Brings the corner copy up to date with the faces relinked since.
@@ -137,10 +163,8 @@ private:
     // Work arrays of point assignment, kept to save allocations.
     CCellFaceIndex m_scratchFaceIndex;
     std::vector<VECTORF> m_aScratchFaceCentres;
-    CCandidateRows m_candidateRows;
-    // The candidates of one cell in neighbour order, for near ties.
-    std::vector<int> m_aScratchOrderedCandidates;
-    CNearestCentres m_scratchOrderedCentres;
-    int m_nOrderedCandidatesCell = -1;
+    std::vector<int> m_aScratchFaceCells;
+    // The work states of the ranges of the last assignment, one per range.
+    std::vector<tagASSIGNMENT_RANGE> m_aAssignmentRanges;
     CPointAssignment m_assigned;
 };

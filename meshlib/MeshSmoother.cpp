@@ -58,6 +58,14 @@ VECTORF CMeshRefiner::SmoothingWeight(int nFace) {
     return FaceWeight(nFace);
 }
 
+VECTORF CMeshRefiner::ReadSmoothingWeight(int nFace) const {
+    if (m_faceRecords.CoversWeight(nFace))
+        return m_faceRecords.Weight(nFace);
+    if (static_cast<std::size_t>(nFace) < m_aFaceNormals.size())
+        return m_aFaceNormals[static_cast<std::size_t>(nFace)];
+    return WeightOf(m_pMesh->Face(nFace));
+}
+
 bool CMeshRefiner::HasFlatFace(int v) const {
     for (int f : m_pMesh->Vertex(v).aFaces) {
         int aCorners[3];
@@ -156,6 +164,15 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
 }
 
 int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
+    // The weight table is grown here where needed, as every other caller of
+    // FaceWeight would.
+    for (int f : m_pMesh->Vertex(v).aFaces)
+        SmoothingWeight(f);
+    return ComputePriority(v, fMisfit, fLambda, m_aScratchPositions);
+}
+
+int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda,
+                                  std::vector<VECTORF>& aUsed) const {
     CPolyMesh& mesh = *m_pMesh;
     CMeshVertex& vertex = mesh.Vertex(v);
     fMisfit = 0.0;
@@ -164,7 +181,6 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     const VECTORF posV = Position(v);
     double aResidual[3] = {0, 0, 0};
     double aSpread[3] = {0, 0, 0};
-    std::vector<VECTORF>& aUsed = m_aScratchPositions;
     aUsed.clear();
     int nFaces = 0;
     for (int f : vertex.aFaces) {
@@ -172,7 +188,7 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
         if (!FaceCorners(f, v, a, b))
             continue;
         ++nFaces;
-        const VECTORF w = SmoothingWeight(f);
+        const VECTORF w = ReadSmoothingWeight(f);
         const VECTORF posA = Position(a);
         const VECTORF posB = Position(b);
         ForEachFacePoint(f, [&](float px, float py, float pz) {
@@ -202,6 +218,29 @@ int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
     vertex.fPriority = static_cast<float>(fLambda * dSpread + b);
     fMisfit = b;
     return 1;
+}
+
+bool CMeshRefiner::ComputePriorities(const std::vector<int>& aVertices) {
+    // Every vertex's priority only reads positions, weights and points and
+    // writes its own record: ranges of vertices run side by side, each in
+    // vertex order, which walks the mesh data far more in step than the
+    // move order.
+    constexpr std::size_t VERTICES_PER_RANGE = 2048;
+    std::vector<char> aAnyMisfit(
+        static_cast<std::size_t>(RangeCount(aVertices.size(), VERTICES_PER_RANGE)), 0);
+    RunRanges(aVertices.size(), VERTICES_PER_RANGE,
+              [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+                  std::vector<VECTORF> aUsed;
+                  bool bAny = false;
+                  for (std::size_t i = nBegin; i < nEnd; ++i) {
+                      PrefetchAhead(aVertices, i);
+                      double d = 0.0;
+                      ComputePriority(aVertices[i], d, DEFAULT_LAMBDA, aUsed);
+                      bAny = bAny || d > 0.0;
+                  }
+                  aAnyMisfit[static_cast<std::size_t>(nRange)] = bAny;
+              });
+    return std::find(aAnyMisfit.begin(), aAnyMisfit.end(), 1) != aAnyMisfit.end();
 }
 
 void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) {
@@ -252,13 +291,8 @@ void CMeshRefiner::Smooth() {
     for (int v = 0; v < mesh.TotalVertexCount(); ++v)
         m_aPositions[static_cast<std::size_t>(v)] = mesh.VertexPosition(v);
     const std::vector<int> aByNumber = aOrder;
-    double dMisfit = 0.0;
-    for (int v : aOrder) {
-        double d = 0.0;
-        ComputePriority(v, d);
-        dMisfit += d;
-    }
-    if (dMisfit > 0.0) {
+    // The misfits are not negative: their sum is above 0 when one is.
+    if (ComputePriorities(aByNumber)) {
         double dPrevious = 0.0;
         for (int nPass = 0;; ++nPass) {
             SortByPriority(aOrder);
@@ -282,13 +316,7 @@ void CMeshRefiner::Smooth() {
             dPrevious = dMoved;
             ReassignPoints();
             m_faceRecords.TakePoints(mesh, m_assigned);
-            // The priorities only read positions: computed in vertex order,
-            // which walks the mesh data far more in step than the move order.
-            for (std::size_t v = 0; v < aByNumber.size(); ++v) {
-                PrefetchAhead(aByNumber, v);
-                double d = 0.0;
-                ComputePriority(aByNumber[v], d);
-            }
+            ComputePriorities(aByNumber);
         }
     }
     // Compacting renumbers the faces: the copies would no longer match.

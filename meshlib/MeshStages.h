@@ -23,7 +23,8 @@ class IMeshStages {
 public:
     virtual ~IMeshStages() = default;
     // Sorts the points into the grid and classifies its cells. The points are
-    // moved by -origin (and stay moved); returns the origin.
+    // moved by -origin (and stay moved) and reordered cell by cell; returns
+    // the origin.
     virtual VECTORF Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSize, int nOpenSides,
                              IMeshProgress& progress) = 0;
     // Builds the cube lattice over the classified grid.

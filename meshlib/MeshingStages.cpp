@@ -3,5 +3,7 @@
 #include "meshlib/MeshRefiner.h"
 
 void CMeshingStages::Refine(CPolyMesh& mesh, int nDetail, IMeshProgress& progress) {
-    CMeshRefiner(mesh, m_grid, &progress).Refine(nDetail);
+    CMeshRefiner refiner(mesh, m_grid, &progress);
+    refiner.m_pPool = &m_pool;
+    refiner.Refine(nDetail);
 }

@@ -6,5 +6,6 @@
 
 class CMeshingStages : public CSurfaceStages {
 public:
+    using CSurfaceStages::CSurfaceStages;
     void Refine(CPolyMesh& mesh, int nDetail, IMeshProgress& progress) override;
 };

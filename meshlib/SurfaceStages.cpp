@@ -6,6 +6,12 @@
 
 #include <climits>
 
+CSurfaceStages::CSurfaceStages(int nWorkers) : m_pool(nWorkers) {}
+
+int CSurfaceStages::DefaultWorkerCount() {
+    return CParallelRanges::UsableProcessorCount() - 1;
+}
+
 VECTORF CSurfaceStages::Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSize, int nOpenSides,
                                  IMeshProgress& progress) {
     if (aPoints.size() > static_cast<std::size_t>(INT_MAX))

@@ -2,14 +2,27 @@
 // grid and classification, cube lattice, polygonizing, welding and hole
 // closing. Refinement is left to a derived stage set, which reads the
 // classified grid (cells, their points) through Grid().
+//
+// The stage set owns the worker pool of the read-only passes: it lives
+// with the engine, so freeing the library joins the workers before its
+// code is unmapped.
 #pragma once
 
 #include "meshlib/CubeLattice.h"
 #include "meshlib/MeshStages.h"
 #include "meshlib/VoxelGrid.h"
+#include "platform/core/ParallelRanges.h"
 
 class CSurfaceStages : public IMeshStages {
 public:
+    // A pool of nWorkers threads besides the caller's (0: every pass runs
+    // on the calling thread). The mesh does not depend on the count.
+    explicit CSurfaceStages(int nWorkers = DefaultWorkerCount());
+
+    // One worker fewer than the processors this process may run on.
+    static int DefaultWorkerCount();
+    CParallelRanges& Pool() { return m_pool; }
+
     VECTORF Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSize, int nOpenSides,
                      IMeshProgress& progress) override;
     void BuildLattice() override;
@@ -20,6 +33,7 @@ public:
     CVoxelGrid& Grid() { return m_grid; }
 
 protected:
+    CParallelRanges m_pool;
     CVoxelGrid m_grid;
     CCubeLattice m_lattice;
 };

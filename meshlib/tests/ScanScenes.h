@@ -125,10 +125,12 @@ inline void AddSphereZone(std::vector<tagMESH_POINT>& aPoints, int nPoints, doub
 }
 
 constexpr double SPHERE_RADIUS = 40.0;
+constexpr double SPHERE_CENTRE[3] = {120.0, -35.0, 60.0};
 
 inline tagSCAN_SCENE Sphere(int nPoints) {
     tagSCAN_SCENE scene;
-    AddSphereZone(scene.aPoints, nPoints, 120.0, -35.0, 60.0, SPHERE_RADIUS, -1.0, 1.0);
+    AddSphereZone(scene.aPoints, nPoints, SPHERE_CENTRE[0], SPHERE_CENTRE[1], SPHERE_CENTRE[2],
+                  SPHERE_RADIUS, -1.0, 1.0);
     scene.dTrueArea = 4.0 * PI * SPHERE_RADIUS * SPHERE_RADIUS;
     return scene;
 }
@@ -223,6 +225,53 @@ inline tagSCAN_SCENE TwoBlocks(int nPoints) {
     AddBox(scene.aPoints, lo1, hi1, dDensity, random);
     AddBox(scene.aPoints, lo2, hi2, dDensity, random);
     scene.nPieces = 2;
+    return scene;
+}
+
+// Signed distances from the true surfaces of TiltedPlane and Sphere.
+inline double TiltedPlaneDistance(double x, double y, double z) {
+    return (z - TiltedHeight(x, y)) / std::sqrt(1.0 + 0.1 * 0.1 + 0.05 * 0.05);
+}
+
+inline double SphereDistance(double x, double y, double z) {
+    return std::hypot(x - SPHERE_CENTRE[0], y - SPHERE_CENTRE[1], z - SPHERE_CENTRE[2]) -
+           SPHERE_RADIUS;
+}
+
+// Moves every point along the unit normal normalAt gives by normally
+// distributed noise of dSigma millimetres, as a real scanner's noise.
+inline void AddNormalNoise(std::vector<tagMESH_POINT>& aPoints, double dSigma,
+                           const std::function<void(const double[3], double[3])>& normalAt) {
+    std::mt19937 random(2024);
+    std::normal_distribution<double> noise(0.0, dSigma);
+    for (tagMESH_POINT& point : aPoints) {
+        const double p[3] = {point.x, point.y, point.z};
+        double n[3];
+        normalAt(p, n);
+        const double d = noise(random);
+        point.x = static_cast<float>(p[0] + d * n[0]);
+        point.y = static_cast<float>(p[1] + d * n[1]);
+        point.z = static_cast<float>(p[2] + d * n[2]);
+    }
+}
+
+inline tagSCAN_SCENE NoisyTiltedPlane(int nPoints, double dSigma) {
+    tagSCAN_SCENE scene = TiltedPlane(nPoints);
+    const double dLength = std::sqrt(1.0 + 0.1 * 0.1 + 0.05 * 0.05);
+    AddNormalNoise(scene.aPoints, dSigma, [dLength](const double[3], double n[3]) {
+        n[0] = -0.1 / dLength;
+        n[1] = -0.05 / dLength;
+        n[2] = 1.0 / dLength;
+    });
+    return scene;
+}
+
+inline tagSCAN_SCENE NoisySphere(int nPoints, double dSigma) {
+    tagSCAN_SCENE scene = Sphere(nPoints);
+    AddNormalNoise(scene.aPoints, dSigma, [](const double p[3], double n[3]) {
+        for (int a = 0; a < 3; ++a)
+            n[a] = (p[a] - SPHERE_CENTRE[a]) / SPHERE_RADIUS;
+    });
     return scene;
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -52,7 +53,17 @@ TEST(SurfacePipeline, SampledSphereMadeSolidIsAClosedManifoldNearTheSphere) {
         fMaxX = std::max(fMaxX, point.x);
     }
     EXPECT_EQ(run.voxelizer.m_vOrigin[0], fMinX - (fMaxX - fMinX));
-    EXPECT_EQ(aPoints[7].x, aOriginal[7].x - run.voxelizer.m_vOrigin[0]);
+    // Every point stays moved by the origin; the store holds them cell by
+    // cell, so the comparison is by the sorted coordinates.
+    auto sortedCoords = [](const std::vector<tagMESH_POINT>& aFrom, const float* pShift) {
+        std::vector<std::array<float, 3>> aCoords;
+        for (const tagMESH_POINT& point : aFrom)
+            aCoords.push_back({point.x - pShift[0], point.y - pShift[1], point.z - pShift[2]});
+        std::sort(aCoords.begin(), aCoords.end());
+        return aCoords;
+    };
+    const float aNoShift[3] = {0.0f, 0.0f, 0.0f};
+    EXPECT_EQ(sortedCoords(aPoints, aNoShift), sortedCoords(aOriginal, run.voxelizer.m_vOrigin));
     EXPECT_GT(CountState(run.grid, CVoxelGrid::CELL_INSIDE), 0);
     const tagSURFACE_STATS stats = SurfaceStats(run.mesh);
     ASSERT_GT(stats.nFaces, 100);

@@ -1,7 +1,9 @@
 // The built shared library as the program binds it: by name, at run time,
 // loaded for a command and freed after it.
+#include "meshlib/MeshingStages.h"
 #include "meshlib/Pt2MeshParam.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
+#include "meshlib/tests/ProcessThreads.h"
 #include "platform/core/Module.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/ui/GuiThread.h"
@@ -88,7 +90,7 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     const auto mesh = m_folder.File("mesh.bin");
     const auto test = m_folder.File("test.bin");
     const double centre[3] = {0.0, 0.0, 0.0};
-    SpherePointFile(centre, 20.0, 24, 48).Save(points);
+    ::SpherePointFile(centre, 20.0, 24, 48).Save(points);
     const tagPT2MESH_PARAM param{0, 1, 8, 5};
 
     // The built-in test meshes of a fresh library, a whole command with the
@@ -105,8 +107,12 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     ASSERT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 1);
     EXPECT_FALSE(ReadMeshExchange(mesh).aFaces.empty());
     ASSERT_EQ(pfnLoad(points.c_str()), 1);
+    const int nWithLibrary = ProcessThreadCount();
     Free();
     EXPECT_FALSE(IsFileMapped(LibraryPath()));
+    // The library's meshing passes run on workers of its own: freeing it
+    // ends them, so no thread is left in code that is unmapped.
+    WaitForThreadCountAtMost(nWithLibrary - CMeshingStages::DefaultWorkerCount());
     // Nothing of the library still takes part in the program's events.
     PumpPendingMessages();
     main.MoveWindow(10, 10, 420, 320);

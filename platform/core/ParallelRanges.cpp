@@ -22,8 +22,10 @@ constexpr int MAX_SHARED_WORKERS = 3;
 // than wait for workers that may be busy with the outer call.
 thread_local bool t_bInBody = false;
 
+} // namespace
+
 // The processors this process may run on (its affinity), else the machine's.
-int UsableProcessors() {
+int CParallelRanges::UsableProcessorCount() {
     cpu_set_t set;
     CPU_ZERO(&set);
     if (sched_getaffinity(0, sizeof(set), &set) == 0) {
@@ -31,6 +33,8 @@ int UsableProcessors() {
     }
     return std::max(static_cast<int>(std::thread::hardware_concurrency()), 1);
 }
+
+namespace {
 
 // The bounds of range `range` of `ranges` over [0, count).
 size_t RangeStart(size_t count, int ranges, int range) {
@@ -78,7 +82,7 @@ CParallelRanges::~CParallelRanges() {
 // destructors at exit; the workers end with the process.
 CParallelRanges& CParallelRanges::Shared() {
     static CParallelRanges* pool =
-        new CParallelRanges(std::min(UsableProcessors() - 1, MAX_SHARED_WORKERS));
+        new CParallelRanges(std::min(UsableProcessorCount() - 1, MAX_SHARED_WORKERS));
     return *pool;
 }
 

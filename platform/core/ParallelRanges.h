@@ -32,6 +32,8 @@ public:
     // The pool shared by the program: one worker fewer than the processors
     // this process may run on, at most three.
     static CParallelRanges& Shared();
+    // The processors this process may run on (its affinity), at least 1.
+    static int UsableProcessorCount();
 
     int GetWorkerCount() const { return static_cast<int>(m_workers.size()); }
     // How many ranges RunRanges splits `count` items into: each range holds
