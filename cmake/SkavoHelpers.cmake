@@ -52,16 +52,13 @@ set(SKAVO_QT_PRECOMPILED_HEADERS
 # own, each in a fresh process (slower by the program's start-up per case).
 option(SKAVO_TEST_EACH_CASE "Run each test case in a process of its own" OFF)
 
-# skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>]
-#                    [EACH_CASE <suites...>])
+# skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
 # tests/ folder), each suite (or case) registered with CTest under <label>. The
 # program is <label>_tests unless NAME gives it another name (a second folder
-# under the same label). The cases of the EACH_CASE suites run in a process of
-# their own each: suites whose cases cannot yet follow one another in one
-# process (a window of the last case still holds the process's state).
+# under the same label).
 function(skavo_folder_tests label)
-  cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT;EACH_CASE" ${ARGN})
+  cmake_parse_arguments(ARG "" "TARGET" "LINKS;ENVIRONMENT" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   if(NOT sources)
     return()
@@ -113,7 +110,6 @@ set(SUITES_EXECUTOR [==[${ENV_PROGRAM};${env}]==])
 set(SUITES_WORKING_DIR [==[${CMAKE_CURRENT_BINARY_DIR}]==])
 set(SUITES_PREFIX [==[${target}]==])
 set(SUITES_PROPERTIES [==[LABELS;${label};TIMEOUT;900]==])
-set(SUITES_EACH_CASE [==[${ARG_EACH_CASE}]==])
 set(SUITES_FILE [==[${CMAKE_CURRENT_BINARY_DIR}/${target}_suites.cmake]==])
 include([==[${PROJECT_SOURCE_DIR}/cmake/SkavoTestSuites.cmake]==])
 ")

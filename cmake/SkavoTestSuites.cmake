@@ -9,7 +9,6 @@
 #   SUITES_WORKING_DIR the folder the tests run in
 #   SUITES_PREFIX      put before each suite's name (the program's name)
 #   SUITES_PROPERTIES  the tests' properties, as set_tests_properties takes them
-#   SUITES_EACH_CASE   suites whose cases each run in a process of their own
 #   SUITES_FILE        the file of generated add_test calls, remade whenever
 #                      the program, this script or the including file is newer
 #
@@ -71,22 +70,12 @@ function(_skavo_write_suites)
   endif()
 
   # Suite lines start in the first column and end with '.', a comment (type
-  # parameters) may follow; case lines are indented.
+  # parameters) may follow; case lines (indented) are left aside.
   string(REPLACE ";" "\\;" listing "${listing}")
   string(REPLACE "\n" ";" lines "${listing}")
-  set(suite "")
-  set(each_case FALSE)
   foreach(line IN LISTS lines)
     if(line MATCHES "^([^ #][^ ]*)\\.( *#.*)?$")
-      set(suite "${CMAKE_MATCH_1}")
-      set(each_case FALSE)
-      if(suite IN_LIST SUITES_EACH_CASE)
-        set(each_case TRUE)
-      else()
-        _skavo_add_test("${suite}" "${suite}.*")
-      endif()
-    elseif(each_case AND line MATCHES "^  ([^ #]+)( *#.*)?$")
-      _skavo_add_test("${suite}.${CMAKE_MATCH_1}" "${suite}.${CMAKE_MATCH_1}")
+      _skavo_add_test("${CMAKE_MATCH_1}" "${CMAKE_MATCH_1}.*")
     endif()
   endforeach()
   file(WRITE "${SUITES_FILE}" "${script}")

@@ -2,18 +2,39 @@
 
 #include "platform/core/Event.h"
 
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 
 std::mutex g_contextMutex;
+std::condition_variable g_contextGone;
 CScanContext* g_pContext = nullptr;
 
 } // namespace
 
 void SetScanContext(CScanContext* context) {
+    {
+        std::lock_guard<std::mutex> lock(g_contextMutex);
+        g_pContext = context;
+    }
+    g_contextGone.notify_all();
+}
+
+void MarkScanEnding() {
     std::lock_guard<std::mutex> lock(g_contextMutex);
-    g_pContext = context;
+    if (g_pContext != nullptr) {
+        g_pContext->m_bEnding = true;
+        g_pContext->m_endingThread = std::this_thread::get_id();
+    }
+}
+
+void WaitForEndingScan() {
+    std::unique_lock<std::mutex> lock(g_contextMutex);
+    g_contextGone.wait(lock, [] {
+        return g_pContext == nullptr || !g_pContext->m_bEnding ||
+               g_pContext->m_endingThread == std::this_thread::get_id();
+    });
 }
 
 BOOL IsScanRunning() {

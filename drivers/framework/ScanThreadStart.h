@@ -1,6 +1,7 @@
 // Start and end of a scanning thread, shared by the families and transports.
 #pragma once
 
+#include "drivers/framework/DrvRecords.h"
 #include "drivers/framework/ScanContext.h"
 #include "platform/core/Event.h"
 
@@ -29,6 +30,15 @@ BOOL StartScanThread(std::unique_ptr<Context> context, std::thread& thread,
     }
     context.release();
     return TRUE;
+}
+
+// Tells the program that the scan ended with result. The scan is marked as
+// ending first, so that a new scan the program asks for once it has handled
+// the end waits for this thread's last step instead of being refused.
+inline void ReportScanEnd(SCANNOTIFYPROC end, int result) {
+    MarkScanEnding();
+    if (end != nullptr)
+        end(result);
 }
 
 // The scanning thread's last step: the scan is no longer running (which

@@ -131,6 +131,7 @@ int CQRNDrv::GetRawScanDataEx(tagSCAN_POINT* buffer, unsigned len) {
 }
 
 BOOL CQRNDrv::DoScanning(int mode, const tagDRV_CALLBACKS* callbacks, const tagSCAN_PARAM* block) {
+    WaitForEndingScan();
     if (IsScanRunning())
         return FALSE;
     return CSkavoBaseDrv::DoScanning(mode, callbacks, block);

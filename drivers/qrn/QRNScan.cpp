@@ -218,8 +218,7 @@ void QRNScanThreadProc(CQRNScanContext* raw) {
     if (refused == 0) {
         const int result = CQRNScanRun(*context).Run();
         context->pPort->Close();
-        if (context->pfnEnd != nullptr)
-            context->pfnEnd(result);
+        ReportScanEnd(context->pfnEnd, result);
     }
     EndScanThread(*context);
 }

@@ -117,8 +117,7 @@ void SerialScanThreadProc(CSerialScanContext* raw) {
         // The block is written back before the program hears of the end, so
         // that what it reads afterwards is final.
         ClearZUpper(*context->pParam);
-        if (callbacks.pfnScanEnd != nullptr)
-            callbacks.pfnScanEnd(result);
+        ReportScanEnd(callbacks.pfnScanEnd, result);
     } else {
         ClearZUpper(*context->pParam);
     }

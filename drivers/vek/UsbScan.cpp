@@ -103,8 +103,7 @@ void UsbScanThreadProc(CUsbScanContext* raw) {
         int result = CUsbScanRun(*context, block).Run();
         context->pSub->Close();
         block.StoreWithoutZUpper(*context->pParam);
-        if (callbacks.pfnScanEnd != nullptr)
-            callbacks.pfnScanEnd(result);
+        ReportScanEnd(callbacks.pfnScanEnd, result);
     } else {
         block.StoreWithoutZUpper(*context->pParam);
     }

@@ -167,6 +167,7 @@ tagMACHINEINFO* CVEKDrv::GetMachine() const {
 }
 
 BOOL CVEKDrv::DoScanning(int mode, const tagDRV_CALLBACKS* callbacks, const tagSCAN_PARAM* block) {
+    WaitForEndingScan();
     if (IsScanRunning())
         return FALSE;
     return CSkavoBaseDrv::DoScanning(mode, callbacks, block);

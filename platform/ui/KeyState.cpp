@@ -37,11 +37,13 @@ protected:
         ui::ProcessState& state = ui::GuiState();
         auto* key = static_cast<QKeyEvent*>(event);
         auto* widget = qobject_cast<QWidget*>(watched);
-        const ui::KeyEventMemo seen{event, key->timestamp(), event->type(), key->key(), widget};
+        const ui::KeyEventMemo seen{event,      key->timestamp(), event->type(),
+                                    key->key(), widget,           widget != nullptr};
         ui::KeyEventMemo& last = state.lastKey;
-        if (seen.SameEvent(last)) {
-            if (last.receiver == nullptr) {
+        if (last.Continues(seen, widget)) {
+            if (!last.reachedWidget && widget != nullptr) {
                 last.receiver = widget; // past the native window, at the first widget
+                last.reachedWidget = true;
             }
             return false;
         }

@@ -10,8 +10,10 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -135,6 +137,36 @@ TEST_F(VEKDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
     ASSERT_EQ(expected.size(), 7u);
     expected.resize(5);
     ExpectSameLines(m_rec.Lines(), expected);
+}
+
+// The program asks for the next scan as soon as it has handled the end of
+// the last one: the scanning thread, with only its last step left after the
+// end callback, must not make the library refuse it as a scan still running.
+TEST_F(VEKDrvIfScan, ANewScanAskedForOnceTheEndIsHandledRuns) {
+    Connect();
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool endReported = false;
+    bool endHandled = false;
+    // The end callback returns only once this thread goes on to the next scan.
+    m_rec.m_onEnd = [&] {
+        std::unique_lock<std::mutex> lock(mutex);
+        endReported = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return endHandled; });
+    };
+    const std::vector<tagSCAN_AREA> areas = {TwoAreas()[0]};
+    ScanAreas(areas);
+    {
+        std::unique_lock<std::mutex> lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, 20s, [&] { return endReported; }));
+        endHandled = true;
+    }
+    changed.notify_all();
+    ASSERT_TRUE(m_drv->DoScanning(0, nullptr)) << "the next scan was refused";
+    ASSERT_TRUE(m_rec.WaitForEnd(20s, 2));
+    EXPECT_EQ(m_rec.Ends(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(m_rec.Lines().size(), 2 * ExpectedSurfaceLines(areas[0]).size());
 }
 
 TEST_F(VEKDrvIfScan, StopScanningEndsTheScanWithZero) {

@@ -30,6 +30,10 @@ int ScanRecorder::OnBegin(intptr_t mode) {
 }
 
 int ScanRecorder::OnEnd(intptr_t result) {
+    // The hook first: once the end is recorded the test may go on and end.
+    if (g_pRecorder->m_onEnd) {
+        g_pRecorder->m_onEnd();
+    }
     std::lock_guard<std::mutex> lock(g_pRecorder->m_mutex);
     g_pRecorder->m_ends.push_back(static_cast<int>(result));
     g_pRecorder->m_changed.notify_all();

@@ -26,6 +26,9 @@ public:
     // The callback of the line of this index waits, before it takes the
     // line, until ReleaseHeldLine: a program slow to handle a line.
     int m_nHoldAtLine = -1;
+    // Runs in the end callback before the end is recorded: the program
+    // handling the end.
+    std::function<void()> m_onEnd;
     // Waits up to timeout until the held line's callback is waiting.
     bool WaitUntilLineHeld(std::chrono::milliseconds timeout);
     void ReleaseHeldLine();

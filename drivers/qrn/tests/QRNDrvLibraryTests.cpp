@@ -8,11 +8,15 @@
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "platform/core/Wait.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/Wnd.h"
+#include "platform/ui/tests/UiTestSupport.h"
 #include "tools/qrn-sim/QrnSimulator.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -163,8 +167,17 @@ TEST_F(QRNDrvIfScan, StatusIsReadAfterAnInitialisationThatFailed) {
 }
 
 // A cable pulled in the middle of a pass while the program is still busy
-// with the first line: every line complete before the hang-up reaches it.
+// with the first line: every line complete before the hang-up reaches it,
+// and the library tells the user in a box on the GUI thread (the program's
+// Qt application, made here whether or not an earlier case made it), which
+// the GUI thread serves while it waits for the end.
 TEST_F(QRNDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
+    ui::EnsureQtApplication();
+    std::string boxText;
+    AnswerNextMessageBox([&boxText](QMessageBox& box) {
+        boxText = box.text().toStdString();
+        return QMessageBox::Ok;
+    });
     QrnSimConfig config;
     config.hangUpAfterLines = 7;
     Connect(config);
@@ -173,8 +186,9 @@ TEST_F(QRNDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
     ASSERT_TRUE(m_rec.WaitUntilLineHeld(30s));
     ASSERT_TRUE(m_sim->WaitUntilLineClosed(30000));
     m_rec.ReleaseHeldLine();
-    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    ASSERT_TRUE(PumpMessagesUntil([this] { return !m_rec.Ends().empty(); }, 30000));
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(boxText, "Scanning was interrupted.");
     std::vector<std::vector<tagPOINT3D>> measured = MeasuredLines(*m_sim);
     ASSERT_EQ(measured.size(), 11u);
     measured.resize(7);

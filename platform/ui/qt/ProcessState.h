@@ -20,6 +20,9 @@
 #include "platform/core/Types.h"
 #include "platform/ui/Handles.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <array>
 #include <atomic>
 #include <condition_variable>
@@ -34,7 +37,6 @@
 
 class CWnd;
 class QObject;
-class QWidget;
 
 namespace ui {
 
@@ -78,16 +80,33 @@ struct KeyEventMemo {
     std::uint64_t timestamp = 0;
     int type = 0;
     int key = 0;
-    QWidget* receiver = nullptr;
+    // Null until the event reached a widget (it passes the native window
+    // first), and again once that widget is deleted.
+    QPointer<QWidget> receiver;
+    bool reachedWidget = false;
 
     bool SameEvent(const KeyEventMemo& other) const {
         return event == other.event && timestamp == other.timestamp && type == other.type &&
                key == other.key;
     }
+    // Whether seen, now at widget (nullptr: not a widget), is this event on
+    // its way from the first widget to that widget's parents. A key event
+    // made anew at the same address with the same key (a key sent again) is
+    // another event once it reaches a widget off that way: its first widget
+    // has gone, or it is neither that widget nor one of its parents.
+    bool Continues(const KeyEventMemo& seen, const QWidget* widget) const {
+        if (!SameEvent(seen)) {
+            return false;
+        }
+        if (!reachedWidget || widget == nullptr) {
+            return true;
+        }
+        return receiver != nullptr && (receiver == widget || widget->isAncestorOf(receiver));
+    }
 };
 
 struct ProcessState {
-    static constexpr std::uint32_t kLayoutVersion = 1;
+    static constexpr std::uint32_t kLayoutVersion = 2;
     const std::uint32_t layoutVersion = kLayoutVersion;
     const std::size_t layoutSize = sizeof(ProcessState);
 

@@ -93,8 +93,8 @@ bool WndBridge::IsKeyTarget(const QKeyEvent& event) const {
     // the original platform only the window the key was for gets it: the
     // window of the first widget the key reached (noted by the key tracker).
     const KeyEventMemo& memo = GuiState().lastKey;
-    const KeyEventMemo seen{&event, event.timestamp(), event.type(), event.key(), nullptr};
-    if (seen.SameEvent(memo) && memo.receiver != nullptr) {
+    const KeyEventMemo seen{&event, event.timestamp(), event.type(), event.key(), m_widget, true};
+    if (memo.reachedWidget && memo.Continues(seen, m_widget)) {
         return EnclosingWindow(memo.receiver) == m_wnd;
     }
     const QWidget* focus = QApplication::focusWidget();

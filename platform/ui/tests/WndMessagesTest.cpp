@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QWidget>
 
 #include <atomic>
@@ -164,6 +165,30 @@ TEST_F(WndMessagesTest, MouseAndKeyEventsBecomeMessagesWithFlags) {
     EXPECT_EQ(LOWORD(wnd.keyData[0]), 1);            // repeat count
     EXPECT_TRUE(HIWORD(wnd.keyData[0]) & (1 << 14)); // key was already down
     EXPECT_EQ(wnd.flags[3], static_cast<UINT>('f'));
+}
+
+// The same key event object sent again (one a handler sends on, or one made
+// anew at the same address) goes to the window it is sent to, whether the
+// window it went to before is still there or already deleted.
+TEST_F(WndMessagesTest, AKeyEventSentAgainGoesToTheWindowItIsSentTo) {
+    for (const bool firstDeleted : {true, false}) {
+        SCOPED_TRACE(firstDeleted ? "first window deleted" : "first window kept");
+        RecordingWnd first;
+        ASSERT_TRUE(first.Create("first", WS_OVERLAPPED, CRect(0, 0, 50, 50), nullptr));
+        const QPointer<QWidget> firstWidget = ui::WidgetOf(&first);
+        QKeyEvent key(QEvent::KeyPress, Qt::Key_G, Qt::NoModifier);
+        QCoreApplication::sendEvent(firstWidget, &key);
+        ASSERT_EQ(first.messages, std::vector<UINT>{WM_KEYDOWN});
+        if (firstDeleted) {
+            first.DestroyWindow();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(firstWidget.isNull());
+        }
+        wnd.messages.clear();
+        QCoreApplication::sendEvent(ui::WidgetOf(&wnd), &key);
+        EXPECT_EQ(wnd.messages, std::vector<UINT>{WM_KEYDOWN});
+        EXPECT_EQ(first.messages, std::vector<UINT>{WM_KEYDOWN});
+    }
 }
 
 TEST_F(WndMessagesTest, GeometryStateAndConversions) {
