@@ -6,7 +6,10 @@
 #include "drivers/qrn/setarea/PreviewPlan.h"
 #include "drivers/qrn/setarea/ProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
+#include "platform/ui/FrameMessages.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SystemMenu.h"
 
 #include <atomic>
 
@@ -164,6 +167,10 @@ void CSetArea3DQRNDlg::EnablePreviewButtons(BOOL enable) {
         if (CWnd* button = GetDlgItem(id)) {
             button->EnableWindow(enable);
         }
+    }
+    // Closing the dialog would end the preview's target under it.
+    if (CMenu* menu = GetSystemMenu(this, FALSE)) {
+        menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
     }
 }
 
