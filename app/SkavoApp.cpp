@@ -248,8 +248,8 @@ void CSkavoApp::SavePrintArea(const RECT& area) {
     WriteProfileBinary(CPreference::SECTION, "PrintArea", bytes, PRINT_AREA_BYTES);
 }
 
-void CSkavoApp::PlayScanEndSound(const CString& file) const {
-    ::PlayScanEndSound(file, m_pref);
+BOOL CSkavoApp::PlayScanEndSound(const CString& file) const {
+    return ::PlayScanEndSound(file, m_pref);
 }
 
 void CSkavoApp::OnAppAbout() {
