@@ -24,6 +24,7 @@
 #include "platform/core/Resources.h"
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/FileDialogFolders.h"
 #include "platform/ui/View.h"
 
 #include <cstring>
@@ -71,6 +72,9 @@ BOOL CSkavoApp::InitInstance() {
     WriteProfileString(FOLDER_SECTION, "Path", programPath);
     LoadStdProfileSettings(RECENT_FILES);
     ReadFileOpenFolder(programPath);
+    // Saves and exports never start in the program's own folders by themselves.
+    ui::SetFileDialogProgramFolders(
+        {FolderOfPath(std::string(programPath)), std::string(DefaultFileOpenFolder(programPath))});
     m_pref.Load(GetProfile(), m_strFileOpenFolder);
     m_linkApps.Lookup();
     InstallLinkApps(&m_linkApps);

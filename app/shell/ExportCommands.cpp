@@ -9,6 +9,7 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -53,9 +54,18 @@ CString ExportFilter(UINT nFilterID) {
     return filter + all + "|*.*||";
 }
 
+CString ProposedExportPath(LPCTSTR docPath, LPCTSTR docTitle, LPCTSTR ext) {
+    const CString name = ProposedExportName(docTitle, ext);
+    const std::string path = docPath != nullptr ? docPath : "";
+    const size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return name;
+    return CString(path.substr(0, slash + 1).c_str()) + name;
+}
+
 BOOL AskExportPath(CWnd* pOwner, char* outPath, LPCTSTR title, LPCTSTR docTitle, LPCTSTR ext,
-                   UINT nFilterID) {
-    const CString proposed = ProposedExportName(docTitle, ext);
+                   UINT nFilterID, LPCTSTR docPath) {
+    const CString proposed = ProposedExportPath(docPath, docTitle, ext);
     const CString filter = ExportFilter(nFilterID);
     CFileDialog dialog(FALSE, ext, proposed, OFN_OVERWRITEPROMPT | OFN_HIDEREADONLY, filter,
                        pOwner);

@@ -55,10 +55,14 @@ CString ExportDialogTitle(UINT nID);
 CString ProposedExportName(LPCTSTR docTitle, LPCTSTR ext);
 // The save dialog's filter: the command's filter, then "All Files (*.*)".
 CString ExportFilter(UINT nFilterID);
+// The proposed name in the folder of the document's file (docPath, empty for
+// a document never saved), so that a first export of the kind starts beside
+// the document.
+CString ProposedExportPath(LPCTSTR docPath, LPCTSTR docTitle, LPCTSTR ext);
 // The save-file dialog of an export: FALSE when cancelled; otherwise the
 // chosen path (at most 260 characters with its terminator) in outPath.
 BOOL AskExportPath(CWnd* pOwner, char* outPath, LPCTSTR title, LPCTSTR docTitle, LPCTSTR ext,
-                   UINT nFilterID);
+                   UINT nFilterID, LPCTSTR docPath = nullptr);
 
 // Whether the outside XVL converter is installed; when it is not, the
 // document's message says so (before any dialog of the command is shown).

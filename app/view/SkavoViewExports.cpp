@@ -74,7 +74,9 @@ void CSkavoView::OnExportXvl() {
 
 BOOL CSkavoView::AskExportPath(HWND owner, char* outPath, const char* title, const char* docTitle,
                                const char* ext, UINT filterId) {
-    return ::AskExportPath(CWnd::FromHandle(owner), outPath, title, docTitle, ext, filterId);
+    const CSkavoDoc* doc = GetDocument();
+    return ::AskExportPath(CWnd::FromHandle(owner), outPath, title, docTitle, ext, filterId,
+                           doc != nullptr ? static_cast<LPCTSTR>(doc->GetPathName()) : nullptr);
 }
 
 void CSkavoView::RunExportCommand(UINT nID) {

@@ -4,6 +4,7 @@
 #include "drivers/framework/IOPortException.h"
 #include "platform/core/Resources.h"
 #include "platform/core/Thread.h"
+#include "platform/core/VersionInfo.h"
 #include "platform/core/Wait.h"
 
 #include <string>
@@ -54,8 +55,11 @@ CQ3DIDrv::~CQ3DIDrv() {
 }
 
 CString CQ3DIDrv::GetFileVersionText() {
-    const CResourceFile* file = FindResourceFile("version.txt");
-    return file ? CString(reinterpret_cast<const char*>(file->begin)) : CString();
+    // The library's version record is the one source of its version.
+    CFileVersionInfo info;
+    if (!GetModuleVersionInfo(AfxGetResourceModule().c_str(), info))
+        return CString();
+    return info.GetString("FileVersion").c_str();
 }
 
 int CQ3DIDrv::GetDrvVersion() {

@@ -38,7 +38,7 @@ public:
     virtual BOOL EndGetFirmVersion();
 
 protected:
-    // The text of the library's file version ("a, b, c, d"), empty when none.
+    // The FileVersion ("a, b, c, d") of the library's version record, empty when none.
     virtual CString GetFileVersionText();
     BOOL IsFirmReaderRunning();
 

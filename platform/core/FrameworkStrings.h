@@ -13,6 +13,11 @@ constexpr UINT AFX_IDP_FAILED_INVALID_FORMAT = 61728; // "Unexpected file format
 constexpr UINT AFX_IDP_FAILED_MEMORY_ALLOC = 61740;   // "Out of memory."
 constexpr UINT AFX_IDP_NO_ERROR_AVAILABLE = 61741;    // "An unexpected error occurred."
 
+// The text of a message box's button is AFX_IDS_MSGBOX_BUTTON + the result the
+// button gives (IDOK "OK" .. IDNO "&No").
+constexpr UINT AFX_IDS_MSGBOX_BUTTON = 61840;
+constexpr UINT AFX_IDS_PRINT_SETUP = 61850; // caption of the print setup dialog
+
 // CFileException causes 1..14 (generic .. endOfFile) map to
 // AFX_IDP_FILE_GENERIC + cause - 1.
 constexpr UINT AFX_IDP_FILE_GENERIC = 61793;

@@ -1,6 +1,7 @@
 #include "platform/ui/CommonDialogs.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/ui/FileDialogFolders.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -8,12 +9,35 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
+
+#include <algorithm>
 
 namespace {
 
 QWidget* ParentWidget(CWnd* parent) {
     return ui::TopLevelWidgetOf(parent);
+}
+
+// The name without a trailing "(...)" that lists file patterns, as
+// "Text Files (*.txt)" has: the toolkit shows the patterns it is given after
+// the name, so a name that lists them itself would show them twice. Other
+// trailing words in brackets ("Points (ASCII)") stay.
+QString NameWithoutPatternList(const QString& name) {
+    const QString trimmed = name.trimmed();
+    const qsizetype open = trimmed.lastIndexOf('(');
+    if (!trimmed.endsWith(')') || open < 0) {
+        return trimmed;
+    }
+    static const QRegularExpression separators("[\\s;,]+");
+    const QStringList tokens =
+        trimmed.mid(open + 1, trimmed.size() - open - 2).split(separators, Qt::SkipEmptyParts);
+    const bool patterns =
+        !tokens.isEmpty() && std::all_of(tokens.begin(), tokens.end(), [](const QString& token) {
+            return token.contains('*') || token.contains('?');
+        });
+    return patterns ? trimmed.left(open).trimmed() : trimmed;
 }
 
 } // namespace
@@ -32,7 +56,7 @@ std::string QtFilterOf(const std::string& filter) {
                 pattern = "*";
             }
         }
-        entries << parts[i] + " (" + patterns.join(' ') + ")";
+        entries << NameWithoutPatternList(parts[i]) + " (" + patterns.join(' ') + ")";
     }
     return entries.join(";;").toStdString();
 }
@@ -59,19 +83,24 @@ INT_PTR CFileDialog::DoModal() {
     if (!m_defaultExt.empty()) {
         dialog.setDefaultSuffix(QString::fromStdString(m_defaultExt));
     }
-    if (!m_initialFolder.empty()) {
-        dialog.setDirectory(QString::fromStdString(m_initialFolder));
-    }
+    // Always a folder of our choosing: the toolkit's own choice would be the
+    // last folder any dialog of the process showed.
+    dialog.setDirectory(QString::fromStdString(
+        !m_initialFolder.empty() ? m_initialFolder
+                                 : ui::FileDialogStartFolder(m_defaultExt, m_path)));
     if (!m_title.empty()) {
         dialog.setWindowTitle(QString::fromStdString(m_title));
     }
     if (!m_path.empty()) {
-        dialog.selectFile(QString::fromStdString(m_path));
+        // The proposed name only: a folder in it would move the dialog away
+        // from the start folder.
+        dialog.selectFile(QFileInfo(QString::fromStdString(m_path)).fileName());
     }
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return IDCANCEL;
     }
     m_path = dialog.selectedFiles().front().toStdString();
+    ui::RememberFileDialogFolder(m_defaultExt, m_path);
     return IDOK;
 }
 

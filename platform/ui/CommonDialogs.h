@@ -31,7 +31,7 @@ public:
     CString GetFileExt() const;
     CString GetFileTitle() const;
     CString GetFolderPath() const;
-    // Folder the dialog opens in.
+    // Folder the dialog opens in; without one it opens where FileDialogFolders.h says.
     void SetInitialFolder(LPCTSTR folder) { m_initialFolder = folder != nullptr ? folder : ""; }
     // The dialog's caption (empty: the toolkit's own).
     void SetTitle(LPCTSTR title) { m_title = title != nullptr ? title : ""; }
@@ -47,8 +47,9 @@ private:
     CWnd* m_pParent;
 };
 
-// The Qt name filter list of a "|"-separated filter ("Text (*.txt)|*.txt||"
-// becomes "Text (*.txt) (*.txt)" ... one entry per pair, "*.*" read as "*").
+// The Qt name filter list of a "|"-separated filter: one entry per pair, the
+// name followed once by the patterns ("Text (*.txt)|*.txt|" and "Text|*.txt|"
+// both become "Text (*.txt)"), "*.*" read as "*".
 std::string QtFilterOf(const std::string& filter);
 
 // Colour dialog flags.

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLayout.h"
 
+#include "platform/ui/qt/DialogUnits.h"
 #include "platform/ui/qt/GroupBoxWidget.h"
 #include "platform/ui/qt/WindowAccess.h"
 
@@ -47,6 +48,8 @@ QSize ButtonContents(const QAbstractButton& button, QStyle::SubElement element) 
     return button.style()->subElementRect(element, &option, &button).size();
 }
 
+// The caption of a picture button is replaced by the picture its dialog sets;
+// an owner-drawn button draws what it likes.
 std::optional<TextRoom> ButtonText(const QAbstractButton& button, DWORD style) {
     if (button.text().isEmpty() || (style & (BS_ICON | BS_BITMAP)) != 0 ||
         (style & BS_TYPEMASK) == BS_OWNERDRAW) {
@@ -131,6 +134,26 @@ CRect TemplateRectOf(const DialogTemplate& t, size_t index) {
     return rect;
 }
 
+// The part of a dialog's client area that controls may take: all of it for a
+// strip that sits inside a window (a child template), else all but the margin
+// along the edges.
+QRect ControlArea(const DialogTemplate& t, const QRect& client) {
+    if ((t.style & WS_CHILD) != 0) {
+        return client;
+    }
+    const QSize margin =
+        ui::DialogRectToPixels(CRect(0, 0, kDialogEdgeMarginUnits, kDialogEdgeMarginUnits),
+                               ui::BaseUnitsOf(ui::DialogFontOf(t)))
+            .size();
+    return client.adjusted(margin.width(), margin.height(), -margin.width(), -margin.height());
+}
+
+std::string PlaceText(const QRect& geometry, const QRect& area) {
+    return "at " + std::to_string(geometry.x()) + "," + std::to_string(geometry.y()) + " size " +
+           SizeText(geometry.size()) + " in " + SizeText(area.size()) + " at " +
+           std::to_string(area.x()) + "," + std::to_string(area.y());
+}
+
 bool Overlap(const CRect& a, const CRect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -147,6 +170,7 @@ std::vector<DialogLayoutProblem> CheckDialogLayout(const CDialog& dialog) {
     }
     dialogWidget->ensurePolished();
     const QRect client(QPoint(0, 0), dialogWidget->size());
+    const QRect controlArea = ControlArea(*t, client);
     std::vector<QWidget*> widgets(t->controls.size(), nullptr);
     for (size_t i = 0; i < t->controls.size(); ++i) {
         widgets[i] = ui::WidgetOf(dialog.GetTemplateControl(i));
@@ -160,11 +184,11 @@ std::vector<DialogLayoutProblem> CheckDialogLayout(const CDialog& dialog) {
         const int index = static_cast<int>(i);
         const QRect geometry = widget->geometry();
         if (!client.contains(geometry)) {
-            problems.push_back({DialogLayoutProblem::OutsideDialog, index, -1,
-                                "at " + std::to_string(geometry.x()) + "," +
-                                    std::to_string(geometry.y()) + " size " +
-                                    SizeText(geometry.size()) + " in a dialog of " +
-                                    SizeText(client.size())});
+            problems.push_back(
+                {DialogLayoutProblem::OutsideDialog, index, -1, PlaceText(geometry, client)});
+        } else if (!controlArea.contains(geometry)) {
+            problems.push_back(
+                {DialogLayoutProblem::AtDialogEdge, index, -1, PlaceText(geometry, controlArea)});
         }
         if (const auto text = TextRoomOf(*widget, t->controls[i].style)) {
             if (text->needed.width() > text->room.width() ||
@@ -197,7 +221,7 @@ std::string DescribeLayoutProblem(const DialogTemplate& t, const DialogLayoutPro
         return c.className + " " + std::to_string(c.id);
     };
     static const char* const kinds[] = {"text does not fit", "controls overlap",
-                                        "outside the dialog"};
+                                        "outside the dialog", "at the dialog's edge"};
     std::string text = std::string(kinds[problem.kind]) + ": " + name(problem.control);
     if (problem.other >= 0) {
         text += " and " + name(problem.other);

@@ -2,7 +2,9 @@
 // control's text fits its control, measured with the dialog font and the
 // room the control's kind leaves for text; controls that do not overlap in
 // the template do not overlap on screen; no control reaches outside the
-// dialog. Hidden controls are checked too: the dialog may show them later.
+// dialog, nor, in a dialog of its own (not a strip inside a window), into the
+// margin along its edges. Hidden controls are checked too: the dialog may
+// show them later.
 #pragma once
 
 #include "platform/ui/Dialog.h"
@@ -10,8 +12,11 @@
 #include <string>
 #include <vector>
 
+// The margin, in dialog units, that a dialog keeps free along its edges.
+constexpr int kDialogEdgeMarginUnits = 3;
+
 struct DialogLayoutProblem {
-    enum Kind { TextDoesNotFit, ControlsOverlap, OutsideDialog };
+    enum Kind { TextDoesNotFit, ControlsOverlap, OutsideDialog, AtDialogEdge };
     Kind kind;
     int control = -1; // index of the control line in the template
     int other = -1;   // the other control of an overlap

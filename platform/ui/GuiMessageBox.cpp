@@ -1,5 +1,6 @@
 #include "platform/ui/GuiMessageBox.h"
 
+#include "platform/core/FrameworkStrings.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/ModalOwner.h"
@@ -41,6 +42,13 @@ QMessageBox::Icon IconFor(UINT type) {
     }
 }
 
+// The button's text in the language of the program's texts.
+QString ButtonText(int result) {
+    CString text;
+    text.LoadString(AFX_IDS_MSGBOX_BUTTON + static_cast<UINT>(result));
+    return QString::fromUtf8(static_cast<LPCTSTR>(text));
+}
+
 // The top-level window a box of this owner is shown over: the owner's, or
 // the active window's when none is given (a library's box over the program).
 HWND BoxOwner(HWND owner) {
@@ -54,7 +62,9 @@ int ShowOnGuiThread(HWND owner, const CString& text, const CString& caption, UIN
     const std::vector<int> results = MessageBoxButtons(type);
     std::map<QAbstractButton*, int> resultOf;
     for (int result : results) {
-        resultOf[static_cast<QAbstractButton*>(box.addButton(ButtonFor(result)))] = result;
+        QPushButton* button = box.addButton(ButtonFor(result));
+        button->setText(ButtonText(result));
+        resultOf[button] = result;
     }
     box.setDefaultButton(ButtonFor(MessageBoxDefaultResult(type)));
     const HWND boxOwner = BoxOwner(owner);

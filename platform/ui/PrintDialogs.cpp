@@ -1,5 +1,6 @@
 #include "platform/ui/PrintDialogs.h"
 
+#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
@@ -22,7 +23,9 @@ INT_PTR CPrintDialog::DoModal() {
     QPrintDialog dialog(&printer, ui::TopLevelWidgetOf(m_pParent));
     if (m_bSetupOnly) {
         dialog.setOptions(QAbstractPrintDialog::PrintToFile);
-        dialog.setWindowTitle(QObject::tr("Print Setup"));
+        CString title;
+        title.LoadString(AFX_IDS_PRINT_SETUP);
+        dialog.setWindowTitle(QString::fromUtf8(static_cast<LPCTSTR>(title)));
     } else {
         dialog.setMinMax(static_cast<int>(m_nMinPage), static_cast<int>(m_nMaxPage));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, m_nMaxPage != 0xFFFF);

@@ -1,5 +1,7 @@
 #include "platform/ui/QtApplication.h"
 
+#include "platform/core/Language.h"
+#include "platform/ui/ToolkitTranslations.h"
 #include "platform/ui/qt/ProcessState.h"
 
 #include <QApplication>
@@ -17,6 +19,8 @@ void EnsureQtApplication() {
     static char* argv[] = {name, nullptr};
     // Deliberately never deleted: it lives as long as the process.
     new QApplication(argc, argv);
+    // The standard dialogs speak the language of the program's own texts.
+    LoadToolkitTranslations(GetResourceLanguage());
     SharedState();
 }
 

@@ -67,7 +67,7 @@ TEST(DrvIfBinding, VekLibraryIsBoundExportByExport) {
     static_assert(sizeof bound / sizeof bound[0] == 27);
     for (const void* pfn : bound)
         EXPECT_NE(pfn, nullptr);
-    EXPECT_EQ(drv.GetDrvVersion(), 100) << "version 1, 0, 0, 0 of the library";
+    EXPECT_EQ(drv.GetDrvVersion(), 108) << "version record 1, 0, 8, 0 of the library";
     drv.SetMeasureSI(0);
     EXPECT_EQ(drv.m_pfnIsMeasureSI(), 0);
     drv.SetMeasureSI(1);
@@ -89,11 +89,11 @@ TEST(DrvIfBinding, MissingLibraryOrExportIsRefused) {
 
 TEST(DrvIfBinding, DeletedInterfaceCanBeCreatedAgain) {
     auto first = std::make_unique<CVEKDrvIf>(BinDir());
-    EXPECT_EQ(first->GetDrvVersion(), 100);
+    EXPECT_EQ(first->GetDrvVersion(), 108);
     first.reset();
     CVEKDrvIf second(BinDir());
     EXPECT_NE(second.m_hLib, nullptr);
-    EXPECT_EQ(second.GetDrvVersion(), 100);
+    EXPECT_EQ(second.GetDrvVersion(), 108);
 }
 
 TEST(DrvIfBinding, InitialisedFlagIsSetBeforeTheExportRuns) {

@@ -58,6 +58,14 @@ TEST(ExportCommands, ProposedNameIsTheTitlesBaseNameWithTheExtension) {
     EXPECT_EQ(ProposedExportName("/home/u/scan.vek", "txt"), "scan.txt");
 }
 
+TEST(ExportCommands, ProposedPathLiesBesideTheDocumentsFile) {
+    EXPECT_EQ(ProposedExportPath("/home/u/scans/scan.vkj", "scan.vkj", "stl"),
+              "/home/u/scans/scan.stl");
+    EXPECT_EQ(ProposedExportPath("/scan.vek", "scan.vek", "dxf"), "/scan.dxf");
+    EXPECT_EQ(ProposedExportPath("", "Untitled", "stl"), "Untitled.stl") << "never saved";
+    EXPECT_EQ(ProposedExportPath(nullptr, "Untitled", "stl"), "Untitled.stl");
+}
+
 TEST(ExportCommands, UntitledDocumentProposesUntitled) {
     SetResourceLanguage("en");
     CFakeDocumentHost host;

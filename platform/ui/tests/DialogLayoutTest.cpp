@@ -1,5 +1,6 @@
 // The layout check of dialogs: texts that do not fit their controls, controls
-// that overlap on screen but not in the template, controls outside the dialog.
+// that overlap on screen but not in the template, controls outside the dialog
+// or in the margin along its edges.
 #include "UiTestSupport.h"
 
 #include "platform/ui/DialogLayout.h"
@@ -67,6 +68,15 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
          DialogLayoutProblem::OutsideDialog, 0, -1},
         {"hidden control below the bottom", "control static 1 5 95 20 8 WS_CHILD \"a\"\n",
          DialogLayoutProblem::OutsideDialog, 0, -1},
+        {"button touching the bottom edge",
+         "control button 1 5 86 50 14 WS_CHILD|WS_VISIBLE \"OK\"\n",
+         DialogLayoutProblem::AtDialogEdge, 0, -1},
+        {"button in the margin on the right",
+         "control button 1 148 5 50 14 WS_CHILD|WS_VISIBLE \"OK\"\n",
+         DialogLayoutProblem::AtDialogEdge, 0, -1},
+        {"static in the margin at the top-left corner",
+         "control static 1 1 1 40 8 WS_CHILD|WS_VISIBLE \"Port :\"\n",
+         DialogLayoutProblem::AtDialogEdge, 0, -1},
         {"closed combo box taller than templates lay it out",
          "control combobox 1 5 5 60 60 WS_CHILD|WS_VISIBLE|CBS_DROPDOWNLIST\n"
          "control static 2 5 17 60 8 WS_CHILD|WS_VISIBLE \"a\"\n",
@@ -83,6 +93,18 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
         EXPECT_EQ(problems[0].control, c.control);
         EXPECT_EQ(problems[0].other, c.other);
     }
+}
+
+TEST_F(DialogLayoutTest, AStripInsideAWindowMayUseItsEdges) {
+    CDialog strip;
+    strip.SetTemplate(
+        ParsedTemplate("dialog 0 0 200 20\nstyle WS_CHILD|WS_VISIBLE\n"
+                       "font 8 \"DejaVu Sans\"\n"
+                       "control button 1 1 2 60 16 WS_CHILD|WS_VISIBLE \"Print\"\n"
+                       "control button 2 138 2 60 16 WS_CHILD|WS_VISIBLE \"Close\"\n"));
+    ASSERT_TRUE(strip.Create(0));
+    const auto problems = CheckDialogLayout(strip);
+    EXPECT_TRUE(problems.empty()) << Described(strip, problems);
 }
 
 } // namespace

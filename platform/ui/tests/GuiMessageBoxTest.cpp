@@ -1,5 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "platform/core/FrameworkStrings.h"
+#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/GuiThread.h"
@@ -64,6 +66,34 @@ TEST_F(GuiMessageBoxTest, MessageBoxWithoutCaptionSaysError) {
     EXPECT_EQ(MessageBox(nullptr, "Port not ready", nullptr, MB_OKCANCEL | MB_ICONSTOP), IDCANCEL);
     EXPECT_EQ(shownCaption, "Error");
     EXPECT_EQ(shownIcon, QMessageBox::Critical);
+}
+
+TEST_F(GuiMessageBoxTest, ButtonsSpeakTheLanguageOfTheText) {
+    const struct {
+        const char* language;
+        QStringList buttons; // Yes, No, Cancel
+    } cases[] = {
+        {"en", {"&Yes", "&No", "Cancel"}},
+        {"de", {"&Ja", "&Nein", "Abbrechen"}},
+        {"ja", {"はい(&Y)", "いいえ(&N)", "キャンセル"}},
+        {"es", {"&Sí", "&No", "Cancelar"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(SetResourceLanguage(c.language));
+        CString question;
+        question.LoadString(AFX_IDP_ASK_TO_SAVE);
+        QStringList shown;
+        AnswerNextMessageBox([&](QMessageBox& box) {
+            for (QMessageBox::StandardButton b :
+                 {QMessageBox::Yes, QMessageBox::No, QMessageBox::Cancel}) {
+                shown << (box.button(b) != nullptr ? box.button(b)->text() : QString());
+            }
+            return static_cast<int>(QMessageBox::No);
+        });
+        EXPECT_EQ(AfxMessageBox(question, MB_YESNOCANCEL | MB_ICONEXCLAMATION), IDNO);
+        EXPECT_EQ(shown, c.buttons) << c.language;
+    }
+    SetResourceLanguage(nullptr);
 }
 
 } // namespace

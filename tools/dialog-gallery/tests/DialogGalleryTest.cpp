@@ -1,6 +1,7 @@
 // The dialog gallery over the real modules: every template in the source
 // tree is pictured in every language, and none has a text that does not fit,
-// controls that overlap on screen only, or a control outside the dialog.
+// controls that overlap on screen only, or a control outside the dialog or in
+// the margin along its edges.
 // All dialogs are built in this one test, in one process.
 #include "tools/dialog-gallery/DialogGallery.h"
 #include "tools/dialog-gallery/GalleryIndex.h"

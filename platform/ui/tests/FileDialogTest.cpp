@@ -1,0 +1,168 @@
+// The open and save dialogs as the user meets them: the file types listed
+// once each, the folder a dialog starts in, and the toolkit's labels in the
+// program's language.
+#include "UiTestSupport.h"
+
+#include "platform/core/Language.h"
+#include "platform/core/MessageBox.h"
+#include "platform/core/tests/TempFolder.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/FileDialogFolders.h"
+#include "platform/ui/ToolkitTranslations.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QTimer>
+
+#include <filesystem>
+#include <functional>
+
+namespace {
+
+TEST(FileDialogFilter, EachTypeShowsItsPatternsOnce) {
+    const struct {
+        const char* filter;
+        const char* shown;
+    } cases[] = {
+        {"Skavo Project Files (*.vkj)|*.vkj|Skavo Files (*.vek)|*.vek|All Files (*.*)|*.*||",
+         "Skavo Project Files (*.vkj);;Skavo Files (*.vek);;All Files (*)"},
+        {"STL Files (*.stl)|*.stl|", "STL Files (*.stl)"},
+        {"STL ファイル (*.stl)|*.stl|", "STL ファイル (*.stl)"},
+        {"Text|*.txt;*.asc||", "Text (*.txt *.asc)"},
+        {"Text (*.txt; *.asc)|*.txt;*.asc||", "Text (*.txt *.asc)"},
+        {"Points (ASCII)|*.txt||", "Points (ASCII) (*.txt)"},
+        {"Old list (*.dat)|*.txt||", "Old list (*.txt)"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QtFilterOf(c.filter), c.shown) << c.filter;
+    }
+}
+
+class FileDialogTest : public UiTest {
+protected:
+    void SetUp() override {
+        UiTest::SetUp();
+        m_program = m_temp.Path("program");
+        m_samples = m_temp.Path("Samples");
+        m_saved = m_temp.Path("saved");
+        for (const std::string& folder : {m_program, m_samples, m_saved}) {
+            std::filesystem::create_directory(folder);
+        }
+        ui::SetFileDialogProgramFolders({m_program, m_samples});
+    }
+    void TearDown() override {
+        ui::SetFileDialogProgramFolders({});
+        ui::LoadToolkitTranslations(GetResourceLanguage());
+    }
+
+    // Runs the dialog; once it shows, look(dialog) sees it and returns the
+    // file to accept (empty: the dialog is cancelled).
+    INT_PTR Run(CFileDialog& dialog, std::function<QString(QFileDialog&)> look) {
+        auto* timer = new QTimer(qApp);
+        QObject::connect(timer, &QTimer::timeout, [timer, look = std::move(look)] {
+            for (QWidget* window : QApplication::topLevelWidgets()) {
+                auto* shown = qobject_cast<QFileDialog*>(window);
+                if (shown == nullptr || !shown->isVisible()) {
+                    continue;
+                }
+                timer->stop();
+                timer->deleteLater();
+                const QString file = look(*shown);
+                if (file.isEmpty()) {
+                    shown->reject();
+                } else {
+                    shown->selectFile(file);
+                    static_cast<QDialog*>(shown)->accept(); // the dialog's own Save
+                }
+                return;
+            }
+        });
+        timer->start(10);
+        return dialog.DoModal();
+    }
+
+    // The folder a save dialog of the kind proposing the name starts in.
+    std::string StartFolderShown(const char* kind, const std::string& proposed) {
+        CFileDialog dialog(FALSE, kind, proposed.c_str(), OFN_OVERWRITEPROMPT, nullptr);
+        std::string shown;
+        Run(dialog, [&](QFileDialog& d) {
+            shown = d.directory().absolutePath().toStdString();
+            return QString();
+        });
+        return shown;
+    }
+
+    // Saves a file of the kind in the folder through the dialog.
+    void SaveThroughDialog(const char* kind, const std::string& path) {
+        CFileDialog dialog(FALSE, kind, "proposed", OFN_OVERWRITEPROMPT, nullptr);
+        ASSERT_EQ(Run(dialog, [&](QFileDialog&) { return QString::fromStdString(path); }), IDOK);
+        EXPECT_EQ(std::string(dialog.GetPathName()), path);
+    }
+
+    TempFolder m_temp;
+    std::string m_program;
+    std::string m_samples;
+    std::string m_saved;
+};
+
+TEST_F(FileDialogTest, SaveStartsWhereThatKindWasLastSavedNeverInTheProgramsFolders) {
+    const std::string documents = ui::UserDocumentsFolder();
+    EXPECT_EQ(StartFolderShown("stl", "scan.stl"), documents) << "nothing saved yet";
+    EXPECT_EQ(StartFolderShown("vkj", m_samples + "/plane.vkj"), documents)
+        << "a document opened from the samples is not saved beside itself";
+    EXPECT_EQ(StartFolderShown("vkj", m_saved + "/mine.vkj"), m_saved) << "beside the document";
+
+    SaveThroughDialog("stl", m_saved + "/scan.stl");
+    EXPECT_EQ(StartFolderShown("stl", "next.stl"), m_saved);
+    EXPECT_EQ(StartFolderShown("STL", "next.stl"), m_saved) << "the kind ignores letter case";
+    EXPECT_EQ(StartFolderShown("dxf", "next.dxf"), documents) << "another kind of file";
+
+    SaveThroughDialog("stl", m_samples + "/scan.stl");
+    EXPECT_EQ(StartFolderShown("stl", "next.stl"), documents)
+        << "a save into the samples is not offered again";
+}
+
+TEST_F(FileDialogTest, AFolderTheCallerNamesIsUsedEvenInTheProgramsFolders) {
+    CFileDialog dialog(TRUE, "vkj", nullptr, OFN_FILEMUSTEXIST, nullptr);
+    dialog.SetInitialFolder(m_samples.c_str());
+    std::string shown;
+    Run(dialog, [&](QFileDialog& d) {
+        shown = d.directory().absolutePath().toStdString();
+        return QString();
+    });
+    EXPECT_EQ(shown, m_samples);
+}
+
+TEST_F(FileDialogTest, LabelsAreInTheProgramsLanguage) {
+    // The labels of the toolkit's own file dialog, by their object names.
+    const auto labels = [&] {
+        CFileDialog dialog(FALSE, "stl", "scan.stl", OFN_OVERWRITEPROMPT,
+                           "STL Files (*.stl)|*.stl||");
+        QStringList texts;
+        Run(dialog, [&](QFileDialog& d) {
+            for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
+                auto* label = d.findChild<QLabel*>(name);
+                texts << (label != nullptr ? label->text() : QString("(none)"));
+            }
+            return QString();
+        });
+        return texts;
+    };
+    ASSERT_FALSE(ui::LoadToolkitTranslations("en"));
+    const QStringList english = labels();
+    ASSERT_EQ(english, QStringList({"Look in:", "File &name:", "Files of type:"}));
+    for (const char* language : {"ja", "de", "fr", "it", "es"}) {
+        ASSERT_TRUE(ui::LoadToolkitTranslations(language)) << language;
+        const QStringList translated = labels();
+        ASSERT_EQ(translated.size(), english.size());
+        for (qsizetype i = 0; i < english.size(); ++i) {
+            EXPECT_NE(translated[i], english[i]) << language;
+            EXPECT_FALSE(translated[i].isEmpty()) << language;
+        }
+    }
+}
+
+} // namespace
