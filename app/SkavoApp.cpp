@@ -12,10 +12,12 @@
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DesktopFileTypes.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/HelpContents.h"
 #include "app/shell/ProgramPaths.h"
 #include "app/shell/ScanEndSound.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
+#include "platform/core/Language.h"
 #include "platform/core/Module.h"
 #include "platform/core/PathSplit.h"
 #include "platform/core/ResourcePack.h"
@@ -23,7 +25,6 @@
 #include "platform/core/SettingsStore.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/FileDialogFolders.h"
-#include "platform/ui/HtmlHelp.h"
 #include "platform/ui/View.h"
 
 #include <cstring>
@@ -252,8 +253,8 @@ void CSkavoApp::SavePrintArea(const RECT& area) {
     WriteProfileBinary(CPreference::SECTION, "PrintArea", bytes, PRINT_AREA_BYTES);
 }
 
-void CSkavoApp::PlayScanEndSound(const CString& file) const {
-    ::PlayScanEndSound(file, m_pref);
+BOOL CSkavoApp::PlayScanEndSound(const CString& file) const {
+    return ::PlayScanEndSound(file, m_pref);
 }
 
 void CSkavoApp::OnAppAbout() {
@@ -262,8 +263,7 @@ void CSkavoApp::OnAppAbout() {
 }
 
 void CSkavoApp::OnHelpContents() {
-    const CString help = HelpFilePath(GetProgramFilePath().c_str());
-    HtmlHelp(m_pMainWnd != nullptr ? m_pMainWnd->m_hWnd : nullptr, help, HH_DISPLAY_TOPIC, 0);
+    ShowProgramHelp(GetProgramFilePath().c_str(), GetResourceLanguage());
 }
 
 void CSkavoApp::OnFileOpen() {

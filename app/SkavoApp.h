@@ -60,8 +60,8 @@ public:
     // "Preference"/"PrintArea" as 16 bytes, unless all four values are 0.
     void SavePrintArea(const RECT& area);
     // The scan-end sound: file, else the "SoundFile" preference; plays
-    // asynchronously.
-    void PlayScanEndSound(const CString& file) const;
+    // asynchronously. FALSE when a named file cannot be played.
+    BOOL PlayScanEndSound(const CString& file) const;
 
     const CLinkAppInfo& GetLinkApps() const { return m_linkApps; }
     CSingleDocTemplate* GetDocTemplate() const { return m_pDocTemplate.get(); }

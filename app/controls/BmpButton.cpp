@@ -2,6 +2,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageList.h"
+#include "platform/ui/SysColor.h"
 
 namespace {
 
@@ -60,6 +61,9 @@ void CBmpButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     } else if (state & ODS_FOCUS) {
         image = &m_bitmapFocus;
     }
+    // The state the image stands for, also when a missing image falls back to up.
+    const bool pressed = image == &m_bitmapSel;
+    const bool disabled = image == &m_bitmapDisabled;
     if (!Loaded(*image)) {
         image = &m_bitmap;
     }
@@ -78,4 +82,28 @@ void CBmpButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {
     }
     dc->BitBlt(x, y, size.cx, size.cy, &memory, 0, 0, SRCPAINT);
     memory.SelectObject(old);
+    DrawCaption(*dc, x, y, pressed, disabled);
+}
+
+void CBmpButton::DrawCaption(CDC& dc, int x, int y, bool pressed, bool disabled) {
+    const std::string text = GetWindowText();
+    if (m_captionArea.IsRectEmpty() || text.empty()) {
+        return;
+    }
+    CFont* oldFont = nullptr;
+    if (CFont* font = GetFont()) {
+        oldFont = dc.SelectObject(font);
+    }
+    const int oldMode = dc.SetBkMode(TRANSPARENT);
+    const COLORREF oldColour =
+        dc.SetTextColor(GetSysColor(disabled ? COLOR_3DSHADOW : COLOR_BTNTEXT));
+    const CSize extent = dc.GetTextExtent(text);
+    const int shift = pressed ? 1 : 0;
+    dc.TextOut(x + m_captionArea.left + (m_captionArea.Width() - extent.cx) / 2 + shift,
+               y + m_captionArea.top + (m_captionArea.Height() - extent.cy) / 2 + shift, text);
+    dc.SetTextColor(oldColour);
+    dc.SetBkMode(oldMode);
+    if (oldFont != nullptr) {
+        dc.SelectObject(oldFont);
+    }
 }

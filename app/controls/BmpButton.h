@@ -3,7 +3,9 @@
 // (pressed), with the focus and disabled, laid over the dialog through a
 // mask (black where the button covers the dialog, white where the dialog
 // shows through). The program's Scan button and the Update button of the
-// family-QRN dialogs' time estimate are such buttons.
+// family-QRN dialogs' time estimate are such buttons. Faces drawn without
+// words get the button's own text (the template's caption, in the current
+// language) drawn over them in a given area.
 #pragma once
 
 #include "platform/ui/Controls.h"
@@ -23,11 +25,23 @@ public:
     // with the focus, else up; otherwise the disabled image for a disabled
     // button, else focus or up in the same way. A missing image is replaced
     // by the up image.
+    // Then, with a caption area, the button's window text centred in that
+    // area of the face, in the button's font: button-text colour, shadow
+    // colour when the disabled image is shown, one pixel right and down when
+    // the down image is.
     void DrawItem(LPDRAWITEMSTRUCT drawItem) override;
+    // Where on the faces (in their pixels) the text goes; an empty area, the
+    // default, draws no text (faces that carry their own words).
+    void SetCaptionArea(const CRect& area) { m_captionArea = area; }
 
     CBitmap m_bitmap;         // up
     CBitmap m_bitmapSel;      // down
     CBitmap m_bitmapFocus;    // with the focus
     CBitmap m_bitmapDisabled; // disabled
     CBitmap m_bitmapMask;     // where the button covers the dialog (black)
+
+private:
+    void DrawCaption(CDC& dc, int x, int y, bool pressed, bool disabled);
+
+    CRect m_captionArea;
 };

@@ -2,6 +2,7 @@
 
 #include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/shell/AppStrings.h"
+#include "app/shell/ScanEndSound.h"
 #include "platform/core/Sound.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
@@ -103,8 +104,8 @@ void CPrefDlg::OnPortEdited() {
 
 void CPrefDlg::OnPlay() {
     m_strSoundFile = GetDlgItemText(IDC_PREF_SOUND_FILE).c_str();
-    if (!m_strSoundFile.IsEmpty())
-        PlaySound(m_strSoundFile, nullptr, SND_ASYNC | SND_FILENAME);
+    if (!m_strSoundFile.IsEmpty() && !PlaySound(m_strSoundFile, nullptr, SND_ASYNC | SND_FILENAME))
+        SayUnplayableSound(m_strSoundFile);
 }
 
 void CPrefDlg::OnBrowse() {

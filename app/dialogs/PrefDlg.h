@@ -64,6 +64,8 @@ private:
     // Enables the controls that depend on the two check boxes.
     void EnableDependants();
     void OnPortEdited();
+    // Plays the sound file named in the edit; one that cannot be played is
+    // told in a message naming it.
     void OnPlay();
     void OnBrowse();
 

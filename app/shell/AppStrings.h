@@ -21,6 +21,8 @@ enum : UINT {
     IDS_SCANNER_BUSY = 205,
     IDS_WAV_FILTER = 302,
     IDS_OPEN_FILTER = 308,
+    IDS_SOUND_CANNOT_PLAY = 330, // "The sound file cannot be played:\n%1"
+    IDS_HELP_CANNOT_OPEN = 331,  // "The help file cannot be opened:\n%1"
 };
 
 // The text of the id in the current resource module and language (empty when

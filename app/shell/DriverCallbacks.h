@@ -15,6 +15,9 @@ constexpr UINT WM_SCANLINE = 0x468;       // wParam points queued; result 0 go o
 constexpr UINT WM_SCANSTOP = 0x46A;       // posted by the scan progress dialog's Stop
 constexpr UINT WM_SCANVIEW = 0x46B;       // posted by the family-VEK progress dialog's View
 constexpr UINT WM_ESTIMATEMEMORY = 0x46D; // wParam tagMEM_ESTIMATE*; the handler fills nKBytes
+// Posted by the view to itself when the scan-end sound cannot be played: the
+// message box waits until the scan-end callback has returned to the driver.
+constexpr UINT WM_SCANENDSOUNDFAILED = 0x46E;
 
 // The window the callbacks send to (the main view); null: none yet, and each
 // callback then answers 0. Read at the time of every call.

@@ -68,6 +68,10 @@ void CSkavoView::MapScanMessages() {
     });
     SetMessageHandler(WM_SCANSTOP, [this](WPARAM w, LPARAM l) { return OnScanStop(w, l); });
     SetMessageHandler(WM_SCANVIEW, [this](WPARAM w, LPARAM l) { return OnScanView(w, l); });
+    SetMessageHandler(WM_SCANENDSOUNDFAILED, [this](WPARAM, LPARAM) {
+        SayUnplayableSound(ScanEndSoundFile(CString(), Pref()));
+        return LRESULT{0};
+    });
     MapCommand(ID_FILE_SCAN, &CSkavoView::OnFileScan);
     MapUpdateCommandUI(ID_FILE_SCAN, &CSkavoView::OnUpdateFileScan);
 }
@@ -373,8 +377,8 @@ LRESULT CSkavoView::OnScanEnd(WPARAM wParam, LPARAM) {
         pFrame->EnableMenus(TRUE);
     }
     GetDocumentHost().SetScanListDocument(pDoc);
-    if (Pref().m_bNotifyScanEnd) {
-        PlayScanEndSound(CString(), Pref());
+    if (Pref().m_bNotifyScanEnd && !PlayScanEndSound(CString(), Pref())) {
+        PostMessage(WM_SCANENDSOUNDFAILED, 0, 0);
     }
     SetDisplayMode(m_nSavedDisplayMode);
     UpdateViews(GLVIEW_UPDATE_INITIAL);

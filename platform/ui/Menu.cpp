@@ -3,6 +3,7 @@
 #include "platform/core/Language.h"
 #include "platform/core/Resources.h"
 #include "platform/ui/qt/MenuModel.h"
+#include "platform/ui/qt/SystemMenu.h"
 
 #include <algorithm>
 #include <memory>
@@ -232,6 +233,10 @@ UINT CMenu::EnableMenuItem(UINT nIDEnableItem, UINT nEnable) {
     constexpr UINT mask = MF_GRAYED | MF_DISABLED;
     const UINT previous = item->flags & mask;
     item->flags = (item->flags & ~mask) | (nEnable & mask);
+    // A window's system menu: the window manager follows its Close.
+    if (const ui::MenuData* data = ui::LookupMenu(m_hMenu); data && data->systemMenuOf) {
+        ui::ApplySystemMenuClose(data->systemMenuOf);
+    }
     return previous;
 }
 

@@ -16,9 +16,11 @@
 #include "app/dialogs/XVLOptDlg.h"
 #include "app/drvif/Q3DIDrvIf.h"
 #include "app/shell/DriverConnection.h"
+#include "app/shell/ProgramPaths.h"
 #include "document/Preference.h"
 #include "platform/core/Event.h"
 #include "platform/core/Language.h"
+#include "platform/core/Module.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/WindowImage.h"
@@ -119,7 +121,8 @@ int main(int argc, char** argv) {
     CPrefDlg prefs(connection.GetCurrentDrvIf());
     prefs.m_strPort = pref.m_strPort;
     prefs.m_bDispData = prefs.m_bFitToScrnScan = 1;
-    prefs.m_strSoundFile = "/usr/share/sounds/skavo.wav";
+    // The scan-end sound the build ships, where the preference points by default.
+    prefs.m_strSoundFile = DefaultFileOpenFolder(GetProgramFilePath().c_str()) + "/skavo.wav";
     prefs.Create(IDD_PREFERENCES);
     Show(prefs, folder, "preferences");
     prefs.DestroyWindow();

@@ -18,12 +18,6 @@ from make_vek_images import (BLACK, BUTTON_GREY, FONT, MAGENTA, WHITE, Canvas,  
 FONT.update({
     'T': ['#####', '..#..', '..#..', '..#..', '..#..', '..#..', '..#..'],
     'F': ['#####', '#....', '#....', '####.', '#....', '#....', '#....'],
-    'U': ['#...#', '#...#', '#...#', '#...#', '#...#', '#...#', '.###.'],
-    'p': ['.....', '####.', '#...#', '#...#', '####.', '#....', '#....'],
-    'd': ['....#', '....#', '.####', '#...#', '#...#', '#...#', '.####'],
-    'a': ['.....', '.....', '.###.', '....#', '.####', '#...#', '.####'],
-    't': ['.#...', '.#...', '####.', '.#...', '.#...', '.#..#', '..##.'],
-    'e': ['.....', '.....', '.###.', '#...#', '#####', '#....', '.###.'],
 })
 
 DARK = (64, 64, 64)
@@ -33,11 +27,16 @@ RED = (200, 0, 0)
 YELLOW = (255, 255, 160)
 DISABLED = (160, 160, 160)
 
-BUTTON_W, BUTTON_H = 56, 22
+# The Update button's faces carry no words: the dialog draws the button's
+# caption (its template text in the user's language) over them, in the area
+# right of the clock (x 21 to 101, y 2 to 22; kUpdateCaptionArea in
+# drivers/qrn/setarea/SetArea3DQRNDlg.cpp). The control is 60 x 15 dialog
+# units, this size in the dialogs' font.
+BUTTON_W, BUTTON_H = 104, 24
 
 
 def update_face(pressed=False, focus=False, disabled=False):
-    """A raised (or pressed) grey button with a clock and the word Update."""
+    """A raised (or pressed) grey button with a clock and room for the caption."""
     c = Canvas(BUTTON_W, BUTTON_H, BUTTON_GREY)
     light, dark = (SHADOW, WHITE) if pressed else (WHITE, SHADOW)
     c.line(0, 0, BUTTON_W - 1, 0, light)
@@ -48,10 +47,9 @@ def update_face(pressed=False, focus=False, disabled=False):
     c.line(BUTTON_W - 2, 1, BUTTON_W - 2, BUTTON_H - 2, dark)
     shift = 1 if pressed else 0
     ink = DISABLED if disabled else BLACK
-    c.ring(10 + shift, 11 + shift, 6, 1.5, DISABLED if disabled else BLUE)
-    c.line(10 + shift, 11 + shift, 10 + shift, 7 + shift, ink)
-    c.line(10 + shift, 11 + shift, 13 + shift, 11 + shift, ink)
-    c.text(19 + shift, 7 + shift, 'Update', ink)
+    c.ring(11 + shift, 12 + shift, 6, 1.5, DISABLED if disabled else BLUE)
+    c.line(11 + shift, 12 + shift, 11 + shift, 8 + shift, ink)
+    c.line(11 + shift, 12 + shift, 14 + shift, 12 + shift, ink)
     if focus:
         for x in range(3, BUTTON_W - 3, 2):
             c.put(x, 3, BLACK)

@@ -2,7 +2,9 @@
 // state, the mask laid under it, and the loading of its bitmaps with the
 // desktop's button colours. The test bitmaps are 8 x 8 pixels of one colour
 // each (1 up, 2 down, 3 focus, 4 disabled); the mask (5) is black but for
-// its white top-left 4 x 4 quarter; 6 holds the three classic greys.
+// its white top-left 4 x 4 quarter; 6 holds the three classic greys. The
+// caption drawn over faces without words: the button's own text, where it
+// goes, and its look when pressed and disabled.
 #include "app/controls/BmpButton.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageList.h"
@@ -10,6 +12,9 @@
 #include "platform/ui/SysColor.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 namespace {
 
@@ -126,6 +131,92 @@ TEST_F(BmpButtonTest, ClassicGreysOfTheImagesBecomeTheDesktopsButtonColours) {
     // The application's palette has its own face colour, so the mapping
     // shows (Qt's default palette is lighter than the classic grey).
     EXPECT_NE(GetSysColor(COLOR_3DFACE), RGB(192, 192, 192));
+}
+
+// What was drawn in a caption test: the ink's box and colours.
+struct Ink {
+    CRect box;
+    std::set<COLORREF> colours;
+};
+
+class BmpButtonCaptionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::EnsureQtApplication();
+        ASSERT_TRUE(m_parent.Create("Dialog", WS_POPUP, CRect(0, 0, 200, 100), nullptr));
+        ASSERT_TRUE(m_button.Create("Go", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW,
+                                    CRect(0, 0, 120, 30), &m_parent, 5000));
+        ASSERT_TRUE(m_button.LoadBitmaps(1, 2, 3, 4));
+        ASSERT_TRUE(m_dc.CreateCompatibleDC(nullptr));
+        ASSERT_TRUE(m_picture.CreateCompatibleBitmap(&m_dc, kWidth, kHeight));
+        m_old = m_dc.SelectObject(&m_picture);
+    }
+    void TearDown() override {
+        m_dc.SelectObject(m_old);
+        m_parent.DestroyWindow();
+    }
+    // Draws the button on white; the ink is what is not white right of the
+    // 8-pixel face.
+    Ink Draw(UINT action, UINT state) {
+        m_dc.FillSolidRect(0, 0, kWidth, kHeight, RGB(255, 255, 255));
+        DRAWITEMSTRUCT item{ODT_BUTTON,          5000, 0, action, state, m_button.m_hWnd, &m_dc,
+                            RECT{0, 0, 120, 30}, 0};
+        m_button.DrawItem(&item);
+        Ink ink;
+        bool any = false;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 8; x < kWidth; ++x) {
+                const COLORREF colour = m_dc.GetPixel(x, y);
+                if (colour == RGB(255, 255, 255))
+                    continue;
+                ink.colours.insert(colour);
+                ink.box = any ? CRect(std::min<int>(ink.box.left, x), std::min<int>(ink.box.top, y),
+                                      std::max<int>(ink.box.right, x + 1),
+                                      std::max<int>(ink.box.bottom, y + 1))
+                              : CRect(x, y, x + 1, y + 1);
+                any = true;
+            }
+        }
+        return ink;
+    }
+
+    static constexpr int kWidth = 120, kHeight = 30;
+    CWnd m_parent;
+    CBmpButton m_button;
+    CDC m_dc;
+    CBitmap m_picture;
+    CBitmap* m_old = nullptr;
+};
+
+TEST_F(BmpButtonCaptionTest, NoAreaNoCaption) {
+    EXPECT_TRUE(Draw(ODA_DRAWENTIRE, 0).box.IsRectEmpty()) << "faces with their own words";
+}
+
+TEST_F(BmpButtonCaptionTest, TheButtonsTextCentredInTheArea) {
+    m_button.SetCaptionArea(CRect(10, 0, 110, 30));
+    const Ink go = Draw(ODA_DRAWENTIRE, 0);
+    ASSERT_FALSE(go.box.IsRectEmpty());
+    EXPECT_TRUE(go.colours.count(GetSysColor(COLOR_BTNTEXT))) << "in the button-text colour";
+    // Centred: as much room left of the ink as right of it, within a pixel
+    // or two of the letters' side bearings.
+    EXPECT_NEAR(go.box.left - 10, 110 - go.box.right, 3);
+    EXPECT_NEAR(go.box.top, 30 - go.box.bottom, 3);
+
+    m_button.SetWindowText("Go further");
+    const Ink further = Draw(ODA_DRAWENTIRE, 0);
+    EXPECT_GT(further.box.Width(), go.box.Width() * 2) << "the window's text, whatever it is";
+}
+
+TEST_F(BmpButtonCaptionTest, PressedMovesTheTextAndDisabledGreysIt) {
+    m_button.SetCaptionArea(CRect(10, 0, 110, 30));
+    const Ink up = Draw(ODA_DRAWENTIRE, 0);
+    const Ink down = Draw(ODA_SELECT, ODS_SELECTED);
+    EXPECT_EQ(down.box,
+              CRect(up.box.left + 1, up.box.top + 1, up.box.right + 1, up.box.bottom + 1));
+    const Ink disabled = Draw(ODA_DRAWENTIRE, ODS_DISABLED);
+    EXPECT_EQ(disabled.box, up.box);
+    EXPECT_TRUE(disabled.colours.count(GetSysColor(COLOR_3DSHADOW)));
+    EXPECT_FALSE(disabled.colours.count(GetSysColor(COLOR_BTNTEXT)));
 }
 
 } // namespace

@@ -4,13 +4,19 @@
 #include "app/drvif/SkavoBaseDrvIf.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/Sound.h"
+#include "platform/core/tests/TempFolder.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <functional>
+#include <memory>
+#include <string>
 
 namespace {
 
@@ -174,6 +180,69 @@ TEST_F(PrefDlgTest, ValuesGoBothWays) {
     EXPECT_EQ(dlg.m_nUnit, 1);
     EXPECT_EQ(dlg.m_nRescanAlloc, 0);
     EXPECT_EQ(dlg.m_bTriangle, 0);
+}
+
+// Plays nothing: the test needs no sound device.
+class CSilentOutput final : public ISoundOutput {
+public:
+    bool Open(const WaveFormat&) override { return true; }
+    bool Write(const BYTE*, std::size_t, const std::atomic<bool>&) override { return true; }
+    void Drain(const std::atomic<bool>&) override {}
+};
+
+// A WAV file of 100 silent 16-bit mono frames at 8000 Hz.
+void WriteSilentWave(const std::string& path) {
+    std::ofstream out(path, std::ios::binary);
+    const auto u32 = [&out](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    const auto u16 = [&out](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out << "RIFF";
+    u32(36 + 200);
+    out << "WAVEfmt ";
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(8000);
+    u32(16000);
+    u16(2);
+    u16(16);
+    out << "data";
+    u32(200);
+    out << std::string(200, '\0');
+}
+
+TEST_F(PrefDlgTest, PlayTellsWhenTheSoundFileCannotBePlayed) {
+    SetSoundOutputFactory([] { return std::make_unique<CSilentOutput>(); });
+    TempFolder temp;
+    const std::string good = temp.Path("end.wav");
+    WriteSilentWave(good);
+    const std::string text = temp.Path("end.txt");
+    std::ofstream(text) << "not a sound";
+    const struct {
+        std::string file;
+        bool told;
+    } cases[] = {
+        {good, false},
+        {temp.Path("missing.wav"), true},
+        {text, true},
+        {"", false}, // nothing to play
+    };
+    ScriptedMessageBox boxes;
+    CScriptedPrefDlg dlg(nullptr);
+    dlg.m_bNotifyScanEnd = 1;
+    ASSERT_TRUE(dlg.Create(IDD_PREFERENCES)) << dlg.GetTemplateError();
+    for (const auto& c : cases) {
+        boxes.Clear();
+        dlg.SetDlgItemText(IDC_PREF_SOUND_FILE, c.file.c_str());
+        Command(dlg, IDC_PREF_PLAY, BN_CLICKED);
+        ASSERT_EQ(boxes.Calls().size(), c.told ? 1u : 0u) << c.file;
+        if (c.told) {
+            EXPECT_EQ(boxes.LastText(),
+                      "The sound file cannot be played:\n" + CString(c.file.c_str()));
+        }
+    }
+    dlg.DestroyWindow();
+    WaitForSoundIdle(10000);
+    SetSoundOutputFactory(nullptr);
 }
 
 } // namespace

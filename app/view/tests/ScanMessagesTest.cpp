@@ -1,7 +1,8 @@
 // The main view's scan messages with a scripted driver interface: the line
 // total of the areas, the progress dialog's life, the first scan's view
 // angles, refused begins, lines the driver did not queue, the document
-// refusing a line, the display without live data, and the memory estimate.
+// refusing a line, the display without live data, the memory estimate, and
+// the message about a scan-end sound that cannot be played.
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
@@ -96,6 +97,20 @@ TEST_F(ScanMessages, MenusAreGreyWhileScanningAndScanCommandDisabled) {
     Lines(10);
     Send(WM_SCANEND, 1);
     EXPECT_EQ(menu->GetMenuState(0, MF_BYPOSITION) & MF_GRAYED, 0u);
+}
+
+TEST_F(ScanMessages, AScanEndSoundThatCannotBePlayedIsToldAfterTheScanEndReturned) {
+    ScriptedMessageBox boxes;
+    m_host.m_pref.m_bNotifyScanEnd = TRUE;
+    m_host.m_pref.m_strSoundFile = m_folder.Path("missing.wav").c_str();
+    ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
+    Lines(10);
+    Send(WM_SCANEND, 1);
+    EXPECT_TRUE(boxes.Calls().empty()) << "not while the driver waits in its scan-end callback";
+    Pump();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(boxes.LastText(),
+              "The sound file cannot be played:\n" + m_host.m_pref.m_strSoundFile);
 }
 
 TEST_F(ScanMessages, RefusedBeginsAnswerMinusOneAndLeaveTheViewIdle) {

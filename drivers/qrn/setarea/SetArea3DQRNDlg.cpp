@@ -6,7 +6,10 @@
 #include "drivers/qrn/setarea/PreviewPlan.h"
 #include "drivers/qrn/setarea/ProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
+#include "platform/ui/FrameMessages.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Messages.h"
+#include "platform/ui/SystemMenu.h"
 
 #include <atomic>
 
@@ -15,8 +18,11 @@ namespace {
 // The dialog the preview's callbacks reach: one preview runs at a time.
 std::atomic<HWND> g_hPreviewTarget{nullptr};
 
-// Bitmaps of the Update button: up, down, focus, disabled, mask.
+// Bitmaps of the Update button: up, down, focus, disabled, mask. The faces
+// carry no words; the button's caption goes right of their clock
+// (tools/drvimages/make_qrn_images.py draws them).
 constexpr UINT kUpdateBitmaps[5] = {27039, 27040, 27045, 27044, 27041};
+constexpr RECT kUpdateCaptionArea = {21, 2, 101, 22};
 // The part of the mode record GetScanModeInfo gives the dialogs.
 constexpr unsigned kModeRecordBytes = 80;
 // The buttons a running preview disables (2: Cancel).
@@ -96,6 +102,7 @@ BOOL CSetArea3DQRNDlg::OnInitDialog() {
     if (m_btnUpdate.SubclassDlgItem(IDC_UPDATE_TIME, this)) {
         m_btnUpdate.LoadBitmaps(kUpdateBitmaps[0], kUpdateBitmaps[1], kUpdateBitmaps[2],
                                 kUpdateBitmaps[3], kUpdateBitmaps[4]);
+        m_btnUpdate.SetCaptionArea(CRect(kUpdateCaptionArea));
     }
     CString unknown;
     AfxFormatString1(unknown, IDS_QRN_MINUTES, "--");
@@ -164,6 +171,10 @@ void CSetArea3DQRNDlg::EnablePreviewButtons(BOOL enable) {
         if (CWnd* button = GetDlgItem(id)) {
             button->EnableWindow(enable);
         }
+    }
+    // Closing the dialog would end the preview's target under it.
+    if (CMenu* menu = GetSystemMenu(this, FALSE)) {
+        menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | (enable ? MF_ENABLED : MF_GRAYED));
     }
 }
 

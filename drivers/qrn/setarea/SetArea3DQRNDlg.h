@@ -79,7 +79,8 @@ protected:
 private:
     // The edited areas end at height h; the fields and the view follow.
     void SetEditedTop(int h);
-    // The buttons a preview disables, enabled or disabled.
+    // The buttons a preview disables and Close of the system menu, enabled
+    // or disabled (greyed).
     void EnablePreviewButtons(BOOL enable);
     void CloseProgress();
 

@@ -4,7 +4,8 @@
 // machine's kind, typed angles wrapped into one turn and the areas that
 // follow the one shown; the rotary dialog's pitch in degrees or divisions
 // and its picked areas; the pictures on the dialogs' buttons and beside
-// their fields; the progress dialog's percentage.
+// their fields; the Update button's caption, drawn in the user's language
+// over a face without words; the progress dialog's percentage.
 #include "ModeRecords.h"
 
 #include "drivers/framework/ScanModeInfo.h"
@@ -19,13 +20,17 @@
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
 #include "drivers/vek/tests/ScriptedDialog.h"
 #include "platform/core/Language.h"
+#include "platform/ui/Dc.h"
+#include "platform/ui/ImageList.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/WindowImage.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -334,6 +339,92 @@ TEST_F(ScanAreaDialogTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
                                            {IDC_PLANAR_ANGLE_PICTURE, 137, -1}});
         d.End(IDCANCEL);
     });
+}
+
+// Where the pixels of the button's picture differ from the up face: the
+// caption's ink, as left, top, right and bottom (empty when there is none).
+CRect InkOverFace(CWnd& button) {
+    CBitmap shown, face;
+    CRect ink;
+    if (!GetWindowImage(button.m_hWnd, shown) ||
+        !LoadBitmapResource(face, 27039, LR_LOADMAP3DCOLORS)) {
+        return ink;
+    }
+    CDC shownDc, faceDc;
+    shownDc.CreateCompatibleDC(nullptr);
+    faceDc.CreateCompatibleDC(nullptr);
+    CBitmap* oldShown = shownDc.SelectObject(&shown);
+    CBitmap* oldFace = faceDc.SelectObject(&face);
+    const CSize size = face.GetSize();
+    bool any = false;
+    for (int y = 0; y < size.cy; ++y) {
+        for (int x = 0; x < size.cx; ++x) {
+            if (shownDc.GetPixel(x, y) == faceDc.GetPixel(x, y)) {
+                continue;
+            }
+            ink = any ? CRect(std::min<int>(ink.left, x), std::min<int>(ink.top, y),
+                              std::max<int>(ink.right, x + 1), std::max<int>(ink.bottom, y + 1))
+                      : CRect(x, y, x + 1, y + 1);
+            any = true;
+        }
+    }
+    shownDc.SelectObject(oldShown);
+    faceDc.SelectObject(oldFace);
+    return ink;
+}
+
+// The width of the text in the button's font.
+int TextWidth(CWnd& button, const std::string& text) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* old = dc.SelectObject(button.GetFont());
+    const int width = dc.GetTextExtent(text).cx;
+    dc.SelectObject(old);
+    return width;
+}
+
+TEST_F(ScanAreaDialogTest, UpdateShowsTheTemplatesCaptionOfTheLanguageOverAFaceWithoutWords) {
+    // The face the caption goes on carries no ink right of its clock.
+    CBitmap face;
+    ASSERT_TRUE(LoadBitmapResource(face, 27039, LR_LOADMAP3DCOLORS));
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CBitmap* old = dc.SelectObject(&face);
+        const COLORREF plain = dc.GetPixel(22, 12);
+        for (int y = 3; y < 21; ++y) {
+            for (int x = 21; x < 100; ++x) {
+                ASSERT_EQ(dc.GetPixel(x, y), plain) << "a word on the face at " << x << ", " << y;
+            }
+        }
+        dc.SelectObject(old);
+    }
+    // The template's caption of each language.
+    const struct {
+        const char* language;
+        const char* caption;
+    } cases[] = {{"en", "Update"},     {"de", "Aktualisieren"}, {"ja", "\u66F4\u65B0"},
+                 {"fr", "Actualiser"}, {"it", "Aggiorna"},      {"es", "Actualizar"}};
+    const std::vector<int32_t> block = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        Run<CScriptedRotaryDlg, CScanParamRotary>(
+            RotaryRecord(), block, [&](CScriptedRotaryDlg& d) {
+                CWnd* button = d.GetDlgItem(IDC_UPDATE_TIME);
+                ASSERT_NE(button, nullptr);
+                EXPECT_EQ(button->GetWindowText(), c.caption);
+                const CRect ink = InkOverFace(*button);
+                ASSERT_FALSE(ink.IsRectEmpty()) << "no caption drawn";
+                // The caption's own width, inside the area right of the clock.
+                EXPECT_NEAR(ink.Width(), TextWidth(*button, c.caption), 2);
+                EXPECT_GE(ink.left, 21);
+                EXPECT_LE(ink.right, 101);
+                EXPECT_GE(ink.top, 2);
+                EXPECT_LE(ink.bottom, 22);
+                d.End(IDCANCEL);
+            });
+    }
 }
 
 TEST_F(ScanAreaDialogTest, TheRotaryGridCountsAWrappingRange) {

@@ -14,7 +14,10 @@
 #include "drivers/vek/tests/ScriptedDialog.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/ui/FrameMessages.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/SystemMenu.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>
@@ -51,6 +54,13 @@ protected:
         return dialog;
     }
 };
+
+// Close of the dialog's system menu can be chosen (neither greyed nor disabled).
+bool CloseEnabled(CWnd& dialog) {
+    CMenu* menu = GetSystemMenu(&dialog, FALSE);
+    return menu != nullptr &&
+           (menu->GetMenuState(SC_CLOSE, MF_BYCOMMAND) & (MF_GRAYED | MF_DISABLED)) == 0;
+}
 
 class ScanAreaOnSim : public ::testing::Test {
 protected:
@@ -100,18 +110,21 @@ TEST_F(ScanAreaOnSim, APreviewSetsTheTopToTheLastHeightWithData) {
     m_drv.rotary = [&](CScriptedRotaryDlg& d) {
         d.Click(IDC_PREVIEW);
         PumpMessagesUntil([&] { return d.GetReceivedLines() > 0; }, 30000);
-        enabledWhileRunning = {d.Enabled(IDC_PREVIEW), d.Enabled(IDC_SCAN), d.Enabled(2)};
+        enabledWhileRunning = {d.Enabled(IDC_PREVIEW), d.Enabled(IDC_SCAN), d.Enabled(2),
+                               CloseEnabled(d)};
         ended = PumpMessagesUntil([&] { return !d.IsPreviewRunning(); }, 30000);
         expected = d.GetExpectedLines();
         top = d.GetPreviewTop();
         finished = d.IsPreviewFinished();
         points = static_cast<int>(m_drv.GetPreviewPoints().GetSize());
         EXPECT_TRUE(d.Enabled(IDC_PREVIEW));
+        EXPECT_TRUE(CloseEnabled(d)) << "Close comes back with the buttons";
         d.End(IDOK);
     };
     EXPECT_EQ(m_drv.ShowScanParamDialog(0), 1);
     ASSERT_TRUE(ended);
-    EXPECT_EQ(enabledWhileRunning, (std::vector<bool>{false, false, false}));
+    EXPECT_EQ(enabledWhileRunning, (std::vector<bool>{false, false, false, false}))
+        << "Preview, Scan, Cancel and the system menu's Close";
     // 900 steps at 8 mm (320 steps) a turn: 3 lines of the whole turn.
     EXPECT_EQ(expected, 3);
     EXPECT_TRUE(finished);
@@ -163,12 +176,15 @@ TEST_F(ScanAreaOnSim, CancelOfTheProgressStopsThePreview) {
     const std::vector<int32_t> before = Block(0);
     bool ended = false, finished = true;
     m_drv.rotary = [&](CScriptedRotaryDlg& d) {
+        EXPECT_TRUE(CloseEnabled(d));
         d.Click(IDC_PREVIEW);
         PumpMessagesUntil([&] { return !d.Enabled(IDC_PREVIEW); }, 10000);
+        EXPECT_FALSE(CloseEnabled(d)) << "greyed for the preview's length";
         // The progress dialog's Cancel.
         d.PostMessage(WM_PREVIEWCANCEL);
         ended = PumpMessagesUntil([&] { return !d.IsPreviewRunning(); }, 30000);
         finished = d.IsPreviewFinished();
+        EXPECT_TRUE(CloseEnabled(d)) << "a cancelled preview gives Close back";
         d.End(IDCANCEL);
     };
     EXPECT_EQ(m_drv.ShowScanParamDialog(0), 1);

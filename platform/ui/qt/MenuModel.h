@@ -2,6 +2,7 @@
 // that shows menus.
 #pragma once
 
+#include "platform/ui/Handles.h"
 #include "platform/ui/Menu.h"
 
 #include <string>
@@ -20,7 +21,8 @@ struct MenuItemData {
 struct MenuData {
     bool popup = false;
     std::vector<MenuItemData> items;
-    CMenu wrapper; // what CMenu::FromHandle gives; never destroys the menu
+    CMenu wrapper;               // what CMenu::FromHandle gives; never destroys the menu
+    HWND systemMenuOf = nullptr; // the window whose system menu this is
 };
 
 // The data of a live menu; nullptr for a destroyed or unknown handle.

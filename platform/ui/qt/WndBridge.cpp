@@ -9,6 +9,7 @@
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/QtInput.h"
+#include "platform/ui/qt/SystemMenu.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
@@ -269,7 +270,12 @@ bool WndBridge::eventFilter(QObject* watched, QEvent* event) {
         return false;
     case QEvent::Close:
         // The window decides: its WM_CLOSE handler destroys it, or keeps it.
-        // A frame's close box is a system command first.
+        // A frame's close box is a system command first. While Close is
+        // greyed in the window's system menu the request is refused.
+        if (m_wnd != nullptr && !IsSystemCloseAllowed(*m_wnd)) {
+            event->ignore();
+            return true;
+        }
         if (dynamic_cast<FrameWidget*>(m_widget) != nullptr) {
             Forward(WM_SYSCOMMAND, SC_CLOSE, 0);
         } else {

@@ -4,6 +4,7 @@
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/Menu.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
@@ -33,4 +34,5 @@ struct CWnd::Impl {
     std::vector<std::unique_ptr<CDC>> dcs;
     CFont* font = nullptr;             // set by SetFont, not owned
     std::unique_ptr<CFont> widgetFont; // the widget's own font, made by GetFont
+    std::unique_ptr<CMenu> systemMenu; // made by GetSystemMenu
 };

@@ -14,5 +14,11 @@ bool XPointerButtonHeld();
 // its owner takes the relation in only now, and from then on keeps the
 // owned window above its owner.
 void XAnnounceOwner(QWindow* window, QWindow* owner);
+// Offers or withdraws closing the window in its Motif hints, keeping the
+// other functions and the decorations the toolkit set. (The toolkit writes
+// "every function" for a window without a close button and without
+// minimise and maximise buttons, a dialog's case.) Call after the toolkit
+// has set the window's flags.
+void XOfferClose(QWindow* window, bool offered);
 
 } // namespace ui

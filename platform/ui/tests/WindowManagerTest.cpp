@@ -3,11 +3,18 @@
 // the screen's top left shows its title bar there, a placement given before
 // the window manager framed a window is where the window ends up, and a
 // window shown after the windows it owns does not cover them, then or when
-// it comes to the front later.
+// it comes to the front later, and a window whose system menu has Close
+// greyed asks the window manager (in its Motif hints, which window managers
+// read for their close button and menu) to offer no close until Close is
+// enabled again. (Openbox deliberately keeps its close button whatever the
+// hints say; the window then refuses the request, see SystemMenuTest.)
 #include "UiTestSupport.h"
 
 #include "platform/core/Wait.h"
+#include "platform/ui/FrameMessages.h"
 #include "platform/ui/FrameWnd.h"
+#include "platform/ui/Menu.h"
+#include "platform/ui/SystemMenu.h"
 #include "platform/ui/WindowExStyle.h"
 #include "platform/ui/qt/WindowAccess.h"
 
@@ -35,25 +42,49 @@ xcb_window_t RootWindow(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }
 
-// The root window's property of window ids (empty when it is not there).
-std::vector<xcb_window_t> RootWindowList(const char* name) {
+// The atom of the name; XCB_ATOM_NONE when the server has none (only_if_exists).
+xcb_atom_t Atom(const char* name, bool onlyIfExists = true) {
     xcb_connection_t* c = XConnection();
-    std::vector<xcb_window_t> windows;
-    xcb_intern_atom_reply_t* atom = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 1, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    if (atom == nullptr || atom->atom == XCB_ATOM_NONE) {
-        std::free(atom);
-        return windows;
+    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
+        c, xcb_intern_atom(c, onlyIfExists ? 1 : 0, static_cast<uint16_t>(std::strlen(name)), name),
+        nullptr);
+    const xcb_atom_t atom = reply != nullptr ? reply->atom : XCB_ATOM_NONE;
+    std::free(reply);
+    return atom;
+}
+
+// A property of 32-bit values of a window (empty when it is not there).
+std::vector<uint32_t> WindowProperty(xcb_window_t window, const char* name, xcb_atom_t type) {
+    xcb_connection_t* c = XConnection();
+    std::vector<uint32_t> values;
+    const xcb_atom_t atom = Atom(name);
+    if (atom == XCB_ATOM_NONE) {
+        return values;
     }
-    xcb_get_property_reply_t* reply = xcb_get_property_reply(
-        c, xcb_get_property(c, 0, RootWindow(c), atom->atom, XCB_ATOM_WINDOW, 0, 4096), nullptr);
-    std::free(atom);
+    xcb_get_property_reply_t* reply =
+        xcb_get_property_reply(c, xcb_get_property(c, 0, window, atom, type, 0, 4096), nullptr);
     if (reply != nullptr) {
-        const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(reply));
-        windows.assign(ids, ids + xcb_get_property_value_length(reply) / 4);
+        const auto* words = static_cast<const uint32_t*>(xcb_get_property_value(reply));
+        values.assign(words, words + xcb_get_property_value_length(reply) / 4);
         std::free(reply);
     }
-    return windows;
+    return values;
+}
+
+// The root window's property of window ids (empty when it is not there).
+std::vector<xcb_window_t> RootWindowList(const char* name) {
+    return WindowProperty(RootWindow(XConnection()), name, XCB_ATOM_WINDOW);
+}
+
+// The window asks the window manager to offer closing it: its Motif hints
+// (flags, functions, ...) name no functions (every one) or name close.
+bool AsksForClose(const CWnd& wnd) {
+    constexpr uint32_t kFunctionsGiven = 1, kAll = 1, kClose = 32;
+    const auto id = static_cast<xcb_window_t>(ui::WidgetOf(&wnd)->winId());
+    const std::vector<uint32_t> hints =
+        WindowProperty(id, "_MOTIF_WM_HINTS", Atom("_MOTIF_WM_HINTS", false));
+    return hints.size() < 2 || (hints[0] & kFunctionsGiven) == 0 || (hints[1] & kAll) != 0 ||
+           (hints[1] & kClose) != 0;
 }
 
 bool WindowManagerRunning() {
@@ -169,6 +200,23 @@ TEST_F(WindowManagerTest, AWindowShownAfterTheWindowsItOwnsStaysBelowThem) {
     ASSERT_TRUE(PumpMessagesUntil([&] { return StackingIndex(*frame) > StackingIndex(*other); },
                                   kWindowManagerTimeoutMs));
     EXPECT_GT(StackingIndex(*tool), StackingIndex(*frame));
+}
+
+TEST_F(WindowManagerTest, GreyedCloseInTheSystemMenuAsksForNoCloseUntilEnabled) {
+    // As a dialog whose work must not be interrupted greys its Close.
+    CWnd dialog;
+    ASSERT_TRUE(dialog.Create("Dialog", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_VISIBLE,
+                              CRect(100, 100, 400, 300), nullptr));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Framed(dialog); }, kWindowManagerTimeoutMs));
+    ASSERT_TRUE(AsksForClose(dialog));
+    CMenu* menu = GetSystemMenu(&dialog, FALSE);
+    ASSERT_NE(menu, nullptr);
+    menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_GRAYED);
+    EXPECT_FALSE(AsksForClose(dialog)) << "no close while greyed";
+    EXPECT_TRUE(Framed(dialog)) << "the window keeps its frame and title bar";
+    menu->EnableMenuItem(SC_CLOSE, MF_BYCOMMAND | MF_ENABLED);
+    EXPECT_TRUE(AsksForClose(dialog)) << "close asked for again";
+    dialog.DestroyWindow();
 }
 
 } // namespace

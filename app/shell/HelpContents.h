@@ -1,0 +1,18 @@
+// Help > Contents: the program's HTML help beside the program, in the
+// user's language where a translation is installed, shown in the desktop's
+// browser; a help page that cannot be shown is told to the user, naming it.
+#pragma once
+
+#include "platform/core/String.h"
+#include "platform/core/Types.h"
+
+#include <string>
+
+// The help page of the program in the language: "skavo.<language>.html"
+// beside the program's help page ("skavo.html", HelpFilePath) when the
+// language is not English and that page exists, else the program's page.
+CString ProgramHelpPage(const CString& programPath, const std::string& language);
+// Shows that page in the desktop's browser. When it cannot be shown (the
+// page is missing, no browser starts), a message box names the page, and
+// the result is FALSE.
+BOOL ShowProgramHelp(const CString& programPath, const std::string& language);
