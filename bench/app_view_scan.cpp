@@ -18,8 +18,8 @@
 //   to the end of the first drawing). Target: under 1.5 s in all.
 // The driver is the scripted interface of the view's tests.
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "app/view/tests/ScriptedDrvIf.h"
 #include "document/DocumentHost.h"

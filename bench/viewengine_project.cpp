@@ -10,8 +10,8 @@
 #include "PlaneScanScene.h"
 
 #include "platform/core/ParallelRanges.h"
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <benchmark/benchmark.h>
 

@@ -14,7 +14,7 @@
 // is compiled for several instruction sets.
 #pragma once
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <cstddef>
 

@@ -5,7 +5,7 @@
 // facet without area never writes NaN.
 #pragma once
 
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "document/Export.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "document/ExportFloatText.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 #include <string_view>

@@ -10,7 +10,7 @@
 #pragma once
 
 #include "meshlib/LargeBlockAllocator.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <utility>

@@ -4,7 +4,7 @@
 #include "meshlib/DetailAdapter.h"
 
 #include "meshlib/PolyMesh.h"
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <cstddef>
 

@@ -3,7 +3,7 @@
 
 #include "meshlib/MeshPoint.h"
 #include "platform/core/InlineList.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <vector>

@@ -8,7 +8,7 @@
 #include "meshlib/PolyMesh.h"
 #include "meshlib/Prefetch.h"
 #include "meshlib/VoxelGrid.h"
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
 #include <cstddef>

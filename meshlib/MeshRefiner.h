@@ -19,7 +19,7 @@
 #include "meshlib/NearestCentres.h"
 #include "meshlib/PointAssignment.h"
 #include "meshlib/SmoothingFaceRecords.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <utility>

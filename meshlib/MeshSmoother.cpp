@@ -2,7 +2,7 @@
 #include "meshlib/MeshRefiner.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/StableRadixSort.h"
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "meshlib/NearestCentres.h"
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <cfloat>
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "meshlib/MeshPoint.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <vector>

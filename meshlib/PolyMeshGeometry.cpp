@@ -1,7 +1,7 @@
 // Face geometry and vertex neighbourhood queries of CPolyMesh.
 #include "meshlib/PolyMesh.h"
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <array>
 #include <vector>

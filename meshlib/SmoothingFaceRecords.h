@@ -16,7 +16,7 @@
 
 #include "meshlib/LargeBlockAllocator.h"
 #include "meshlib/Prefetch.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstddef>
 #include <cstdint>

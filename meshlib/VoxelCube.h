@@ -2,8 +2,8 @@
 #pragma once
 
 #include "meshlib/CubeCaseTable.h"
-#include "model/vector/Vector.h"
 #include "platform/core/Types.h"
+#include "platform/geometry/Vector.h"
 
 class CPolyMesh;
 class CVoxelGrid;

@@ -4,7 +4,7 @@
 #include "meshlib/CubeNeighbourWalk.h"
 #include "meshlib/PolyMesh.h"
 #include "meshlib/VoxelCube.h"
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
 #include <climits>

@@ -25,8 +25,8 @@
 #pragma once
 
 #include "meshlib/LargeBlockAllocator.h"
-#include "model/vector/Vector.h"
 #include "platform/core/Types.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 #include <utility>

@@ -12,8 +12,8 @@
 #include "model/StepConversion.h"
 #include "model/VertexArray.h"
 #include "model/VertexPtrArray.h"
-#include "model/vector/Vector.h"
 #include "platform/core/String.h"
+#include "platform/geometry/Vector.h"
 #include "viewengine/GLViewRecords.h"
 
 class CArchive;

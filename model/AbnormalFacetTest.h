@@ -7,7 +7,7 @@
 #include "model/FacingEstimate.h"
 #include "model/PolygonSides.h"
 #include "model/TurningDirections.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 #include <limits>

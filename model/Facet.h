@@ -7,8 +7,8 @@
 // CFacetArray::RemoveAtAndUnlink, CFacetArray::RemoveAllAndUnlink).
 #pragma once
 
-#include "model/vector/Vector.h"
 #include "platform/core/Array.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 

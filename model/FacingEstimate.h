@@ -4,7 +4,7 @@
 // facet normal, which normalises every side and corner.
 #pragma once
 
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <algorithm>
 #include <cmath>

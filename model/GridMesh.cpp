@@ -4,7 +4,7 @@
 #include "model/RectObject.h"
 #include "model/StripTriangulation.h"
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 // test that needs them.
 #pragma once
 
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,7 +1,7 @@
 // The owned copy of an object's scan area.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 #include <memory>

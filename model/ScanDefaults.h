@@ -1,7 +1,7 @@
 // Default scan headers and areas of the object classes, and the area rectangle.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "model/LRect.h"
 #include "model/ScanHeader.h"
 

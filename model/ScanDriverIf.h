@@ -3,7 +3,7 @@
 // driver-library binding implements it.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 class IScanDriverIf {

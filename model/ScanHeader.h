@@ -1,7 +1,7 @@
 // The scan header every scan object keeps: how the object was scanned.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <cstdint>
 

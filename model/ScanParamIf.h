@@ -4,7 +4,7 @@
 // container uses it to give the stored objects' areas back to the driver.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>

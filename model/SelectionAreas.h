@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/Vertex.h"
-#include "model/vector/Vector.h"
 #include "platform/core/Types.h"
+#include "platform/geometry/Vector.h"
 
 // The rectangle of raw x and y spanned by two raw points, bounds included.
 class CRawArea {

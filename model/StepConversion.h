@@ -4,9 +4,9 @@
 // and the surface index of its area.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "model/ScanHeader.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 // surface come back to the same few coordinates row after row.
 #pragma once
 
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 #include <vector>

@@ -2,9 +2,9 @@
 // world position in millimetres, the facets that use it and its display vertex.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "model/FacetNumberList.h"
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
 #include "viewengine/GLViewBaseDrawEngine.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "viewengine/3DGLView.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
 
 void CGLViewBaseDrawEngine::DrawOverlays(IGLViewDrawEngine2D* drawer, CDC* dc,
                                          IGLViewScreenCtrl* screens, C3DGLView* view) {

@@ -6,8 +6,8 @@
 // 1e-6 (about 16 roundings) of the sum of the absolute terms covers them all.
 #include "viewengine/GLViewBoxProjection.h"
 
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/GLViewVertexBoxTree.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <algorithm>
 #include <cmath>

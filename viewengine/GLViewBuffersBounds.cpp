@@ -1,12 +1,12 @@
 // Eye, NDC and pixel bounds of vertex buffers through their box trees.
 #include "viewengine/GLViewBuffersBounds.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/GLViewBoxProjection.h"
 #include "viewengine/GLViewExtremeSearch.h"
 #include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <vector>
 

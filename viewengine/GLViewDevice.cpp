@@ -1,6 +1,7 @@
 #include "viewengine/GLViewDevice.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/geometry/ZeroTest.h"
 #include "platform/ui/Wnd.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewEngineFactory.h"
@@ -11,7 +12,6 @@
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <climits>
 #include <cmath>

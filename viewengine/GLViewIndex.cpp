@@ -1,11 +1,11 @@
 #include "viewengine/GLViewIndex.h"
 
-#include "model/vector/Vector.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Vector.h"
+#include "platform/geometry/ZeroTest.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/GLViewVertex.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <algorithm>
 #include <cmath>

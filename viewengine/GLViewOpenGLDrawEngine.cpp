@@ -1,6 +1,7 @@
 #include "viewengine/GLViewOpenGLDrawEngine.h"
 
 #include "platform/core/Exceptions.h"
+#include "platform/geometry/3DTransform.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/GlContext.h"
 #include "platform/ui/GlFontBitmaps.h"
@@ -14,7 +15,6 @@
 #include "viewengine/GLViewVertexBuffer.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <GL/gl.h>
 

@@ -1,9 +1,9 @@
 #include "viewengine/GLViewScreen.h"
 
+#include "platform/geometry/3DOpenGLTransform.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "viewengine/GLViewConst.h"
-#include "viewengine/transform/3DOpenGLTransform.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 // CGLViewScreen: one viewport of the 3D view with its own camera transform.
 #pragma once
 
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/IGLViewScreen.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <memory>
 

@@ -1,12 +1,12 @@
 #include "viewengine/GLViewScreenCtrl.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewScreen.h"
 #include "viewengine/IGLViewDrawEngine.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include "platform/core/Exceptions.h"
 

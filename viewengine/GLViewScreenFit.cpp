@@ -2,9 +2,9 @@
 // widened by the margins, for the perspective and the orthographic projection.
 #include "viewengine/GLViewScreen.h"
 
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <algorithm>
 #include <cmath>

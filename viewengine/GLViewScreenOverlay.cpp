@@ -2,9 +2,9 @@
 #include "viewengine/GLViewScreen.h"
 
 #include "platform/core/MulDiv.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/ScreenResolution.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <cmath>
 #include <cstring>

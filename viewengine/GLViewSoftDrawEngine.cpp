@@ -1,6 +1,8 @@
 #include "viewengine/GLViewSoftDrawEngine.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDibDC.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewEngineFactory.h"
@@ -16,8 +18,6 @@
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
-#include "viewengine/virtualdc/VirtualDC.h"
-#include "viewengine/virtualdc/VirtualDibDC.h"
 
 #include <algorithm>
 #include <array>

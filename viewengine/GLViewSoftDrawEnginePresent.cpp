@@ -1,8 +1,11 @@
 // The software engine's presenting half: overlays on the composite image,
 // the copy to the window or printer, fonts and snapshots.
+#include "platform/geometry/3DTransform.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDibDC.h"
 #include "viewengine/3DGLView.h"
 #include "viewengine/GLViewSoftDrawEngine.h"
 #include "viewengine/GLViewSoftDrawEngine2D.h"
@@ -10,9 +13,6 @@
 #include "viewengine/IGLViewScreenCtrl.h"
 #include "viewengine/IGLViewVertexBuffer.h"
 #include "viewengine/IGLViewVertexBufferCtrl.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/virtualdc/VirtualDC.h"
-#include "viewengine/virtualdc/VirtualDibDC.h"
 
 #include <cstring>
 #include <new>

@@ -1,5 +1,7 @@
 #include "viewengine/GLViewSoftRenderDrawer.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/ZeroTest.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewIndexArray.h"
@@ -10,8 +12,6 @@
 #include "viewengine/GLViewVertexBufferPtrArray.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 #include "viewengine/GLViewVertex.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/IGLViewDrawEngine.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "viewengine/GLViewVertexBuffer.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "viewengine/GLViewVertexArray.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,9 +3,9 @@
 
 #include "viewengine/GLViewBuffersBounds.h"
 
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 
 #include <algorithm>
 

@@ -3,10 +3,10 @@
 // the first candidate on ties.
 #include "viewengine/GLViewVertexBuffer.h"
 
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/PixelDistance.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <algorithm>
 #include <climits>

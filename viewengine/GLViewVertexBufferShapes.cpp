@@ -1,9 +1,9 @@
 // Shape generators of a vertex buffer: arc, sphere and arrows.
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 #include "viewengine/GLViewShapeGenerator.h"
 #include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
 
 #include <cmath>
 

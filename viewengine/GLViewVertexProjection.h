@@ -10,7 +10,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "viewengine/transform/3DTransform.h"
+#include "platform/geometry/3DTransform.h"
 
 class CGLViewVertexProjection {
 public:

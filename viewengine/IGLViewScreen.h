@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "platform/geometry/GLViewCamera.h"
 #include "viewengine/GLViewScreenRecords.h"
-#include "viewengine/transform/GLViewCamera.h"
 
 class CDC;
 class C3DTransform;

@@ -1,7 +1,7 @@
 // Types of the exports of the driver libraries, as the program binds them.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <cstdint>
 

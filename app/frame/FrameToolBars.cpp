@@ -1,6 +1,6 @@
 #include "app/frame/FrameToolBars.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "platform/core/String.h"
 #include "platform/ui/Cursor.h"
 

@@ -8,7 +8,7 @@
 // menu and the owner-drawn Rescan pop-up, and owns the Scan List window.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/ui/FrameWnd.h"
 
 #include <atomic>

@@ -1,6 +1,6 @@
 #include "app/frame/RescanMenu.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Icon.h"
 #include "platform/ui/SysColor.h"

@@ -3,7 +3,7 @@
 // raster rescans), and the owner-drawn items with their icons.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Menu.h"
 

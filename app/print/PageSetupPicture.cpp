@@ -5,7 +5,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/SysColor.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The enabling rules of the main window's command table.
 #include "app/shell/CommandTable.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "platform/ui/FrameMessages.h"
 
 #include <algorithm>

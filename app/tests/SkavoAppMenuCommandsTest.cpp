@@ -7,9 +7,9 @@
 
 #include "app/dialogs/DelAbnormalFacesOptDlg.h"
 #include "app/dialogs/Pt2MeshOptDlg.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/EditCommandOptions.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "model/AbnormalFaces.h"

@@ -7,10 +7,10 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/frame/StdToolBar.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/shell/ProgramPaths.h"
 #include "document/SkavoDoc.h"
 #include "platform/core/Module.h"

@@ -7,7 +7,7 @@
 // the line enters and leaves an object's data.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <array>
 #include <vector>

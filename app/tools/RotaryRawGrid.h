@@ -4,7 +4,7 @@
 // path of a rotary line both walk it by its row pairs and column pairs.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <array>
 

@@ -5,7 +5,7 @@
 // positions converted with the mode).
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 class C3DObjComplex;

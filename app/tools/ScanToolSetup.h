@@ -4,7 +4,7 @@
 // turn and fit of the plane kinds are the view's.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 #include <memory>

@@ -6,12 +6,12 @@
 #include "app/tools/OverlayPen.h"
 #include "app/tools/ScanAreaOverlay.h"
 #include "app/tools/WorldToPixel.h"
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/IGLViewDevice.h"
 #include "viewengine/IGLViewDrawEngine2D.h"
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/tools/Select.h"
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <array>
 #include <memory>

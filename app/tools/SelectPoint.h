@@ -6,7 +6,7 @@
 
 #include "app/tools/Select.h"
 #include "app/tools/SelectScanEx.h"
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <vector>
 

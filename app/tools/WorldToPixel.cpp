@@ -1,7 +1,7 @@
 // World positions to screen pixels.
 #include "app/tools/WorldToPixel.h"
 
-#include "viewengine/transform/3DTransform.h"
+#include "platform/geometry/3DTransform.h"
 
 void WorldToPixel(const C3DTransform* transform, const float world[3], POINT* pt) {
     float ndc[3];

@@ -4,8 +4,8 @@
 // progress dialog up to date, and close the scan.
 #include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/shell/ScanEndSound.h"
 #include "app/view/ScanLineIntake.h"
 #include "app/view/ScanLiveDisplay.h"

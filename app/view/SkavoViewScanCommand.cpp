@@ -4,7 +4,7 @@
 // answers), and the progress dialog's Stop and View.
 #include "app/drvif/QRNDrvIf.h"
 #include "app/drvif/VEKDrvIf.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanChooserDlg.h"
 #include "app/view/ScanProgDlg.h"
 #include "app/view/SkavoView.h"

@@ -2,7 +2,7 @@
 // flag, the port and the firmware-version reader.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/IOPort.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"

@@ -3,7 +3,7 @@
 // rectangular limits).
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/PtrArray.h"
 
 class CScanModeInfo {

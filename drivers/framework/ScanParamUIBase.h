@@ -11,7 +11,7 @@
 // minimum pitches are 0 is treated as having 1 where it would divide by them.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 

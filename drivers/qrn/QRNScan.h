@@ -4,7 +4,7 @@
 // communication back and reports the scan's begin and end.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/qrn/FirmCmdQRN.h"

@@ -10,7 +10,7 @@
 #include "meshlib/PolyMesh.h"
 #include "meshlib/VoxelGrid.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <gtest/gtest.h>
 

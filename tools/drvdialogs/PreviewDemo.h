@@ -4,7 +4,7 @@
 // size.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/ui/Dialog.h"
 
 #include <cstdint>

@@ -5,12 +5,12 @@
 // viewport and projection changes and after growth; hidden buffers are left
 // alone; and a buffer hears of changed pixels exactly when one changed.
 #include "platform/core/ParallelRanges.h"
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewScreenCtrl.h"
 #include "viewengine/GLViewVertexBuffer.h"
 #include "viewengine/GLViewVertexBufferCtrl.h"
 #include "viewengine/IGLViewScreen.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // style kept in the engine.
 #include "TestColours.h"
 #include "platform/ui/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 #include "viewengine/GLViewBaseDrawEngine.h"
 #include "viewengine/GLViewSoftDrawEngine2D.h"
-#include "viewengine/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "TestColours.h"
 
 #include "platform/ui/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 #include "viewengine/DrawThreadCtrl.h"
 #include "viewengine/GLViewConst.h"
 #include "viewengine/GLViewDevice.h"
@@ -16,7 +17,6 @@
 #include "viewengine/IGLViewScreen.h"
 #include "viewengine/IGLViewVertexArray.h"
 #include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/virtualdc/VirtualDC.h"
 #include <array>
 #include <atomic>
 #include <climits>

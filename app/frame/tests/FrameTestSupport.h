@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "model/Progress.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/View.h"

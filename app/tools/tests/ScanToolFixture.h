@@ -9,8 +9,8 @@
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"
 #include "model/RotaryObject.h"
+#include "platform/geometry/3DTransform.h"
 #include "viewengine/tests/SoftSceneFixture.h"
-#include "viewengine/transform/3DTransform.h"
 
 #include <cstring>
 

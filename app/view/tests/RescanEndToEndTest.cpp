@@ -6,8 +6,8 @@
 // back).
 #include "ScanEndToEndFixture.h"
 
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/CommandTable.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/tools/Select.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "model/ObjComplex.h"

@@ -9,9 +9,9 @@
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/frame/ProgStatusBar.h"
 #include "app/rescan/tests/RescanModeRecords.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/tools/ScanToolSetup.h"
 #include "app/tools/Select.h"
 #include "app/tools/SelectPlanar.h"

@@ -5,7 +5,7 @@
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanChooserDlg.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/Wait.h"

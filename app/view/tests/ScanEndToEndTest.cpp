@@ -7,7 +7,7 @@
 // and leaves an undo step.
 #include "ScanEndToEndFixture.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "model/ObjComplex.h"

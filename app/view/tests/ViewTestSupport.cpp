@@ -1,7 +1,7 @@
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "platform/core/Language.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiMessagePump.h"

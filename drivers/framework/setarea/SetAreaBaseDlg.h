@@ -20,8 +20,8 @@
 //     UpdateData(FALSE);
 #pragma once
 
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/DriverStrings.h"
-#include "drivers/framework/DrvRecords.h"
 #include "drivers/framework/FirmVersion.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Dialog.h"

@@ -8,11 +8,11 @@
 
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "platform/core/Resources.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 
 #include "drivers/framework/view/AreaObject3D.h"
 #include "platform/ui/Dialog.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 //     CIdentifyMarkCorner, CIdentifyMarkHoriz (N, S), CIdentifyMarkVert (E, W)
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/view/Map2D.h"
 #include "platform/core/PtrArray.h"
 #include "platform/core/Types.h"

@@ -4,7 +4,7 @@
 #include "platform/ui/Dc.h"
 #include "platform/ui/WindowDc.h"
 #include "platform/ui/Wnd.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <cassert>
 #include <memory>

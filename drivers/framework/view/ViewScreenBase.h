@@ -6,7 +6,7 @@
 // is in screen coordinates.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/view/AreaObjectArray.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"

@@ -6,7 +6,7 @@
 // areas get at its end, and the text of the dialogs' time estimate.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/String.h"
 
 #include <cstdint>

@@ -17,9 +17,9 @@
 #include "drivers/qrn/setarea/ProgressDlg.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
-#include "drivers/vek/tests/ScriptedDialog.h"
 #include "platform/core/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/tests/ScriptedDialog.h"
 
 #include <gtest/gtest.h>
 

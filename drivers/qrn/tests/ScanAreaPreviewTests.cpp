@@ -11,10 +11,10 @@
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
-#include "drivers/vek/tests/ScriptedDialog.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/tests/ScriptedDialog.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 // the position 0.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 

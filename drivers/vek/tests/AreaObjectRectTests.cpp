@@ -13,7 +13,7 @@
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 // machine actions and the controls' pop-up help; then ShowScanParamDialog
 // around it: the result kept or dropped, and a scan started by the Scan
 // button.
-#include "ScriptedDialog.h"
 #include "SimulatedMachine.h"
+#include "platform/ui/tests/ScriptedDialog.h"
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/AreaObjectRect.h"

@@ -1,7 +1,7 @@
-#include "viewengine/transform/3DSoftTransform.h"
+#include "platform/geometry/3DSoftTransform.h"
 
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,5 +1,5 @@
 // Point-in-polygon test of the vector helpers.
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 template struct tagTVECTOR<float>;
 template struct tagTVECTOR<double>;

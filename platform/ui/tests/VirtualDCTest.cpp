@@ -1,8 +1,8 @@
 // Off-screen device contexts: keeping and discarding the bitmap, blit sizes,
 // the DIB form's header, colour tables and whole-DIB transfers.
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 #include "platform/ui/Dc.h"
-#include "viewengine/virtualdc/VirtualDibDC.h"
+#include "platform/ui/virtualdc/VirtualDibDC.h"
 
 #include <gtest/gtest.h>
 

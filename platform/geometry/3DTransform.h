@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "viewengine/transform/GLViewCamera.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/GLViewCamera.h"
+#include "platform/geometry/Matrix4.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,4 +1,4 @@
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 CVirtualDC::~CVirtualDC() {
     DeleteMemoryDC();

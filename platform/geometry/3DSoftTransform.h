@@ -2,7 +2,7 @@
 // engine). Its look-at keeps working for an up vector parallel to the view.
 #pragma once
 
-#include "viewengine/transform/3DTransform.h"
+#include "platform/geometry/3DTransform.h"
 
 class C3DSoftTransform : public C3DTransform {
 public:

@@ -3,7 +3,7 @@
 // driver libraries and the meshing library.
 #pragma once
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <cmath>
 

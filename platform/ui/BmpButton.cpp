@@ -1,4 +1,4 @@
-#include "app/controls/BmpButton.h"
+#include "platform/ui/BmpButton.h"
 
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageList.h"

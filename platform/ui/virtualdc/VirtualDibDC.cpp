@@ -1,4 +1,4 @@
-#include "viewengine/virtualdc/VirtualDibDC.h"
+#include "platform/ui/virtualdc/VirtualDibDC.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // update stops); the projections are the same as the software ones.
 #pragma once
 
-#include "viewengine/transform/3DSoftTransform.h"
+#include "platform/geometry/3DSoftTransform.h"
 
 class C3DOpenGLTransform : public C3DSoftTransform {
 public:

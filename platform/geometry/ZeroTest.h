@@ -2,7 +2,7 @@
 // |v| - 0.00001 > 0.00001 (an effective tolerance of 0.00002).
 #pragma once
 
-#include "model/vector/Tolerance.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <cmath>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/ui/BitmapInfo.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <memory>
 #include <vector>

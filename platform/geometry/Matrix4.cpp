@@ -1,4 +1,4 @@
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/Matrix4.h"
 
 #include <cmath>
 #include <cstring>
