@@ -1,49 +1,46 @@
-// Types of the exports of the driver libraries, as the program binds them.
+// Types of the exports of the driver libraries, as the program binds them:
+// each is the type of the one prototype in contracts/driver/DrvExports.h.
 #pragma once
 
-#include "contracts/driver/DrvRecords.h"
+#include "contracts/driver/DrvExports.h"
 
-#include <cstdint>
-
-extern "C" {
 // The common exports of every driver library.
-using PFN_GetDrvVersion = int (*)();
-using PFN_IsMeasureSI = int (*)();
-using PFN_SetMeasureSI = void (*)(int bSI);
-using PFN_GetIOPortName = int (*)(char* pszBuf, int nLen, int* pnCount);
-using PFN_SelectIOPort = int (*)(const char* pszName);
-using PFN_GetIOPortState = int (*)(tagIOPORT_SETTINGS* pSettings);
-using PFN_SetIOPortState = int (*)(const tagIOPORT_SETTINGS* pSettings);
-using PFN_Open = int (*)();
-using PFN_Close = int (*)();
-using PFN_BeginGetFirmVersion = int (*)(FIRMVERSIONPROC pfnCallback, intptr_t nUser);
-using PFN_EndGetFirmVersion = int (*)();
+using PFN_GetDrvVersion = decltype(&GetDrvVersion);
+using PFN_IsMeasureSI = decltype(&IsMeasureSI);
+using PFN_SetMeasureSI = decltype(&SetMeasureSI);
+using PFN_GetIOPortName = decltype(&GetIOPortName);
+using PFN_SelectIOPort = decltype(&SelectIOPort);
+using PFN_GetIOPortState = decltype(&GetIOPortState);
+using PFN_SetIOPortState = decltype(&SetIOPortState);
+using PFN_Open = decltype(&Open);
+using PFN_Close = decltype(&Close);
+using PFN_BeginGetFirmVersion = decltype(&BeginGetFirmVersion);
+using PFN_EndGetFirmVersion = decltype(&EndGetFirmVersion);
 
 // The scanning exports.
-using PFN_GetFirmVersion = int (*)(char* pszBuf, int nLen, int nTimeoutMs);
-using PFN_InitSkavo = int (*)(const tagDRV_CALLBACKS* pCallbacks);
-using PFN_ShowScanParamDialog = int (*)(int nMode);
-using PFN_GetNumberOfScanModes = int (*)();
-using PFN_GetScanModeInfo = int (*)(int nMode, tagSCANMODEINFO* pBuf, unsigned nLen);
-using PFN_GetScanParam = int (*)(int nMode, tagSCAN_PARAM* pBuf, unsigned nLen);
-using PFN_SetScanParam = int (*)(int nMode, const tagSCAN_PARAM* pParam);
-using PFN_GetScanDataResolution = int (*)(int nMode, int* pXYZ);
-using PFN_DoScanning = int (*)(int nMode, const tagSCAN_PARAM* pParam);
-using PFN_StopScanning = int (*)();
-using PFN_GetScanData = int (*)(tagPOINT3D* pBuf, int nMaxPoints);
-using PFN_GetRawScanData = int (*)(tagPOINT3D* pBuf, int nMaxPoints);
-using PFN_SetViewStat = int (*)(int bOn);
-using PFN_MoveSensor = int (*)(int nMode, const int* pXYZ);
+using PFN_GetFirmVersion = decltype(&GetFirmVersion);
+using PFN_InitSkavo = decltype(&InitSkavo);
+using PFN_ShowScanParamDialog = decltype(&ShowScanParamDialog);
+using PFN_GetNumberOfScanModes = decltype(&GetNumberOfScanModes);
+using PFN_GetScanModeInfo = decltype(&GetScanModeInfo);
+using PFN_GetScanParam = decltype(&GetScanParam);
+using PFN_SetScanParam = decltype(&SetScanParam);
+using PFN_GetScanDataResolution = decltype(&GetScanDataResolution);
+using PFN_DoScanning = decltype(&DoScanning);
+using PFN_StopScanning = decltype(&StopScanning);
+using PFN_GetScanData = decltype(&GetScanData);
+using PFN_GetRawScanData = decltype(&GetRawScanData);
+using PFN_SetViewStat = decltype(&SetViewStat);
+using PFN_MoveSensor = decltype(&MoveSensor);
+using PFN_SetZUpperLimit = decltype(&SetZUpperLimit);
 
 // The family-VEK exports.
-using PFN_SetZUpperLimit = int (*)(int nMode, const int* pXY, int nZ);
-using PFN_IdentifyRectArea = int (*)(const int* pRect);
+using PFN_IdentifyRectArea = decltype(&IdentifyRectArea);
+using PFN_GetStatus = decltype(&GetStatus);
 
 // The family-QRN exports.
-using PFN_GetStatus = int (*)(unsigned* pStatus);
-using PFN_DoEasyScanning = int (*)(int nMode);
-using PFN_GetScanDataEx = int (*)(tagSCAN_POINT* pBuf, unsigned nLen);
-using PFN_GetRawScanDataEx = int (*)(tagSCAN_POINT* pBuf, unsigned nLen);
-using PFN_GetViewStat = int (*)(int nArg);
-using PFN_GetEstimatedProcessTime = int (*)(int nMode, int* pnSeconds, const tagSCAN_PARAM* pParam);
-}
+using PFN_DoEasyScanning = decltype(&DoEasyScanning);
+using PFN_GetScanDataEx = decltype(&GetScanDataEx);
+using PFN_GetRawScanDataEx = decltype(&GetRawScanDataEx);
+using PFN_GetViewStat = decltype(&GetViewStat);
+using PFN_GetEstimatedProcessTime = decltype(&GetEstimatedProcessTime);
