@@ -29,6 +29,12 @@ function(skavo_folder_library target)
     target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
     target_link_libraries(${target} INTERFACE ${ARG_LINKS})
   endif()
+  # The headers of these folders are the library's (see SkavoLayers.cmake).
+  set(dirs ${ARG_DIR})
+  foreach(sub ${ARG_EXTRA_DIRS})
+    list(APPEND dirs ${ARG_DIR}/${sub})
+  endforeach()
+  skavo_layer_dirs(${target} ${dirs})
 endfunction()
 
 # Test programs are unity builds: every inline function and template that

@@ -1,13 +1,11 @@
 // The calls the scan model makes on display vertices of the view engine.
 //
 // The model only reaches display vertices through pointers the view engine
-// handed it; it never makes one. These calls skip the sanitizer's dynamic-type
-// check, whose type information would tie the model library to the view-engine
-// library that itself builds on the model.
+// handed it; it never makes one.
 #pragma once
 
-#include "model/vector/Vector.h"
 #include "platform/core/Types.h"
+#include "platform/geometry/Vector.h"
 
 class CGLViewVertex;
 
