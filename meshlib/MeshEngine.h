@@ -8,7 +8,7 @@
 #include "meshlib/MeshProgressDialog.h"
 #include "meshlib/MeshStages.h"
 #include "meshlib/PolyMesh.h"
-#include "meshlib/Pt2MeshParam.h"
+#include "contracts/meshlib/Pt2MeshParam.h"
 #include "platform/core/Types.h"
 
 #include <functional>

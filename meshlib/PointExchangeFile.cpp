@@ -1,5 +1,6 @@
 #include "meshlib/PointExchangeFile.h"
 
+#include "contracts/exchange/PointExchangeRecord.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"
@@ -26,12 +27,14 @@ public:
     }
 
     void ReadPoint(tagMESH_POINT& p) {
-        double x = 0.0, y = 0.0, z = 0.0;
-        Take(POINT_RECORD_SIZE);
-        m_ar >> x >> y >> z >> p.bWeighted >> p.dWeight;
-        p.x = static_cast<float>(x);
-        p.y = static_cast<float>(y);
-        p.z = static_cast<float>(z);
+        tagPOINT_EXCHANGE_RECORD record;
+        Take(POINT_EXCHANGE_RECORD_SIZE);
+        ReadPointExchangeRecord(m_ar, record);
+        p.x = static_cast<float>(record.x);
+        p.y = static_cast<float>(record.y);
+        p.z = static_cast<float>(record.z);
+        p.bWeighted = record.bWeighted;
+        p.dWeight = record.dWeight;
     }
 
 private:
@@ -82,7 +85,7 @@ void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore) 
     CStoreRollback rollback(aStore);
     const std::int32_t nBlocks = reader.ReadCount(4);
     for (std::int32_t b = 0; b < nBlocks; ++b) {
-        const std::int32_t nPoints = reader.ReadCount(POINT_RECORD_SIZE);
+        const std::int32_t nPoints = reader.ReadCount(POINT_EXCHANGE_RECORD_SIZE);
         // Grow geometrically: many small blocks must not copy the store each.
         const std::size_t nNeeded = aStore.size() + static_cast<std::size_t>(nPoints);
         if (nNeeded > aStore.capacity())

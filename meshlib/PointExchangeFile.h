@@ -1,16 +1,11 @@
 // Reader of the point exchange file that the program hands to the meshing
-// library: int32 block count, then per block an int32 point count and that
-// many 36-byte records (double x, y, z; int32 bWeighted; double dWeight),
-// little-endian, packed, no header.
+// library (its layout: contracts/exchange/PointExchangeRecord.h).
 #pragma once
 
 #include "meshlib/MeshPoint.h"
 #include "platform/core/Types.h"
 
 #include <vector>
-
-// Size of one point record in the file.
-constexpr int POINT_RECORD_SIZE = 36;
 
 // Appends the file's points to the store, numbered by block from 0. A missing
 // or unreadable file raises the file exception; a count that the file's

@@ -6,16 +6,12 @@
 
 namespace {
 
-struct WorldPoint {
-    double x, y, z;
-};
-
 // The position through the column-major model matrix (rotation and translation).
-WorldPoint Transformed(const float m[16], const VECTORF& p) {
+void SetTransformed(tagPOINT_EXCHANGE_RECORD& record, const float m[16], const VECTORF& p) {
     const double x = p.x, y = p.y, z = p.z;
-    return WorldPoint{m[0] * x + m[4] * y + m[8] * z + m[12],
-                      m[1] * x + m[5] * y + m[9] * z + m[13],
-                      m[2] * x + m[6] * y + m[10] * z + m[14]};
+    record.x = m[0] * x + m[4] * y + m[8] * z + m[12];
+    record.y = m[1] * x + m[5] * y + m[9] * z + m[13];
+    record.z = m[2] * x + m[6] * y + m[10] * z + m[14];
 }
 
 int32_t CountValidGridVertices(const C3DRectObject& surface) {
@@ -41,14 +37,14 @@ void WriteSurfaceBlock(CArchive& ar, const C3DRectObject& surface) {
             if (!vertex.IsValid()) {
                 continue;
             }
-            const WorldPoint p = Transformed(surface.m_matrix, vertex.m_vWorld);
-            const double weight = bWeighted
-                                      ? static_cast<double>(vertex.GetDirectionWeight(
-                                            surface.m_matrix, surface.m_vScanDir, surface.m_facets))
-                                      : 0.0;
-            ar << p.x << p.y << p.z;
-            ArchiveWriteInt(ar, bWeighted);
-            ar << weight;
+            tagPOINT_EXCHANGE_RECORD record;
+            SetTransformed(record, surface.m_matrix, vertex.m_vWorld);
+            record.bWeighted = bWeighted;
+            record.dWeight = bWeighted
+                                 ? static_cast<double>(vertex.GetDirectionWeight(
+                                       surface.m_matrix, surface.m_vScanDir, surface.m_facets))
+                                 : 0.0;
+            WritePointExchangeRecord(ar, record);
         }
     }
 }

@@ -4,6 +4,7 @@
 // mesh object. The library is loaded for one hand-over and freed at its end.
 #pragma once
 
+#include "contracts/meshlib/MeshLibExports.h"
 #include "model/PolyMeshObject.h"
 #include "platform/core/Module.h"
 #include "platform/core/String.h"
@@ -15,27 +16,15 @@
 
 class C3DRectObject;
 
-// Meshing options passed through to the library unchanged (16 bytes).
-struct tagPT2MESH_PARAM {
-    int32_t nOpenSides; // one bit per open side of the point box
-    int32_t bMakeSolid; // non-zero: close the surface
-    int32_t nGapSize;   // gap size
-    int32_t nDetail;    // level of detail
-};
-static_assert(sizeof(tagPT2MESH_PARAM) == 16);
-static_assert(offsetof(tagPT2MESH_PARAM, nOpenSides) == 0);
-static_assert(offsetof(tagPT2MESH_PARAM, bMakeSolid) == 4);
-static_assert(offsetof(tagPT2MESH_PARAM, nGapSize) == 8);
-static_assert(offsetof(tagPT2MESH_PARAM, nDetail) == 12);
-
+// Meshing options, passed through to the library unchanged, as first offered.
 constexpr tagPT2MESH_PARAM DEFAULT_PT2MESH_PARAM = {48, 0, 8, 5};
 
-// The library's entry points, all required.
+// The library's entry points (types from their prototypes), all required.
 struct tagMESHLIB_ENTRIES {
-    int (*pfnGetDLLVersion)() = nullptr;
-    int (*pfnLoad)(const char* pszPath) = nullptr;
-    int (*pfnGetPolyMesh)(const char* pszPath, const tagPT2MESH_PARAM* pParam) = nullptr;
-    int (*pfnTest)(int nFlag, const char* pszPath) = nullptr;
+    decltype(&GetDLLVersion) pfnGetDLLVersion = nullptr;
+    decltype(&Load) pfnLoad = nullptr;
+    decltype(&GetPolyMesh) pfnGetPolyMesh = nullptr;
+    decltype(&Test) pfnTest = nullptr;
 };
 
 // File name of the meshing library, installed in the program's folder.

@@ -1,7 +1,9 @@
 // The four exports of the meshing library. Each runs its body inside the
 // library's exception boundary: whatever goes wrong is reported and gives 0.
+// Each definition matches its prototype in contracts/meshlib/MeshLibExports.h.
+#include "contracts/meshlib/MeshLibExports.h"
+#include "contracts/meshlib/Pt2MeshParam.h"
 #include "meshlib/ExceptionReport.h"
-#include "meshlib/Pt2MeshParam.h"
 #include "meshlib/TessraVersion.h"
 #include "meshlib/gui/TessraApp.h"
 

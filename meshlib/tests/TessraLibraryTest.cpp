@@ -1,6 +1,6 @@
 // The built shared library as the program binds it: by name, at run time,
 // loaded for a command and freed after it.
-#include "meshlib/Pt2MeshParam.h"
+#include "contracts/meshlib/Pt2MeshParam.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/Module.h"
 #include "platform/core/tests/MappedFiles.h"
