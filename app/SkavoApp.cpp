@@ -4,7 +4,6 @@
 
 #include "app/dialogs/AboutDlg.h"
 #include "app/dialogs/SplashWnd.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/frame/MainFrame.h"
 #include "app/scanlist/ObjListDlg.h"
 #include "app/shell/AppStrings.h"
@@ -16,6 +15,7 @@
 #include "app/shell/ScanEndSound.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "platform/core/Module.h"
 #include "platform/core/PathSplit.h"
 #include "platform/core/ResourcePack.h"

@@ -4,7 +4,6 @@
 // areas back to the driver).
 #include "document/SkavoDoc.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "document/CheckedMessageBox.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
@@ -13,6 +12,7 @@
 #include "document/UndoParam.h"
 #include "document/VekFileIO.h"
 #include "document/VekLogFileIO.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "model/ModelStrings.h"
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"

@@ -1,9 +1,9 @@
 #include "app/dialogs/AboutDlg.h"
 
-#include "app/drvif/QRNDrvIf.h"
 #include "app/shell/AppStrings.h"
 #include "app/shell/DriverConnection.h"
 #include "app/shell/VersionText.h"
+#include "drvclient/QRNDrvIf.h"
 #include "platform/core/Thread.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/Controls.h"

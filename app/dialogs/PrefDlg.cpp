@@ -1,7 +1,7 @@
 #include "app/dialogs/PrefDlg.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/shell/AppStrings.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "platform/core/Sound.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"

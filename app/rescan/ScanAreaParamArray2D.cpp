@@ -1,8 +1,8 @@
 // The picked areas of every scan mode and their hand-over to the driver.
 #include "app/rescan/ScanAreaParamArray2D.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "document/DrvIfScanDriver.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "model/3DObject.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // is handled on the GUI thread while the driver thread waits.
 #pragma once
 
-#include "app/drvif/DrvExportTypes.h"
+#include "drvclient/DrvExportTypes.h"
 #include "platform/ui/Handles.h"
 #include "platform/ui/Messages.h"
 

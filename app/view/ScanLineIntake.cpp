@@ -1,7 +1,7 @@
 #include "app/view/ScanLineIntake.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 

@@ -1,8 +1,6 @@
 // The main view's rescan commands and the scan areas picked in the view: the
 // Rescan button and pop-up, the scan mode and tool of a rescan kind, and the
 // hand-over of the picked areas to the Scan command and back at scan end.
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrame.h"
 #include "app/rescan/RescanScannerCheck.h"
 #include "app/rescan/ScanModeChoice.h"
@@ -13,6 +11,8 @@
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "model/3DObject.h"
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"

@@ -2,7 +2,6 @@
 // scan line, scan end and the memory estimate (and wait for the answer); the
 // handlers bring the data into the document, keep the live display and the
 // progress dialog up to date, and close the scan.
-#include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrame.h"
 #include "app/shell/DriverCallbacks.h"
 #include "app/shell/MainFrameIds.h"
@@ -15,6 +14,7 @@
 #include "document/Preference.h"
 #include "document/ScanAreaParamArray.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/VEKDrvIf.h"
 #include "model/3DObject.h"
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"

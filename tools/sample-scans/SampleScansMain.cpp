@@ -13,13 +13,13 @@
 // The areas are small so that each file stays at a few tens of KB.
 //
 //   build/<config>/bin/sample-scans <output folder>
-#include "app/drvif/VEKDrvIf.h"
 #include "app/rescan/ScanAreaParamArray2D.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/VEKDrvIf.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshHandOver.h"
 #include "platform/core/Module.h"

@@ -1,8 +1,8 @@
 #include "tools/sample-scans/ScanSink.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "model/ObjComplex.h"
 
 #include <vector>

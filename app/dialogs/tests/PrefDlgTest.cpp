@@ -1,7 +1,7 @@
 // The Preferences dialog on an off-screen GUI, with a driver interface whose
 // port names the test gives.
 #include "app/dialogs/PrefDlg.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/Controls.h"

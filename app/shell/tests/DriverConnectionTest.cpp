@@ -2,9 +2,9 @@
 // the program folder (or a folder holding only some of them) against the
 // simulated machines on pseudo-terminals.
 #include "app/shell/DriverConnection.h"
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "document/Preference.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/core/Language.h"
 #include "platform/core/PseudoTerminal.h"
 #include "platform/core/ScriptedMessageBox.h"

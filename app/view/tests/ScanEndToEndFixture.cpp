@@ -2,9 +2,9 @@
 // simulated machine (ScanEndToEndFixture.h).
 #include "ScanEndToEndFixture.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "app/shell/DriverCallbacks.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "model/3DObject.h"
 #include "model/ObjComplex.h"
 #include "model/Vertex.h"

@@ -5,9 +5,9 @@
 // against exports/QRNDrv.exports by the build's own test.)
 #include "SimConnection.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"

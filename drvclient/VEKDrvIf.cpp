@@ -1,4 +1,4 @@
-#include "app/drvif/VEKDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 
 CVEKDrvIf::CVEKDrvIf() : CVEKDrvIf(GetProgramFolder()) {}
 

@@ -5,9 +5,9 @@
 // a user presses it, scans from the machine.
 #include "SimulatorConnection.h"
 
-#include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/ui/CallbackTimer.h"
 #include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/Messages.h"

@@ -1,4 +1,4 @@
-#include "app/drvif/Q3DIDrvIf.h"
+#include "drvclient/Q3DIDrvIf.h"
 
 CQ3DIDrvIf::~CQ3DIDrvIf() {
     FreeDriverLibrary();

@@ -1,4 +1,4 @@
-#include "app/drvif/QRNDrvIf.h"
+#include "drvclient/QRNDrvIf.h"
 
 CQRNDrvIf::CQRNDrvIf() : CQRNDrvIf(GetProgramFolder()) {}
 

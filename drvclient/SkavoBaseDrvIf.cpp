@@ -1,4 +1,4 @@
-#include "app/drvif/SkavoBaseDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 
 void CSkavoBaseDrvIf::BindExports() {
     BindCommonExports();

@@ -1,7 +1,7 @@
 // The binding of the family-QRN driver library.
 #pragma once
 
-#include "app/drvif/SkavoBaseDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 
 class CQRNDrvIf : public CSkavoBaseDrvIf {
 public:

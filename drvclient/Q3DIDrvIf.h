@@ -3,7 +3,7 @@
 // to every driver library, bound by name.
 #pragma once
 
-#include "app/drvif/DrvExportTypes.h"
+#include "drvclient/DrvExportTypes.h"
 #include "platform/core/Module.h"
 #include "platform/core/String.h"
 

@@ -2,8 +2,8 @@
 // binding, shared by the tests that scan through the loaded library.
 #pragma once
 
-#include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "drvclient/VEKDrvIf.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 // Loading and binding the driver libraries: refused libraries and the
 // export set of each family.
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // scanning exports, with the wrappers through which the program calls them.
 #pragma once
 
-#include "app/drvif/Q3DIDrvIf.h"
+#include "drvclient/Q3DIDrvIf.h"
 
 class CSkavoBaseDrvIf : public CQ3DIDrvIf {
 public:

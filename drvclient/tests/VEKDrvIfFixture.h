@@ -4,8 +4,8 @@
 // callbacks that record the scan and fetch each line as the program does.
 #pragma once
 
-#include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "drvclient/VEKDrvIf.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
