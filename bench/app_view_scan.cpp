@@ -25,6 +25,7 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
+#include "document/testing/TestDocumentHost.h"
 #include "model/ObjComplex.h"
 #include "platform/core/Language.h"
 #include "platform/core/Wait.h"
@@ -58,22 +59,6 @@ constexpr UINT_PTR kTickTimer = 77;
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
-
-class CBenchHost : public IDocumentHost {
-public:
-    CPreference& GetPreference() override { return m_pref; }
-    BOOL IsScanning() const override { return m_bScanning; }
-    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
-    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
-    void RecheckScanner() override {}
-    BOOL GetAskDispData() const override { return FALSE; }
-    void SetAskDispData(BOOL) override {}
-    void SetScanListDocument(CSkavoDoc*) override {}
-
-    CPreference m_pref;
-    BOOL m_bScanning = FALSE;
-    CSkavoBaseDrvIf* m_pDrvIf = nullptr;
-};
 
 // The document and view note the phases of an open.
 Clock::time_point g_readDone;
@@ -111,7 +96,8 @@ public:
 
 struct Program {
     std::filesystem::path folder;
-    CBenchHost host;
+    CTestDocumentHost host;
+    host.m_bAskDispData = FALSE;
     CBenchApp app;
     CScriptedDrvIf drv;
     std::unique_ptr<CSingleDocTemplate> templ;

@@ -107,7 +107,7 @@ protected:
     }
 
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 

@@ -14,7 +14,7 @@ using UndoDocumentTest = UndoDocumentFixture;
 TEST_F(UndoDocumentTest, ANewDocumentBindsTheUndoManagerAndRemovesLeftoverUndoFiles) {
     std::ofstream(temp.PathOf("SKV0B01.tmp"), std::ios::binary)
         << std::string("Skavo UNDO\0rest", 15);
-    host.preference.m_nUndoMaxCount = 2;
+    host.m_pref.m_nUndoMaxCount = 2;
     doc.DeleteContents();
     EXPECT_EQ(doc.m_undo.GetMaxCount(), 2);
     EXPECT_EQ(FileSizeOf(temp.PathOf("SKV0B01.tmp")), -1);

@@ -111,7 +111,7 @@ protected:
     QTemporaryDir m_config;
     ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_config.path().toUtf8().constData()}};
     ScanListTestApp m_app;
-    CFakeDocumentHost m_host;
+    CTestDocumentHost m_host;
     CSkavoDoc m_doc;
     OwnerWnd m_owner;
     std::unique_ptr<CTestObjListDlg> m_list;
@@ -339,10 +339,10 @@ TEST_F(ScanListTest, EnableStatesFollowTheDocumentAndTheSelection) {
     EXPECT_FALSE(erase->IsWindowEnabled());
     m_doc.SetPolyMeshMode(FALSE);
 
-    m_host.scanning = TRUE;
+    m_host.m_bScanning = TRUE;
     m_list->SetDocument(&m_doc);
     EXPECT_FALSE(Tree().IsWindowEnabled());
-    m_host.scanning = FALSE;
+    m_host.m_bScanning = FALSE;
 }
 
 TEST_F(ScanListTest, PropertyShowsTheSelectedObjectsText) {

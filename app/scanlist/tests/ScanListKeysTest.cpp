@@ -103,7 +103,7 @@ protected:
     QTemporaryDir m_config;
     ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_config.path().toUtf8().constData()}};
     CWinApp m_app{"Skavo3"};
-    CFakeDocumentHost m_host;
+    CTestDocumentHost m_host;
     CSkavoDoc m_doc;
     KeysMainFrame* m_frame = nullptr;
     std::unique_ptr<CObjListDlg> m_list;

@@ -60,7 +60,7 @@ TEST(ExportCommands, ProposedNameIsTheTitlesBaseNameWithTheExtension) {
 
 TEST(ExportCommands, UntitledDocumentProposesUntitled) {
     SetResourceLanguage("en");
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
     doc.OnNewDocument();
     EXPECT_EQ(ProposedExportName(doc.GetTitle(), "dxf"), "Untitled.dxf");
@@ -82,7 +82,7 @@ protected:
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 

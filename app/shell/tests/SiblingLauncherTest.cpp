@@ -52,7 +52,7 @@ protected:
     OutputFolder folder;
     OutputFolder temp;
     ScopedEnv env{{"TMPDIR", temp.path().c_str()}};
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
     CLinkAppInfo apps;
     ScriptedMessageBox boxes;
