@@ -3,7 +3,7 @@
 // of a 4-pixel drag, then the quick drawing the drag asks for) and a polygon
 // selection tested over every vertex. Targets: a drag frame under 30 ms, a
 // polygon selection under 50 ms.
-#include "app/tools/CameraAngles.h"
+#include "app/selection/CameraAngles.h"
 #include "bench/MeshedPlaneSurface.h"
 #include "bench/SoftFrameSetup.h"
 #include "model/ObjComplex.h"

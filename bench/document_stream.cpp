@@ -5,8 +5,8 @@
 // touches of fresh memory, which cost much on virtual machines). A user's
 // save (BM_StreamSaveFile) and a user's load (BM_StreamLoadFresh) go through
 // files on disk the way the document's Save and Open do.
-#include "document/FileIO.h"
 #include "document/StreamObjects.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "model/Progress.h"
 #include "model/RectObject.h"

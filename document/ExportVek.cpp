@@ -1,6 +1,6 @@
 #include "document/ExportVek.h"
 
-#include "document/FileIO.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIOPM.h"
 #include "model/ObjComplex.h"
 

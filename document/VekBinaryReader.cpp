@@ -1,9 +1,9 @@
 // Reading of the binary variant ("BINARY") of the scan-data stream.
-#include "document/FileIO.h"
 #include "document/StreamFacetReader.h"
 #include "document/StreamObjects.h"
 #include "document/StreamRowReader.h"
 #include "document/StreamTags.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "model/ObjectFields.h"
 #include "model/RectObject.h"

@@ -1,8 +1,8 @@
 // Writing of the binary variant ("BINARY") of the scan-data stream.
-#include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/StreamTags.h"
 #include "document/StreamWriteOrder.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "model/Facet.h"
 #include "platform/core/Archive.h"

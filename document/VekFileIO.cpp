@@ -1,7 +1,7 @@
 #include "document/VekFileIO.h"
 
-#include "document/FileIO.h"
 #include "document/StreamObjects.h"
+#include "document/TextFileIO.h"
 #include "model/3DObject.h"
 #include "model/Facet.h"
 #include "model/Progress.h"

@@ -1,8 +1,8 @@
 #include "document/VekFileIOPM.h"
 
-#include "document/FileIO.h"
 #include "document/StreamTags.h"
 #include "document/StreamWriteOrder.h"
+#include "document/TextFileIO.h"
 #include "model/PolyMeshObject.h"
 
 #include <cmath>

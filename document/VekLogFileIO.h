@@ -14,8 +14,8 @@
 // to the caller as framework exceptions.
 #pragma once
 
-#include "document/FileIO.h"
 #include "document/ScanStreamSettings.h"
+#include "document/TextFileIO.h"
 #include "model/ScanLogIf.h"
 
 #include <memory>

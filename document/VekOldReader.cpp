@@ -1,10 +1,10 @@
 // Reading of the old scan-data format: a line-oriented text without the
 // identification line, holding one plane surface and its sub-scans.
-#include "document/FileIO.h"
 #include "document/StreamFacetReader.h"
 #include "document/StreamObjects.h"
 #include "document/StreamStrings.h"
 #include "document/StreamText.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "model/ModelPreferences.h"
 #include "model/ObjectFields.h"

@@ -1,10 +1,10 @@
 // Reading of the text variant ("ASCII") of the scan-data stream.
-#include "document/FileIO.h"
 #include "document/StreamFacetReader.h"
 #include "document/StreamObjects.h"
 #include "document/StreamRowReader.h"
 #include "document/StreamStrings.h"
 #include "document/StreamText.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "model/ObjectFields.h"
 #include "model/RectObject.h"

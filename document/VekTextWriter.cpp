@@ -1,8 +1,8 @@
 // Writing of the text variant ("ASCII") of the scan-data stream.
 #include "document/ExportTextLine.h"
-#include "document/FileIO.h"
 #include "document/StreamObjects.h"
 #include "document/StreamWriteOrder.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "platform/core/CLocale.h"
 

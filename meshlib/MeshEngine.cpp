@@ -2,7 +2,7 @@
 
 #include "meshlib/ExceptionReport.h"
 #include "meshlib/MeshExchangeFile.h"
-#include "meshlib/PointExchangeFile.h"
+#include "meshlib/PointExchangeReader.h"
 #include "meshlib/TestMeshes.h"
 
 #include <algorithm>

@@ -13,7 +13,7 @@
 // facets that stay down to their new numbers and writes the ridges.
 #include "model/AbnormalFaces.h"
 
-#include "model/AbnormalFacetTest.h"
+#include "model/AbnormalFacetCheck.h"
 #include "model/BandNeighbours.h"
 #include "model/BitCount.h"
 #include "model/FacetRenumbering.h"

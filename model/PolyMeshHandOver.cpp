@@ -1,7 +1,7 @@
 #include "model/PolyMeshHandOver.h"
 
 #include "model/ModelStrings.h"
-#include "model/PointExchangeFile.h"
+#include "model/PointExchangeWriter.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/File.h"

@@ -4,7 +4,7 @@
 #include "app/view/SkavoView.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/tools/Select.h"
+#include "app/selection/Select.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"

@@ -19,8 +19,8 @@
 #pragma once
 
 #include "app/rescan/ScanAreaParamArray2D.h"
+#include "app/selection/CameraAngles.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/CameraAngles.h"
 #include "contracts/driver/DrvRecords.h"
 #include "document/DocumentView.h"
 #include "platform/core/Types.h"

@@ -2,7 +2,7 @@
 // a temporary rotate, move or zoom mode; the arrow keys turn the camera; the
 // cursor shows the mode, and the status bar the hint of the scan-area mode.
 #include "app/frame/MainFrame.h"
-#include "app/tools/CameraAngles.h"
+#include "app/selection/CameraAngles.h"
 #include "app/view/SkavoView.h"
 #include "platform/core/KeyState.h"
 #include "platform/core/String.h"

@@ -4,12 +4,12 @@
 // SkavoViewMouseButtons.cpp, SkavoViewKeys.cpp, SkavoViewRubberBands.cpp,
 // SkavoViewPickModes.cpp and SkavoViewModeCommands.cpp.
 #include "app/frame/MainFrame.h"
-#include "app/tools/Select.h"
-#include "app/tools/SelectEllipse.h"
-#include "app/tools/SelectPlanar.h"
-#include "app/tools/SelectPoly.h"
-#include "app/tools/SelectRect.h"
-#include "app/tools/SelectScanEx.h"
+#include "app/selection/Select.h"
+#include "app/selection/SelectEllipse.h"
+#include "app/selection/SelectPlanar.h"
+#include "app/selection/SelectPoly.h"
+#include "app/selection/SelectRect.h"
+#include "app/selection/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"

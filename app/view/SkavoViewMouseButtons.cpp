@@ -1,9 +1,9 @@
 // The main view's mouse buttons and moves: the guard, the effective mode a
 // held key makes, the press that fixes that mode for the whole drag, the
 // right button that ends selecting, and the rotate, move and zoom drags.
+#include "app/selection/CameraAngles.h"
+#include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/CameraAngles.h"
-#include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"

@@ -1,6 +1,6 @@
 #include "document/fuzz/FuzzStreamLoad.h"
 
-#include "document/FileIO.h"
+#include "document/TextFileIO.h"
 #include "document/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
 #include "model/3DObject.h"

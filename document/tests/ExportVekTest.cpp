@@ -1,6 +1,6 @@
 #include "document/ExportVek.h"
 #include "document/ExportToFile.h"
-#include "document/FileIO.h"
+#include "document/TextFileIO.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/tests/TestMesh.h"

@@ -1,7 +1,7 @@
 #include "drivers/framework/MachineInfo.h"
 
-#include "drivers/framework/FileIO.h"
 #include "drivers/framework/ModuleFolder.h"
+#include "drivers/framework/SectionFileReader.h"
 #include "platform/core/Resources.h"
 
 #include <cstdio>

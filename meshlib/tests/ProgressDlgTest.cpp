@@ -1,10 +1,10 @@
 // The progress dialog on a real (off-screen) GUI: percent text, cancel
 // requests, and the main window it keeps disabled while a mesh is built.
-#include "meshlib/gui/ProgressDlg.h"
 #include "meshlib/MeshEngine.h"
 #include "meshlib/MeshStageSet.h"
 #include "meshlib/ProgressException.h"
 #include "meshlib/gui/DialogProgress.h"
+#include "meshlib/gui/MeshProgressDlg.h"
 #include "meshlib/gui/ProgressFactory.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/Language.h"

@@ -3,7 +3,7 @@
 // each edge in single precision, and the angle between the scanning direction
 // and the facing vector of the exact normal of each triangle (0-1-2, and 2-3-0
 // of a quadrilateral).
-#include "model/AbnormalFacetTest.h"
+#include "model/AbnormalFacetCheck.h"
 #include "model/Facet.h"
 #include "model/StepConversion.h"
 #include "model/Vertex.h"

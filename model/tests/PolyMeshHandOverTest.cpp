@@ -1,7 +1,7 @@
 // The hand-over of surface scans to the meshing library: the point exchange
 // file, the binding of the library and the mesh read back.
 #include "model/PolyMeshHandOver.h"
-#include "model/PointExchangeFile.h"
+#include "model/PointExchangeWriter.h"
 #include "model/tests/ArchiveBytes.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "platform/core/FileFind.h"

@@ -6,9 +6,9 @@
 // back).
 #include "ScanEndToEndFixture.h"
 
+#include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/MainFrameIds.h"
-#include "app/tools/Select.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"

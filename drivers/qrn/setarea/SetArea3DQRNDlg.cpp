@@ -4,7 +4,7 @@
 #include "drivers/qrn/QRNDrv.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/setarea/PreviewPlan.h"
-#include "drivers/qrn/setarea/ProgressDlg.h"
+#include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
 #include "platform/ui/Messages.h"
 

@@ -14,12 +14,12 @@
 #include "drivers/qrn/QRNDrv.h"
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/ScanParamQRN.h"
-#include "drivers/qrn/setarea/ProgressDlg.h"
+#include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
 #include "platform/core/Language.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include <gtest/gtest.h>
 

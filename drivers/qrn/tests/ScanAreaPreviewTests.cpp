@@ -14,7 +14,7 @@
 #include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // opens the rotary dialog for mode 0 and the planar dialog for mode 1, and
 // their Scan button scans what they were set to from the simulator.
 #include "SimulatedMachine.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"

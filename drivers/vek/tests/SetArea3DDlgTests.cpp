@@ -3,7 +3,7 @@
 // text that does not evaluate keeps the value), a spin that reads a field
 // being typed in first, and the view buttons' state.
 #include "DriverScanSteps.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/setarea/SetArea3DDlg.h"

@@ -5,7 +5,7 @@
 // machine action of the preview runs, and the pictures on their buttons and
 // beside their fields.
 #include "Preview3DFixture.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/tests/ControlImages.h"

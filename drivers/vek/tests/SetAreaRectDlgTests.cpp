@@ -6,7 +6,7 @@
 // around it: the result kept or dropped, and a scan started by the Scan
 // button.
 #include "SimulatedMachine.h"
-#include "platform/ui/tests/ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/AreaObjectRect.h"

@@ -8,9 +8,9 @@
 
 #include "platform/core/Module.h"
 #include "platform/core/Wait.h"
+#include "platform/ui/GuiKeyState.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/GuiMessagePump.h"
-#include "platform/ui/KeyState.h"
 #include "platform/ui/qt/MessageRoute.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
+#include "platform/ui/GuiKeyState.h"
 #include "platform/ui/GuiThread.h"
-#include "platform/ui/KeyState.h"
 #include "platform/ui/Keys.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
