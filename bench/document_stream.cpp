@@ -5,9 +5,9 @@
 // touches of fresh memory, which cost much on virtual machines). A user's
 // save (BM_StreamSaveFile) and a user's load (BM_StreamLoadFresh) go through
 // files on disk the way the document's Save and Open do.
-#include "document/StreamObjects.h"
-#include "document/TextFileIO.h"
-#include "document/VekFileIO.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/TextFileIO.h"
+#include "document/stream/VekFileIO.h"
 #include "model/Progress.h"
 #include "model/RectObject.h"
 #include "platform/core/Archive.h"

@@ -2,7 +2,7 @@
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "document/StreamStrings.h"
+#include "document/stream/StreamStrings.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"

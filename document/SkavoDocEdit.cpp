@@ -2,7 +2,7 @@
 // views from drawing while the container changes and marks the document
 // modified; a change that fails or is cancelled is taken back at once.
 #include "document/SkavoDoc.h"
-#include "document/UndoParam.h"
+#include "document/undo/UndoParam.h"
 #include "model/AbnormalFaces.h"
 #include "model/ObjComplex.h"
 #include "model/PolyMeshHandOver.h"

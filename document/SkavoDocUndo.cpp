@@ -4,7 +4,7 @@
 #include "document/DocumentView.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "document/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "model/ObjComplex.h"
 
 #include <memory>

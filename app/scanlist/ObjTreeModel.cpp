@@ -2,9 +2,9 @@
 
 #include "app/scanlist/ObjTreeCtrl.h"
 #include "document/DocumentView.h"
-#include "document/Export.h"
 #include "document/SkavoDoc.h"
-#include "document/UndoParam.h"
+#include "document/export/Export.h"
+#include "document/undo/UndoParam.h"
 #include "model/ObjComplex.h"
 #include "model/ObjectFields.h"
 #include "model/RectObject.h"

@@ -1,9 +1,9 @@
 #include "app/shell/ExportCommands.h"
 
 #include "document/DocumentHost.h"
-#include "document/Export.h"
-#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
+#include "document/export/Export.h"
+#include "document/export/ExportXVL.h"
 #include "model/Progress.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/CommonDialogs.h"

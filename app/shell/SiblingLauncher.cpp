@@ -1,9 +1,9 @@
 #include "app/shell/SiblingLauncher.h"
 
 #include "app/shell/AppStrings.h"
-#include "document/Export.h"
-#include "document/ExportHandOver.h"
 #include "document/SkavoDoc.h"
+#include "document/export/Export.h"
+#include "document/export/ExportHandOver.h"
 #include "model/Progress.h"
 #include "platform/core/FileFind.h"
 #include "platform/core/MessageBox.h"

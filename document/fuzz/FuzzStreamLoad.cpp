@@ -1,7 +1,7 @@
 #include "document/fuzz/FuzzStreamLoad.h"
 
-#include "document/TextFileIO.h"
-#include "document/VekFileIO.h"
+#include "document/stream/TextFileIO.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
 #include "model/3DObject.h"
 #include "platform/core/Archive.h"

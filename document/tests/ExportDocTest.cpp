@@ -1,5 +1,5 @@
-#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
+#include "document/export/ExportXVL.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"

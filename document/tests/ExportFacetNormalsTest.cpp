@@ -1,5 +1,5 @@
-#include "document/ExportFacetNormals.h"
-#include "document/ExportFacetNormalLanes.h"
+#include "document/export/ExportFacetNormals.h"
+#include "document/export/ExportFacetNormalLanes.h"
 #include "model/Facet.h"
 #include "model/Vertex.h"
 

@@ -1,4 +1,4 @@
-#include "document/ExportHandOver.h"
+#include "document/export/ExportHandOver.h"
 #include "document/tests/ExportTestSupport.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/TempFiles.h"

@@ -1,9 +1,9 @@
 // Every export written over an existing file: a write that fails or is
 // cancelled leaves the old file byte for byte as it was and no temporary
 // file, and a failure tells the user its cause.
-#include "document/ScanStreamSettings.h"
 #include "document/SkavoDoc.h"
-#include "document/VekFileIO.h"
+#include "document/stream/ScanStreamSettings.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"

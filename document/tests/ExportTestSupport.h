@@ -3,7 +3,7 @@
 // reader program on a written file.
 #pragma once
 
-#include "document/ExportToFile.h"
+#include "document/export/ExportToFile.h"
 #include "model/LineObject.h"
 #include "model/ObjComplex.h"
 #include "model/PointObject.h"

@@ -1,4 +1,4 @@
-#include "document/ExportTextLine.h"
+#include "document/export/ExportTextLine.h"
 #include "document/tests/MemoryStream.h"
 #include "platform/core/Archive.h"
 #include "platform/core/MemFile.h"

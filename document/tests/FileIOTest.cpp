@@ -1,4 +1,4 @@
-#include "document/TextFileIO.h"
+#include "document/stream/TextFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MemFile.h"

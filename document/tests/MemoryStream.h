@@ -1,7 +1,7 @@
 // A CFileIO reading bytes held in memory, and one writing into memory.
 #pragma once
 
-#include "document/TextFileIO.h"
+#include "document/stream/TextFileIO.h"
 #include "platform/core/Archive.h"
 #include "platform/core/MemFile.h"
 

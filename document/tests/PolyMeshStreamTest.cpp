@@ -1,4 +1,4 @@
-#include "document/VekFileIOPM.h"
+#include "document/stream/VekFileIOPM.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/PolyMeshObject.h"

@@ -2,7 +2,7 @@
 // a failed or cancelled change is taken back, a step that cannot be recorded
 // changes nothing, and deleted objects come back in place with one Undo.
 #include "UndoDocumentFixture.h"
-#include "document/UndoParam.h"
+#include "document/undo/UndoParam.h"
 #include "model/AbnormalFaces.h"
 #include "model/PolyMeshHandOver.h"
 #include "model/Progress.h"

@@ -1,5 +1,5 @@
-#include "document/VekFileIOPM.h"
-#include "document/VekLogFileIO.h"
+#include "document/stream/VekFileIOPM.h"
+#include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"

@@ -1,5 +1,5 @@
-#include "document/StreamObjectFactory.h"
-#include "document/VekFileIO.h"
+#include "document/stream/StreamObjectFactory.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/BinaryBuilder.h"
 #include "document/tests/MemoryStream.h"
 #include "model/3DObject.h"

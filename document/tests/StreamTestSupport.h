@@ -2,9 +2,9 @@
 // and saving through memory, and a field-by-field comparison of loaded models.
 #pragma once
 
-#include "document/ScanStreamSettings.h"
-#include "document/StreamObjects.h"
-#include "document/VekFileIO.h"
+#include "document/stream/ScanStreamSettings.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
 #include "model/RectObject.h"
 #include "model/RotaryObject.h"

@@ -2,7 +2,7 @@
 // concrete without a display, and plain scan objects for line and point blocks.
 #pragma once
 
-#include "document/StreamObjects.h"
+#include "document/stream/StreamObjects.h"
 #include "model/RectObject.h"
 #include "model/RotaryObject.h"
 

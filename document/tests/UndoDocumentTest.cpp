@@ -1,7 +1,7 @@
 // The document's undo steps: the manager bound at every new document, the
 // pushes with the busy view, Undo and Redo, and rename steps.
 #include "UndoDocumentFixture.h"
-#include "document/UndoParam.h"
+#include "document/undo/UndoParam.h"
 
 #include <cstring>
 #include <fstream>

@@ -3,7 +3,7 @@
 // and the undo files present on disk.
 #pragma once
 
-#include "document/UndoHost.h"
+#include "document/undo/UndoHost.h"
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"
 #include "platform/core/tests/ScopedEnv.h"

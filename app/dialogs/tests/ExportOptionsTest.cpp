@@ -5,7 +5,7 @@
 #include "app/dialogs/PGOptionDlg.h"
 #include "app/dialogs/StlOptionDlg.h"
 #include "app/dialogs/XVLOptDlg.h"
-#include "document/ExportXVL.h"
+#include "document/export/ExportXVL.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "platform/core/ScriptedMessageBox.h"
 
