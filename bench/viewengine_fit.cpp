@@ -9,11 +9,11 @@
 #include "PlaneScanScene.h"
 
 #include "platform/geometry/3DTransform.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 
 #include "platform/core/ParallelRanges.h"
 #include "platform/geometry/3DTransform.h"
-#include "viewengine/GLViewVertexBuffer.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 #include "model/DisplayVertex.h"
 #include "model/ModelPreferences.h"
 #include "model/ObjectFields.h"
-#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/buffers/IVertexBuffer.h"
 
 #include <algorithm>
 #include <array>

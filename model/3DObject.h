@@ -14,7 +14,7 @@
 #include "model/VertexPtrArray.h"
 #include "platform/core/String.h"
 #include "platform/geometry/Vector.h"
-#include "viewengine/GLViewRecords.h"
+#include "viewengine/engine/Records.h"
 
 class CArchive;
 class CReflectionProgress;

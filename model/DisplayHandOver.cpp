@@ -6,8 +6,8 @@
 #include "model/Vertex.h"
 #include "model/VertexArray.h"
 #include "model/VertexPtrArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 #include <algorithm>
 #include <iterator>

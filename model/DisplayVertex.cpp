@@ -1,6 +1,6 @@
 #include "model/DisplayVertex.h"
 
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 POINT DisplayVertexPixel(CGLViewVertex* pView, int screen) {
     return *pView->GetPixel(screen);

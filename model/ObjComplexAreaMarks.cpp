@@ -4,7 +4,7 @@
 #include "model/ObjComplex.h"
 #include "model/RectObject.h"
 #include "model/SelectionAreas.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 namespace {
 

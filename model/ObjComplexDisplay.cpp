@@ -5,7 +5,7 @@
 #include "model/ObjComplex.h"
 #include "model/PolyMeshObject.h"
 #include "model/RectObject.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 BOOL C3DObjComplex::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, BOOL bCurrentOnly,
                                  BOOL bKeepBottomFacets) {

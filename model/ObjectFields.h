@@ -1,7 +1,7 @@
 // Archive forms of the fixed-size fields of a scan object: names and material.
 #pragma once
 
-#include "viewengine/GLViewRecords.h"
+#include "viewengine/engine/Records.h"
 
 #include <array>
 

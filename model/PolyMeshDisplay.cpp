@@ -2,8 +2,8 @@
 // list and facet list.
 #include "model/DisplayHandOver.h"
 #include "model/PolyMeshObject.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 BOOL C3DPolyMeshObject::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL /*bAsLines*/,
                                      BOOL /*bKeepBottomFacets*/) {

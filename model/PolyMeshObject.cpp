@@ -3,7 +3,7 @@
 #include "model/ArchiveIO.h"
 #include "model/DisplayVertex.h"
 #include "model/ScanDefaults.h"
-#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/buffers/IVertexBuffer.h"
 
 #include <optional>
 

@@ -1,8 +1,8 @@
 // Boundary edges of a mesh object and their hand-over to the view.
 #include "model/PolyMeshObject.h"
 
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 #include <algorithm>
 

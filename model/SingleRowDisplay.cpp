@@ -4,8 +4,8 @@
 #include "model/DisplayHandOver.h"
 #include "model/LineObject.h"
 #include "model/PointObject.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 BOOL C3DSingleRowObject::BuildRowBuffer(IGLViewVertexBufferCtrl* pCtrl, int type,
                                         int nMinVertices) {

@@ -4,8 +4,8 @@
 // are appended to the polygon buffer.
 #include "model/DisplayHandOver.h"
 #include "model/RectObject.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
 
 #include <algorithm>
 #include <climits>

@@ -10,7 +10,7 @@
 #include "platform/ui/Messages.h"
 #include "platform/ui/PrintDialogs.h"
 #include "platform/ui/WindowDc.h"
-#include "viewengine/PrintablePage.h"
+#include "viewengine/engine/PrintablePage.h"
 
 namespace {
 

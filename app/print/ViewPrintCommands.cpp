@@ -6,7 +6,7 @@
 #include "app/print/PrintPageSetupDlg.h"
 #include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
-#include "viewengine/3DGLView.h"
+#include "viewengine/engine/3DGLView.h"
 
 void PrintView(C3DGLView& view, BOOL direct) {
     if (direct) {

@@ -1,7 +1,7 @@
 // The scoped pen and hollow brush of the selection tools' overlay drawing.
 #include "app/selection/OverlayPen.h"
 
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 COverlayPen::COverlayPen(IGLViewDrawEngine2D* engine, int width, COLORREF colour)
     : m_pEngine(engine) {

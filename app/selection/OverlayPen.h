@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "viewengine/GLViewRecords.h"
+#include "viewengine/engine/Records.h"
 
 class IGLViewDrawEngine2D;
 

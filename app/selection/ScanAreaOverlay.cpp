@@ -1,10 +1,10 @@
 // Building and removing the scan-area tools' overlay buffers.
 #include "app/selection/ScanAreaOverlay.h"
 
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewRecords.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Records.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,7 +3,7 @@
 // buffer list (which owns them from then on), not pickable; and their removal.
 #pragma once
 
-#include "viewengine/GLViewShapes.h"
+#include "viewengine/buffers/Shapes.h"
 
 #include <array>
 #include <vector>

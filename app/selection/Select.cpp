@@ -5,13 +5,13 @@
 #include "app/selection/OverlayPen.h"
 #include "model/ObjComplex.h"
 #include "model/Vertex.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/PixelDistance.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
+#include "viewengine/screen/PixelDistance.h"
 
 namespace {
 

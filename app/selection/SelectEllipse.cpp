@@ -2,7 +2,7 @@
 #include "app/selection/SelectEllipse.h"
 
 #include "app/selection/OverlayPen.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 void CSelectEllipse::Draw(IGLViewDrawEngine2D* engine) {
     if (!HasCurrent()) {

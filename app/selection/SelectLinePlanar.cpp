@@ -5,9 +5,9 @@
 #include "app/selection/OverlayPen.h"
 #include "app/selection/ScanAreaOverlay.h"
 #include "app/selection/WorldToPixel.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -8,9 +8,9 @@
 #include "app/selection/ScanAreaOverlay.h"
 #include "app/selection/WorldToPixel.h"
 #include "model/ObjComplex.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <algorithm>
 #include <cmath>

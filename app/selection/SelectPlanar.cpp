@@ -7,11 +7,11 @@
 #include "app/selection/ScanAreaOverlay.h"
 #include "app/selection/WorldToPixel.h"
 #include "platform/geometry/3DTransform.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 #include <algorithm>
 #include <cmath>

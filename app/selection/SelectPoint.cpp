@@ -6,8 +6,8 @@
 #include "app/selection/ScanAreaOverlay.h"
 #include "app/selection/WorldToPixel.h"
 #include "model/ObjComplex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 #include "app/selection/SelectPoly.h"
 
 #include "app/selection/OverlayPen.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 void CSelectPoly::Press(POINT pt) {
     if (m_nState == -1) {

@@ -3,7 +3,7 @@
 
 #include "app/selection/OverlayPen.h"
 #include "platform/ui/Geometry.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 void CSelectRect::RemoveLast() {
     if (!m_completed.empty()) {

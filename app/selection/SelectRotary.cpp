@@ -7,8 +7,8 @@
 #include "app/selection/ScanAreaOverlay.h"
 #include "model/ObjComplex.h"
 #include "model/Vertex.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <cstring>
 #include <utility>

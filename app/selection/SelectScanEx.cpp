@@ -8,13 +8,13 @@
 #include "model/ModelPreferences.h"
 #include "model/ObjComplex.h"
 #include "model/StepConversion.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <algorithm>
 #include <climits>

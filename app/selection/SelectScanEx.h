@@ -8,7 +8,7 @@
 
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
-#include "viewengine/GLViewRecords.h"
+#include "viewengine/engine/Records.h"
 
 #include <vector>
 

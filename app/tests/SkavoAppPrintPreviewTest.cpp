@@ -12,8 +12,8 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <QTest>
 

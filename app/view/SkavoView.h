@@ -24,8 +24,8 @@
 #include "contracts/driver/DrvRecords.h"
 #include "document/DocumentView.h"
 #include "platform/core/Types.h"
-#include "viewengine/3DGLView.h"
-#include "viewengine/GLViewConst.h"
+#include "viewengine/engine/3DGLView.h"
+#include "viewengine/engine/Constants.h"
 
 #include <memory>
 

@@ -20,7 +20,7 @@
 #include "document/SkavoDoc.h"
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"
-#include "viewengine/IGLViewDevice.h"
+#include "viewengine/engine/IDevice.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "platform/core/String.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Messages.h"
-#include "viewengine/GLViewConst.h"
+#include "viewengine/engine/Constants.h"
 
 namespace {
 

@@ -18,9 +18,9 @@
 #include "model/ObjComplex.h"
 #include "platform/core/String.h"
 #include "platform/ui/Cursor.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 namespace {
 

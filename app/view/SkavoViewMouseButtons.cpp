@@ -8,10 +8,10 @@
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
 #include "platform/ui/Messages.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 BOOL CSkavoView::HasViewData() const {
     const CSkavoDoc* pDoc = GetDocument();

@@ -6,8 +6,8 @@
 #include "app/view/SkavoView.h"
 #include "model/Vertex.h"
 #include "platform/ui/Cursor.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/screen/IScreen.h"
 
 namespace {
 

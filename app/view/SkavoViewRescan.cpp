@@ -18,7 +18,7 @@
 #include "model/RectObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/Wnd.h"
-#include "viewengine/IGLViewDevice.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <memory>
 #include <vector>

@@ -10,7 +10,7 @@
 #include "model/LRect.h"
 #include "model/ObjComplex.h"
 #include "platform/core/Exceptions.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/screen/IScreen.h"
 
 #include <memory>
 #include <new>

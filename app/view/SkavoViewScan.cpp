@@ -20,13 +20,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/Tick.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewRecords.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/Records.h"
 
 #include <algorithm>
 #include <cstdlib>

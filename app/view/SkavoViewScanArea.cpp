@@ -18,8 +18,8 @@
 #include "document/SkavoDoc.h"
 #include "model/3DObject.h"
 #include "model/ObjComplex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
 
 C3DTransform* CSkavoView::ActiveTransform() const {
     IGLViewScreen* pScreen = ActiveScreen();

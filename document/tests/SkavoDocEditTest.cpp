@@ -8,7 +8,7 @@
 #include "model/Progress.h"
 #include "model/ProgressDisplay.h"
 #include "model/tests/CancellingProgress.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "UndoTestSupport.h"
 #include "document/SkavoDoc.h"
 #include "model/tests/ScanBlocks.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 #include "model/tests/TestObject.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/tests/FakeEngine.h"
 
 #include <gtest/gtest.h>

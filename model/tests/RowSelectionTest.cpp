@@ -2,7 +2,7 @@
 // Display vertices are made by the view-engine library; these tests need it.
 #include "TestObject.h"
 #include "model/VertexArray.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 

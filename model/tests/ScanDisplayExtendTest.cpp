@@ -8,12 +8,12 @@
 #include "model/RectObject.h"
 #include "model/tests/ScanBlocks.h"
 #include "model/tests/SurfaceFixtures.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewIndexArray.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/buffers/IndexArray.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
 

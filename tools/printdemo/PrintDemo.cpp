@@ -11,7 +11,7 @@
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/WindowImage.h"
-#include "viewengine/3DGLView.h"
+#include "viewengine/engine/3DGLView.h"
 
 #include <cstdio>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "platform/core/Thread.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/DrawThreadCtrl.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
 
 #include <gtest/gtest.h>
 

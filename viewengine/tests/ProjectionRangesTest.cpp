@@ -6,11 +6,11 @@
 // alone; and a buffer hears of changed pixels exactly when one changed.
 #include "platform/core/ParallelRanges.h"
 #include "platform/geometry/3DTransform.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 // addresses of its vertices and polygons, and gives the room back when it is
 // made again or deleted.
 #include "platform/core/PrefaultedBlocks.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewIndexArray.h"
-#include "viewengine/GLViewVertexBuffer.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/buffers/IndexArray.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/PrintInfo.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
-#include "viewengine/3DGLView.h"
+#include "viewengine/engine/3DGLView.h"
 
 #include <QDir>
 #include <QFile>

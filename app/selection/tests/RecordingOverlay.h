@@ -2,7 +2,7 @@
 // tools draw and which pens and brushes they make, select and release.
 #pragma once
 
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <cstdio>
 #include <string>

@@ -5,7 +5,7 @@
 #include "app/selection/tests/RecordingOverlay.h"
 #include "model/ObjComplex.h"
 #include "model/Vertex.h"
-#include "viewengine/PixelDistance.h"
+#include "viewengine/screen/PixelDistance.h"
 #include "viewengine/tests/SoftSceneFixture.h"
 
 #include <gtest/gtest.h>

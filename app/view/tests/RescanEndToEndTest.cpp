@@ -14,7 +14,7 @@
 #include "model/RectObject.h"
 #include "model/Vertex.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <QTest>
 #include <QWidget>

@@ -25,12 +25,12 @@
 #include "platform/core/CmdTarget.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 #include <QTest>
 #include <QWidget>

@@ -10,10 +10,10 @@
 #include "model/Vertex.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/GuiThread.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <cstdlib>
 

@@ -9,10 +9,10 @@
 #include "model/RectObject.h"
 #include "model/Vertex.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 #include <QApplication>
 #include <QKeyEvent>
