@@ -26,7 +26,7 @@
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "document/testing/TestDocumentHost.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Language.h"
 #include "platform/core/Wait.h"
 #include "platform/ui/DocTemplate.h"

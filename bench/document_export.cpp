@@ -8,8 +8,8 @@
 #include "document/export/ExportPointCloud.h"
 #include "document/export/ExportStl.h"
 #include "document/export/ExportToFile.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 #include "platform/core/File.h"
 
 #include <benchmark/benchmark.h>

@@ -9,7 +9,7 @@
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "model/Progress.h"
-#include "model/RectObject.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Document.h"
 #include "platform/core/File.h"

@@ -3,8 +3,8 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/stream/StreamStrings.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/PathSplit.h"
 

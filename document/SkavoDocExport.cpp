@@ -14,8 +14,8 @@
 #include "document/export/ExportXVL.h"
 #include "document/stream/ScanStreamSettings.h"
 #include "document/stream/TextFileIO.h"
-#include "model/ObjComplex.h"
 #include "model/Progress.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 
 #include <memory>

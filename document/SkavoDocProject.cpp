@@ -12,9 +12,9 @@
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "document/stream/VekLogFileIO.h"
-#include "model/ObjComplex.h"
 #include "model/Progress.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/FrameworkStrings.h"
 

@@ -5,7 +5,7 @@
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "document/undo/UndoHost.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <memory>
 

@@ -3,7 +3,7 @@
 
 #include "document/DrvIfScanDriver.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 
 #include <algorithm>
 #include <cassert>

@@ -3,7 +3,7 @@
 #include "app/scanlist/PropertyDlg.h"
 #include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/KeyState.h"
 #include "platform/ui/Controls.h"

@@ -5,9 +5,9 @@
 #include "document/SkavoDoc.h"
 #include "document/export/Export.h"
 #include "document/undo/UndoParam.h"
-#include "model/ObjComplex.h"
-#include "model/ObjectFields.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
 
 #include <algorithm>
 #include <cctype>

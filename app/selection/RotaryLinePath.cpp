@@ -2,7 +2,7 @@
 #include "app/selection/RotaryLinePath.h"
 
 #include "app/selection/RotaryRawGrid.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <cstdint>
 

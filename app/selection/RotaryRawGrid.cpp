@@ -2,9 +2,9 @@
 #include "app/selection/RotaryRawGrid.h"
 
 #include "app/rescan/ScanAreaGeometry.h"
-#include "model/3DObject.h"
-#include "model/StepConversion.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/3DObject.h"
+#include "model/scan/StepConversion.h"
 
 CRotaryRawGrid::CRotaryRawGrid(C3DObject& object, const tagSCANMODEINFO& mode)
     : m_object(object), m_mode(mode) {

@@ -2,8 +2,8 @@
 #include "app/selection/RotarySurfaceHit.h"
 
 #include "app/selection/RotaryRawGrid.h"
-#include "model/ObjComplex.h"
-#include "model/StepConversion.h"
+#include "model/objects/ObjComplex.h"
+#include "model/scan/StepConversion.h"
 
 #include <cmath>
 

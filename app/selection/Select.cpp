@@ -3,8 +3,8 @@
 #include "app/selection/Select.h"
 
 #include "app/selection/OverlayPen.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/Index.h"
 #include "viewengine/engine/IDevice.h"

@@ -5,7 +5,7 @@
 #include "app/selection/OverlayPen.h"
 #include "app/selection/ScanAreaOverlay.h"
 #include "app/selection/WorldToPixel.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/engine/IDrawEngine2D.h"
 

@@ -5,8 +5,8 @@
 #include "app/rescan/ScanAreaGeometry.h"
 #include "app/selection/OverlayPen.h"
 #include "app/selection/ScanAreaOverlay.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
 #include "viewengine/engine/Constants.h"
 #include "viewengine/engine/IDevice.h"
 

@@ -2,7 +2,7 @@
 
 #include "drvclient/QRNDrvIf.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 
 #include <climits>

@@ -18,7 +18,7 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "viewengine/engine/IDevice.h"
 

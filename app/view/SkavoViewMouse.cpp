@@ -15,7 +15,7 @@
 #include "document/DrvIfScanDriver.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/String.h"
 #include "platform/ui/Cursor.h"
 #include "viewengine/engine/IDevice.h"

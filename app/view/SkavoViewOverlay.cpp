@@ -12,7 +12,7 @@
 #include "app/selection/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 void CSkavoView::DrawToolOverlay(IGLViewDrawEngine2D* drawer) {
     const int screen = ActiveScreenIndex();

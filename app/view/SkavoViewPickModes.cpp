@@ -4,7 +4,7 @@
 #include "app/dialogs/DispCoordDlgBar.h"
 #include "app/selection/Select.h"
 #include "app/view/SkavoView.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
 #include "platform/ui/Cursor.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/screen/IScreen.h"

@@ -7,8 +7,8 @@
 #include "app/selection/SelectRect.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/LRect.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/scan/LRect.h"
 #include "platform/core/Exceptions.h"
 #include "viewengine/screen/IScreen.h"
 

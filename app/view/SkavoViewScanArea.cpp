@@ -16,8 +16,8 @@
 #include "app/selection/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/screen/IScreen.h"
 

@@ -3,7 +3,7 @@
 // header, body and footer, through the archive of the opened file.
 #pragma once
 
-#include "model/Facet.h"
+#include "model/mesh/Facet.h"
 #include "platform/core/String.h"
 #include "platform/core/Types.h"
 

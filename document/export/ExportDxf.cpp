@@ -1,10 +1,10 @@
 #include "document/export/ExportDxf.h"
 
 #include "document/export/ExportTextLine.h"
-#include "model/Facet.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Archive.h"
 
 #include <string>

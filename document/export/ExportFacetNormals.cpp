@@ -2,8 +2,8 @@
 
 #include "document/export/Export.h"
 #include "document/export/ExportFacetNormalLanes.h"
-#include "model/Facet.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
 
 #include <cmath>
 

@@ -1,8 +1,8 @@
 #include "document/export/ExportIgesCurve.h"
 
 #include "document/export/ExportIgesFile.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/MessageBox.h"

@@ -1,7 +1,7 @@
 #include "document/export/ExportIgesFit.h"
 
-#include "model/Vertex.h"
-#include "model/VertexArray.h"
+#include "model/mesh/Vertex.h"
+#include "model/mesh/VertexArray.h"
 
 #include <cmath>
 

@@ -1,10 +1,10 @@
 #include "document/export/ExportPointCloud.h"
 
 #include "document/export/ExportTextLine.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Archive.h"
 
 #include <string_view>

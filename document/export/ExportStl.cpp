@@ -3,8 +3,8 @@
 #include "document/export/ExportFacetNormals.h"
 #include "document/export/ExportStlVertexText.h"
 #include "document/export/ExportTextLine.h"
-#include "model/Facet.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 

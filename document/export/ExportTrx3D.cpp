@@ -1,9 +1,9 @@
 #include "document/export/ExportTrx3D.h"
 
-#include "model/Facet.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 

@@ -2,7 +2,7 @@
 
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIOPM.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <algorithm>
 #include <vector>

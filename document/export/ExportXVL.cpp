@@ -1,11 +1,11 @@
 #include "document/export/ExportXVL.h"
 
 #include "document/export/ExportXVLExchange.h"
-#include "model/Facet.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 
 #include <unordered_set>

@@ -1,8 +1,8 @@
 #include "document/export/ExportXVLExchange.h"
 
 #include "document/export/Export.h"
-#include "model/Facet.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
 #include "platform/core/Archive.h"
 #include "platform/core/File.h"
 #include "platform/core/LastError.h"

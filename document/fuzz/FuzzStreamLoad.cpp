@@ -3,7 +3,7 @@
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MemFile.h"

@@ -9,7 +9,7 @@
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoMgr.h"
 #include "document/undo/UndoParam.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MemFile.h"

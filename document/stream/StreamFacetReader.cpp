@@ -1,9 +1,9 @@
 #include "document/stream/StreamFacetReader.h"
 
 #include "document/stream/StreamObjects.h"
-#include "model/Facet.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "document/FacetEdgeMarks.h"
-#include "model/VertexPtrArray.h"
+#include "model/mesh/VertexPtrArray.h"
 
 #include <cstdint>
 

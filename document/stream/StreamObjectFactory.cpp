@@ -1,9 +1,9 @@
 #include "document/stream/StreamObjectFactory.h"
 
-#include "model/LineObject.h"
-#include "model/PointObject.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/PointObject.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 
 std::unique_ptr<C3DObject> CScanObjectFactory::NewObject(StreamObjectClass objectClass) {
     switch (objectClass) {

@@ -1,6 +1,6 @@
 #include "document/stream/StreamObjects.h"
 
-#include "model/RectObject.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "document/stream/StreamRowReader.h"
 
 #include "document/stream/StreamObjects.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 // the open row and the rows after it.
 #pragma once
 
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>

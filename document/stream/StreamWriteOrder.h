@@ -7,8 +7,8 @@
 #pragma once
 
 #include "document/stream/StreamObjects.h"
-#include "model/3DObject.h"
-#include "model/RectObject.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/RectObject.h"
 
 // Calls startRow() per row and vertex(const CVertex&) per written vertex
 // (after numbering it); stops with FALSE as soon as vertex returns FALSE.

@@ -5,8 +5,8 @@
 #include "document/stream/StreamTags.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
-#include "model/ObjectFields.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 
 #include <bit>

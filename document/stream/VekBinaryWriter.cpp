@@ -4,7 +4,7 @@
 #include "document/stream/StreamWriteOrder.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
-#include "model/Facet.h"
+#include "model/mesh/Facet.h"
 #include "platform/core/Archive.h"
 
 #include <array>

@@ -2,10 +2,10 @@
 
 #include "document/stream/StreamObjects.h"
 #include "document/stream/TextFileIO.h"
-#include "model/3DObject.h"
-#include "model/Facet.h"
 #include "model/Progress.h"
-#include "model/RectObject.h"
+#include "model/mesh/Facet.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Archive.h"
 #include "platform/core/CLocale.h"
 #include "platform/core/Exceptions.h"

@@ -3,7 +3,7 @@
 #include "document/stream/StreamTags.h"
 #include "document/stream/StreamWriteOrder.h"
 #include "document/stream/TextFileIO.h"
-#include "model/PolyMeshObject.h"
+#include "model/objects/PolyMeshObject.h"
 
 #include <cmath>
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "document/stream/StreamObjects.h"
 #include "document/stream/VekFileIO.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 
 #include <cctype>
 #include <cstring>

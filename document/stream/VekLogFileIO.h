@@ -16,7 +16,7 @@
 
 #include "document/stream/ScanStreamSettings.h"
 #include "document/stream/TextFileIO.h"
-#include "model/ScanLogIf.h"
+#include "model/scan/ScanLogIf.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "model/ModelPreferences.h"
-#include "model/ObjectFields.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 
 #include <algorithm>

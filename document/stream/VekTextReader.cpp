@@ -6,8 +6,8 @@
 #include "document/stream/StreamText.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
-#include "model/ObjectFields.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
 

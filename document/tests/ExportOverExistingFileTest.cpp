@@ -7,7 +7,7 @@
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
 #include "platform/core/tests/WriteFaults.h"
 

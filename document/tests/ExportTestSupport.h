@@ -4,10 +4,10 @@
 #pragma once
 
 #include "document/export/ExportToFile.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PointObject.h"
 #include "model/Progress.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PointObject.h"
 #include "model/tests/SurfaceFixtures.h"
 
 #include <gtest/gtest.h>

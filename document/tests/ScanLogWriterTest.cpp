@@ -5,7 +5,7 @@
 #include "document/tests/MemoryStream.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/tests/TempFolder.h"

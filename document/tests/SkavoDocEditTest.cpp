@@ -3,10 +3,10 @@
 // changes nothing, and deleted objects come back in place with one Undo.
 #include "UndoDocumentFixture.h"
 #include "document/undo/UndoParam.h"
-#include "model/AbnormalFaces.h"
-#include "model/PolyMeshHandOver.h"
 #include "model/Progress.h"
 #include "model/ProgressDisplay.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/files/PolyMeshHandOver.h"
 #include "model/tests/CancellingProgress.h"
 #include "viewengine/buffers/GLViewVertex.h"
 

@@ -4,9 +4,9 @@
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PointObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PointObject.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 

@@ -11,7 +11,7 @@
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/TestObjectFactory.h"
 #include "document/undo/UndoStackCell.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/MemoryStatus.h"
 #include "platform/core/TempFiles.h"
 #include "platform/core/tests/ScopedEnv.h"

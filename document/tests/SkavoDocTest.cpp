@@ -1,6 +1,6 @@
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
 
 #include <gtest/gtest.h>

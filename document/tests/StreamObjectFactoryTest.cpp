@@ -2,7 +2,7 @@
 #include "document/stream/VekFileIO.h"
 #include "document/tests/BinaryBuilder.h"
 #include "document/tests/MemoryStream.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "document/stream/StreamObjects.h"
 #include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 
 #include <string>
 #include <vector>

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "document/stream/StreamObjects.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 
 #include <memory>
 

@@ -2,7 +2,7 @@
 #include "document/tests/MemoryStream.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/Progress.h"
-#include "model/RotaryObject.h"
+#include "model/objects/RotaryObject.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>

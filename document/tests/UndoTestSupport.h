@@ -4,8 +4,8 @@
 #pragma once
 
 #include "document/undo/UndoHost.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 

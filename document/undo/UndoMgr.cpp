@@ -1,7 +1,7 @@
 #include "document/undo/UndoMgr.h"
 
 #include "document/undo/UndoHost.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // would then write into freed memory.
 #pragma once
 
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Array.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/String.h"

@@ -3,8 +3,8 @@
 #include "document/undo/UndoHost.h"
 #include "document/undo/UndoMgr.h"
 #include "document/undo/UndoParam.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 // The facet-number list: spilling from its inline numbers to the heap and
 // back, copies between the two storages, and bitwise relocation.
-#include "model/FacetNumberList.h"
-#include "model/Vertex.h"
+#include "model/mesh/FacetNumberList.h"
+#include "model/mesh/Vertex.h"
 #include "platform/core/Array.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The container's vertex selections and the marks that preview them.
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 #include "model/tests/TestObject.h"

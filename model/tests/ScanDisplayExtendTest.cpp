@@ -3,9 +3,9 @@
 // and after every line the buffers hold what a whole rebuild of the display
 // would make. Two containers take the same lines; one display is extended,
 // the other built again each time, and their buffers are compared.
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "model/tests/ScanBlocks.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "viewengine/buffers/GLViewVertex.h"

@@ -3,7 +3,7 @@
 #include "app/shell/DriverCallbacks.h"
 #include "document/SkavoDoc.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <vector>
 

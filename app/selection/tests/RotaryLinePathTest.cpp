@@ -5,7 +5,7 @@
 #include "ScanToolFixture.h"
 #include "app/selection/SelectLineRotary.h"
 #include "app/selection/tests/RecordingOverlay.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
 #include "model/tests/SurfaceFixtures.h"
 
 #include <gtest/gtest.h>

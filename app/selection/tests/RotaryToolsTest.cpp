@@ -2,7 +2,7 @@
 // lines on the surface, their areas and overlays.
 #include "ScanToolFixture.h"
 #include "app/selection/SelectLineRotary.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
 
 #include <gtest/gtest.h>
 

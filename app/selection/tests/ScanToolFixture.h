@@ -6,9 +6,9 @@
 #pragma once
 
 #include "app/rescan/tests/RescanModeRecords.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 #include "platform/geometry/3DTransform.h"
 #include "viewengine/tests/SoftSceneFixture.h"
 

@@ -3,8 +3,8 @@
 // the picked areas and the drawing of picks and pick line.
 #include "app/selection/Select.h"
 #include "app/selection/tests/RecordingOverlay.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
 #include "viewengine/screen/PixelDistance.h"
 #include "viewengine/tests/SoftSceneFixture.h"
 

@@ -10,9 +10,9 @@
 #include "app/shell/CommandTable.h"
 #include "app/shell/MainFrameIds.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "viewengine/buffers/GLViewVertex.h"
 

@@ -10,7 +10,7 @@
 #include "app/shell/MainFrameIds.h"
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Wait.h"
 
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/Wait.h"

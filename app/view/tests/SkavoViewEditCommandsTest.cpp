@@ -6,8 +6,8 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/ui/QtApplication.h"
 
