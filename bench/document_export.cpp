@@ -10,7 +10,7 @@
 #include "document/export/ExportToFile.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/File.h"
+#include "platform/core/files/File.h"
 
 #include <benchmark/benchmark.h>
 

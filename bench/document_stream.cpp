@@ -10,10 +10,10 @@
 #include "document/stream/VekFileIO.h"
 #include "model/Progress.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Document.h"
-#include "platform/core/File.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/MemFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,7 +9,7 @@
 // with two).
 #include "PlaneScanScene.h"
 
-#include "platform/core/ParallelRanges.h"
+#include "platform/core/threads/ParallelRanges.h"
 #include "platform/geometry/3DTransform.h"
 #include "viewengine/buffers/VertexBuffer.h"
 

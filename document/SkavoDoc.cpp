@@ -6,7 +6,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/PathSplit.h"
+#include "platform/core/strings/PathSplit.h"
 
 #include <algorithm>
 

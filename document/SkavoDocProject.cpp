@@ -15,8 +15,8 @@
 #include "model/Progress.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Archive.h"
-#include "platform/core/FrameworkStrings.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/resources/FrameworkStrings.h"
 
 #include <algorithm>
 #include <cstring>

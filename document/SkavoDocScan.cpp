@@ -16,12 +16,12 @@
 #include "model/ModelStrings.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/CLocale.h"
-#include "platform/core/FrameworkStrings.h"
-#include "platform/core/MemoryStatus.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/TempFiles.h"
-#include "platform/core/Wait.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/strings/CLocale.h"
+#include "platform/core/system/MemoryStatus.h"
+#include "platform/core/threads/Wait.h"
 
 #include <algorithm>
 #include <cstdlib>

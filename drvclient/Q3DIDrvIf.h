@@ -4,8 +4,8 @@
 #pragma once
 
 #include "drvclient/DrvExportTypes.h"
-#include "platform/core/Module.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/system/Module.h"
 
 class CQ3DIDrvIf {
 public:

@@ -9,7 +9,7 @@
 // blocks come from the heap as usual.
 #pragma once
 
-#include "platform/core/HugePages.h"
+#include "platform/core/system/HugePages.h"
 
 #include <cstddef>
 #include <cstdlib>

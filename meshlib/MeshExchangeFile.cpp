@@ -1,8 +1,8 @@
 #include "meshlib/MeshExchangeFile.h"
 
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <cstdint>
 

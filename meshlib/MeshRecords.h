@@ -2,7 +2,7 @@
 #pragma once
 
 #include "meshlib/MeshPoint.h"
-#include "platform/core/InlineList.h"
+#include "platform/core/collections/InlineList.h"
 #include "platform/geometry/Vector.h"
 
 #include <cstddef>

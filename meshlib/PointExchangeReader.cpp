@@ -1,9 +1,9 @@
 #include "meshlib/PointExchangeReader.h"
 
 #include "contracts/exchange/PointExchangeRecord.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <algorithm>
 #include <cstdint>

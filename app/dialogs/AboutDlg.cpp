@@ -4,8 +4,8 @@
 #include "app/shell/DriverConnection.h"
 #include "app/shell/VersionText.h"
 #include "drvclient/QRNDrvIf.h"
-#include "platform/core/Thread.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Icon.h"
 

@@ -7,7 +7,7 @@
 // messages, until the worker and the firmware reader have ended.
 #pragma once
 
-#include "platform/core/WaitableObject.h"
+#include "platform/core/threads/WaitableObject.h"
 #include "platform/ui/Dialog.h"
 
 #include <mutex>

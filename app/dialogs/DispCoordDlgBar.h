@@ -7,7 +7,7 @@
 // deletes itself when its window is destroyed: make it with new.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Dialog.h"
 
 constexpr UINT IDD_DISP_COORD = 312;

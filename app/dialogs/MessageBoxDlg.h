@@ -6,7 +6,7 @@
 // and Escape leave it as it was.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Dialog.h"
 
 constexpr UINT IDD_MESSAGE_BOX = 187;

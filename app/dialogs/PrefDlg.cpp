@@ -2,7 +2,7 @@
 
 #include "app/shell/AppStrings.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "platform/core/Sound.h"
+#include "platform/core/system/Sound.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"

@@ -1,7 +1,7 @@
 #include "app/frame/FrameToolBars.h"
 
 #include "app/shell/MainFrameIds.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Cursor.h"
 
 BOOL CFrameToolBar::OnSetCursor(CWnd*, UINT, UINT) {

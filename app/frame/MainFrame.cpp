@@ -11,7 +11,7 @@
 #include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 namespace {
 

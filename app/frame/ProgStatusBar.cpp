@@ -1,7 +1,7 @@
 #include "app/frame/ProgStatusBar.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WindowDc.h"

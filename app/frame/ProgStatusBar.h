@@ -7,7 +7,7 @@
 // shows it.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/StatusBar.h"
 

@@ -5,7 +5,7 @@
 #include "document/SkavoDoc.h"
 #include "model/objects/3DObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Icon.h"

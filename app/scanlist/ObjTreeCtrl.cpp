@@ -1,6 +1,6 @@
 #include "app/scanlist/ObjTreeCtrl.h"
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/Dialog.h"
 
 namespace {

@@ -3,7 +3,7 @@
 // the text on the clipboard.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Dialog.h"
 
 constexpr UINT IDD_PROPERTY = 213;

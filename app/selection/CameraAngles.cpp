@@ -1,7 +1,7 @@
 // The turn of the camera angles by drags and arrow keys.
 #include "app/selection/CameraAngles.h"
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 // The scan-area tools of the rescans derive from it.
 #pragma once
 
-#include "platform/core/PtrArray.h"
 #include "platform/core/Types.h"
+#include "platform/core/collections/PtrArray.h"
 
 #include <vector>
 

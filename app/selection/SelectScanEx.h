@@ -6,8 +6,8 @@
 // the origin. Each tool holds it as a second base next to its pick tool.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 #include "viewengine/engine/Records.h"
 
 #include <vector>

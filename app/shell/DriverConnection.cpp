@@ -7,7 +7,7 @@
 #include "drvclient/QRNDrvIf.h"
 #include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Cursor.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // scan-end callback is held up by it.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 class CPreference;
 

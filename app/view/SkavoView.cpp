@@ -12,7 +12,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/Dc.h"
 #include "viewengine/buffers/IVertexBuffer.h"

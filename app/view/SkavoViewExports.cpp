@@ -13,8 +13,8 @@
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/FrameWnd.h"
 
 #include <cassert>

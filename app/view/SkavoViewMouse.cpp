@@ -16,7 +16,7 @@
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Cursor.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/screen/IScreen.h"

@@ -19,7 +19,7 @@
 #include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"

@@ -12,8 +12,8 @@
 #include "drvclient/QRNDrvIf.h"
 #include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/String.h"
-#include "platform/core/Wait.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Cursor.h"
 
 namespace {

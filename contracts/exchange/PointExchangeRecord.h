@@ -4,7 +4,7 @@
 // The one reader and the one writer of a record are below.
 #pragma once
 
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <cstdint>
 

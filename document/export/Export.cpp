@@ -7,7 +7,7 @@
 #include "model/objects/PolyMeshObject.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/PathSplit.h"
+#include "platform/core/strings/PathSplit.h"
 
 namespace {
 

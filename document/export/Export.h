@@ -4,8 +4,8 @@
 #pragma once
 
 #include "model/mesh/Facet.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <vector>
 

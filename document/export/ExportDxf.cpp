@@ -5,7 +5,7 @@
 #include "model/mesh/Vertex.h"
 #include "model/objects/LineObject.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <string>
 #include <string_view>

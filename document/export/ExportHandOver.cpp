@@ -1,8 +1,8 @@
 #include "document/export/ExportHandOver.h"
 
-#include "platform/core/LastError.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/LastError.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 // private temporary folder under the fixed names the siblings expect.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 // The mesh editor's hand-over files: the polygon mesh, or the scan data.
 constexpr const char* HANDOVER_MESH_FILE = "$TEMP$.Q3D";

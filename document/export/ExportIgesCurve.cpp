@@ -3,10 +3,10 @@
 #include "document/export/ExportIgesFile.h"
 #include "model/objects/LineObject.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/VersionInfo.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/resources/VersionInfo.h"
 
 #include <cstdio>
 #include <memory>

@@ -1,9 +1,9 @@
 #include "document/export/ExportIgesFile.h"
 
 #include "document/export/ExportIgesLines.h"
-#include "platform/core/Archive.h"
-#include "platform/core/CLocale.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <cstdio>
 

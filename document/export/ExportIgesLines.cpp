@@ -1,6 +1,6 @@
 #include "document/export/ExportIgesLines.h"
 
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <cstdio>
 

@@ -5,7 +5,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <string_view>
 

@@ -5,8 +5,8 @@
 #include "document/export/ExportTextLine.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <bit>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "document/export/ExportFloatText.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <cstddef>
 #include <cstring>

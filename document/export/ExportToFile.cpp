@@ -1,8 +1,8 @@
 #include "document/export/ExportToFile.h"
 
-#include "platform/core/Archive.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/AtomicFile.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include "model/mesh/Vertex.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
 
 #include <cmath>
 #include <cstring>

@@ -3,11 +3,11 @@
 #include "document/export/Export.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
-#include "platform/core/LastError.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/LastError.h"
 
 #include <unordered_map>
 

@@ -4,10 +4,10 @@
 #include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
 #include "model/objects/3DObject.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 namespace {
 

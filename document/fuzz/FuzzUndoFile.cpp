@@ -12,8 +12,8 @@
 #include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -4,8 +4,8 @@
 // the stream names and hands them back only when the whole stream was read.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 constexpr int STREAM_CUSTOM_COLORS = 16;
 

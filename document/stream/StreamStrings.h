@@ -2,7 +2,7 @@
 // the program's string tables are not available (tests, tools).
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 enum : UINT {
     IDS_OLD_VERSION_FILE = 165, // an old-format file loses its colours

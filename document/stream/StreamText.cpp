@@ -1,6 +1,6 @@
 #include "document/stream/StreamText.h"
 
-#include "platform/core/CLocale.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <cstdarg>
 #include <cstdio>

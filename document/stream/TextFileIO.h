@@ -8,8 +8,8 @@
 // end.
 #pragma once
 
-#include "platform/core/Archive.h"
 #include "platform/core/Types.h"
+#include "platform/core/files/Archive.h"
 
 #include <bit>
 #include <cassert>

@@ -5,7 +5,7 @@
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "model/mesh/Facet.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <array>
 #include <cstring>

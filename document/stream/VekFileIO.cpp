@@ -6,9 +6,9 @@
 #include "model/mesh/Facet.h"
 #include "model/objects/3DObject.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Archive.h"
-#include "platform/core/CLocale.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <algorithm>
 #include <cstring>

@@ -8,8 +8,8 @@
 #include "document/stream/VekFileIO.h"
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 
 #include <cstring>
 #include <string>

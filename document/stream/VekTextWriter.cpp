@@ -4,7 +4,7 @@
 #include "document/stream/StreamWriteOrder.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
-#include "platform/core/CLocale.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <array>
 #include <cstdarg>

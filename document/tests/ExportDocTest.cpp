@@ -5,7 +5,7 @@
 #include "document/tests/StreamTestSupport.h"
 #include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/TempFiles.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>

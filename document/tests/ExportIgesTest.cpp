@@ -4,10 +4,10 @@
 #include "document/export/ExportIgesLines.h"
 #include "document/export/ExportToFile.h"
 #include "document/tests/ExportTestSupport.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
 

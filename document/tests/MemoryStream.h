@@ -2,8 +2,8 @@
 #pragma once
 
 #include "document/stream/TextFileIO.h"
-#include "platform/core/Archive.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "document/Preference.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "model/ModelPreferences.h"
-#include "platform/core/ProfileStore.h"
+#include "platform/core/settings/ProfileStore.h"
 
 #include <gtest/gtest.h>
 

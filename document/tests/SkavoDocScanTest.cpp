@@ -12,8 +12,8 @@
 #include "document/tests/TestObjectFactory.h"
 #include "document/undo/UndoStackCell.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/MemoryStatus.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/MemoryStatus.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // table in each of its six languages; the English table and the built-in
 // texts (used where no table is loaded) agree.
 #include "document/stream/StreamStrings.h"
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

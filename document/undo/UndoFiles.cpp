@@ -5,12 +5,12 @@
 #include "document/undo/UndoParam.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
-#include "platform/core/FileFind.h"
-#include "platform/core/LastError.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/LastError.h"
 
 #include <cstring>
 #include <memory>

@@ -12,7 +12,7 @@
 
 #include "document/DocumentView.h"
 #include "document/undo/UndoStackCell.h"
-#include "platform/core/PtrArray.h"
+#include "platform/core/collections/PtrArray.h"
 
 #include <memory>
 

@@ -7,9 +7,9 @@
 
 #include "model/objects/3DObject.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/Array.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/String.h"
+#include "platform/core/collections/Array.h"
+#include "platform/core/strings/String.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "document/undo/UndoStackCell.h"
 
 #include "document/undo/UndoParam.h"
-#include "platform/core/File.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/TempFiles.h"
 
 CUndoStackCell::CUndoStackCell(int nType, CUndoParam* pParam) : m_nType(nType), m_pParam(pParam) {}
 

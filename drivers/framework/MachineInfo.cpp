@@ -2,7 +2,7 @@
 
 #include "drivers/framework/ModuleFolder.h"
 #include "drivers/framework/SectionFileReader.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Resources.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,9 +2,9 @@
 
 #include "drivers/framework/FirmVersion.h"
 #include "drivers/framework/IOPortException.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Thread.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 
 #include <string>
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "platform/core/PtrArray.h"
+#include "platform/core/collections/PtrArray.h"
 
 class CScanModeInfo {
 public:

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "drivers/framework/ScanContext.h"
-#include "platform/core/Event.h"
+#include "platform/core/threads/Event.h"
 
 #include <memory>
 #include <system_error>

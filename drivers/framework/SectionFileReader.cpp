@@ -1,6 +1,6 @@
 #include "drivers/framework/SectionFileReader.h"
 
-#include "platform/core/MemFile.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cctype>
 #include <cerrno>

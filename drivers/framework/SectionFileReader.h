@@ -3,10 +3,10 @@
 // are "key=value".
 #pragma once
 
-#include "platform/core/Archive.h"
-#include "platform/core/File.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/strings/String.h"
 
 class CFileIO {
 public:

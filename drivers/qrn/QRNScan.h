@@ -10,7 +10,7 @@
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/IOPortQRN.h"
 #include "drivers/qrn/LineConverters.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <atomic>
 #include <cstdint>

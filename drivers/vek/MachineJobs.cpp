@@ -1,7 +1,7 @@
 #include "drivers/vek/MachineJobs.h"
 
 #include "drivers/vek/VEKDrv.h"
-#include "platform/core/Thread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/Wnd.h"
 
 #include <memory>

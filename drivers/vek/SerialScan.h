@@ -9,7 +9,7 @@
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/FirmCmdVEK.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <memory>
 #include <thread>

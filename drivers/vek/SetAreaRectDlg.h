@@ -12,7 +12,7 @@
 #include "drivers/framework/view/PictCtrl.h"
 #include "drivers/vek/ButtonMap.h"
 #include "drivers/vek/JoystickPoll.h"
-#include "platform/core/Joystick.h"
+#include "platform/core/system/Joystick.h"
 
 class CViewScreenRect;
 class CVEKDrv;

@@ -8,9 +8,9 @@
 
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Messages.h"

@@ -3,7 +3,7 @@
 #include "VEKDrvIfFixture.h"
 
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "platform/core/PseudoTerminal.h"
+#include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/tests/MappedFiles.h"
 
 #include <gtest/gtest.h>

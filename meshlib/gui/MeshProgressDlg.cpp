@@ -1,8 +1,8 @@
 #include "meshlib/gui/MeshProgressDlg.h"
 
 #include "meshlib/ProgressException.h"
-#include "platform/core/String.h"
-#include "platform/core/Wait.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/DataExchange.h"
 
 #include <cstdio>

@@ -3,7 +3,7 @@
 #include "meshlib/HeadlessProgress.h"
 #include "meshlib/gui/DialogProgress.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/GuiMessagePump.h"
 

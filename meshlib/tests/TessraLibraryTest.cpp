@@ -2,7 +2,7 @@
 // loaded for a command and freed after it.
 #include "contracts/meshlib/Pt2MeshParam.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"

@@ -1,7 +1,7 @@
 #include "model/files/ArchiveIO.h"
 
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
 
 bool ArchiveIsStoring(const CArchive& ar) {
     return ar.IsStoring() != FALSE;

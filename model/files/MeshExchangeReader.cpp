@@ -1,7 +1,7 @@
 // Reading the mesh exchange file of the meshing library into a polygon mesh.
 #include "model/files/ArchiveIO.h"
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <array>
 #include <vector>

@@ -2,7 +2,7 @@
 
 #include "model/files/ArchiveIO.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 namespace {
 

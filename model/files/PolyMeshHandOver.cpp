@@ -2,12 +2,12 @@
 
 #include "model/ModelStrings.h"
 #include "model/files/PointExchangeWriter.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
-#include "platform/core/LastError.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/LastError.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "contracts/meshlib/MeshLibExports.h"
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/Module.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/system/Module.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 // input is read as the file into a polygon mesh, as the program reads it
 // after meshing. A refused file ends with the framework's exception.
 #include "model/objects/PolyMeshObject.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -7,7 +7,7 @@
 // CFacetArray::RemoveAtAndUnlink, CFacetArray::RemoveAllAndUnlink).
 #pragma once
 
-#include "platform/core/Array.h"
+#include "platform/core/collections/Array.h"
 #include "platform/geometry/Vector.h"
 
 #include <cstdint>

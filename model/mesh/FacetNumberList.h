@@ -5,8 +5,8 @@
 // array interface the model code uses for its number lists.
 #pragma once
 
-#include "platform/core/InlineList.h"
 #include "platform/core/Types.h"
+#include "platform/core/collections/InlineList.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 // A boundary edge of a mesh: its start and end vertex.
 #pragma once
 
-#include "platform/core/Array.h"
+#include "platform/core/collections/Array.h"
 
 #include <cstdint>
 #include <vector>

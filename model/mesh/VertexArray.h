@@ -4,8 +4,8 @@
 #include "model/edit/PixelRegion.h"
 #include "model/mesh/Vertex.h"
 #include "model/scan/LRect.h"
-#include "platform/core/Array.h"
-#include "platform/core/PtrArray.h"
+#include "platform/core/collections/Array.h"
+#include "platform/core/collections/PtrArray.h"
 
 class C3DObject;
 class CArchive;

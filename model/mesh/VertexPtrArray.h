@@ -4,7 +4,7 @@
 #pragma once
 
 #include "model/mesh/Vertex.h"
-#include "platform/core/PtrArray.h"
+#include "platform/core/collections/PtrArray.h"
 
 class CVertexArray;
 

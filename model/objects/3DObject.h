@@ -12,7 +12,7 @@
 #include "model/scan/ScanAreaParam.h"
 #include "model/scan/ScanHeader.h"
 #include "model/scan/StepConversion.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/geometry/Vector.h"
 #include "viewengine/engine/Records.h"
 

@@ -3,8 +3,8 @@
 #include "model/objects/ObjectNames.h"
 #include "model/objects/RectObject.h"
 #include "model/objects/ScanObjectFactory.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/Archive.h"
 
 #include <cstring>
 #include <optional>

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "model/objects/3DObject.h"
-#include "platform/core/PtrArray.h"
-#include "platform/core/String.h"
+#include "platform/core/collections/PtrArray.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 #include <ctime>

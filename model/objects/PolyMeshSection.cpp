@@ -2,7 +2,7 @@
 #include "model/objects/PolyMeshObject.h"
 
 #include "model/files/ArchiveIO.h"
-#include "platform/core/Archive.h"
+#include "platform/core/files/Archive.h"
 
 #include <array>
 #include <functional>

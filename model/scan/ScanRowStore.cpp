@@ -4,7 +4,7 @@
 #include "model/mesh/Vertex.h"
 #include "model/mesh/VertexArray.h"
 #include "model/mesh/VertexPtrArray.h"
-#include "platform/core/Array.h"
+#include "platform/core/collections/Array.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,7 +2,7 @@
 // back, copies between the two storages, and bitwise relocation.
 #include "model/mesh/FacetNumberList.h"
 #include "model/mesh/Vertex.h"
-#include "platform/core/Array.h"
+#include "platform/core/collections/Array.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include "model/files/PointExchangeWriter.h"
 #include "model/tests/ArchiveBytes.h"
 #include "model/tests/SurfaceFixtures.h"
-#include "platform/core/FileFind.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/files/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // File, colour and folder choosers.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <string>
 

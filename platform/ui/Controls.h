@@ -4,7 +4,7 @@
 // subclass with SubclassDlgItem / DDX_Control.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/ToolTipCtrl.h"
 #include "platform/ui/TreeCtrl.h"
 #include "platform/ui/Wnd.h"

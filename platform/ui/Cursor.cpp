@@ -1,7 +1,7 @@
 #include "platform/ui/Cursor.h"
 
-#include "platform/core/IconResource.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/IconResource.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/qt/CursorClip.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WndRegistry.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/DataExchange.h"
 
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Wnd.h"
 

@@ -5,8 +5,8 @@
 // FALSE.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CWnd;
 

@@ -3,8 +3,8 @@
 // and the clipboard's text.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Geometry.h"
 
 constexpr int SM_CXSCREEN = 0;

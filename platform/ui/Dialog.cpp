@@ -1,7 +1,7 @@
 #include "platform/ui/Dialog.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/qt/DialogBuilder.h"
 #include "platform/ui/qt/ModalOwner.h"

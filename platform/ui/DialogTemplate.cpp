@@ -1,6 +1,6 @@
 #include "platform/ui/DialogTemplate.h"
 
-#include "platform/core/ResourceText.h"
+#include "platform/core/resources/ResourceText.h"
 #include "platform/ui/Styles.h"
 
 #include <charconv>

@@ -10,12 +10,12 @@
 //     control <class> <id> <x> <y> <width> <height> <styles> [<texts>]
 // Classes: button, edit, static, combobox, listbox, spin, slider, progress,
 // tree, custom. Texts as every resource text format writes them
-// (platform/core/ResourceText.h): "text" for every language, <lang>="text"
+// (platform/core/resources/ResourceText.h): "text" for every language, <lang>="text"
 // for one language, or #<id> for a string of the module's string table.
 #pragma once
 
-#include "platform/core/ResourceText.h"
 #include "platform/core/Types.h"
+#include "platform/core/resources/ResourceText.h"
 #include "platform/ui/Geometry.h"
 
 #include <string>

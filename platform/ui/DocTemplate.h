@@ -9,9 +9,9 @@
 // for the template's file type.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "platform/core/WindowHandle.h"
+#include "platform/core/strings/String.h"
 
 #include <functional>
 #include <memory>

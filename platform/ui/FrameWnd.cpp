@@ -1,7 +1,7 @@
 #include "platform/ui/FrameWnd.h"
 
 #include "platform/core/Document.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/Desktop.h"
 #include "platform/ui/MenuCmdUI.h"

@@ -10,7 +10,7 @@
 // main frame ends the program when it closes.
 #pragma once
 
-#include "platform/core/AcceleratorTable.h"
+#include "platform/core/resources/AcceleratorTable.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/DropFiles.h"
 #include "platform/ui/FrameMessages.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/GuiKeyState.h"
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/QtInput.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/GuiMessagePump.h"
 
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/ProcessState.h"

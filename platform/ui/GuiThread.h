@@ -1,11 +1,11 @@
 // The GUI thread: running work on it from other threads. A thread blocked in
 // a cross-thread SendMessage is served only while the GUI thread runs its
-// event loop or waits with the message-pumping waits of platform/core/Wait.h,
+// event loop or waits with the message-pumping waits of platform/core/threads/Wait.h,
 // which are the one way the GUI thread waits.
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 
 #include <functional>
 

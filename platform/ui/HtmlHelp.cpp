@@ -1,7 +1,7 @@
 #include "platform/ui/HtmlHelp.h"
 
-#include "platform/core/HelpPopups.h"
-#include "platform/core/Process.h"
+#include "platform/core/resources/HelpPopups.h"
+#include "platform/core/system/Process.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
 

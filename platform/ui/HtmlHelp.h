@@ -1,6 +1,6 @@
 // HtmlHelp: the help calls of the program and the driver libraries. Pages
 // open in the desktop's browser; pop-up help shows a control's topic (found
-// through a help-id table, see platform/core/HelpPopups.h) in a small window
+// through a help-id table, see platform/core/resources/HelpPopups.h) in a small window
 // beside the control, which closes at the next click or key.
 #pragma once
 

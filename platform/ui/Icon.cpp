@@ -1,7 +1,7 @@
 #include "platform/ui/Icon.h"
 
-#include "platform/core/IconResource.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/IconResource.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/qt/IconHandle.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/ImageList.h"
 
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/SysColor.h"
 #include "platform/ui/qt/IconHandle.h"
 #include "platform/ui/qt/ImageListAccess.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/Menu.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/qt/MenuModel.h"
 
 #include <algorithm>

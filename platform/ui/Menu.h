@@ -10,9 +10,9 @@
 // destroyed menu is then simply empty.
 #pragma once
 
-#include "platform/core/MenuTemplate.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/resources/MenuTemplate.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Geometry.h"
 
 struct HMENU__;

@@ -2,8 +2,8 @@
 // zoom and closing.
 #include "platform/ui/PreviewView.h"
 
-#include "platform/core/ModuleStrings.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/ModuleStrings.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"

@@ -6,7 +6,7 @@
 // bar) at its rectangle, GetItemRect.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/ControlBar.h"
 #include "platform/ui/FrameMessages.h"
 #include "platform/ui/GdiObjects.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/ToolBar.h"
 
-#include "platform/core/String.h"
-#include "platform/core/ToolBarTemplate.h"
+#include "platform/core/resources/ToolBarTemplate.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GdiObjects.h"
 #include "platform/ui/ImageList.h"

@@ -1,6 +1,6 @@
 #include "platform/ui/ToolTipCtrl.h"
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"

@@ -10,7 +10,7 @@
 // coordinates: the item area, origin at its top left.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Wnd.h"
 
 class CImageList;

@@ -1,8 +1,8 @@
 // The print loop of CView, for the printer and for the print preview.
 #include "platform/ui/View.h"
 
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/PreviewView.h"
 #include "platform/ui/PrintDialogs.h"

@@ -1,7 +1,7 @@
 #include "platform/ui/WinApp.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/MenuCmdUI.h"

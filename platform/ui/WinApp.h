@@ -7,9 +7,9 @@
 #pragma once
 
 #include "platform/core/CmdTarget.h"
-#include "platform/core/ProfileStore.h"
-#include "platform/core/RecentFileList.h"
 #include "platform/core/Types.h"
+#include "platform/core/settings/ProfileStore.h"
+#include "platform/core/settings/RecentFileList.h"
 #include "platform/ui/Cursor.h"
 
 #include <memory>

@@ -10,7 +10,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
 #include "model/objects/RotaryObject.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 #include "tools/DemoWindows.h"
 

@@ -4,7 +4,7 @@
 // rectangle. With --screenshot <file.png> it rests the pointer on that
 // rectangle (so that its tip shows), saves what is on screen and exits.
 // It uses the windowing layer's own calls only.
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/DataExchange.h"

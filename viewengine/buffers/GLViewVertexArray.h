@@ -10,8 +10,8 @@
 // pool.
 #pragma once
 
-#include "platform/core/ParallelRanges.h"
-#include "platform/core/PrefaultedBlocks.h"
+#include "platform/core/system/PrefaultedBlocks.h"
+#include "platform/core/threads/ParallelRanges.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/VertexProjection.h"

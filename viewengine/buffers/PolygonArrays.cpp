@@ -1,7 +1,7 @@
 #include "viewengine/buffers/PolygonArrays.h"
 
-#include "platform/core/ParallelRanges.h"
-#include "platform/core/PrefaultedBlocks.h"
+#include "platform/core/system/PrefaultedBlocks.h"
+#include "platform/core/threads/ParallelRanges.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"

@@ -14,7 +14,7 @@
 // present, early.
 #pragma once
 
-#include "platform/core/PrefaultedBlocks.h"
+#include "platform/core/system/PrefaultedBlocks.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,7 +1,7 @@
 #include "viewengine/engine/DrawThreadCtrl.h"
 
-#include "platform/core/Thread.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiThread.h"
 #include "viewengine/engine/IDrawEngine.h"
 

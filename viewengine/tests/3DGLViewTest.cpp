@@ -5,7 +5,7 @@
 #include "FakeEngine.h"
 
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Thread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/Styles.h"

@@ -1,6 +1,6 @@
 #include "FakeEngine.h"
 
-#include "platform/core/Thread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 #include "viewengine/engine/DrawThreadCtrl.h"

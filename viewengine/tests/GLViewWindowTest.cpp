@@ -2,7 +2,7 @@
 // is registered once more under xvfb-run and skipped elsewhere). The window's
 // pixels are read back from its GL surface, checked, and saved as a bitmap in
 // the test artifacts folder.
-#include "platform/core/Thread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/BitmapInfo.h"
 #include "platform/ui/GlContext.h"
 #include "platform/ui/GuiThread.h"

@@ -4,7 +4,7 @@
 // vertices behind the eye and NaN and infinite positions), after camera,
 // viewport and projection changes and after growth; hidden buffers are left
 // alone; and a buffer hears of changed pixels exactly when one changed.
-#include "platform/core/ParallelRanges.h"
+#include "platform/core/threads/ParallelRanges.h"
 #include "platform/geometry/3DTransform.h"
 #include "viewengine/buffers/VertexBuffer.h"
 #include "viewengine/buffers/VertexBufferCtrl.h"

@@ -4,10 +4,10 @@
 #include "app/dialogs/AboutDlg.h"
 #include "app/shell/DriverConnection.h"
 #include "document/Preference.h"
-#include "platform/core/Language.h"
-#include "platform/core/PseudoTerminal.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "tools/vek-sim/VekSimulator.h"
 

@@ -2,8 +2,8 @@
 // port names the test gives.
 #include "app/dialogs/PrefDlg.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
 

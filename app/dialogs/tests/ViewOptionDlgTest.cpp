@@ -1,6 +1,6 @@
 // The View Options dialog and its colour swatches on an off-screen GUI.
 #include "app/dialogs/ViewOptionDlg.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"

@@ -7,7 +7,7 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/testing/TestDocumentHost.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/GdiObjects.h"

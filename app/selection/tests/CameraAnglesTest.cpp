@@ -1,6 +1,6 @@
 // The camera-angle arithmetic of rotate drags and arrow keys.
 #include "app/selection/CameraAngles.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "app/shell/MainFrameIds.h"
 #include "app/view/ScanChooserDlg.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiThread.h"
 #include "platform/ui/Messages.h"
 

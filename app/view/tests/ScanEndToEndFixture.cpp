@@ -8,7 +8,7 @@
 #include "model/mesh/Vertex.h"
 #include "model/objects/3DObject.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiThread.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"

@@ -11,7 +11,7 @@
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "model/objects/ObjComplex.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 
 #include <gtest/gtest.h>
 

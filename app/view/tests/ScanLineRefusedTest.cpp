@@ -14,8 +14,8 @@
 #include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Wait.h"
 #include "platform/core/tests/FileSizeLimit.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Menu.h"
 
 #include <gtest/gtest.h>

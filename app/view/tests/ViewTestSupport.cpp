@@ -2,7 +2,7 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"

@@ -13,8 +13,8 @@
 // not a finite number) or an empty text for a missing number.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CEvalExpression {
 public:

@@ -4,7 +4,7 @@
 #include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "tools/vek-sim/VekSimulator.h"
 

@@ -2,8 +2,8 @@
 // library files beside the driver library.
 #include "drivers/framework/MachineInfo.h"
 #include "drivers/framework/SectionFileReader.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

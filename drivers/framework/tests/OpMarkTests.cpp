@@ -7,7 +7,7 @@
 #include "StubDriver.h"
 
 #include "drivers/framework/view/ViewScreenBase.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
 #include "platform/ui/GuiThread.h"

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Messages.h"
 
 CProgressDlg::CProgressDlg(UINT captionId) : m_nCaptionId(captionId) {}

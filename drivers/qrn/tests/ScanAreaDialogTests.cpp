@@ -17,7 +17,7 @@
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/tests/ScriptedModal.h"
 

@@ -9,7 +9,7 @@
 #include "drivers/framework/setarea/SetArea3DDlg.h"
 #include "drivers/framework/tests/StubDriver.h"
 #include "drivers/vek/ScanParamUIRect.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

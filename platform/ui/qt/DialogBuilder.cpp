@@ -1,8 +1,8 @@
 #include "platform/ui/qt/DialogBuilder.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Resources.h"
-#include "platform/core/String.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Wnd.h"

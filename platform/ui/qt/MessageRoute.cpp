@@ -1,6 +1,6 @@
 #include "platform/ui/qt/MessageRoute.h"
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/Wnd.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WindowAccess.h"

@@ -6,8 +6,8 @@
 // objects it still had waiting for deletion.
 #include "platform/ui/qt/ProcessState.h"
 
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/GuiKeyState.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/GuiMessagePump.h"

@@ -4,8 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Cursor.h"
 #include "platform/ui/GuiMessageBox.h"
 #include "platform/ui/Wnd.h"

@@ -1,6 +1,6 @@
 #include "UiTestSupport.h"
 
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/ImageList.h"
 #include "platform/ui/Region.h"

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/DataExchange.h"
 #include "platform/ui/Dc.h"

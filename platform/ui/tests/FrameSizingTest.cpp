@@ -5,7 +5,7 @@
 // without a held button (a maximise), are no drag.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/qt/FrameSizing.h"
 #include "platform/ui/qt/WindowAccess.h"

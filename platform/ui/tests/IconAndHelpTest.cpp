@@ -3,8 +3,8 @@
 // a bitmap on a picture static, and pop-up help for a dialog's controls.
 #include "UiTestSupport.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dc.h"
 #include "platform/ui/Dialog.h"

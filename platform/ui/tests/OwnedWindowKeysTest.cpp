@@ -6,8 +6,8 @@
 // a key typed into the frame does.
 #include "UiTestSupport.h"
 
-#include "platform/core/KeyState.h"
-#include "platform/core/Wait.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WinApp.h"

@@ -5,7 +5,7 @@
 // bridge or widget.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/Controls.h"
 #include "platform/ui/Dialog.h"
 #include "platform/ui/WindowDc.h"

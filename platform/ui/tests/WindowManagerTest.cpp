@@ -6,7 +6,7 @@
 // it comes to the front later.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/FrameWnd.h"
 #include "platform/ui/WindowExStyle.h"
 #include "platform/ui/qt/WindowAccess.h"

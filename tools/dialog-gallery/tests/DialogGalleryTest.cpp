@@ -5,7 +5,7 @@
 #include "tools/dialog-gallery/DialogGallery.h"
 #include "tools/dialog-gallery/GalleryIndex.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
