@@ -21,9 +21,9 @@
 #include "platform/core/settings/SettingsStore.h"
 #include "platform/core/strings/PathSplit.h"
 #include "platform/core/system/Module.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/View.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/frames/View.h"
 
 #include <cstring>
 

@@ -14,8 +14,8 @@
 #include "contracts/driver/DrvRecords.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <memory>
 #include <string>

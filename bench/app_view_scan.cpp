@@ -29,11 +29,11 @@
 #include "model/objects/ObjComplex.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/GuiMessagePump.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,8 +7,8 @@
 // engine's.
 #include "PlaneScanScene.h"
 
-#include "platform/ui/GlContext.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/gl/GlContext.h"
 #include "viewengine/engine/Constants.h"
 #include "viewengine/engine/Device.h"
 #include "viewengine/opengl/OpenGLDC.h"

@@ -5,8 +5,8 @@
 // frame under 100 ms, an abort under 20 ms.
 #include "PlaneScanScene.h"
 #include "SoftFrameSetup.h"
-#include "platform/ui/Dc.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 #include "viewengine/engine/Constants.h"

@@ -5,7 +5,7 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <cstdio>
 #include <string>

@@ -6,8 +6,8 @@
 #include "drvclient/QRNDrvIf.h"
 #include "platform/core/threads/Thread.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Icon.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Icon.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/core/threads/WaitableObject.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <mutex>
 #include <string>

@@ -3,10 +3,10 @@
 #include "app/shell/AppStrings.h"
 #include "drvclient/SkavoBaseDrvIf.h"
 #include "platform/core/system/Sound.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Icon.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/gdi/Icon.h"
 
 namespace {
 

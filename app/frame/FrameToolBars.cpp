@@ -2,7 +2,7 @@
 
 #include "app/shell/MainFrameIds.h"
 #include "platform/core/strings/String.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 BOOL CFrameToolBar::OnSetCursor(CWnd*, UINT, UINT) {
     ::SetCursor(::LoadCursor(IDC_TOOLBAR_HAND));

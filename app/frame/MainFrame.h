@@ -9,7 +9,7 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
 
 #include <atomic>
 #include <functional>

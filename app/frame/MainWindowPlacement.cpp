@@ -1,6 +1,6 @@
 #include "app/frame/MainWindowPlacement.h"
 
-#include "platform/ui/WinApp.h"
+#include "platform/ui/windows/WinApp.h"
 
 namespace {
 

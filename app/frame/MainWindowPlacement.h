@@ -3,8 +3,8 @@
 // screen's work area.
 #pragma once
 
-#include "platform/ui/Desktop.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/Desktop.h"
 
 // Restores the frame's normal rectangle from the profile (nothing unless all
 // four values are there) and sets the application's show command from "Show".

@@ -8,8 +8,8 @@
 #pragma once
 
 #include "platform/core/strings/String.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/StatusBar.h"
 
 #include <memory>
 

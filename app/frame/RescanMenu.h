@@ -4,8 +4,8 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/Menu.h"
 
 #include <vector>
 

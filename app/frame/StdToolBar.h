@@ -4,7 +4,7 @@
 #pragma once
 
 #include "app/frame/FrameToolBars.h"
-#include "platform/ui/BmpButton.h"
+#include "platform/ui/controls/BmpButton.h"
 
 class CStdToolBar : public CFrameToolBar {
 public:

@@ -2,7 +2,7 @@
 #include "app/shell/CommandTable.h"
 
 #include "app/shell/MainFrameIds.h"
-#include "platform/ui/FrameMessages.h"
+#include "platform/ui/frames/FrameMessages.h"
 
 #include <algorithm>
 #include <iterator>

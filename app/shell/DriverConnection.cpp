@@ -8,7 +8,7 @@
 #include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 #include <memory>
 #include <vector>

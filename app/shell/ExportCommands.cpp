@@ -6,7 +6,7 @@
 #include "document/export/ExportXVL.h"
 #include "model/Progress.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <cstring>
 

@@ -15,7 +15,7 @@
 #include "model/edit/AbnormalFaces.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/frames/Menu.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"
 

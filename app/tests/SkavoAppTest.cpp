@@ -17,7 +17,7 @@
 #include "platform/core/system/Module.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/View.h"
+#include "platform/ui/frames/View.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/strings/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <ctime>
 

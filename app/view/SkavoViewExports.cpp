@@ -15,7 +15,7 @@
 #include "model/objects/ObjComplex.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/FrameworkStrings.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
 
 #include <cassert>
 #include <new>

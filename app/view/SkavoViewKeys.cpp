@@ -6,8 +6,8 @@
 #include "app/view/SkavoView.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/system/KeyState.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Messages.h"
 #include "viewengine/engine/Constants.h"
 
 namespace {

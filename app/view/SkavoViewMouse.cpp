@@ -17,7 +17,7 @@
 #include "document/SkavoDoc.h"
 #include "model/objects/ObjComplex.h"
 #include "platform/core/strings/String.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/screen/IScreen.h"
 #include "viewengine/screen/IScreenCtrl.h"

@@ -7,7 +7,7 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Messages.h"
 #include "viewengine/engine/Constants.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/screen/IScreen.h"

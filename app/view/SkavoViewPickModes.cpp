@@ -5,7 +5,7 @@
 #include "app/selection/Select.h"
 #include "app/view/SkavoView.h"
 #include "model/mesh/Vertex.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/screen/IScreen.h"
 

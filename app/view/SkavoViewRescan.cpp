@@ -17,7 +17,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 #include "viewengine/engine/IDevice.h"
 
 #include <memory>

@@ -14,7 +14,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 namespace {
 

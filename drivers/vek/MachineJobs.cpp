@@ -2,7 +2,7 @@
 
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/threads/Thread.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <memory>
 

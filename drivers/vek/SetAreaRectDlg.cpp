@@ -9,9 +9,9 @@
 #include "drivers/vek/ViewScreenRect.h"
 #include "drivers/vek/ZUpperPointParam.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <cmath>
 #include <cstdio>

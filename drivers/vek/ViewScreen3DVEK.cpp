@@ -4,7 +4,7 @@
 #include "drivers/vek/AreaObject3DVEK.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "drivers/vek/ViewScreen3DVEK.h"
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 #include <cmath>

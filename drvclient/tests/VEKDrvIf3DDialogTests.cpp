@@ -8,11 +8,11 @@
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "drvclient/VEKDrvIf.h"
-#include "platform/ui/CallbackTimer.h"
-#include "platform/ui/GuiMessagePump.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/CallbackTimer.h"
+#include "platform/ui/windows/GuiMessagePump.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>

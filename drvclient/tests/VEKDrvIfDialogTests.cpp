@@ -11,11 +11,11 @@
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/GuiMessagePump.h"
-#include "platform/ui/GuiThread.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/GuiMessagePump.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

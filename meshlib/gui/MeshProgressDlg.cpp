@@ -3,7 +3,7 @@
 #include "meshlib/ProgressException.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <cstdio>
 

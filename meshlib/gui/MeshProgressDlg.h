@@ -6,8 +6,8 @@
 // request waits until the next CheckCancel, which throws CProgressException.
 #pragma once
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 // Dialog template and caption string of the progress dialog.
 constexpr UINT IDD_MESH_PROGRESS = 1007;

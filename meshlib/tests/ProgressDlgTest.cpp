@@ -9,9 +9,9 @@
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

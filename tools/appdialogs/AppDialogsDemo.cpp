@@ -21,7 +21,7 @@
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/windows/WindowImage.h"
 #include "tools/DemoWindows.h"
 #include "tools/vek-sim/VekSimulator.h"
 

@@ -13,11 +13,11 @@
 #include "platform/core/resources/Resources.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/windows/GuiMessagePump.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <cstdint>
 #include <memory>

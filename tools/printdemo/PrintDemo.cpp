@@ -8,9 +8,9 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/WindowImage.h"
 #include "viewengine/engine/3DGLView.h"
 
 #include <cstdio>

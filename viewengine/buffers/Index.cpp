@@ -3,7 +3,7 @@
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/Vector.h"
 #include "platform/geometry/ZeroTest.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/engine/IDrawEngine2D.h"
 

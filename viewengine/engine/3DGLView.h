@@ -6,7 +6,7 @@
 // pixels of the view's DC and shown through OpenGL at each paint.
 #pragma once
 
-#include "platform/ui/View.h"
+#include "platform/ui/frames/View.h"
 #include "viewengine/engine/DrawRequest.h"
 #include "viewengine/engine/Records.h"
 

@@ -2,7 +2,7 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/geometry/ZeroTest.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"

@@ -2,7 +2,7 @@
 
 #include "platform/core/threads/Thread.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/ui/windows/GuiThread.h"
 #include "viewengine/engine/IDrawEngine.h"
 
 // What the GUI thread needs to deliver a completion: the generation of the

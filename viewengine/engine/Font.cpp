@@ -1,7 +1,7 @@
 #include "viewengine/engine/Font.h"
 
 #include "platform/core/Exceptions.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <cstring>
 #include <memory>

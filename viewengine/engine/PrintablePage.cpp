@@ -2,7 +2,7 @@
 #include "viewengine/engine/PrintablePage.h"
 
 #include "platform/core/MulDiv.h"
-#include "platform/ui/PrinterDc.h"
+#include "platform/ui/printing/PrinterDc.h"
 
 namespace {
 constexpr int TWIPS_PER_INCH = 1440;

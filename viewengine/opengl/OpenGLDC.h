@@ -5,7 +5,7 @@
 // software engine on the same view.
 #pragma once
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 class CGLContext;
 

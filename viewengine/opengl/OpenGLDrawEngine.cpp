@@ -2,9 +2,9 @@
 
 #include "platform/core/Exceptions.h"
 #include "platform/geometry/3DTransform.h"
-#include "platform/ui/BitmapInfo.h"
-#include "platform/ui/GlContext.h"
-#include "platform/ui/GlFontBitmaps.h"
+#include "platform/ui/gdi/BitmapInfo.h"
+#include "platform/ui/gl/GlContext.h"
+#include "platform/ui/gl/GlFontBitmaps.h"
 #include "viewengine/buffers/VertexBuffer.h"
 #include "viewengine/engine/3DGLView.h"
 #include "viewengine/engine/Constants.h"

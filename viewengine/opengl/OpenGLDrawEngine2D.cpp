@@ -1,6 +1,6 @@
 #include "viewengine/opengl/OpenGLDrawEngine2D.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/engine/IDrawEngine.h"
 
 #include <GL/gl.h>

@@ -1,6 +1,6 @@
 #include "viewengine/screen/ScreenResolution.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 // Without a device context the view's usual screen resolution is taken.
 int GLViewLogPixelsX(CDC* dc) {

@@ -1,6 +1,6 @@
 #include "viewengine/soft/SoftDrawEngine.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
 #include "platform/ui/virtualdc/VirtualDibDC.h"
 #include "viewengine/buffers/GLViewVertex.h"

@@ -1,7 +1,7 @@
 #include "viewengine/soft/SoftDrawEngine2D.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 #include "viewengine/engine/IDrawEngine.h"
 #include "viewengine/soft/SoftDrawing.h"
 

@@ -1,9 +1,9 @@
 // The software engine's presenting half: overlays on the composite image,
 // the copy to the window or printer, fonts and snapshots.
 #include "platform/geometry/3DTransform.h"
-#include "platform/ui/BitmapInfo.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/BitmapInfo.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
 #include "platform/ui/virtualdc/VirtualDibDC.h"
 #include "viewengine/buffers/IVertexBuffer.h"

@@ -1,6 +1,6 @@
 #include "viewengine/soft/SoftDrawers.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"

@@ -1,7 +1,7 @@
 #include "viewengine/soft/SoftDrawing.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <map>
 #include <mutex>

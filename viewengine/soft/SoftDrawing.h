@@ -18,7 +18,7 @@ COLORREF BlendColour(const tagGLVIEW_MATERIAL* material, COLORREF background);
 // The ROP2 code of one of the 16 drawing modes; other values give copy.
 int GLViewDrawModeToRop2(int mode);
 
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 // Selects a pen into a DC for one scope and puts the previous pen back.
 class CSoftPenScope {

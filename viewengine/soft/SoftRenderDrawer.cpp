@@ -2,7 +2,7 @@
 
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/ZeroTest.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IndexArray.h"
 #include "viewengine/buffers/VertexBufferPtrArray.h"

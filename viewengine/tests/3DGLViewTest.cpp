@@ -6,9 +6,9 @@
 
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/threads/Thread.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Styles.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Styles.h"
 #include "viewengine/engine/3DGLView.h"
 #include "viewengine/engine/Constants.h"
 #include "viewengine/engine/Device.h"

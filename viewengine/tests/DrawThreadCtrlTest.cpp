@@ -1,8 +1,8 @@
 #include "FakeEngine.h"
 
 #include "platform/core/threads/Thread.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/GuiThread.h"
 #include "viewengine/engine/DrawThreadCtrl.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // pixels are read back from its GL surface, checked, and saved as a bitmap in
 // the test artifacts folder.
 #include "platform/core/threads/Thread.h"
-#include "platform/ui/BitmapInfo.h"
-#include "platform/ui/GlContext.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Styles.h"
+#include "platform/ui/gdi/BitmapInfo.h"
+#include "platform/ui/gl/GlContext.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Styles.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 #include "viewengine/engine/3DGLView.h"

@@ -4,8 +4,8 @@
 // (row 0 at the top).
 #pragma once
 
-#include "platform/ui/GlContext.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/gl/GlContext.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 #include "viewengine/engine/3DGLView.h"

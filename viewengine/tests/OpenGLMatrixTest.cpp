@@ -2,7 +2,7 @@
 // off-screen context (skipped where no OpenGL context can be made).
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/ZeroTest.h"
-#include "platform/ui/GlContext.h"
+#include "platform/ui/gl/GlContext.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

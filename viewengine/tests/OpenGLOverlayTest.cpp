@@ -2,7 +2,7 @@
 // rectangles, xor lines, ellipses, text alignment and the selection overlay.
 #include "OpenGLEngineSupport.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/opengl/OpenGLDrawEngine2D.h"

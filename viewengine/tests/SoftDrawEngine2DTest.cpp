@@ -3,7 +3,7 @@
 // style kept in the engine.
 #include "viewengine/soft/SoftDrawEngine2D.h"
 #include "TestColours.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
 #include "viewengine/engine/BaseDrawEngine.h"
 

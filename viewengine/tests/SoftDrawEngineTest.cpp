@@ -4,8 +4,8 @@
 // snapshots.
 #include "SoftSceneFixture.h"
 
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/GuiThread.h"
 #include "viewengine/engine/3DGLView.h"
 #include "viewengine/engine/IDrawEngine2D.h"
 

@@ -5,7 +5,7 @@
 
 #include "TestColours.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"

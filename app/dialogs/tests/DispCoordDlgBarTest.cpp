@@ -7,7 +7,7 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "app/shell/AppStrings.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/CallbackTimer.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/CallbackTimer.h"
 
 #include <gtest/gtest.h>
 

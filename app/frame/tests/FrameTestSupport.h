@@ -7,8 +7,8 @@
 #include "app/shell/MainFrameIds.h"
 #include "model/Progress.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/View.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 

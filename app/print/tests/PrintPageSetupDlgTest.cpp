@@ -8,11 +8,11 @@
 #include "document/Preference.h"
 #include "document/testing/TestDocumentHost.h"
 #include "platform/core/resources/Language.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -8,11 +8,11 @@
 #include "document/SkavoDoc.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/PrintInfo.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/printing/PrintInfo.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
+#include "platform/ui/windows/Messages.h"
 #include "viewengine/engine/3DGLView.h"
 
 #include <QDir>

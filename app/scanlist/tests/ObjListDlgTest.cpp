@@ -10,11 +10,11 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/system/KeyState.h"
 #include "platform/core/tests/ScopedEnv.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/Desktop.h"
+#include "platform/ui/windows/WinApp.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 

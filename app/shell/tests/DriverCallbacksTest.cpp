@@ -3,7 +3,7 @@
 #include "app/shell/DriverCallbacks.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "app/view/ScanChooserDlg.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/GuiThread.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "model/objects/3DObject.h"
 #include "model/objects/ObjComplex.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/ui/windows/GuiThread.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"

@@ -16,7 +16,7 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/FileSizeLimit.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/frames/Menu.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
 #include "platform/core/resources/Language.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <QApplication>
 

@@ -13,8 +13,8 @@
 #include "document/testing/TestDocumentHost.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 

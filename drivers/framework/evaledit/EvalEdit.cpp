@@ -1,6 +1,6 @@
 #include "drivers/framework/evaledit/EvalEdit.h"
 
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <algorithm>
 #include <charconv>

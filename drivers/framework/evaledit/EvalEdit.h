@@ -7,7 +7,7 @@
 #pragma once
 
 #include "drivers/framework/evaledit/EvalExpression.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <memory>
 

@@ -3,9 +3,9 @@
 // an edit field of a dialog.
 #include "drivers/framework/evaledit/EvalEdit.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -10,9 +10,9 @@
 #include "platform/core/resources/Resources.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Messages.h"
 
 CProgressDlg::CProgressDlg(UINT captionId) : m_nCaptionId(captionId) {}
 

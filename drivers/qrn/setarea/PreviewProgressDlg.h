@@ -6,8 +6,8 @@
 // decides what to stop.
 #pragma once
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_QRN_PROGRESS = 27001;
 constexpr int IDC_PROGRESS_BAR = 1003;

@@ -6,7 +6,7 @@
 #include "drivers/qrn/setarea/PreviewPlan.h"
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <atomic>
 

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "drivers/framework/setarea/SetArea3DDlg.h"
-#include "platform/ui/BmpButton.h"
+#include "platform/ui/controls/BmpButton.h"
 
 #include <cstdint>
 #include <vector>

@@ -9,9 +9,9 @@
 #include "drvclient/QRNDrvIf.h"
 #include "drvclient/VEKDrvIf.h"
 #include "platform/core/tests/MappedFiles.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Wnd.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "drivers/qrn/view/GuideCircles.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "drivers/vek/ViewScreen3DVEK.h"
 #include "drivers/vek/ZUpperPointParam.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <cstdio>
 #include <iterator>

@@ -6,8 +6,8 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/tests/FakeJoystick.h"
 #include "platform/core/tests/ScopedEnv.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

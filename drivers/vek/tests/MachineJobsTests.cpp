@@ -8,9 +8,9 @@
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>

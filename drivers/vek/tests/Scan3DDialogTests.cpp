@@ -8,8 +8,8 @@
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

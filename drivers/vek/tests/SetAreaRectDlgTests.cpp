@@ -18,8 +18,8 @@
 #include "platform/core/system/KeyState.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/HtmlHelp.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <gtest/gtest.h>
 

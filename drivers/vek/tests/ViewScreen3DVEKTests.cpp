@@ -9,7 +9,7 @@
 #include "drivers/framework/view/ViewCursors.h"
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 #include <gtest/gtest.h>
 

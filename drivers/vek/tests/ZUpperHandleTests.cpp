@@ -10,8 +10,8 @@
 #include "drivers/vek/MachineJobs.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/geometry/Matrix4.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

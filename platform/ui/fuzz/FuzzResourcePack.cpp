@@ -11,7 +11,7 @@
 #include "platform/core/resources/ResourcePack.h"
 #include "platform/core/resources/ResourceText.h"
 #include "platform/core/resources/Resources.h"
-#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

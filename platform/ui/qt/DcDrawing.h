@@ -5,10 +5,10 @@
 // the masks of wide lines and filled shapes.
 #pragma once
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/PixelSurface.h"
-#include "platform/ui/Region.h"
-#include "platform/ui/SysColor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/PixelSurface.h"
+#include "platform/ui/gdi/Region.h"
+#include "platform/ui/gdi/SysColor.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/WindowSurface.h"
 

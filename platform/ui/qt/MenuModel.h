@@ -2,7 +2,7 @@
 // that shows menus.
 #pragma once
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/frames/Menu.h"
 
 #include <string>
 #include <vector>

@@ -8,10 +8,10 @@
 
 #include "platform/core/system/Module.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/GuiKeyState.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
 #include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/windows/GuiKeyState.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <QCoreApplication>
 #include <QPointer>

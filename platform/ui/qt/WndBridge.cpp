@@ -1,8 +1,7 @@
 #include "platform/ui/qt/WndBridge.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/CursorClip.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/FrameWidgets.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

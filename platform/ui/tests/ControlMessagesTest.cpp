@@ -4,8 +4,8 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/system/KeyState.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

@@ -5,7 +5,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // that overlap on screen but not in the template, controls outside the dialog.
 #include "UiTestSupport.h"
 
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/dialogs/DialogLayout.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/FrameSizing.h"
 #include "platform/ui/qt/WindowAccess.h"
 

@@ -1,8 +1,8 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <QApplication>
 #include <QMessageBox>

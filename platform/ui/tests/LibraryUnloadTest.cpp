@@ -4,8 +4,8 @@
 #include "platform/core/tests/MappedFiles.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Keys.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "platform/ui/windows/Keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

@@ -8,8 +8,8 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiMessageBox.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>

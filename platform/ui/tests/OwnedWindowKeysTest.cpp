@@ -8,10 +8,10 @@
 
 #include "platform/core/system/KeyState.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <QApplication>
 #include <QLineEdit>

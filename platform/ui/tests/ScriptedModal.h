@@ -3,10 +3,10 @@
 // notification sent to the dialog). The script ends the dialog.
 #pragma once
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/GuiThread.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 // Off-screen device contexts: keeping and discarding the bitmap, blit sizes,
 // the DIB form's header, colour tables and whole-DIB transfers.
 #include "platform/ui/virtualdc/VirtualDC.h"
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/virtualdc/VirtualDibDC.h"
 
 #include <gtest/gtest.h>

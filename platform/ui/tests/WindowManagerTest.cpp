@@ -7,9 +7,9 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 class CVirtualDC : public CDC {
 public:

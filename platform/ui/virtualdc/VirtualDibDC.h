@@ -3,7 +3,7 @@
 // DIB transfer calls.
 #pragma once
 
-#include "platform/ui/BitmapInfo.h"
+#include "platform/ui/gdi/BitmapInfo.h"
 #include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <memory>

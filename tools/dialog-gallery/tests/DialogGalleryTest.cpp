@@ -7,8 +7,8 @@
 
 #include "platform/core/resources/Language.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <gtest/gtest.h>
 

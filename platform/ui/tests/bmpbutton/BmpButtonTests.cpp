@@ -3,11 +3,11 @@
 // desktop's button colours. The test bitmaps are 8 x 8 pixels of one colour
 // each (1 up, 2 down, 3 focus, 4 disabled); the mask (5) is black but for
 // its white top-left 4 x 4 quarter; 6 holds the three classic greys.
-#include "platform/ui/BmpButton.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/ImageList.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/SysColor.h"
+#include "platform/ui/controls/BmpButton.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/SysColor.h"
 
 #include <gtest/gtest.h>
 

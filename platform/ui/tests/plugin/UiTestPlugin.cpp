@@ -7,10 +7,10 @@
 #include "platform/core/system/KeyState.h"
 #include "platform/core/threads/Event.h"
 #include "platform/core/threads/Wait.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <string>
 #include <thread>
