@@ -11,9 +11,9 @@
 // loops and the share of its area facing down (an open scan seen from +z
 // should have almost none).
 
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/MeshShape.h"
 #include "meshlib/tests/ScanScenes.h"

@@ -3,9 +3,9 @@
 // Each definition matches its prototype in contracts/meshlib/MeshLibExports.h.
 #include "contracts/meshlib/MeshLibExports.h"
 #include "contracts/meshlib/Pt2MeshParam.h"
-#include "meshlib/ExceptionReport.h"
-#include "meshlib/TessraVersion.h"
 #include "meshlib/gui/TessraApp.h"
+#include "meshlib/pipeline/ExceptionReport.h"
+#include "meshlib/pipeline/TessraVersion.h"
 
 #define TESSRA_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,6 +1,6 @@
 #include "meshlib/gui/MeshProgressDlg.h"
 
-#include "meshlib/ProgressException.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/dialogs/DataExchange.h"

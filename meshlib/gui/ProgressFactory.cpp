@@ -1,7 +1,7 @@
 #include "meshlib/gui/ProgressFactory.h"
 
-#include "meshlib/HeadlessProgress.h"
 #include "meshlib/gui/DialogProgress.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/dialogs/GuiMessageBox.h"

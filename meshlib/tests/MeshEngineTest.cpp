@@ -1,5 +1,5 @@
-#include "meshlib/MeshEngine.h"
-#include "meshlib/ProgressException.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"

@@ -1,11 +1,11 @@
 // The progress dialog on a real (off-screen) GUI: percent text, cancel
 // requests, and the main window it keeps disabled while a mesh is built.
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshStageSet.h"
-#include "meshlib/ProgressException.h"
 #include "meshlib/gui/DialogProgress.h"
 #include "meshlib/gui/MeshProgressDlg.h"
 #include "meshlib/gui/ProgressFactory.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshStageSet.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
