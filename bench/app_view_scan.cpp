@@ -97,7 +97,6 @@ public:
 struct Program {
     std::filesystem::path folder;
     CTestDocumentHost host;
-    host.m_bAskDispData = FALSE;
     CBenchApp app;
     CScriptedDrvIf drv;
     std::unique_ptr<CSingleDocTemplate> templ;
@@ -114,6 +113,7 @@ struct Program {
         SetResourceLanguage("en");
         SetDocumentHost(&host);
         host.m_pDrvIf = &drv;
+        host.m_bAskDispData = FALSE;
         host.m_pref.m_nGL = 0;
         host.m_pref.m_bNotifyScanEnd = FALSE;
         drv.SetAreaLines({kLines}, kPoints);
