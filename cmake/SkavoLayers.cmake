@@ -81,3 +81,9 @@ function(skavo_layers_finish)
   cmake_language(EVAL CODE
     "cmake_language(DEFER DIRECTORY [[${CMAKE_SOURCE_DIR}]] CALL _skavo_write_layers)")
 endfunction()
+
+# The check's own tests on small made-up trees.
+find_program(SKAVO_PYTHON3 python3 REQUIRED)
+add_test(NAME check_layers_tests
+  COMMAND ${SKAVO_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/tests/check_layers_test.py)
+set_tests_properties(check_layers_tests PROPERTIES LABELS layers)
