@@ -8,7 +8,7 @@
 #pragma once
 
 #include "app/print/PageSetupPicture.h"
-#include "drivers/framework/evaledit/EvalEdit.h"
+#include "platform/ui/controls/EvalEdit.h"
 #include "platform/ui/controls/ToolTipCtrl.h"
 #include "platform/ui/dialogs/Dialog.h"
 

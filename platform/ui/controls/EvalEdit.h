@@ -6,8 +6,8 @@
 // numbers that begin with a point.
 #pragma once
 
-#include "drivers/framework/evaledit/EvalExpression.h"
 #include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/EvalExpression.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "drivers/framework/evaledit/EvalEdit.h"
+#include "platform/ui/controls/EvalEdit.h"
 
 #include "platform/ui/dialogs/DataExchange.h"
 

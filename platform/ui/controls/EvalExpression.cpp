@@ -1,4 +1,4 @@
-#include "drivers/framework/evaledit/EvalExpression.h"
+#include "platform/ui/controls/EvalExpression.h"
 
 #include <cmath>
 
