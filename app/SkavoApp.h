@@ -11,11 +11,11 @@
 #include "app/frame/ProgressDisplays.h"
 #include "app/shell/DriverConnection.h"
 #include "app/shell/LinkAppInfo.h"
+#include "contracts/driver/DrvRecords.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "drivers/framework/DrvRecords.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <memory>
 #include <string>

@@ -5,8 +5,8 @@
 #include "app/SkavoApp.h"
 
 #include "app/dialogs/PrefDlg.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // every stage).
 #pragma once
 
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/MeshingStages.h"
 
 #include <algorithm>
 #include <chrono>

@@ -3,7 +3,7 @@
 // height given by the caller.
 #pragma once
 
-#include "model/RectObject.h"
+#include "model/objects/RectObject.h"
 
 #include <benchmark/benchmark.h>
 

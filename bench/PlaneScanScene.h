@@ -2,12 +2,12 @@
 // vertices on a gently waving surface, (side - 1)^2 quads, in one buffer.
 #pragma once
 
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <cmath>
 

@@ -3,10 +3,10 @@
 // the benchmarks' grey background.
 #pragma once
 
-#include "viewengine/DrawRequest.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawRequest.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 inline void PrepareSoftFrame(CGLViewDevice& device, CDC* reference,
                              tagGLVIEW_DRAW_REQUEST& request) {

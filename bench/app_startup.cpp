@@ -7,8 +7,8 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
-#include "platform/core/Wait.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 
 #include <benchmark/benchmark.h>

@@ -3,23 +3,23 @@
 // of a 4-pixel drag, then the quick drawing the drag asks for) and a polygon
 // selection tested over every vertex. Targets: a drag frame under 30 ms, a
 // polygon selection under 50 ms.
-#include "app/tools/CameraAngles.h"
+#include "app/selection/CameraAngles.h"
 #include "bench/MeshedPlaneSurface.h"
 #include "bench/SoftFrameSetup.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
-#include "model/VertexArray.h"
-#include "platform/ui/Dc.h"
+#include "model/mesh/Vertex.h"
+#include "model/mesh/VertexArray.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewSoftDrawEngine.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "platform/ui/gdi/Dc.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
+#include "viewengine/soft/SoftDrawEngine.h"
 
 #include <benchmark/benchmark.h>
 

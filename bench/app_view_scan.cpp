@@ -18,21 +18,22 @@
 //   to the end of the first drawing). Target: under 1.5 s in all.
 // The driver is the scripted interface of the view's tests.
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "app/view/tests/ScriptedDrvIf.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "document/testing/TestDocumentHost.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/GuiMessagePump.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <benchmark/benchmark.h>
 
@@ -58,22 +59,6 @@ constexpr UINT_PTR kTickTimer = 77;
 double Ms(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
-
-class CBenchHost : public IDocumentHost {
-public:
-    CPreference& GetPreference() override { return m_pref; }
-    BOOL IsScanning() const override { return m_bScanning; }
-    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
-    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
-    void RecheckScanner() override {}
-    BOOL GetAskDispData() const override { return FALSE; }
-    void SetAskDispData(BOOL) override {}
-    void SetScanListDocument(CSkavoDoc*) override {}
-
-    CPreference m_pref;
-    BOOL m_bScanning = FALSE;
-    CSkavoBaseDrvIf* m_pDrvIf = nullptr;
-};
 
 // The document and view note the phases of an open.
 Clock::time_point g_readDone;
@@ -111,7 +96,7 @@ public:
 
 struct Program {
     std::filesystem::path folder;
-    CBenchHost host;
+    CTestDocumentHost host;
     CBenchApp app;
     CScriptedDrvIf drv;
     std::unique_ptr<CSingleDocTemplate> templ;
@@ -128,6 +113,7 @@ struct Program {
         SetResourceLanguage("en");
         SetDocumentHost(&host);
         host.m_pDrvIf = &drv;
+        host.m_bAskDispData = FALSE;
         host.m_pref.m_nGL = 0;
         host.m_pref.m_bNotifyScanEnd = FALSE;
         drv.SetAreaLines({kLines}, kPoints);

@@ -4,13 +4,13 @@
 // closed). Bytes per second for all; items per second (vertices written, or
 // points for the point cloud) for the text formats. The binary STL is set
 // against writing the same number of bytes with one write.
-#include "document/ExportDxf.h"
-#include "document/ExportPointCloud.h"
-#include "document/ExportStl.h"
-#include "document/ExportToFile.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
-#include "platform/core/File.h"
+#include "document/export/ExportDxf.h"
+#include "document/export/ExportPointCloud.h"
+#include "document/export/ExportStl.h"
+#include "document/export/ExportToFile.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
+#include "platform/core/files/File.h"
 
 #include <benchmark/benchmark.h>
 

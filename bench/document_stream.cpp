@@ -5,15 +5,15 @@
 // touches of fresh memory, which cost much on virtual machines). A user's
 // save (BM_StreamSaveFile) and a user's load (BM_StreamLoadFresh) go through
 // files on disk the way the document's Save and Open do.
-#include "document/FileIO.h"
-#include "document/StreamObjects.h"
-#include "document/VekFileIO.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/TextFileIO.h"
+#include "document/stream/VekFileIO.h"
 #include "model/Progress.h"
-#include "model/RectObject.h"
-#include "platform/core/Archive.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Document.h"
-#include "platform/core/File.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/MemFile.h"
 
 #include <benchmark/benchmark.h>
 

@@ -7,12 +7,12 @@
 // Each run reports the time of every stage and the peak heap in use (all
 // allocations of the program are counted, the point store included).
 
-#include "meshlib/CubeLattice.h"
-#include "meshlib/MeshBuilder.h"
-#include "meshlib/MeshProgress.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/VoxelGrid.h"
-#include "meshlib/Voxelizer.h"
+#include "meshlib/pipeline/MeshProgress.h"
+#include "meshlib/polymesh/MeshBuilder.h"
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/voxels/CubeLattice.h"
+#include "meshlib/voxels/VoxelGrid.h"
+#include "meshlib/voxels/Voxelizer.h"
 
 #include <benchmark/benchmark.h>
 

@@ -15,8 +15,8 @@
 // files, for a peer program to mesh the same points.
 
 #include "bench/MeasuredMeshStages.h"
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/MeshShape.h"
 #include "meshlib/tests/ScanScenes.h"

@@ -12,9 +12,9 @@
 // should have almost none).
 
 #include "bench/MeasuredMeshStages.h"
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/MeshShape.h"
 #include "meshlib/tests/ScanScenes.h"

@@ -5,7 +5,7 @@
 // Reports the time per grid vertex (target: under 100 ns on one core each).
 
 #include "bench/MeshedPlaneSurface.h"
-#include "model/AbnormalFaces.h"
+#include "model/edit/AbnormalFaces.h"
 
 #include <cstdlib>
 

@@ -7,7 +7,7 @@
 // per vertex next to the bound of twice the 64-byte vertex plus its share of
 // the facets.
 
-#include "model/RectObject.h"
+#include "model/objects/RectObject.h"
 
 #include <benchmark/benchmark.h>
 

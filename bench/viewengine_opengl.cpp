@@ -7,14 +7,14 @@
 // engine's.
 #include "PlaneScanScene.h"
 
-#include "platform/ui/GlContext.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewOpenGLDC.h"
-#include "viewengine/GLViewOpenGLDrawEngine.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "platform/ui/gl/GlContext.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/opengl/OpenGLDC.h"
+#include "viewengine/opengl/OpenGLDrawEngine.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 #include <GL/gl.h>
 #include <benchmark/benchmark.h>

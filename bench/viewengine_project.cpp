@@ -9,9 +9,9 @@
 // with two).
 #include "PlaneScanScene.h"
 
-#include "platform/core/ParallelRanges.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
+#include "platform/core/threads/ParallelRanges.h"
+#include "platform/geometry/3DTransform.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <benchmark/benchmark.h>
 

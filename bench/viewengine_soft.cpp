@@ -5,16 +5,16 @@
 // frame under 100 ms, an abort under 20 ms.
 #include "PlaneScanScene.h"
 #include "SoftFrameSetup.h"
-#include "platform/ui/Dc.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewSoftDrawEngine.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "platform/ui/gdi/Dc.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
+#include "viewengine/soft/SoftDrawEngine.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,13 +5,13 @@
 // projection included).
 #include "PlaneScanScene.h"
 
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 // and the check box counts as not ticked.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class ICheckedMessageBox {
 public:

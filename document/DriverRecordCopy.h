@@ -3,7 +3,7 @@
 // allocation raises the framework's memory exception.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <cstdlib>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "document/DrvIfScanDriver.h"
 
-#include "app/drvif/QRNDrvIf.h"
+#include "drvclient/QRNDrvIf.h"
 
 int CDrvIfScanDriver::GetNumberOfScanModes() {
     return m_pDrvIf->GetNumberOfScanModes();

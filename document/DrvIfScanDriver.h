@@ -2,7 +2,7 @@
 // scan modes, their parameter blocks, the firmware text and the family.
 #pragma once
 
-#include "model/ScanDriverIf.h"
+#include "model/scan/ScanDriverIf.h"
 
 class CSkavoBaseDrvIf;
 

@@ -1,8 +1,8 @@
 #include "document/FacetEdgeMarks.h"
 
-#include "model/Facet.h"
-#include "model/Ridge.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Ridge.h"
+#include "model/mesh/Vertex.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,6 +1,6 @@
 #include "document/Preference.h"
 
-#include "platform/core/ProfileStore.h"
+#include "platform/core/settings/ProfileStore.h"
 
 #include <cstring>
 

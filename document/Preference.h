@@ -5,8 +5,8 @@
 #pragma once
 
 #include "model/ModelPreferences.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CProfileStore;
 

@@ -2,7 +2,7 @@
 // of picked boxes.
 #include "document/ScanAreaCutting.h"
 
-#include "model/RectObject.h"
+#include "model/objects/RectObject.h"
 
 #include <cstring>
 

@@ -2,8 +2,8 @@
 #include "document/ScanAreaParamArray.h"
 
 #include "document/ScanAreaCutting.h"
-#include "model/3DObject.h"
-#include "model/ScanDriverIf.h"
+#include "model/objects/3DObject.h"
+#include "model/scan/ScanDriverIf.h"
 
 #include <algorithm>
 #include <cassert>

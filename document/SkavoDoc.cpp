@@ -2,11 +2,11 @@
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "document/StreamStrings.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
+#include "document/stream/StreamStrings.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/PathSplit.h"
+#include "platform/core/strings/PathSplit.h"
 
 #include <algorithm>
 

@@ -8,10 +8,10 @@
 #pragma once
 
 #include "document/DocumentView.h"
-#include "document/UndoMgr.h"
+#include "document/undo/UndoMgr.h"
 #include "platform/core/Document.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <functional>
 #include <vector>

@@ -2,11 +2,11 @@
 // views from drawing while the container changes and marks the document
 // modified; a change that fails or is cancelled is taken back at once.
 #include "document/SkavoDoc.h"
-#include "document/UndoParam.h"
-#include "model/AbnormalFaces.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshHandOver.h"
-#include "model/RectObject.h"
+#include "document/undo/UndoParam.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/files/PolyMeshHandOver.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,8 +4,8 @@
 #include "document/DocumentView.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "document/UndoHost.h"
-#include "model/ObjComplex.h"
+#include "document/undo/UndoHost.h"
+#include "model/objects/ObjComplex.h"
 
 #include <memory>
 

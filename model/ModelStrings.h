@@ -2,7 +2,7 @@
 // program's string tables are not available (tests, tools).
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 enum : UINT {
     IDS_SCANNING_TIME = 138,

@@ -1,7 +1,7 @@
 #include "model/Progress.h"
 
 #include "platform/core/MulDiv.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 int g_bProgressActive = 0;
 

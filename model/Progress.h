@@ -3,8 +3,8 @@
 #pragma once
 
 #include "model/ProgressDisplay.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <functional>
 #include <memory>

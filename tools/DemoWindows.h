@@ -2,10 +2,10 @@
 // saving a picture of a window as "<folder>/<name>-<language>.png".
 #pragma once
 
-#include "platform/core/Event.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <cstdio>
 #include <string>

@@ -1,13 +1,13 @@
 #include "app/dialogs/AboutDlg.h"
 
-#include "app/drvif/QRNDrvIf.h"
 #include "app/shell/AppStrings.h"
 #include "app/shell/DriverConnection.h"
 #include "app/shell/VersionText.h"
-#include "platform/core/Thread.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Icon.h"
+#include "drvclient/QRNDrvIf.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Icon.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 // messages, until the worker and the firmware reader have ended.
 #pragma once
 
-#include "platform/core/WaitableObject.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/threads/WaitableObject.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <mutex>
 #include <string>

@@ -1,10 +1,10 @@
 #include "app/dialogs/ColorButton.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/SysColor.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/SysColor.h"
 
 #include <algorithm>
 

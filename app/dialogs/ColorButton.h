@@ -3,7 +3,7 @@
 // program's sixteen custom colours.
 #pragma once
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 class CColorButton : public CButton {
 public:

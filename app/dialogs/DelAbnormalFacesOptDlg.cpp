@@ -2,8 +2,8 @@
 // and their mapping to degrees and scan pitches.
 #include "app/dialogs/DelAbnormalFacesOptDlg.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 // before DoModal and back after OK.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 class CSliderCtrl;
 

@@ -1,7 +1,7 @@
 #include "app/dialogs/Dib.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/ImageList.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/ImageList.h"
 
 BOOL CDib::Load(UINT id) {
     m_bLoaded = LoadBitmapResource(m_bitmap, id) != FALSE;

@@ -2,9 +2,9 @@
 // stretched. Pictures are true-colour here: no palette is realised.
 #pragma once
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 class CDib {
 public:

@@ -5,7 +5,7 @@
 #include "app/shell/CommandTable.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <cmath>
 

@@ -7,8 +7,8 @@
 // deletes itself when its window is destroyed: make it with new.
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_DISP_COORD = 312;
 constexpr int IDC_COORD_UNIT = 1076;

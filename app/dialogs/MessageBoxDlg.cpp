@@ -1,9 +1,9 @@
 // The program's Yes/No/Cancel question with its "do not show again" box.
 #include "app/dialogs/MessageBoxDlg.h"
 
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/WindowDc.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 // and Escape leave it as it was.
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_MESSAGE_BOX = 187;
 constexpr int IDC_MSGBOX_TEXT = 1177;

@@ -1,6 +1,6 @@
 #include "app/dialogs/PGOptionDlg.h"
 
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 CPGOptionDlg::CPGOptionDlg(CWnd* pParent) : CDialog(IDD_PG_OPTION, pParent) {}
 

@@ -2,7 +2,7 @@
 // caller sets delimiter before showing the dialog and reads it after OK.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_PG_OPTION = 326;
 // The radio buttons, in the order of the delimiter values 0, 1 and 2.

@@ -3,8 +3,8 @@
 // knows one for exactly that name.
 #pragma once
 
-#include "platform/core/SerialPort.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <vector>
 

@@ -1,13 +1,13 @@
 #include "app/dialogs/PrefDlg.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/shell/AppStrings.h"
 #include "app/shell/ScanEndSound.h"
-#include "platform/core/Sound.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Icon.h"
+#include "drvclient/SkavoBaseDrvIf.h"
+#include "platform/core/system/Sound.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/gdi/Icon.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "app/dialogs/PortList.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <functional>
 #include <vector>

@@ -2,8 +2,8 @@
 // and the solid check box.
 #include "app/dialogs/Pt2MeshOptDlg.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 // parameters before DoModal and reads them after OK.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 class CSliderCtrl;
 

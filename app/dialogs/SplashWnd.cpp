@@ -1,11 +1,11 @@
 #include "app/dialogs/SplashWnd.h"
 
 #include "app/shell/VersionText.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/WindowDc.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/windows/Desktop.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #pragma once
 
 #include "app/dialogs/Dib.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 constexpr UINT IDB_SPLASH = 140;
 constexpr UINT SPLASH_TIME_MS = 2000;

@@ -2,7 +2,7 @@
 // The value follows the clicked button at once; callers use it after OK.
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_STL_OPTION = 151;
 constexpr int IDC_STL_TEXT = 1198;

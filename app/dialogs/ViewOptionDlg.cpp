@@ -1,7 +1,7 @@
 #include "app/dialogs/ViewOptionDlg.h"
 
 #include "app/shell/AppStrings.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "app/dialogs/ColorButton.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <memory>
 

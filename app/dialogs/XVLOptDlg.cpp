@@ -1,7 +1,7 @@
 // The options dialog of the XVL export.
 #include "app/dialogs/XVLOptDlg.h"
 
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // also while its edit is disabled).
 #pragma once
 
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_XVL_OPTION = 208;
 constexpr int IDC_XVL_CURVED = 1032;

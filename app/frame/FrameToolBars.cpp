@@ -1,8 +1,8 @@
 #include "app/frame/FrameToolBars.h"
 
-#include "app/frame/MainFrameIds.h"
-#include "platform/core/String.h"
-#include "platform/ui/Cursor.h"
+#include "app/shell/MainFrameIds.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/gdi/Cursor.h"
 
 BOOL CFrameToolBar::OnSetCursor(CWnd*, UINT, UINT) {
     ::SetCursor(::LoadCursor(IDC_TOOLBAR_HAND));

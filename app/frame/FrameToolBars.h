@@ -5,8 +5,8 @@
 // mouse shows the program's hand cursor (resource 1011).
 #pragma once
 
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/ToolBar.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/ToolBar.h"
 
 constexpr UINT IDC_TOOLBAR_HAND = 1011;
 

@@ -2,16 +2,16 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/FrameToolBars.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/frame/MainWindowPlacement.h"
 #include "app/frame/ProgStatusBar.h"
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
-#include "app/frame/WindowPlacement.h"
 #include "app/scanlist/ObjListDlg.h"
+#include "app/shell/MainFrameIds.h"
 #include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 namespace {
 

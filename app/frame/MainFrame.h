@@ -8,8 +8,8 @@
 // menu and the owner-drawn Rescan pop-up, and owns the Scan List window.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/ui/FrameWnd.h"
+#include "contracts/driver/DrvRecords.h"
+#include "platform/ui/frames/FrameWnd.h"
 
 #include <atomic>
 #include <functional>

@@ -1,10 +1,10 @@
 #include "app/frame/ProgStatusBar.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/WindowDc.h"
 
 namespace {
 

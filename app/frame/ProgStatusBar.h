@@ -7,9 +7,9 @@
 // shows it.
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/StatusBar.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/StatusBar.h"
 
 #include <memory>
 

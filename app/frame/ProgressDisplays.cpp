@@ -3,8 +3,8 @@
 #include "app/frame/MainFrame.h"
 #include "app/frame/ProgStatusBar.h"
 #include "app/frame/ProgressDlg.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/View.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "app/frame/ProgressDlg.h"
 
 #include "model/Progress.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 
 namespace {
 

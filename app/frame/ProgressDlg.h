@@ -6,8 +6,8 @@
 // only notes the request, which the operation asks for with CheckCancel.
 #pragma once
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 class CProgressDlg : public CDialog {
 public:

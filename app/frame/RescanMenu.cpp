@@ -1,9 +1,9 @@
 #include "app/frame/RescanMenu.h"
 
-#include "app/frame/MainFrameIds.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/SysColor.h"
+#include "app/shell/MainFrameIds.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/SysColor.h"
 
 #include <algorithm>
 #include <string>

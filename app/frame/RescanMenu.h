@@ -3,9 +3,9 @@
 // raster rescans), and the owner-drawn items with their icons.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Menu.h"
+#include "contracts/driver/DrvRecords.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/Menu.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "app/frame/StdToolBar.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 
 BOOL CStdToolBar::Create(CFrameWnd* pFrame) {
     m_pFrame = pFrame;

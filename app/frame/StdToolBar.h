@@ -3,8 +3,8 @@
 // the image of the scanner family last used.
 #pragma once
 
-#include "app/controls/BmpButton.h"
 #include "app/frame/FrameToolBars.h"
+#include "platform/ui/controls/BmpButton.h"
 
 class CStdToolBar : public CFrameToolBar {
 public:

@@ -2,8 +2,8 @@
 #include "app/print/MyPreviewView.h"
 
 #include "app/print/FloatingPointReset.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/WinApp.h"
 
 CMyPreviewView::CMyPreviewView() {
     MapCommand(ID_PREVIEW_PAGE_SETUP, &CMyPreviewView::OnPreviewPageSetup);

@@ -5,7 +5,7 @@
 // Setup, which may open the preview again.
 #pragma once
 
-#include "platform/ui/PreviewView.h"
+#include "platform/ui/printing/PreviewView.h"
 
 // The toolbar's Page Setup button, and the main window's Page Setup command.
 constexpr UINT ID_PREVIEW_PAGE_SETUP = 57605;

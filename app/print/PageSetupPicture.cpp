@@ -2,10 +2,10 @@
 #include "app/print/PageSetupPicture.h"
 
 #include "platform/core/MulDiv.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/SysColor.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/SysColor.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 namespace {
 

@@ -5,12 +5,12 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "platform/core/MulDiv.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/PrintDialogs.h"
-#include "platform/ui/WindowDc.h"
-#include "viewengine/PrintablePage.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/printing/PrintDialogs.h"
+#include "platform/ui/windows/Messages.h"
+#include "viewengine/engine/PrintablePage.h"
 
 namespace {
 

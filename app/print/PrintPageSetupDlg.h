@@ -8,9 +8,9 @@
 #pragma once
 
 #include "app/print/PageSetupPicture.h"
-#include "drivers/framework/evaledit/EvalEdit.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ToolTipCtrl.h"
+#include "platform/ui/controls/EvalEdit.h"
+#include "platform/ui/controls/ToolTipCtrl.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_PRINT_PAGE_SETUP = 245;
 constexpr int IDC_PAGESETUP_FRAME = 1086;

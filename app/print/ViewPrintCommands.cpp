@@ -4,9 +4,9 @@
 #include "app/print/FloatingPointReset.h"
 #include "app/print/MyPreviewView.h"
 #include "app/print/PrintPageSetupDlg.h"
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
-#include "viewengine/3DGLView.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "viewengine/engine/3DGLView.h"
 
 void PrintView(C3DGLView& view, BOOL direct) {
     if (direct) {

@@ -2,7 +2,7 @@
 #include "app/rescan/RescanScannerCheck.h"
 
 #include "app/shell/AppStrings.h"
-#include "model/ScanDriverIf.h"
+#include "model/scan/ScanDriverIf.h"
 #include "platform/core/MessageBox.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // scanner's raw coordinates are defined with.
 #include "app/rescan/ScanAreaGeometry.h"
 
-#include "model/StepConversion.h"
+#include "model/scan/StepConversion.h"
 
 #include <cassert>
 #include <cmath>

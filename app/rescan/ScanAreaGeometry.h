@@ -5,7 +5,7 @@
 // and the angles of a sector's arc.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <vector>
 

@@ -1,9 +1,9 @@
 // The picked areas of every scan mode and their hand-over to the driver.
 #include "app/rescan/ScanAreaParamArray2D.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "document/DrvIfScanDriver.h"
-#include "model/3DObject.h"
+#include "drvclient/SkavoBaseDrvIf.h"
+#include "model/objects/3DObject.h"
 
 #include <algorithm>
 #include <cassert>

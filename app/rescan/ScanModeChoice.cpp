@@ -1,7 +1,7 @@
 // The choice of a rescan's scan mode from the driver's mode records.
 #include "app/rescan/ScanModeChoice.h"
 
-#include "model/ScanDriverIf.h"
+#include "model/scan/ScanDriverIf.h"
 
 bool ScanModeFitsType(const tagSCANMODEINFO& mode, int type) {
     const bool rectangular = mode.CoordSys[0] == RECTANGULAR && mode.CoordSys[1] == RECTANGULAR;

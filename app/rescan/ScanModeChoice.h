@@ -2,7 +2,7 @@
 // rescan's type.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 class IScanDriverIf;
 

@@ -3,13 +3,13 @@
 #include "app/scanlist/PropertyDlg.h"
 #include "document/DocumentHost.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/KeyState.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 CObjListDlg::CObjListDlg(CWnd* pOwner) : CDialog(IDD_OBJ_LIST, pOwner), m_pOwner(pOwner) {
     m_model.SetTree(&m_tree);

@@ -10,8 +10,8 @@
 #include "app/scanlist/ObjTreeCtrl.h"
 #include "app/scanlist/ObjTreeModel.h"
 #include "app/shell/CommandTable.h" // ID_APPLY_VISIBILITY, sent to the owner
-#include "platform/ui/Dialog.h"
-#include "platform/ui/ImageList.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/ImageList.h"
 
 class CSkavoDoc;
 

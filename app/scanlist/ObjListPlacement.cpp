@@ -3,9 +3,9 @@
 // minimised and maximised positions, normal rectangle), read and written
 // field by field.
 #include "app/scanlist/ObjListDlg.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/Desktop.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "app/scanlist/ObjTreeCtrl.h"
 
-#include "platform/core/KeyState.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 // dialog to write the tree back to the objects and to show it again.
 #pragma once
 
-#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/controls/TreeCtrl.h"
 
 // State images of the items (bitmap 155).
 enum : int {

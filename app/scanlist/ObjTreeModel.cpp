@@ -2,12 +2,12 @@
 
 #include "app/scanlist/ObjTreeCtrl.h"
 #include "document/DocumentView.h"
-#include "document/Export.h"
 #include "document/SkavoDoc.h"
-#include "document/UndoParam.h"
-#include "model/ObjComplex.h"
-#include "model/ObjectFields.h"
-#include "model/RectObject.h"
+#include "document/export/Export.h"
+#include "document/undo/UndoParam.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
 
 #include <algorithm>
 #include <cctype>

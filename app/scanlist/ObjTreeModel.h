@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/TreeCtrl.h"
+#include "platform/ui/controls/TreeCtrl.h"
 
 class C3DObject;
 class C3DObjComplex;

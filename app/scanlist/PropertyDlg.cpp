@@ -1,8 +1,8 @@
 #include "app/scanlist/PropertyDlg.h"
 
-#include "platform/ui/Desktop.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/windows/Desktop.h"
 
 #include <string>
 

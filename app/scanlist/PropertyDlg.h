@@ -3,8 +3,8 @@
 // the text on the clipboard.
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_PROPERTY = 213;
 constexpr int IDC_PROPERTY_ICON = 1196;

@@ -2,8 +2,8 @@
 // dialogs (string tables in resources/Skavo/strings).
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 enum : UINT {
     IDS_RESOURCE_SIGNATURE = 108, // "Skavo Resource #0": marks a language pack of the program

@@ -1,8 +1,8 @@
 // The enabling rules of the main window's command table.
 #include "app/shell/CommandTable.h"
 
-#include "app/frame/MainFrameIds.h"
-#include "platform/ui/FrameMessages.h"
+#include "app/shell/MainFrameIds.h"
+#include "platform/ui/frames/FrameMessages.h"
 
 #include <algorithm>
 #include <iterator>

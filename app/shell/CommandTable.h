@@ -10,7 +10,7 @@
 
 // Command ids of the main window's menu bar, toolbars and accelerators (the
 // framework's file commands are in the layer's FrameMessages.h, Scan, Rescan
-// and the Export pop-up in app/frame/MainFrameIds.h).
+// and the Export pop-up in MainFrameIds.h beside this file).
 enum : UINT {
     ID_EDIT_UNDO = 57643,
     ID_EDIT_REDO = 57644,

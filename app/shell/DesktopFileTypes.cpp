@@ -1,9 +1,9 @@
 #include "app/shell/DesktopFileTypes.h"
 
-#include "platform/core/AtomicFile.h"
-#include "platform/core/Module.h"
-#include "platform/core/Process.h"
-#include "platform/core/Resources.h"
+#include "platform/core/files/AtomicFile.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/system/Process.h"
 
 #include <string_view>
 

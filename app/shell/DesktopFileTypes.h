@@ -6,7 +6,7 @@
 // MIME package is announced to the desktop's MIME database.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "app/shell/DriverCallbacks.h"
 
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <atomic>
 

@@ -4,9 +4,9 @@
 // is handled on the GUI thread while the driver thread waits.
 #pragma once
 
-#include "app/drvif/DrvExportTypes.h"
-#include "platform/ui/Handles.h"
-#include "platform/ui/Messages.h"
+#include "drvclient/DrvExportTypes.h"
+#include "platform/ui/windows/Handles.h"
+#include "platform/ui/windows/Messages.h"
 
 // Scan messages of the main view; lParam is 0 in each.
 constexpr UINT WM_SCANBEGIN = 0x466;      // wParam scan mode; result 0 go, -1 skip the scan

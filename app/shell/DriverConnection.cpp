@@ -1,14 +1,14 @@
 #include "app/shell/DriverConnection.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "app/shell/AppStrings.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/Preference.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Cursor.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/gdi/Cursor.h"
 
 #include <memory>
 #include <vector>

@@ -12,8 +12,8 @@
 #pragma once
 
 #include "document/DocumentHost.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <atomic>
 #include <functional>

@@ -1,9 +1,9 @@
 // The program-lifetime options of the abnormal-face and mesh commands.
 #include "app/shell/EditCommandOptions.h"
 
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "model/ScanHeader.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
+#include "model/scan/ScanHeader.h"
 
 namespace {
 

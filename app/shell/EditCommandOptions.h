@@ -3,8 +3,8 @@
 // with the values below, and a dialog's OK replaces them.
 #pragma once
 
-#include "model/AbnormalFaces.h"
-#include "model/PolyMeshHandOver.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/files/PolyMeshHandOver.h"
 #include "platform/core/Types.h"
 
 class C3DObjComplex;

@@ -1,12 +1,12 @@
 #include "app/shell/ExportCommands.h"
 
 #include "document/DocumentHost.h"
-#include "document/Export.h"
-#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
+#include "document/export/Export.h"
+#include "document/export/ExportXVL.h"
 #include "model/Progress.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
 
 #include <cstring>
 #include <string>

@@ -2,10 +2,10 @@
 
 #include "app/shell/AppStrings.h"
 #include "app/shell/ProgramPaths.h"
-#include "platform/core/FileFind.h"
-#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Process.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/Process.h"
 
 CString ProgramHelpPage(const CString& programPath, const std::string& language) {
     const CString page = HelpFilePath(programPath);

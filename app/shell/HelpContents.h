@@ -3,8 +3,8 @@
 // browser; a help page that cannot be shown is told to the user, naming it.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "app/shell/LinkAppInfo.h"
 
 #include "app/shell/VersionText.h"
-#include "platform/core/Registry.h"
+#include "platform/core/settings/Registry.h"
 
 #include <vector>
 

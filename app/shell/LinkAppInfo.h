@@ -4,8 +4,8 @@
 // "Software\Mestiv VZ Corporation\<program>\Folder", value "Path".
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 enum LINK_APP {
     LINK_APP_FRAVEN_PLAYER = 0,

@@ -1,7 +1,7 @@
 #include "app/shell/ProgramPaths.h"
 
-#include "platform/core/FileFind.h"
-#include "platform/core/Module.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/system/Module.h"
 
 #include <string>
 

@@ -3,7 +3,7 @@
 // stored spelling of a path the user named.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 // "<parent of the program's folder>/Samples": /opt/skavo/bin/skavo gives
 // /opt/skavo/Samples.

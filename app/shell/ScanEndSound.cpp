@@ -3,7 +3,7 @@
 #include "app/shell/AppStrings.h"
 #include "document/Preference.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Sound.h"
+#include "platform/core/system/Sound.h"
 
 CString ScanEndSoundFile(const CString& file, const CPreference& pref) {
     return !file.IsEmpty() ? file : pref.GetSoundFile();

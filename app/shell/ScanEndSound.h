@@ -4,8 +4,8 @@
 // to the user (Preferences' Play and the scan end), naming the file.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CPreference;
 

@@ -1,14 +1,14 @@
 #include "app/shell/SiblingLauncher.h"
 
 #include "app/shell/AppStrings.h"
-#include "document/Export.h"
-#include "document/ExportHandOver.h"
 #include "document/SkavoDoc.h"
+#include "document/export/Export.h"
+#include "document/export/ExportHandOver.h"
 #include "model/Progress.h"
-#include "platform/core/FileFind.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Process.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/Process.h"
 
 #include <memory>
 #include <new>

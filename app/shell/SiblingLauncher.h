@@ -8,8 +8,8 @@
 #pragma once
 
 #include "app/shell/LinkAppInfo.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <functional>
 

@@ -1,7 +1,7 @@
 #include "app/shell/VersionText.h"
 
-#include "platform/core/Resources.h"
-#include "platform/core/VersionInfo.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/resources/VersionInfo.h"
 
 namespace {
 

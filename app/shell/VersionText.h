@@ -2,8 +2,8 @@
 // records of the program and the driver libraries.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 // "Ver. 3.01" for file version 3.0.1.0 (major, then minor and build run
 // together), "Ver. 3.01.2" when the revision is not 0. ms holds major and

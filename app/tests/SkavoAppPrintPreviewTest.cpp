@@ -6,14 +6,14 @@
 // the preview keeps the bars the preview hid.
 #include "SkavoAppFixture.h"
 
-#include "app/frame/MainFrameIds.h"
 #include "app/print/MyPreviewView.h"
 #include "app/print/PrintPageSetupDlg.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <QTest>
 

@@ -7,17 +7,17 @@
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/frame/StdToolBar.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/shell/ProgramPaths.h"
 #include "document/SkavoDoc.h"
-#include "platform/core/Module.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/View.h"
+#include "platform/ui/frames/View.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>

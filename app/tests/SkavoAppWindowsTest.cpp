@@ -5,8 +5,8 @@
 #include "SkavoAppFixture.h"
 
 #include "app/view/SkavoView.h"
-#include "platform/ui/WindowExStyle.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <QWidget>
 

@@ -1,11 +1,11 @@
 #include "app/view/ScanChooserDlg.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/WindowDc.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 // labels are shown bold, and the hand cursor marks the buttons.
 #pragma once
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <vector>
 

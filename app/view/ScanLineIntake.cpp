@@ -1,8 +1,8 @@
 #include "app/view/ScanLineIntake.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
-#include "model/ObjComplex.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 
 #include <climits>

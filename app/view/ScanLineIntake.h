@@ -4,7 +4,7 @@
 // scan points) and the memory estimate in kilobytes.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 #include <vector>

@@ -1,6 +1,6 @@
 #include "app/view/ScanLiveDisplay.h"
 
-#include "viewengine/GLViewRecords.h"
+#include "viewengine/engine/Records.h"
 
 #include <initializer_list>
 

@@ -1,7 +1,7 @@
 #include "app/view/ScanProgDlg.h"
 
 #include "model/Progress.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 namespace {
 

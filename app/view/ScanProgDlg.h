@@ -5,8 +5,8 @@
 // 327) adds View, which posts the view message to the owner.
 #pragma once
 
-#include "platform/core/String.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <ctime>
 

@@ -19,13 +19,13 @@
 #pragma once
 
 #include "app/rescan/ScanAreaParamArray2D.h"
+#include "app/selection/CameraAngles.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/CameraAngles.h"
+#include "contracts/driver/DrvRecords.h"
 #include "document/DocumentView.h"
-#include "drivers/framework/DrvRecords.h"
 #include "platform/core/Types.h"
-#include "viewengine/3DGLView.h"
-#include "viewengine/GLViewConst.h"
+#include "viewengine/engine/3DGLView.h"
+#include "viewengine/engine/Constants.h"
 
 #include <memory>
 

@@ -9,18 +9,18 @@
 #include "app/dialogs/Pt2MeshOptDlg.h"
 #include "app/dialogs/ViewOptionDlg.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/selection/SelectPoint.h"
+#include "app/selection/SelectScanEx.h"
 #include "app/shell/CommandTable.h"
 #include "app/shell/EditCommandOptions.h"
-#include "app/tools/SelectPoint.h"
-#include "app/tools/SelectScanEx.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
-#include "viewengine/IGLViewDevice.h"
+#include "viewengine/engine/IDevice.h"
 
 namespace {
 

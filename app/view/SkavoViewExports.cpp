@@ -11,11 +11,11 @@
 #include "app/shell/SiblingLauncher.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
 #include "model/Progress.h"
-#include "platform/core/FrameworkStrings.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/ui/frames/FrameWnd.h"
 
 #include <cassert>
 #include <new>

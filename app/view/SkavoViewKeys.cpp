@@ -2,13 +2,13 @@
 // a temporary rotate, move or zoom mode; the arrow keys turn the camera; the
 // cursor shows the mode, and the status bar the hint of the scan-area mode.
 #include "app/frame/MainFrame.h"
-#include "app/tools/CameraAngles.h"
+#include "app/selection/CameraAngles.h"
 #include "app/view/SkavoView.h"
-#include "platform/core/KeyState.h"
-#include "platform/core/String.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
-#include "viewengine/GLViewConst.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Messages.h"
+#include "viewengine/engine/Constants.h"
 
 namespace {
 

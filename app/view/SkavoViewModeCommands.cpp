@@ -2,8 +2,8 @@
 // coordinates mode (32793), the three rubber bands (32796-32798), leaving the
 // scan-area mode (32799) and the four display modes (32820-32823), with the
 // update handlers that enable and check them.
+#include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"

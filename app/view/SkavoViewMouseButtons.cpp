@@ -1,17 +1,17 @@
 // The main view's mouse buttons and moves: the guard, the effective mode a
 // held key makes, the press that fixes that mode for the whole drag, the
 // right button that ends selecting, and the rotate, move and zoom drags.
+#include "app/selection/CameraAngles.h"
+#include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/CameraAngles.h"
-#include "app/tools/Select.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "model/Progress.h"
-#include "platform/ui/Messages.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "platform/ui/windows/Messages.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 BOOL CSkavoView::HasViewData() const {
     const CSkavoDoc* pDoc = GetDocument();

@@ -1,18 +1,18 @@
 // The main view's 2D overlay after each 3D picture: the selection and
 // scan-area tools draw their rubber bands, picks and marks by the mouse mode
 // and select sub-mode, and the surface cursor its dot and lines.
-#include "app/tools/OverlayPen.h"
-#include "app/tools/ScanToolSetup.h"
-#include "app/tools/Select.h"
-#include "app/tools/SelectEllipse.h"
-#include "app/tools/SelectPlanar.h"
-#include "app/tools/SelectPoly.h"
-#include "app/tools/SelectRect.h"
-#include "app/tools/SelectRotary.h"
-#include "app/tools/SelectScanEx.h"
+#include "app/selection/OverlayPen.h"
+#include "app/selection/ScanToolSetup.h"
+#include "app/selection/Select.h"
+#include "app/selection/SelectEllipse.h"
+#include "app/selection/SelectPlanar.h"
+#include "app/selection/SelectPoly.h"
+#include "app/selection/SelectRect.h"
+#include "app/selection/SelectRotary.h"
+#include "app/selection/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 void CSkavoView::DrawToolOverlay(IGLViewDrawEngine2D* drawer) {
     const int screen = ActiveScreenIndex();

@@ -2,12 +2,12 @@
 // mouse and the distance between two vertices picked with the view's own
 // pick tool (the scan-area mode's picks are in SkavoViewScanArea.cpp).
 #include "app/dialogs/DispCoordDlgBar.h"
-#include "app/tools/Select.h"
+#include "app/selection/Select.h"
 #include "app/view/SkavoView.h"
-#include "model/Vertex.h"
-#include "platform/ui/Cursor.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewScreen.h"
+#include "model/mesh/Vertex.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/screen/IScreen.h"
 
 namespace {
 

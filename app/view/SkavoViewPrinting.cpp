@@ -4,7 +4,7 @@
 #include "app/print/MyPreviewView.h"
 #include "app/print/PrintPageSetupDlg.h"
 #include "app/print/ViewPrintCommands.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Messages.h"
 
 void CSkavoView::MapPrintCommands() {
     MapCommand(ID_FILE_PRINT, &CSkavoView::OnFilePrint);

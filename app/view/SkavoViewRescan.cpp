@@ -1,24 +1,24 @@
 // The main view's rescan commands and the scan areas picked in the view: the
 // Rescan button and pop-up, the scan mode and tool of a rescan kind, and the
 // hand-over of the picked areas to the Scan command and back at scan end.
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/rescan/RescanScannerCheck.h"
 #include "app/rescan/ScanModeChoice.h"
-#include "app/tools/ScanToolSetup.h"
-#include "app/tools/Select.h"
+#include "app/selection/ScanToolSetup.h"
+#include "app/selection/Select.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Wnd.h"
-#include "viewengine/IGLViewDevice.h"
+#include "platform/ui/windows/Wnd.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <memory>
 #include <vector>

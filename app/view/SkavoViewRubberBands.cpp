@@ -2,15 +2,15 @@
 // polygon built click by click, and the vertex selection each finished band
 // makes through the document's objects (replacing the selection, or adding
 // to it while Shift is held).
-#include "app/tools/SelectEllipse.h"
-#include "app/tools/SelectPoly.h"
-#include "app/tools/SelectRect.h"
+#include "app/selection/SelectEllipse.h"
+#include "app/selection/SelectPoly.h"
+#include "app/selection/SelectRect.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/LRect.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/scan/LRect.h"
 #include "platform/core/Exceptions.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/screen/IScreen.h"
 
 #include <memory>
 #include <new>

@@ -2,10 +2,9 @@
 // scan line, scan end and the memory estimate (and wait for the answer); the
 // handlers bring the data into the document, keep the live display and the
 // progress dialog up to date, and close the scan.
-#include "app/drvif/VEKDrvIf.h"
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/shell/ScanEndSound.h"
 #include "app/view/ScanLineIntake.h"
 #include "app/view/ScanLiveDisplay.h"
@@ -15,18 +14,19 @@
 #include "document/Preference.h"
 #include "document/ScanAreaParamArray.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
+#include "drvclient/VEKDrvIf.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Tick.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewRecords.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "platform/core/threads/Tick.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/engine/Records.h"
 
 #include <algorithm>
 #include <cstdlib>

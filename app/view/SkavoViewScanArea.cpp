@@ -6,20 +6,20 @@
 // orthographic view; kinds 2, 5 and 6 point at the surface with the surface
 // cursor (a point, a line on rotary data, a line on plane data).
 #include "app/rescan/ScanModeChoice.h"
-#include "app/tools/ScanToolSetup.h"
-#include "app/tools/Select.h"
-#include "app/tools/SelectLinePlanar.h"
-#include "app/tools/SelectLineRotary.h"
-#include "app/tools/SelectPlanar.h"
-#include "app/tools/SelectPoint.h"
-#include "app/tools/SelectRotary.h"
-#include "app/tools/SelectScanEx.h"
+#include "app/selection/ScanToolSetup.h"
+#include "app/selection/Select.h"
+#include "app/selection/SelectLinePlanar.h"
+#include "app/selection/SelectLineRotary.h"
+#include "app/selection/SelectPlanar.h"
+#include "app/selection/SelectPoint.h"
+#include "app/selection/SelectRotary.h"
+#include "app/selection/SelectScanEx.h"
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
 
 C3DTransform* CSkavoView::ActiveTransform() const {
     IGLViewScreen* pScreen = ActiveScreen();

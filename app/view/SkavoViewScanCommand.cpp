@@ -2,19 +2,19 @@
 // back to the driver and starts the family's scan (picked areas, or the
 // scanning-method chooser and the driver's scan-area dialog once the scanner
 // answers), and the progress dialog's Stop and View.
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanChooserDlg.h"
 #include "app/view/ScanProgDlg.h"
 #include "app/view/SkavoView.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/SkavoDoc.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/String.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Cursor.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/gdi/Cursor.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // project (or, without the project magic, as a bare scan-data stream) into a
 // document.
 #include "document/SkavoDoc.h"
-#include "platform/core/Archive.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

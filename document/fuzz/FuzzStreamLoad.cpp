@@ -1,13 +1,13 @@
 #include "document/fuzz/FuzzStreamLoad.h"
 
-#include "document/FileIO.h"
-#include "document/VekFileIO.h"
+#include "document/stream/TextFileIO.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
-#include "model/3DObject.h"
-#include "platform/core/Archive.h"
+#include "model/objects/3DObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 namespace {
 

@@ -6,14 +6,14 @@
 // a current object or -1 for the next object of the file, and the position
 // in the restored list); the rest is the file. A refused file ends with the
 // framework's exception.
-#include "document/UndoHost.h"
-#include "document/UndoMgr.h"
-#include "document/UndoParam.h"
-#include "model/ObjComplex.h"
+#include "document/undo/UndoHost.h"
+#include "document/undo/UndoMgr.h"
+#include "document/undo/UndoParam.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

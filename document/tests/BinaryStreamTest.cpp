@@ -1,4 +1,4 @@
-#include "document/StreamObjects.h"
+#include "document/stream/StreamObjects.h"
 #include "document/tests/BinaryBuilder.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/StreamTestSupport.h"

@@ -7,8 +7,8 @@
 // walkers below, independently of the reader.
 #include "document/tests/ScanRows.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/LineObject.h"
-#include "model/PointObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/PointObject.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "platform/core/Exceptions.h"
 

@@ -1,11 +1,11 @@
-#include "document/ExportXVL.h"
 #include "document/SkavoDoc.h"
+#include "document/export/ExportXVL.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/TempFiles.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -66,7 +66,7 @@ protected:
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 
@@ -123,7 +123,7 @@ TEST_F(ExportDocTest, TitleIsTheFileNameWithoutFolderAndLastExtension) {
 TEST_F(ExportDocTest, ScanDataExportCarriesTheDocumentsColoursAndMachine) {
     doc.m_pObjects->Add(SamplePlane().release());
     doc.m_pObjects->m_strMachineName = "VZ-20";
-    host.preference.m_crFaceColor = 0x00A0B0C0;
+    host.m_pref.m_crFaceColor = 0x00A0B0C0;
     const std::string path = folder / "scan.vek";
     ASSERT_EQ(
         doc.ExportVek(path.c_str(), FALSE, FALSE, TRUE, nullptr, nullptr, STREAM_CURRENT_VERSION),
@@ -178,7 +178,7 @@ int RecordOutputPath(const char* pszOutputPath, const char*, const tagXVL_OPTION
 const tagXVL_CONVERTER RECORDING_XVL_CONVERTER{{}, RecordOutputPath};
 
 // A host whose application holds an XVL converter.
-class CXvlHost : public CFakeDocumentHost {
+class CXvlHost : public CTestDocumentHost {
 public:
     const void* GetXvlConverter() const override { return pConverter; }
     const tagXVL_CONVERTER* pConverter = nullptr;

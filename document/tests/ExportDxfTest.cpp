@@ -1,5 +1,5 @@
-#include "document/ExportDxf.h"
-#include "document/ExportToFile.h"
+#include "document/export/ExportDxf.h"
+#include "document/export/ExportToFile.h"
 #include "document/tests/ExportTestSupport.h"
 #include "model/tests/TestMesh.h"
 #include "platform/core/ScriptedMessageBox.h"

@@ -1,7 +1,7 @@
-#include "document/ExportFacetNormals.h"
-#include "document/ExportFacetNormalLanes.h"
-#include "model/Facet.h"
-#include "model/Vertex.h"
+#include "document/export/ExportFacetNormals.h"
+#include "document/export/ExportFacetNormalLanes.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "document/ExportHandOver.h"
+#include "document/export/ExportHandOver.h"
 #include "document/tests/ExportTestSupport.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/TempFiles.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>

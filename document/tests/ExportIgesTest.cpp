@@ -1,13 +1,13 @@
-#include "document/ExportIgesCurve.h"
-#include "document/ExportIgesFile.h"
-#include "document/ExportIgesFit.h"
-#include "document/ExportIgesLines.h"
-#include "document/ExportToFile.h"
+#include "document/export/ExportIgesCurve.h"
+#include "document/export/ExportIgesFile.h"
+#include "document/export/ExportIgesFit.h"
+#include "document/export/ExportIgesLines.h"
+#include "document/export/ExportToFile.h"
 #include "document/tests/ExportTestSupport.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <gtest/gtest.h>
 

@@ -1,13 +1,13 @@
 // Every export written over an existing file: a write that fails or is
 // cancelled leaves the old file byte for byte as it was and no temporary
 // file, and a failure tells the user its cause.
-#include "document/ScanStreamSettings.h"
 #include "document/SkavoDoc.h"
-#include "document/VekFileIO.h"
+#include "document/stream/ScanStreamSettings.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
 #include "platform/core/tests/WriteFaults.h"
 
@@ -107,7 +107,7 @@ protected:
     }
 
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 

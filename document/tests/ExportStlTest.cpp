@@ -1,5 +1,5 @@
-#include "document/ExportStl.h"
-#include "document/ExportToFile.h"
+#include "document/export/ExportStl.h"
+#include "document/export/ExportToFile.h"
 #include "document/tests/ExportTestSupport.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"

@@ -1,4 +1,4 @@
-#include "document/ExportStlVertexText.h"
+#include "document/export/ExportStlVertexText.h"
 
 #include <gtest/gtest.h>
 

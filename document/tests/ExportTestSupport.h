@@ -3,11 +3,11 @@
 // reader program on a written file.
 #pragma once
 
-#include "document/ExportToFile.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PointObject.h"
+#include "document/export/ExportToFile.h"
 #include "model/Progress.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PointObject.h"
 #include "model/tests/SurfaceFixtures.h"
 
 #include <gtest/gtest.h>

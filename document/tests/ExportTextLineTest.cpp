@@ -1,7 +1,7 @@
-#include "document/ExportTextLine.h"
+#include "document/export/ExportTextLine.h"
 #include "document/tests/MemoryStream.h"
-#include "platform/core/Archive.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <gtest/gtest.h>
 

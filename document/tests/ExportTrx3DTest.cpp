@@ -1,5 +1,5 @@
-#include "document/ExportTrx3D.h"
-#include "document/ExportToFile.h"
+#include "document/export/ExportTrx3D.h"
+#include "document/export/ExportToFile.h"
 #include "document/tests/ExportBytes.h"
 #include "document/tests/ExportTestSupport.h"
 #include "model/tests/SurfaceFixtures.h"

@@ -1,5 +1,5 @@
-#include "document/ExportXVL.h"
-#include "document/ExportXVLExchange.h"
+#include "document/export/ExportXVL.h"
+#include "document/export/ExportXVLExchange.h"
 #include "document/tests/ExportBytes.h"
 #include "document/tests/ExportTestSupport.h"
 #include "model/tests/SurfaceFixtures.h"

@@ -1,7 +1,7 @@
-#include "document/FileIO.h"
+#include "document/stream/TextFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/MemFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // A CFileIO reading bytes held in memory, and one writing into memory.
 #pragma once
 
-#include "document/FileIO.h"
-#include "platform/core/Archive.h"
-#include "platform/core/MemFile.h"
+#include "document/stream/TextFileIO.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
-#include "document/VekFileIOPM.h"
+#include "document/stream/VekFileIOPM.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/PolyMeshObject.h"
+#include "model/objects/PolyMeshObject.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 // blocks, and the blocks the document gives back.
 #pragma once
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "model/tests/ScanBlocks.h"
 
 #include <cstring>

@@ -1,11 +1,11 @@
 // The scan log written while a scan runs through the container, read back as
 // a stream, and its pieces written on their own.
-#include "document/VekFileIO.h"
-#include "document/VekLogFileIO.h"
+#include "document/stream/VekFileIO.h"
+#include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/tests/TempFolder.h"

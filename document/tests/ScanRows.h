@@ -2,7 +2,7 @@
 // with what its log reads back as.
 #pragma once
 
-#include "model/3DObject.h"
+#include "model/objects/3DObject.h"
 
 #include <string>
 #include <vector>

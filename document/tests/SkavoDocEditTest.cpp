@@ -2,13 +2,13 @@
 // a failed or cancelled change is taken back, a step that cannot be recorded
 // changes nothing, and deleted objects come back in place with one Undo.
 #include "UndoDocumentFixture.h"
-#include "document/UndoParam.h"
-#include "model/AbnormalFaces.h"
-#include "model/PolyMeshHandOver.h"
+#include "document/undo/UndoParam.h"
 #include "model/Progress.h"
 #include "model/ProgressDisplay.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/files/PolyMeshHandOver.h"
 #include "model/tests/CancellingProgress.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "document/Preference.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "model/ModelPreferences.h"
-#include "platform/core/ProfileStore.h"
+#include "platform/core/settings/ProfileStore.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +130,10 @@ TEST_F(PreferenceTest, FlagsAreSavedAsOneWhatEverNumberTheyWereReadFrom) {
 
 TEST_F(PreferenceTest, TheInstalledHostFeedsTheModelPreferences) {
     {
-        CFakeDocumentHost host;
-        host.preference.m_crEdgeColor = 0x010101;
-        host.preference.m_bUseNotOnPitch = TRUE;
-        host.preference.m_nRescanAlloc = 1;
+        CTestDocumentHost host;
+        host.m_pref.m_crEdgeColor = 0x010101;
+        host.m_pref.m_bUseNotOnPitch = TRUE;
+        host.m_pref.m_nRescanAlloc = 1;
         EXPECT_EQ(&GetDocumentHost(), &host);
         EXPECT_EQ(GetModelPreferences().GetEdgeColor(), 0x010101u);
         EXPECT_TRUE(GetModelPreferences().GetUseNotOnPitch());

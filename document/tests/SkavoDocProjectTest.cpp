@@ -1,12 +1,12 @@
-#include "document/VekFileIOPM.h"
-#include "document/VekLogFileIO.h"
+#include "document/stream/VekFileIOPM.h"
+#include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PointObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PointObject.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 
@@ -54,7 +54,7 @@ protected:
 
     CDocTestFolder folder;
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 
@@ -100,14 +100,14 @@ TEST_F(SkavoDocProjectTest, ObjectsAndMeshGiveStreamEndMarkAndSectionAtTheRecord
 TEST_F(SkavoDocProjectTest, SaveOpenSaveIsByteIdentical) {
     AddPlanes();
     AddMesh();
-    host.preference.m_crBackColor = 0x123456;
+    host.m_pref.m_crBackColor = 0x123456;
     doc.m_pObjects->m_strMachineName = "VX-9";
     const std::string first = SaveAs(doc, "a.vkj");
 
-    host.preference.m_crBackColor = 0; // the file brings its own back
+    host.m_pref.m_crBackColor = 0; // the file brings its own back
     CSkavoDoc reopened;
     ASSERT_TRUE(reopened.OpenDocumentFile(folder.Path("a.vkj").c_str()));
-    EXPECT_EQ(host.preference.m_crBackColor, 0x123456u);
+    EXPECT_EQ(host.m_pref.m_crBackColor, 0x123456u);
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_EQ(reopened.GetObjectCount(), 2);
     EXPECT_TRUE(reopened.HasPolyMesh());
@@ -158,12 +158,12 @@ TEST_F(SkavoDocProjectTest, BareStreamsOpenWhateverTheirExtension) {
                          Case{"plane_310.bin", "binary.vkj", "binary.vkj"},
                          Case{"plane_310.bin", "scan.VEK", "scan.vkj"}}) {
         WriteBytes(folder.Path(c.name), ReadTestData(c.data));
-        host.preference.m_crBackColor = 0;
+        host.m_pref.m_crBackColor = 0;
         CSkavoDoc opened;
         ASSERT_TRUE(opened.OpenDocumentFile(folder.Path(c.name).c_str())) << c.name;
         EXPECT_GT(opened.GetObjectCount(), 0) << c.name;
         EXPECT_EQ(opened.GetPathName(), folder.Path(c.named).c_str()) << c.name;
-        EXPECT_EQ(host.preference.m_crBackColor, 0x400000u) << c.name; // "BackColor=0,0,40"
+        EXPECT_EQ(host.m_pref.m_crBackColor, 0x400000u) << c.name; // "BackColor=0,0,40"
         EXPECT_TRUE(boxes.Calls().empty()) << c.name;
     }
 }

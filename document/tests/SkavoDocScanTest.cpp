@@ -3,17 +3,17 @@
 // or the merge of a rescan, and the failures on the way.
 #include "document/CheckedMessageBox.h"
 #include "document/ScanAreaParamArray.h"
-#include "document/UndoStackCell.h"
-#include "document/VekFileIO.h"
-#include "document/VekLogFileIO.h"
+#include "document/stream/VekFileIO.h"
+#include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/ScanFakeDrvIf.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/TestObjectFactory.h"
-#include "model/ObjComplex.h"
-#include "platform/core/MemoryStatus.h"
-#include "platform/core/TempFiles.h"
+#include "document/undo/UndoStackCell.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/system/MemoryStatus.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ private:
 };
 
 // The application host with a driver binding (or a connection error).
-class CScanTestHost : public CFakeDocumentHost {
+class CScanTestHost : public CTestDocumentHost {
 public:
     CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override {
         ++drvIfRequests;
@@ -79,8 +79,8 @@ protected:
         : env({{"TMPDIR", folder.Root().c_str()}}), memoryBefore(SetMemoryStatusQuery(FakeMemory)) {
         g_memory = {PLENTY, 0};
         host.drvIf = &vek;
-        host.preference.m_strPort = "COM1";
-        host.preference.m_bDispData = FALSE;
+        host.m_pref.m_strPort = "COM1";
+        host.m_pref.m_bDispData = FALSE;
         doc.AddView(&view);
         doc.OnNewDocument();
     }
@@ -123,13 +123,13 @@ protected:
     BOOL Begin(ScanBlock* pBlock = nullptr) {
         const BOOL begun =
             doc.BeginScan(&mode, (pBlock != nullptr ? pBlock : block.get())->Param());
-        host.scanning = begun;
+        host.m_bScanning = begun;
         return begun;
     }
 
     // The view's scan end: scanning stops, then the document ends the scan.
     BOOL End(BOOL bSuccess, CScanAreaParamArray* pAreas = nullptr) {
-        host.scanning = FALSE;
+        host.m_bScanning = FALSE;
         return doc.EndScan(bSuccess, pAreas);
     }
 
@@ -200,7 +200,7 @@ TEST_F(SkavoDocScan, PortNameIsMadeASafeFileName) {
                  {"", "Skavo Latest Log..vkl"}};
     PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
     for (const auto& c : cases) {
-        host.preference.m_strPort = c.port;
+        host.m_pref.m_strPort = c.port;
         ASSERT_TRUE(Begin()) << c.port;
         EXPECT_EQ(doc.m_strScanLogPath, LogPathFor(c.file).c_str()) << c.port;
         EXPECT_EQ(doc.GetTitle(), (std::string("Scanning(") + c.port + ")").c_str());
@@ -208,7 +208,7 @@ TEST_F(SkavoDocScan, PortNameIsMadeASafeFileName) {
         Finish();
     }
     const std::string longPort(300, 'P');
-    host.preference.m_strPort = longPort.c_str();
+    host.m_pref.m_strPort = longPort.c_str();
     ASSERT_TRUE(Begin());
     EXPECT_EQ(doc.m_strScanLogPath,
               LogPathFor(("Skavo Latest Log." + std::string(64, 'P') + ".vkl").c_str()).c_str());
@@ -217,7 +217,7 @@ TEST_F(SkavoDocScan, PortNameIsMadeASafeFileName) {
 
 TEST_F(SkavoDocScan, TwoAreaPlaneScanMakesTheObjectsAndTheLogReloadsToThem) {
     PlaneMode({BoxArea(0, 0, 30, 20, 10, 3), BoxArea(100, 0, 120, 10, 10, 2)});
-    host.preference.m_bDispData = TRUE;
+    host.m_pref.m_bDispData = TRUE;
     ASSERT_TRUE(Begin());
     EXPECT_EQ(doc.m_nScanFirst, 0);
     FeedGrid(0, 0, 4, 3, 10);
@@ -348,7 +348,7 @@ class SkavoDocScanQRN : public SkavoDocScan {
 protected:
     SkavoDocScanQRN() {
         host.drvIf = &qrn;
-        host.preference.m_bDispData = TRUE;
+        host.m_pref.m_bDispData = TRUE;
         PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
         g_memory = {0, PLENTY}; // fits only with the swap space
     }
@@ -361,16 +361,16 @@ TEST_F(SkavoDocScanQRN, LiveDisplayWarningAnswersAndItsCheckBox) {
     ASSERT_TRUE(Begin());
     ASSERT_EQ(question.texts.size(), 1u);
     EXPECT_EQ(question.texts[0].rfind("It is likely that the scanning time", 0), 0u);
-    EXPECT_FALSE(host.preference.m_bDispData);
-    EXPECT_TRUE(host.askDispData);
+    EXPECT_FALSE(host.m_pref.m_bDispData);
+    EXPECT_TRUE(host.m_bAskDispData);
     Finish();
 
-    host.preference.m_bDispData = TRUE;
+    host.m_pref.m_bDispData = TRUE;
     question.answer = IDNO;
     question.tick = TRUE;
     ASSERT_TRUE(Begin());
-    EXPECT_TRUE(host.preference.m_bDispData);
-    EXPECT_FALSE(host.askDispData);
+    EXPECT_TRUE(host.m_pref.m_bDispData);
+    EXPECT_FALSE(host.m_bAskDispData);
     Finish();
 
     // Not asked again once the box was ticked.
@@ -383,7 +383,7 @@ TEST_F(SkavoDocScanQRN, LiveDisplayWarningCancelRefusesTheScan) {
     question.answer = IDCANCEL;
     EXPECT_FALSE(Begin());
     EXPECT_EQ(question.texts.size(), 1u);
-    EXPECT_TRUE(host.preference.m_bDispData);
+    EXPECT_TRUE(host.m_pref.m_bDispData);
     EXPECT_TRUE(doc.m_bNewDocOnScan);
     EXPECT_EQ(doc.m_pScanLog, nullptr);
 }
@@ -394,15 +394,15 @@ TEST_F(SkavoDocScanQRN, LiveDisplayWarningOnlyForQRNWithDisplayOnAndAskFlagSet) 
     EXPECT_TRUE(Begin());
     Finish();
     host.drvIf = &qrn;
-    host.preference.m_bDispData = FALSE;
+    host.m_pref.m_bDispData = FALSE;
     EXPECT_TRUE(Begin());
     Finish();
-    host.preference.m_bDispData = TRUE;
-    host.askDispData = FALSE;
+    host.m_pref.m_bDispData = TRUE;
+    host.m_bAskDispData = FALSE;
     EXPECT_TRUE(Begin());
     Finish();
     g_memory = {PLENTY, 0}; // fits in memory
-    host.askDispData = TRUE;
+    host.m_bAskDispData = TRUE;
     EXPECT_TRUE(Begin());
     Finish();
     EXPECT_TRUE(question.texts.empty());
@@ -635,7 +635,7 @@ protected:
         FeedGrid(0, 0, 10, 10, 10);
         Finish();
         source = doc.m_pObjects->GetAt(0);
-        host.preference.m_nRescanAlloc = 1;
+        host.m_pref.m_nRescanAlloc = 1;
     }
 
     // Starts the rescan of the areas into the current document.
@@ -712,7 +712,7 @@ TEST_F(SkavoDocRescan, LaterScanOnItsOwnKeepsEarlierSubScansCutAndStitched) {
 
     // A scan of another area that stays an object of its own.
     doc.SetModifiedFlag(FALSE);
-    host.preference.m_nRescanAlloc = 0;
+    host.m_pref.m_nRescanAlloc = 0;
     BeginRescan({BoxArea(70, 70, 85, 85, 5, 4)});
     FeedGrid(70, 70, 4, 4, 5, 60);
     End(TRUE, picked.get());
@@ -729,7 +729,7 @@ TEST_F(SkavoDocRescan, LaterScanOnItsOwnKeepsEarlierSubScansCutAndStitched) {
 }
 
 TEST_F(SkavoDocRescan, WithoutRescanAllocTheNewObjectsStayOnTheirOwn) {
-    host.preference.m_nRescanAlloc = 0;
+    host.m_pref.m_nRescanAlloc = 0;
     BeginRescan({BoxArea(20, 20, 40, 40, 5, 5)});
     FeedGrid(20, 20, 5, 5, 5, 60);
     End(TRUE, picked.get());
@@ -756,7 +756,7 @@ std::vector<std::pair<int, std::string>> DelScanRecords(const CSkavoDoc& doc) {
 }
 
 TEST_F(SkavoDocScan, OneUndoRemovesAScanThatCameWithItsAreaList) {
-    host.preference.m_nRescanAlloc = 0;
+    host.m_pref.m_nRescanAlloc = 0;
     PlaneMode({BoxArea(0, 0, 30, 10, 10, 2), BoxArea(100, 0, 130, 10, 10, 2)});
     ASSERT_TRUE(Begin());
     FeedGrid(0, 0, 4, 2, 10);
@@ -859,9 +859,9 @@ TEST_F(SkavoDocScan, LiveDisplayLeavesTheProjectOfAScanWithout) {
     std::vector<std::string> projects;
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dispData << c.fast << c.triangles);
-        host.preference.m_bDispData = c.dispData;
-        host.preference.m_bDispDataFast = c.fast;
-        host.preference.m_bTriangle = c.triangles;
+        host.m_pref.m_bDispData = c.dispData;
+        host.m_pref.m_bDispDataFast = c.fast;
+        host.m_pref.m_bTriangle = c.triangles;
         PlaneMode({BoxArea(0, 0, 90, 50, 10, 6), BoxArea(200, 0, 250, 30, 10, 4)});
         ASSERT_TRUE(Begin());
         const float rot[3] = {30.0f, -10.0f, 20.0f};

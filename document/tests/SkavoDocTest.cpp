@@ -1,6 +1,6 @@
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +34,7 @@ protected:
     }
 
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CRecentFiles recent;
     CFakeDocumentView view;
     CFakeDocumentView listView;
@@ -54,7 +54,7 @@ TEST_F(SkavoDocTest, ConstructionStartsWithoutContainerAndScanStartsANewDocument
 }
 
 TEST_F(SkavoDocTest, NewDocumentRechecksTheScannerAndIsUntitled) {
-    EXPECT_EQ(host.rechecks, 1);
+    EXPECT_EQ(host.m_nRechecks, 1);
     EXPECT_EQ(doc.GetTitle(), "Untitled");
     ASSERT_NE(doc.m_pObjects, nullptr);
     EXPECT_EQ(doc.GetObjectCount(), 0);
@@ -100,11 +100,11 @@ TEST_F(SkavoDocTest, SetPathNameNamesScanFilesAsProjectsReplacingOnlyTheSuffix) 
     };
     for (const Case& c : cases) {
         recent.paths.clear();
-        host.scanListBinds.clear();
+        host.m_scanListBinds.clear();
         doc.SetPathName(c.path, TRUE);
         EXPECT_EQ(doc.GetPathName(), c.named) << c.path;
         EXPECT_EQ(recent.paths, c.recent) << c.path;
-        EXPECT_EQ(host.scanListBinds, std::vector<CSkavoDoc*>{&doc}) << c.path;
+        EXPECT_EQ(host.m_scanListBinds, std::vector<CSkavoDoc*>{&doc}) << c.path;
     }
     EXPECT_EQ(doc.GetTitle(), "p.vekx");
     doc.SetPathName("/d/a.vek", FALSE);
@@ -114,14 +114,14 @@ TEST_F(SkavoDocTest, SetPathNameNamesScanFilesAsProjectsReplacingOnlyTheSuffix) 
 
 TEST_F(SkavoDocTest, SaveModifiedIsRefusedWhileScanning) {
     doc.SetModifiedFlag(TRUE);
-    host.scanning = TRUE;
+    host.m_bScanning = TRUE;
     EXPECT_FALSE(doc.SaveModified());
     ASSERT_EQ(boxes.Calls().size(), 1u);
     EXPECT_EQ(boxes.LastText(), "You cannot quit the program while scanning is in progress. "
                                 "Before quitting, stop scanning.");
     EXPECT_EQ(boxes.Calls()[0].type & MB_TYPEMASK, MB_OK);
 
-    host.scanning = FALSE;
+    host.m_bScanning = FALSE;
     boxes.Clear();
     boxes.QueueAnswer(IDNO);
     EXPECT_TRUE(doc.SaveModified());
@@ -148,10 +148,10 @@ TEST_F(SkavoDocTest, RebuildDisplayDataAppliesTheRotationAndMeshesWithTheTriangl
     doc.m_pObjects->Add(plane.release());
     doc.m_pObjects->m_objRot[2] = 90.0f;
 
-    host.preference.m_bTriangle = FALSE;
+    host.m_pref.m_bTriangle = FALSE;
     ASSERT_TRUE(doc.RebuildDisplayData(TRUE));
     const INT_PTR quads = surface->m_facets.GetSize();
-    host.preference.m_bTriangle = TRUE;
+    host.m_pref.m_bTriangle = TRUE;
     ASSERT_TRUE(doc.RebuildDisplayData(TRUE));
     EXPECT_EQ(quads, 4);
     EXPECT_EQ(surface->m_facets.GetSize(), 2 * quads);
@@ -168,21 +168,21 @@ TEST_F(SkavoDocTest, ColourSettersReachObjectsOrOnlyTheMeshAndThePreferences) {
     C3DObject* mesh = doc.m_pObjects->m_pPolyMesh;
 
     doc.SetForeColor(0x0000FF, FALSE); // red
-    EXPECT_EQ(host.preference.m_crForeColor, 0x0000FFu);
+    EXPECT_EQ(host.m_pref.m_crForeColor, 0x0000FFu);
     EXPECT_EQ(doc.GetForeColor(), 0x0000FFu);
     EXPECT_FLOAT_EQ(plane->m_material.colour[0], 1.0f);
     EXPECT_FLOAT_EQ(mesh->m_material.colour[0], 0.0f);
 
     const float planeGreen = plane->m_material.diffuse[1];
     doc.SetFaceColor(0x00FF00, TRUE); // green, mesh only
-    EXPECT_EQ(host.preference.m_crFaceColor, 0x00FF00u);
+    EXPECT_EQ(host.m_pref.m_crFaceColor, 0x00FF00u);
     EXPECT_FLOAT_EQ(mesh->m_material.diffuse[1], 1.0f);
     EXPECT_FLOAT_EQ(plane->m_material.diffuse[1], planeGreen);
     EXPECT_LT(planeGreen, 1.0f);
 
     doc.SetBackColor(1);
     doc.SetBackColor1(2);
-    EXPECT_EQ(host.preference.m_crBackColor, 1u);
+    EXPECT_EQ(host.m_pref.m_crBackColor, 1u);
     EXPECT_EQ(doc.GetBackColor1(), 2u);
     COLORREF colors[16];
     for (int i = 0; i < 16; ++i)
@@ -191,7 +191,7 @@ TEST_F(SkavoDocTest, ColourSettersReachObjectsOrOnlyTheMeshAndThePreferences) {
     COLORREF back[16] = {};
     doc.GetCustomColors(back);
     EXPECT_EQ(std::vector<COLORREF>(back, back + 16), std::vector<COLORREF>(colors, colors + 16));
-    EXPECT_EQ(host.preference.m_crCustomColors[15], 45u);
+    EXPECT_EQ(host.m_pref.m_crCustomColors[15], 45u);
 }
 
 TEST_F(SkavoDocTest, ClearSelectionClearsObjectsOrTheMeshInMeshMode) {

@@ -1,39 +1,17 @@
-// Fakes and helpers of the document tests: an application host with its own
-// preferences, a view that records what the document asks of it, and a
+// Fakes and helpers of the document tests (the application host is
+// CTestDocumentHost): a view that records what the document asks of it, and a
 // document in a private folder with its views attached.
 #pragma once
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
+#include "document/testing/TestDocumentHost.h"
 #include "platform/core/ScriptedMessageBox.h"
 
 #include <filesystem>
 #include <string>
 #include <vector>
-
-class CFakeDocumentHost : public IDocumentHost {
-public:
-    CFakeDocumentHost() { SetDocumentHost(this); }
-    ~CFakeDocumentHost() override { SetDocumentHost(nullptr); }
-    CFakeDocumentHost(const CFakeDocumentHost&) = delete;
-    CFakeDocumentHost& operator=(const CFakeDocumentHost&) = delete;
-
-    CPreference& GetPreference() override { return preference; }
-    BOOL IsScanning() const override { return scanning; }
-    void SetScanning(BOOL bScanning) override { scanning = bScanning; }
-    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
-    void RecheckScanner() override { ++rechecks; }
-    BOOL GetAskDispData() const override { return askDispData; }
-    void SetAskDispData(BOOL bAsk) override { askDispData = bAsk; }
-    void SetScanListDocument(CSkavoDoc* pDoc) override { scanListBinds.push_back(pDoc); }
-
-    CPreference preference;
-    BOOL scanning = FALSE;
-    BOOL askDispData = TRUE;
-    int rechecks = 0;
-    std::vector<CSkavoDoc*> scanListBinds;
-};
 
 class CFakeDocumentView : public IDocumentView {
 public:

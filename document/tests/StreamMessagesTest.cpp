@@ -1,9 +1,9 @@
 // The messages of the scan-data stream readers come from the program's string
 // table in each of its six languages; the English table and the built-in
 // texts (used where no table is loaded) agree.
-#include "document/StreamStrings.h"
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
+#include "document/stream/StreamStrings.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

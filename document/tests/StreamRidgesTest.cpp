@@ -1,7 +1,7 @@
 // A loaded surface's boundary edges (found while its facets are read) are
 // the ones a search over the finished mesh finds.
 #include "document/tests/StreamTestSupport.h"
-#include "model/Ridge.h"
+#include "model/mesh/Ridge.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "document/tests/StreamTestSupport.h"
 
-#include "document/FileIO.h"
-#include "document/StreamObjects.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/TextFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"

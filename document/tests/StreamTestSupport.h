@@ -2,12 +2,12 @@
 // and saving through memory, and a field-by-field comparison of loaded models.
 #pragma once
 
-#include "document/ScanStreamSettings.h"
-#include "document/StreamObjects.h"
-#include "document/VekFileIO.h"
+#include "document/stream/ScanStreamSettings.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 
 #include <string>
 #include <vector>

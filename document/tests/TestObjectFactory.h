@@ -2,9 +2,9 @@
 // concrete without a display, and plain scan objects for line and point blocks.
 #pragma once
 
-#include "document/StreamObjects.h"
-#include "model/RectObject.h"
-#include "model/RotaryObject.h"
+#include "document/stream/StreamObjects.h"
+#include "model/objects/RectObject.h"
+#include "model/objects/RotaryObject.h"
 
 #include <memory>
 

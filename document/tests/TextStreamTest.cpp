@@ -1,8 +1,8 @@
-#include "document/StreamObjects.h"
+#include "document/stream/StreamObjects.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/Progress.h"
-#include "model/RotaryObject.h"
+#include "model/objects/RotaryObject.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>

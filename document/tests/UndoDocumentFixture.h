@@ -6,7 +6,7 @@
 #include "UndoTestSupport.h"
 #include "document/SkavoDoc.h"
 #include "model/tests/ScanBlocks.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +17,7 @@ class UndoDocumentFixture : public ::testing::Test {
 protected:
     ScopedUndoTempFolder temp;
     ScopedTestObjectMaker maker;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     ScriptedMessageBox boxes;
     // Display vertices given to objects; they outlive the document's objects.
     std::vector<std::unique_ptr<CGLViewVertex>> shown;

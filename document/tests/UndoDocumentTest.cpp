@@ -1,7 +1,7 @@
 // The document's undo steps: the manager bound at every new document, the
 // pushes with the busy view, Undo and Redo, and rename steps.
 #include "UndoDocumentFixture.h"
-#include "document/UndoParam.h"
+#include "document/undo/UndoParam.h"
 
 #include <cstring>
 #include <fstream>
@@ -14,7 +14,7 @@ using UndoDocumentTest = UndoDocumentFixture;
 TEST_F(UndoDocumentTest, ANewDocumentBindsTheUndoManagerAndRemovesLeftoverUndoFiles) {
     std::ofstream(temp.PathOf("SKV0B01.tmp"), std::ios::binary)
         << std::string("Skavo UNDO\0rest", 15);
-    host.preference.m_nUndoMaxCount = 2;
+    host.m_pref.m_nUndoMaxCount = 2;
     doc.DeleteContents();
     EXPECT_EQ(doc.m_undo.GetMaxCount(), 2);
     EXPECT_EQ(FileSizeOf(temp.PathOf("SKV0B01.tmp")), -1);

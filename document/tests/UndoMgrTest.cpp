@@ -1,9 +1,9 @@
 // The undo manager: the step list under its maximum, undo and redo of each
 // step kind through the undo files, the view hints, failures that leave the
 // document as it was, and the clean-up of leftover undo files.
-#include "document/UndoMgr.h"
+#include "document/undo/UndoMgr.h"
 #include "UndoTestSupport.h"
-#include "document/UndoParam.h"
+#include "document/undo/UndoParam.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"

@@ -1,8 +1,8 @@
 #include "UndoTestSupport.h"
 
 #include "model/tests/SurfaceFixtures.h"
-#include "platform/core/FileFind.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/files/TempFiles.h"
 
 #include <algorithm>
 #include <filesystem>

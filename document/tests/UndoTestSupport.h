@@ -3,9 +3,9 @@
 // and the undo files present on disk.
 #pragma once
 
-#include "document/UndoHost.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "document/undo/UndoHost.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "drivers/framework/FIFOBuf.h"
-#include "platform/core/SerialPort.h"
 #include "platform/core/Types.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <atomic>
 

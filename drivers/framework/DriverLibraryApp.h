@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/ProfileStore.h"
 #include "platform/core/Types.h"
+#include "platform/core/settings/ProfileStore.h"
 
 #include <memory>
 

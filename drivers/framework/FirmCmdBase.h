@@ -2,7 +2,7 @@
 // writes them to the port. Every operation returns non-zero on success.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 class CFirmCmdBase {

@@ -2,8 +2,8 @@
 // "V<version> <model>".
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 

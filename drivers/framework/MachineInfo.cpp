@@ -1,8 +1,8 @@
 #include "drivers/framework/MachineInfo.h"
 
-#include "drivers/framework/FileIO.h"
 #include "drivers/framework/ModuleFolder.h"
-#include "platform/core/Resources.h"
+#include "drivers/framework/SectionFileReader.h"
+#include "platform/core/resources/Resources.h"
 
 #include <cstdio>
 #include <cstring>

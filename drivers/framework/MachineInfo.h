@@ -4,8 +4,8 @@
 #pragma once
 
 #include "drivers/framework/ScanModeInfo.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 

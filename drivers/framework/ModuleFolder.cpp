@@ -1,6 +1,6 @@
 #include "drivers/framework/ModuleFolder.h"
 
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 
 CString GetModuleFolder() {
     std::string path = GetCurrentModuleFilePath();

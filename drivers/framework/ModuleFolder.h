@@ -2,7 +2,7 @@
 // and help files lie.
 #pragma once
 
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 // The folder without a trailing separator; empty when it cannot be found.
 CString GetModuleFolder();

@@ -2,10 +2,10 @@
 
 #include "drivers/framework/FirmVersion.h"
 #include "drivers/framework/IOPortException.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Thread.h"
-#include "platform/core/VersionInfo.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/resources/VersionInfo.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 
 #include <string>
 

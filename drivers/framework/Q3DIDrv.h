@@ -2,11 +2,11 @@
 // flag, the port and the firmware-version reader.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/IOPort.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
-#include "platform/core/WaitableObject.h"
+#include "platform/core/strings/String.h"
+#include "platform/core/threads/WaitableObject.h"
 
 #include <cstdint>
 #include <mutex>

@@ -1,6 +1,6 @@
 #include "drivers/framework/ScanContext.h"
 
-#include "platform/core/Event.h"
+#include "platform/core/threads/Event.h"
 
 #include <condition_variable>
 #include <mutex>

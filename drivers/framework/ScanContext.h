@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/core/WaitableObject.h"
+#include "platform/core/threads/WaitableObject.h"
 
 #include <atomic>
 #include <thread>

@@ -2,7 +2,7 @@
 // thread, taken oldest first by the block exports on the GUI thread.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
 #include <deque>

@@ -3,8 +3,8 @@
 // rectangular limits).
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/core/PtrArray.h"
+#include "contracts/driver/DrvRecords.h"
+#include "platform/core/collections/PtrArray.h"
 
 class CScanModeInfo {
 public:

@@ -3,7 +3,7 @@
 // default block, the clipping to the machine limits and the line counts.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanModeInfo.h"
 #include "platform/core/Types.h"
 

@@ -11,9 +11,9 @@
 // minimum pitches are 0 is treated as having 1 where it would divide by them.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/core/String.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 

@@ -1,9 +1,9 @@
 // Start and end of a scanning thread, shared by the families and transports.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanContext.h"
-#include "platform/core/Event.h"
+#include "platform/core/threads/Event.h"
 
 #include <memory>
 #include <system_error>

@@ -1,12 +1,12 @@
 #include "drivers/framework/SkavoBaseDrv.h"
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanDataQueue.h"
-#include "platform/core/Event.h"
-#include "platform/core/Tick.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Tick.h"
+#include "platform/core/threads/Wait.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -4,7 +4,7 @@
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "drivers/qrn/PassGeometry.h"
 #include "drivers/qrn/QRNQuery.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include <algorithm>
 #include <cstdarg>

@@ -7,7 +7,7 @@
 // two samples is done in real arithmetic and rounded once at the end.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanDataQueue.h"
 
 // Converts the line in place, for the area it was scanned in.

@@ -3,7 +3,7 @@
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/QRNStrings.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include <cstring>
 #include <memory>

@@ -4,7 +4,7 @@
 // number of 8 mm turns.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 // Angle steps of a position on a planar axis: atan(position / length) in
 // degrees x resolution / 360 (resolution: steps per turn of the axis,

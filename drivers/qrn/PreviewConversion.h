@@ -6,7 +6,7 @@
 // gives.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <array>
 

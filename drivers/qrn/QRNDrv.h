@@ -7,8 +7,8 @@
 #include "drivers/framework/SkavoBaseDrv.h"
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/IOPortQRN.h"
-#include "model/vector/Vector.h"
-#include "platform/core/Array.h"
+#include "platform/core/collections/Array.h"
+#include "platform/geometry/Vector.h"
 
 #include <thread>
 

@@ -1,7 +1,7 @@
 #include "drivers/qrn/QRNQuery.h"
 
 #include "drivers/framework/IOPortException.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 #include <cctype>
 #include <cerrno>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "drivers/framework/IOPort.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 // each line converted, queues it and reports it through the line callback.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/qrn/LineConverters.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // mode record and the A and C angles after the corners of an A/C-axis area.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <cstdint>
 #include <cstring>

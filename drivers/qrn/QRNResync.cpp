@@ -1,7 +1,7 @@
 #include "drivers/qrn/QRNResync.h"
 
 #include "drivers/qrn/QRNRecords.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 
 namespace {
 

@@ -4,13 +4,13 @@
 // communication back and reports the scan's begin and end.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/IOPortQRN.h"
 #include "drivers/qrn/LineConverters.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <atomic>
 #include <cstdint>

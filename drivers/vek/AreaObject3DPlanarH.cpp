@@ -6,12 +6,12 @@
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "drivers/vek/AreaObject3DRotaryH.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <algorithm>
 #include <cmath>

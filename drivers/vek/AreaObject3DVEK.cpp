@@ -5,9 +5,9 @@
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <algorithm>
 

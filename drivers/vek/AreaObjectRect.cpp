@@ -7,10 +7,10 @@
 #include "drivers/vek/ScanParamUIRect.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,6 +1,6 @@
 #include "drivers/vek/ButtonMap.h"
 
-#include "platform/core/Joystick.h"
+#include "platform/core/system/Joystick.h"
 
 #include <cassert>
 #include <cerrno>

@@ -5,8 +5,8 @@
 // library's settings as "a,b,c,d", the 0-based button of each function.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 

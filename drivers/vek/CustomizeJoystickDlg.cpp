@@ -1,7 +1,7 @@
 #include "drivers/vek/CustomizeJoystickDlg.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 CCustomizeJoystickDlg::CCustomizeJoystickDlg(CWnd* pParent)
     : CDialog(IDD_CUSTOMIZE_JOYSTICK, pParent) {

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "drivers/vek/ButtonMap.h"
-#include "platform/ui/Dialog.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 constexpr UINT IDD_CUSTOMIZE_JOYSTICK = 2010;
 // The lists of +Z, -Z, Select/Rapid and Enter, in the order of the functions.

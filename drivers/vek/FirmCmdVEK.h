@@ -5,7 +5,7 @@
 
 #include "drivers/framework/FirmCmdBase.h"
 #include "drivers/framework/IOPort.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 class CFirmCmdVEK : public CFirmCmdBase {
 public:

@@ -2,7 +2,7 @@
 #include "drivers/vek/IdentifyCursor.h"
 
 #include "drivers/framework/view/ViewCursors.h"
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 HCURSOR LoadIdentifyCursor() {
     return LoadViewCursor(IDC_VEK_IDENTIFY, IDC_HAND);

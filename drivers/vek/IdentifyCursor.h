@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 // The library's cursor resource of the identify handles.
 constexpr UINT IDC_VEK_IDENTIFY = 27008;

@@ -1,7 +1,7 @@
 #include "drivers/vek/JoystickPoll.h"
 
 #include "drivers/vek/ButtonMap.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 int CJoystickPoll::Find() {
     m_nJoystick = -1;

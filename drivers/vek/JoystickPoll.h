@@ -4,9 +4,9 @@
 // (MM_JOY1BUTTONDOWN) and released (MM_JOY1BUTTONUP) since the last poll.
 #pragma once
 
-#include "platform/core/Joystick.h"
 #include "platform/core/Types.h"
 #include "platform/core/WindowHandle.h"
+#include "platform/core/system/Joystick.h"
 
 struct tagJOY_MESSAGE {
     UINT message;

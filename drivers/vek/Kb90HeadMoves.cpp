@@ -1,7 +1,7 @@
 #include "drivers/vek/Kb90HeadMoves.h"
 
 #include "drivers/framework/ScanContext.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 #include <algorithm>
 

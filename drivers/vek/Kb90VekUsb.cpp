@@ -1,8 +1,8 @@
 #include "drivers/vek/Kb90VekUsb.h"
 
-#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Tick.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Tick.h"
 
 #include <chrono>
 #include <cstring>

@@ -1,8 +1,8 @@
 #include "drivers/vek/MachineJobs.h"
 
 #include "drivers/vek/VEKDrv.h"
-#include "platform/core/Thread.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <memory>
 

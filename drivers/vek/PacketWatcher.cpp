@@ -1,7 +1,7 @@
 #include "drivers/vek/PacketWatcher.h"
 
 #include "drivers/vek/DataPacket.h"
-#include "platform/core/SerialPort.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <algorithm>
 #include <cstring>

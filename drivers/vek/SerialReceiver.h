@@ -2,7 +2,7 @@
 // scan lines, queues each line and reports it through the line callback.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanDataQueue.h"
 #include "drivers/vek/DataPacket.h"
 

@@ -5,9 +5,9 @@
 #include "drivers/vek/ScanBlockCopy.h"
 #include "drivers/vek/SerialReceiver.h"
 #include "drivers/vek/VEKDrv.h"
-#include "platform/core/Event.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 
 #include <system_error>
 

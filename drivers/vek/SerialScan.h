@@ -3,13 +3,13 @@
 // and reports the scan's begin and end through the callbacks.
 #pragma once
 
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/DriverStrings.h"
-#include "drivers/framework/DrvRecords.h"
 #include "drivers/framework/IOPortSkavoBase.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/FirmCmdVEK.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <memory>
 #include <thread>

@@ -7,10 +7,11 @@
 #include "drivers/vek/VEKDrv.h"
 #include "drivers/vek/VEKDrvApp.h"
 #include "drivers/vek/ViewScreenRect.h"
+#include "drivers/vek/ZUpperPointParam.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <cmath>
 #include <cstdio>
@@ -114,17 +115,10 @@ void CSetAreaRectDlg::GetHelpInfo(const DWORD** ids, char path[MAX_PATH]) {
 void CSetAreaRectDlg::ApplyViewToParam() {
     CSetAreaBaseDlg::ApplyViewToParam();
     int point[2];
-    if (ViewRect() == nullptr || !ViewRect()->GetZUpperPoint(point)) {
-        return;
+    if (ViewRect() != nullptr && ViewRect()->GetZUpperPoint(point)) {
+        StoreZUpperPoint(m_pParam, point);
+        UpdateData(FALSE);
     }
-    {
-        CEditScanParam scope(m_pParam);
-        if (tagSCAN_PARAM* block = scope.GetBlock()) {
-            block->ptZUpperX = point[0];
-            block->ptZUpperY = point[1];
-        }
-    }
-    UpdateData(FALSE);
 }
 
 void CSetAreaRectDlg::SubclassFields() {

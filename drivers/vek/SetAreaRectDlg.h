@@ -7,12 +7,12 @@
 // polled by a timer of the dialog.
 #pragma once
 
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/framework/setarea/SetAreaBaseDlg.h"
 #include "drivers/framework/view/PictCtrl.h"
 #include "drivers/vek/ButtonMap.h"
 #include "drivers/vek/JoystickPoll.h"
-#include "platform/core/Joystick.h"
+#include "platform/core/system/Joystick.h"
+#include "platform/ui/controls/EvalEdit.h"
 
 class CViewScreenRect;
 class CVEKDrv;

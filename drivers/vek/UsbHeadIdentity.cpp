@@ -1,7 +1,7 @@
 #include "drivers/vek/UsbHeadIdentity.h"
 
 #include "drivers/framework/MachineInfo.h"
-#include "platform/core/FileFind.h"
+#include "platform/core/files/FileFind.h"
 
 #include <algorithm>
 #include <cctype>

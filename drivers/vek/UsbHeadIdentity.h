@@ -4,7 +4,7 @@
 #pragma once
 
 #include "drivers/framework/FirmVersion.h"
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <string>
 #include <vector>

@@ -3,7 +3,7 @@
 // end through the callbacks.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/Kb90VekUsb.h"

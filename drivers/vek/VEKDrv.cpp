@@ -11,7 +11,7 @@
 #include "drivers/vek/VEKDrvSubUsb.h"
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/usb/UsbPrinterDevice.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // the operations that depend on how the machine is reached.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/MachineInfo.h"
 #include "drivers/framework/ScanParam.h"
 #include "platform/core/Types.h"

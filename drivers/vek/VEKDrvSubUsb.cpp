@@ -7,8 +7,8 @@
 #include "drivers/vek/UsbScan.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Tick.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Tick.h"
+#include "platform/core/threads/Wait.h"
 
 namespace {
 

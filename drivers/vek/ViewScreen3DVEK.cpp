@@ -2,9 +2,9 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/AreaObject3DVEK.h"
-#include "platform/ui/Dc.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 

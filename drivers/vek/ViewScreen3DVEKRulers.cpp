@@ -6,9 +6,9 @@
 #include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/XorTextLayer.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
-#include "platform/ui/Dc.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 #include <cmath>

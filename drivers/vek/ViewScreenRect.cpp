@@ -9,11 +9,11 @@
 #include "drivers/vek/AreaObjectRect.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <algorithm>
 #include <climits>

@@ -12,7 +12,7 @@
 #include "drivers/framework/view/Map2D.h"
 #include "drivers/framework/view/OpMark.h"
 #include "drivers/framework/view/ViewScreenBase.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <memory>
 

@@ -1,9 +1,11 @@
 // The four exports of the meshing library. Each runs its body inside the
 // library's exception boundary: whatever goes wrong is reported and gives 0.
-#include "meshlib/ExceptionReport.h"
-#include "meshlib/Pt2MeshParam.h"
-#include "meshlib/TessraVersion.h"
+// Each definition matches its prototype in contracts/meshlib/MeshLibExports.h.
+#include "contracts/meshlib/MeshLibExports.h"
+#include "contracts/meshlib/Pt2MeshParam.h"
 #include "meshlib/gui/TessraApp.h"
+#include "meshlib/pipeline/ExceptionReport.h"
+#include "meshlib/pipeline/TessraVersion.h"
 
 #define TESSRA_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -2,7 +2,7 @@
 // library: the input is read as the file into the point store, after the
 // points of an earlier file. A refused file ends with the framework's
 // exception and must leave the store as it was.
-#include "meshlib/PointExchangeFile.h"
+#include "meshlib/files/PointExchangeReader.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/fuzz/FuzzInputFile.h"
 

@@ -1,6 +1,6 @@
 #include "meshlib/gui/DialogProgress.h"
 
-#include "meshlib/gui/ProgressDlg.h"
+#include "meshlib/gui/MeshProgressDlg.h"
 
 CDialogProgress::CDialogProgress() = default;
 

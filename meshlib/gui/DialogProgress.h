@@ -3,8 +3,8 @@
 // cancelled, as it does without a GUI.
 #pragma once
 
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshProgressDialog.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshProgressDialog.h"
 
 #include <memory>
 

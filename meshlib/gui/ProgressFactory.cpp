@@ -1,11 +1,11 @@
 #include "meshlib/gui/ProgressFactory.h"
 
-#include "meshlib/HeadlessProgress.h"
 #include "meshlib/gui/DialogProgress.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 bool ConnectToGui() {
     // The GUI pump serves this thread only when the process has a GUI

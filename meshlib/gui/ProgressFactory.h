@@ -2,7 +2,7 @@
 // the calling program runs a GUI on this thread, else a display-less one.
 #pragma once
 
-#include "meshlib/MeshProgressDialog.h"
+#include "meshlib/pipeline/MeshProgressDialog.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "meshlib/gui/TessraApp.h"
 
-#include "meshlib/MeshStageSet.h"
 #include "meshlib/gui/ProgressFactory.h"
+#include "meshlib/pipeline/MeshStageSet.h"
 #include "platform/core/MessageBox.h"
 
 CTessraApp::CTessraApp() {

@@ -2,7 +2,7 @@
 // when the library is loaded, owning the engine every export forwards to.
 #pragma once
 
-#include "meshlib/MeshEngine.h"
+#include "meshlib/pipeline/MeshEngine.h"
 
 #include <memory>
 

@@ -1,4 +1,4 @@
-#include "meshlib/AxisCells.h"
+#include "meshlib/voxels/AxisCells.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/BlockChooser.h"
+#include "meshlib/voxels/BlockChooser.h"
 
 #include <gtest/gtest.h>
 

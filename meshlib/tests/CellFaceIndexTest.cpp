@@ -1,6 +1,6 @@
 // The cell face index of point assignment: its forward reader must give the
 // faces of a cell by number, whatever order the cells are asked in.
-#include "meshlib/CellFaceIndex.h"
+#include "meshlib/voxels/CellFaceIndex.h"
 
 #include <gtest/gtest.h>
 

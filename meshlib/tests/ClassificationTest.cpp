@@ -1,8 +1,8 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/GridCleanup.h"
-#include "meshlib/InsideMarker.h"
-#include "meshlib/Voxelizer.h"
+#include "meshlib/voxels/GridCleanup.h"
+#include "meshlib/voxels/InsideMarker.h"
+#include "meshlib/voxels/Voxelizer.h"
 
 #include <gtest/gtest.h>
 

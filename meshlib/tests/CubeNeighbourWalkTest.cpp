@@ -1,7 +1,7 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/CubeLattice.h"
-#include "meshlib/CubeNeighbourWalk.h"
+#include "meshlib/voxels/CubeLattice.h"
+#include "meshlib/voxels/CubeNeighbourWalk.h"
 
 #include <gtest/gtest.h>
 

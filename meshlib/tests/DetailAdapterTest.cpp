@@ -1,11 +1,11 @@
 // Detail adaptation: when passes run, which edges may be flipped or split,
 // and which flips are refused.
-#include "meshlib/DetailAdapter.h"
-#include "meshlib/MeshRefiner.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/VoxelGrid.h"
+#include "meshlib/polymesh/DetailAdapter.h"
+#include "meshlib/polymesh/MeshRefiner.h"
+#include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 #include "meshlib/tests/ScriptedProgress.h"
+#include "meshlib/voxels/VoxelGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "meshlib/ExceptionReport.h"
-#include "meshlib/ProgressException.h"
+#include "meshlib/pipeline/ExceptionReport.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "platform/core/ScriptedMessageBox.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The quick flatness test of triangles must answer exactly as the zero test
 // of their normal, also at the edge of the tolerances: tiny sides, nearly
 // straight corners, coordinates far from the origin.
-#include "meshlib/PolyMesh.h"
+#include "meshlib/polymesh/PolyMesh.h"
 
 #include <gtest/gtest.h>
 

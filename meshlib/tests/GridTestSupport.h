@@ -1,8 +1,8 @@
 // Small grids with hand-set cell states for the classification tests.
 #pragma once
 
-#include "meshlib/MeshPoint.h"
-#include "meshlib/VoxelGrid.h"
+#include "meshlib/files/MeshPoint.h"
+#include "meshlib/voxels/VoxelGrid.h"
 
 #include <string>
 #include <vector>

@@ -1,5 +1,5 @@
-#include "meshlib/InsideFragments.h"
-#include "meshlib/PolyMesh.h"
+#include "meshlib/voxels/InsideFragments.h"
+#include "meshlib/polymesh/PolyMesh.h"
 
 #include <gtest/gtest.h>
 

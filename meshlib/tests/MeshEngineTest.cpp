@@ -1,8 +1,8 @@
-#include "meshlib/MeshEngine.h"
-#include "meshlib/ProgressException.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The whole meshing pipeline of the library: points in, mesh file out.
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/ScriptedProgress.h"
 #include "platform/core/ScriptedMessageBox.h"

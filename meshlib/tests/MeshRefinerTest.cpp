@@ -1,9 +1,9 @@
 // Point assignment, vertex moves and the smoothing loop.
-#include "meshlib/MeshRefiner.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/VoxelGrid.h"
+#include "meshlib/polymesh/MeshRefiner.h"
+#include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 #include "meshlib/tests/ScriptedProgress.h"
+#include "meshlib/voxels/VoxelGrid.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The flat copies of face data that smoothing reads (corners, weights, point
 // coordinates), the face journal that keeps the corner copy up to date, and
 // the nearest-centre search of point assignment.
-#include "meshlib/NearestCentres.h"
-#include "meshlib/PointAssignment.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/SmoothingFaceRecords.h"
+#include "meshlib/polymesh/NearestCentres.h"
+#include "meshlib/polymesh/PointAssignment.h"
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/SmoothingFaceRecords.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // run on: the mesh file of a pool without workers and of pools with several
 // are the same bytes, on clean and on noisy scans. And the library's workers
 // end when the library is freed, so no thread is left in unmapped code.
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/ProcessThreads.h"
 #include "meshlib/tests/ScanScenes.h"

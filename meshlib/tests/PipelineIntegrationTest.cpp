@@ -1,8 +1,8 @@
 // The engine's pipeline frame with the real grid and surface stages; the
 // refinement stage is replaced by one that only finishes the progress bar.
-#include "meshlib/MeshEngine.h"
-#include "meshlib/ProgressException.h"
-#include "meshlib/SurfaceStages.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/ProgressException.h"
+#include "meshlib/pipeline/SurfaceStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/ScriptedMessageBox.h"
 

@@ -3,14 +3,14 @@
 // neighbours in their usual order, then the cell, the faces of a cell by
 // number), and each face lists its points in the order of the cells and of
 // the points within a cell.
-#include "meshlib/PointAssignment.h"
-#include "meshlib/CellFaceIndex.h"
-#include "meshlib/MeshRefiner.h"
-#include "meshlib/NearestCentres.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/VoxelGrid.h"
+#include "meshlib/polymesh/PointAssignment.h"
+#include "meshlib/polymesh/MeshRefiner.h"
+#include "meshlib/polymesh/NearestCentres.h"
+#include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
-#include "model/vector/Tolerance.h"
+#include "meshlib/voxels/CellFaceIndex.h"
+#include "meshlib/voxels/VoxelGrid.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <gtest/gtest.h>
 

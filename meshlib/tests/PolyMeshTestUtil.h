@@ -1,7 +1,7 @@
 // Small builders shared by the mesh tests.
 #pragma once
 
-#include "meshlib/PolyMesh.h"
+#include "meshlib/polymesh/PolyMesh.h"
 
 #include <gtest/gtest.h>
 

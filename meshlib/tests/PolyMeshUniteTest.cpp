@@ -1,4 +1,4 @@
-#include "meshlib/PolyMesh.h"
+#include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 
 #include <gtest/gtest.h>

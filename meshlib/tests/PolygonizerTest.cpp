@@ -1,8 +1,8 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/CubeCaseTable.h"
-#include "meshlib/CubeLattice.h"
-#include "meshlib/PolyMesh.h"
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/voxels/CubeCaseTable.h"
+#include "meshlib/voxels/CubeLattice.h"
 
 #include <gtest/gtest.h>
 

@@ -1,17 +1,17 @@
 // The progress dialog on a real (off-screen) GUI: percent text, cancel
 // requests, and the main window it keeps disabled while a mesh is built.
-#include "meshlib/gui/ProgressDlg.h"
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshStageSet.h"
-#include "meshlib/ProgressException.h"
 #include "meshlib/gui/DialogProgress.h"
+#include "meshlib/gui/MeshProgressDlg.h"
 #include "meshlib/gui/ProgressFactory.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshStageSet.h"
+#include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // number of separate pieces.
 #pragma once
 
-#include "meshlib/MeshPoint.h"
+#include "meshlib/files/MeshPoint.h"
 
 #include <algorithm>
 #include <cmath>

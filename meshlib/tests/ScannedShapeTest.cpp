@@ -3,9 +3,9 @@
 // open scans give one sheet facing the sensor (+z) with one open rim and
 // about the true area; closed objects give their true number of pieces and
 // holes with about the true area; no small loose piece is left anywhere.
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
-#include "meshlib/MeshingStages.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/MeshShape.h"
 #include "meshlib/tests/ScanScenes.h"

@@ -2,8 +2,8 @@
 // cancel check and cancels at a chosen check.
 #pragma once
 
-#include "meshlib/MeshProgressDialog.h"
-#include "meshlib/ProgressException.h"
+#include "meshlib/pipeline/MeshProgressDialog.h"
+#include "meshlib/pipeline/ProgressException.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 // The radix sort must leave records exactly as std::stable_sort by the same
 // order does: equal keys in their old order, every digit of the key used.
-#include "meshlib/StableRadixSort.h"
+#include "meshlib/support/StableRadixSort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "GridTestSupport.h"
 #include "SurfaceTestSupport.h"
 
-#include "meshlib/CubeLattice.h"
-#include "meshlib/MeshBuilder.h"
+#include "meshlib/polymesh/MeshBuilder.h"
+#include "meshlib/voxels/CubeLattice.h"
 
 #include <gtest/gtest.h>
 

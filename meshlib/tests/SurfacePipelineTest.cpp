@@ -1,9 +1,9 @@
 #include "GridTestSupport.h"
 #include "SurfaceTestSupport.h"
 
-#include "meshlib/CubeLattice.h"
-#include "meshlib/MeshBuilder.h"
-#include "meshlib/Voxelizer.h"
+#include "meshlib/polymesh/MeshBuilder.h"
+#include "meshlib/voxels/CubeLattice.h"
+#include "meshlib/voxels/Voxelizer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "meshlib/SurfaceStages.h"
-#include "meshlib/HeadlessProgress.h"
-#include "meshlib/MeshEngine.h"
+#include "meshlib/pipeline/SurfaceStages.h"
+#include "meshlib/pipeline/HeadlessProgress.h"
+#include "meshlib/pipeline/MeshEngine.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "platform/core/ScriptedMessageBox.h"
 

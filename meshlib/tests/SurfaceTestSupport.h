@@ -1,7 +1,7 @@
 // Hand-built meshes and manifold checks for the surface-building tests.
 #pragma once
 
-#include "meshlib/PolyMesh.h"
+#include "meshlib/polymesh/PolyMesh.h"
 
 #include <functional>
 #include <map>

@@ -1,14 +1,15 @@
 // The built shared library as the program binds it: by name, at run time,
 // loaded for a command and freed after it.
-#include "meshlib/MeshingStages.h"
-#include "meshlib/Pt2MeshParam.h"
+#include "contracts/meshlib/MeshLibExports.h"
+#include "contracts/meshlib/Pt2MeshParam.h"
+#include "meshlib/pipeline/MeshingStages.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/ProcessThreads.h"
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 
@@ -50,10 +51,10 @@ protected:
 };
 
 TEST_F(TessraLibraryTest, ExportsBindByNameAndAnswer) {
-    auto pfnVersion = Bind<int (*)()>("GetDLLVersion");
-    auto pfnLoad = Bind<int (*)(const char*)>("Load");
-    auto pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
-    auto pfnTest = Bind<int (*)(int, const char*)>("Test");
+    auto pfnVersion = Bind<decltype(&::GetDLLVersion)>("GetDLLVersion");
+    auto pfnLoad = Bind<decltype(&::Load)>("Load");
+    auto pfnGetPolyMesh = Bind<decltype(&::GetPolyMesh)>("GetPolyMesh");
+    auto pfnTest = Bind<decltype(&::Test)>("Test");
     ASSERT_NE(pfnVersion, nullptr);
     ASSERT_NE(pfnLoad, nullptr);
     ASSERT_NE(pfnGetPolyMesh, nullptr);
@@ -96,9 +97,9 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
     // The built-in test meshes of a fresh library, a whole command with the
     // library's progress dialog, and points loaded for a next command: the
     // library keeps the last mesh and the points.
-    auto pfnLoad = Bind<int (*)(const char*)>("Load");
-    auto pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
-    auto pfnTest = Bind<int (*)(int, const char*)>("Test");
+    auto pfnLoad = Bind<decltype(&::Load)>("Load");
+    auto pfnGetPolyMesh = Bind<decltype(&::GetPolyMesh)>("GetPolyMesh");
+    auto pfnTest = Bind<decltype(&::Test)>("Test");
     ASSERT_TRUE(pfnLoad && pfnGetPolyMesh && pfnTest);
     ASSERT_EQ(pfnTest(0, test.c_str()), 1);
     const size_t nTestFaces = ReadMeshExchange(test).aFaces.size();
@@ -120,8 +121,8 @@ TEST_F(TessraLibraryTest, FreedLibraryIsUnloadedAndTheNextLoadStartsFresh) {
 
     Reload();
     EXPECT_TRUE(IsFileMapped(LibraryPath()));
-    pfnGetPolyMesh = Bind<int (*)(const char*, const tagPT2MESH_PARAM*)>("GetPolyMesh");
-    pfnTest = Bind<int (*)(int, const char*)>("Test");
+    pfnGetPolyMesh = Bind<decltype(&::GetPolyMesh)>("GetPolyMesh");
+    pfnTest = Bind<decltype(&::Test)>("Test");
     ASSERT_TRUE(pfnGetPolyMesh && pfnTest);
     EXPECT_EQ(pfnGetPolyMesh(mesh.c_str(), &param), 0) << "points of the freed library";
     ASSERT_EQ(pfnTest(0, test.c_str()), 1);

@@ -1,5 +1,5 @@
-#include "meshlib/TestMeshes.h"
-#include "meshlib/TessraVersion.h"
+#include "meshlib/pipeline/TestMeshes.h"
+#include "meshlib/pipeline/TessraVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/CellSizeSearch.h"
-#include "meshlib/GridLimits.h"
-#include "meshlib/MeshProgress.h"
-#include "meshlib/Voxelizer.h"
+#include "meshlib/pipeline/MeshProgress.h"
+#include "meshlib/voxels/CellSizeSearch.h"
+#include "meshlib/voxels/GridLimits.h"
+#include "meshlib/voxels/Voxelizer.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>

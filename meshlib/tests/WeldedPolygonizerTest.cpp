@@ -1,10 +1,10 @@
 #include "GridTestSupport.h"
 
-#include "meshlib/CubeLattice.h"
-#include "meshlib/MeshBuilder.h"
-#include "meshlib/PolyMesh.h"
-#include "meshlib/Voxelizer.h"
-#include "meshlib/WeldedPolygonizer.h"
+#include "meshlib/polymesh/MeshBuilder.h"
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/WeldedPolygonizer.h"
+#include "meshlib/voxels/CubeLattice.h"
+#include "meshlib/voxels/Voxelizer.h"
 
 #include <gtest/gtest.h>
 

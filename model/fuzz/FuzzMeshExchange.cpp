@@ -1,10 +1,10 @@
 // Fuzz target of the mesh exchange file the meshing library hands back: the
 // input is read as the file into a polygon mesh, as the program reads it
 // after meshing. A refused file ends with the framework's exception.
-#include "model/PolyMeshObject.h"
-#include "platform/core/Archive.h"
+#include "model/objects/PolyMeshObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Deletion of facets facing away from the sensor, of overlong facets and of
 // the boundary bands left behind.
-#include "model/AbnormalFaces.h"
-#include "model/AbnormalFacetTest.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/edit/AbnormalFacetCheck.h"
 #include "model/tests/CancellingProgress.h"
 #include "model/tests/SurfaceFixtures.h"
 

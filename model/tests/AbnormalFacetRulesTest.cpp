@@ -3,10 +3,10 @@
 // each edge in single precision, and the angle between the scanning direction
 // and the facing vector of the exact normal of each triangle (0-1-2, and 2-3-0
 // of a quadrilateral).
-#include "model/AbnormalFacetTest.h"
-#include "model/Facet.h"
-#include "model/StepConversion.h"
-#include "model/Vertex.h"
+#include "model/edit/AbnormalFacetCheck.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+#include "model/scan/StepConversion.h"
 #include "model/tests/SurfaceFixtures.h"
 
 #include <gtest/gtest.h>

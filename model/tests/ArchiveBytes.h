@@ -2,9 +2,9 @@
 // and report the archive error, read and patch int32 values in place.
 #pragma once
 
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <cstdint>
 #include <cstring>

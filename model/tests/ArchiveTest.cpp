@@ -2,7 +2,7 @@
 // of malformed archives.
 #include "ArchiveBytes.h"
 #include "TestObject.h"
-#include "model/ArchiveIO.h"
+#include "model/files/ArchiveIO.h"
 
 #include <gtest/gtest.h>
 

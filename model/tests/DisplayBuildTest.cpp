@@ -1,9 +1,9 @@
 // Scan objects handing themselves to the view engine: which buffers they make,
 // what each buffer receives and how the vertices and facets are linked back.
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PointObject.h"
-#include "model/RectObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PointObject.h"
+#include "model/objects/RectObject.h"
 #include "model/tests/FakeViewEngine.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"

@@ -1,6 +1,6 @@
 /* Compiles the driver record header as C and checks every size and offset
  * that the program and the driver libraries rely on. */
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <stdio.h>
 

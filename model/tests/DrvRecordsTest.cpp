@@ -1,5 +1,5 @@
 // Walking the areas of a scan-parameter block by each item's own size.
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <gtest/gtest.h>
 

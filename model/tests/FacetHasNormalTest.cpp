@@ -1,8 +1,8 @@
 // The normal test of facets decides as the full normal rule does, for
 // triangles of every shape (near-degenerate ones, tiny and huge ones, ones
 // at the edge of what counts as zero) and for quadrilaterals.
-#include "model/Facet.h"
-#include "model/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The facet-number list: spilling from its inline numbers to the heap and
 // back, copies between the two storages, and bitwise relocation.
-#include "model/FacetNumberList.h"
-#include "model/Vertex.h"
-#include "platform/core/Array.h"
+#include "model/mesh/FacetNumberList.h"
+#include "model/mesh/Vertex.h"
+#include "platform/core/collections/Array.h"
 
 #include <gtest/gtest.h>
 

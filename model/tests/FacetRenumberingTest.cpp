@@ -1,5 +1,5 @@
 // New facet numbers after a removal, looked up through the bit table.
-#include "model/FacetRenumbering.h"
+#include "model/mesh/FacetRenumbering.h"
 
 #include <gtest/gtest.h>
 

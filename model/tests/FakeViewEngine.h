@@ -4,10 +4,10 @@
 #pragma once
 
 #define SKAVO_HAVE_VIEW_VERTICES 1
-#include "viewengine/GLViewPolygonArrays.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/buffers/PolygonArrays.h"
 
 #include <algorithm>
 #include <array>

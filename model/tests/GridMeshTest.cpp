@@ -3,9 +3,9 @@
 // links, the archive form and the display pointers of all rows.
 #include "SurfaceFixtures.h"
 #include "model/Progress.h"
-#include "platform/core/Archive.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // line at the area's x1, the refusal of all-invalid point blocks, the log.
 #include "FakeViewEngine.h"
 #include "RecordingScanLog.h"
-#include "model/LineObject.h"
-#include "model/PointObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/PointObject.h"
 
 #include <gtest/gtest.h>
 

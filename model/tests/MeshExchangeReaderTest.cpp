@@ -1,5 +1,5 @@
 // Reading the mesh exchange file the meshing library writes back.
-#include "model/PolyMeshObject.h"
+#include "model/objects/PolyMeshObject.h"
 #include "model/tests/ArchiveBytes.h"
 
 #include <gtest/gtest.h>

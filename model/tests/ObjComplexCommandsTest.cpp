@@ -1,11 +1,11 @@
 // Commands over all objects of the container: noise removal, inversion,
 // mirroring, abnormal facets, rotation, colours, mesh mode and the mesh.
-#include "model/AbnormalFaces.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshHandOver.h"
 #include "model/Progress.h"
 #include "model/ProgressDisplay.h"
+#include "model/edit/AbnormalFaces.h"
+#include "model/files/PolyMeshHandOver.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 #include "model/tests/TestObject.h"

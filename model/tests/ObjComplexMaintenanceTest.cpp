@@ -4,8 +4,8 @@
 #include "ArchiveBytes.h"
 #include "FakeViewEngine.h"
 #include "ScanBlocks.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 
 #include <gtest/gtest.h>
 

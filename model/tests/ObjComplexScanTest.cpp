@@ -4,7 +4,7 @@
 // the driver.
 #include "RecordingScanLog.h"
 #include "ScanBlocks.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The container's vertex selections and the marks that preview them.
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 #include "model/tests/TestObject.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/tests/FakeEngine.h"
 
 #include <gtest/gtest.h>

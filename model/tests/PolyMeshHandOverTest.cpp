@@ -1,12 +1,12 @@
 // The hand-over of surface scans to the meshing library: the point exchange
 // file, the binding of the library and the mesh read back.
-#include "model/PolyMeshHandOver.h"
-#include "model/PointExchangeFile.h"
+#include "model/files/PolyMeshHandOver.h"
+#include "model/files/PointExchangeWriter.h"
 #include "model/tests/ArchiveBytes.h"
 #include "model/tests/SurfaceFixtures.h"
-#include "platform/core/FileFind.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/TempFiles.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/files/TempFiles.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // A scan log for tests that records every call as a short text.
 #pragma once
 
-#include "model/ScanLogIf.h"
+#include "model/scan/ScanLogIf.h"
 
 #include <string>
 #include <vector>

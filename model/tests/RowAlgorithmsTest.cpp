@@ -1,6 +1,6 @@
 // The scan-line algorithms on vertex pointer lists.
-#include "model/VertexArray.h"
-#include "model/VertexPtrArray.h"
+#include "model/mesh/VertexArray.h"
+#include "model/mesh/VertexPtrArray.h"
 
 #include <gtest/gtest.h>
 

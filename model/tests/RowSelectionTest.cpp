@@ -1,8 +1,8 @@
 // Selection tests on one row, through the display vertices' pixel positions.
 // Display vertices are made by the view-engine library; these tests need it.
 #include "TestObject.h"
-#include "model/VertexArray.h"
-#include "viewengine/GLViewVertex.h"
+#include "model/mesh/VertexArray.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <gtest/gtest.h>
 

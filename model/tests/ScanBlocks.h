@@ -4,10 +4,10 @@
 #pragma once
 
 #include "SurfaceFixtures.h"
-#include "model/LineObject.h"
-#include "model/PointObject.h"
-#include "model/ScanDriverIf.h"
-#include "model/ScanObjectFactory.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/PointObject.h"
+#include "model/objects/ScanObjectFactory.h"
+#include "model/scan/ScanDriverIf.h"
 
 #include <cstring>
 #include <map>

@@ -1,5 +1,5 @@
 // Default headers and areas of the object classes, and area rectangles.
-#include "model/ScanDefaults.h"
+#include "model/scan/ScanDefaults.h"
 
 #include <gtest/gtest.h>
 

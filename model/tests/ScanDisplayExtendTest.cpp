@@ -3,17 +3,17 @@
 // and after every line the buffers hold what a whole rebuild of the display
 // would make. Two containers take the same lines; one display is extended,
 // the other built again each time, and their buffers are compared.
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "model/tests/ScanBlocks.h"
 #include "model/tests/SurfaceFixtures.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewIndexArray.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/buffers/IndexArray.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
 

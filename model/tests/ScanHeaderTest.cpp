@@ -1,5 +1,5 @@
 // Filling the scan header from the driver records.
-#include "model/ScanHeader.h"
+#include "model/scan/ScanHeader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // repeats, gap filling, wrapping areas, logging, masking and the stability of
 // vertex addresses while rows are appended.
 #include "SurfaceFixtures.h"
-#include "model/ScanLogIf.h"
+#include "model/scan/ScanLogIf.h"
 
 #include <gtest/gtest.h>
 

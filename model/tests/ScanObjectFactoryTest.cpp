@@ -1,7 +1,7 @@
 // Scan objects made by class: the classes themselves once they are complete,
 // an installed maker in their place, and the class of a stored type name.
 #include "ScanBlocks.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Editing a scan-parameter block: areas appended, overwritten, removed and
 // cleared, the block's size and count words kept true, and the comparison of
 // one area on another surface.
-#include "model/ScanParamIf.h"
+#include "model/scan/ScanParamIf.h"
 #include "ScanBlocks.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The rows of a running scan: copies of the intake's vertices made as an
 // assigned array makes them, laid one after the other in shared blocks that
 // outlive the store, and the facet room a scan area's line count reserves.
-#include "model/ScanRowStore.h"
+#include "model/scan/ScanRowStore.h"
 #include "SurfaceFixtures.h"
-#include "model/VertexPtrArray.h"
+#include "model/mesh/VertexPtrArray.h"
 
 #include <gtest/gtest.h>
 

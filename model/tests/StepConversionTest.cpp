@@ -1,5 +1,5 @@
 // Scanner steps to millimetres and back for the three object variants.
-#include "model/StepConversion.h"
+#include "model/scan/StepConversion.h"
 
 #include <gtest/gtest.h>
 

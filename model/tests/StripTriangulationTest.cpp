@@ -1,8 +1,8 @@
 // Strips between two rows: the choice between quadrilateral and triangles,
 // invalid corners, the height split, flat and degenerate facets, and the
 // closed rings of full-turn rotary scans.
-#include "model/StripTriangulation.h"
-#include "model/VertexArray.h"
+#include "model/mesh/StripTriangulation.h"
+#include "model/mesh/VertexArray.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // areas set field by field, rows fed through the scan intake and regular grids.
 #pragma once
 
-#include "model/RotaryObject.h"
+#include "model/objects/RotaryObject.h"
 
 #include <functional>
 #include <memory>

@@ -2,7 +2,7 @@
 // vertex-list positions.
 #pragma once
 
-#include "model/PolyMeshObject.h"
+#include "model/objects/PolyMeshObject.h"
 
 #include <initializer_list>
 #include <vector>

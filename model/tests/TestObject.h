@@ -2,8 +2,8 @@
 // driver points becomes one grid row, unchanged.
 #pragma once
 
-#include "model/3DObject.h"
-#include "model/ScanDefaults.h"
+#include "model/objects/3DObject.h"
+#include "model/scan/ScanDefaults.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // Tolerance tests, vector operations, rotations and the point-in-polygon test.
-#include "model/vector/Vector.h"
+#include "platform/geometry/Vector.h"
 
 #include <gtest/gtest.h>
 

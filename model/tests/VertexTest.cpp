@@ -1,8 +1,8 @@
 // Vertices and facets: construction, copying, facet lists, normals and the
 // facet array's element life cycle.
-#include "model/Vertex.h"
-#include "model/Facet.h"
-#include "model/VertexArray.h"
+#include "model/mesh/Vertex.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/VertexArray.h"
 
 #include <gtest/gtest.h>
 

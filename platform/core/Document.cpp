@@ -1,11 +1,11 @@
 #include "platform/core/Document.h"
 
-#include "platform/core/Archive.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/File.h"
 #include "platform/core/FileCommandIds.h"
-#include "platform/core/FrameworkStrings.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/AtomicFile.h"
+#include "platform/core/files/File.h"
+#include "platform/core/resources/FrameworkStrings.h"
 
 #include <algorithm>
 

@@ -12,8 +12,8 @@
 
 #include "platform/core/CmdTarget.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/core/Exceptions.h"
 
-#include "platform/core/FrameworkStrings.h"
+#include "platform/core/resources/FrameworkStrings.h"
 
 #include <algorithm>
 #include <cerrno>

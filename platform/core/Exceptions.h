@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CException {
 public:

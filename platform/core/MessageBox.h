@@ -4,9 +4,9 @@
 // to stderr and the default button's result comes back.
 #pragma once
 
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
 #include "platform/core/WindowHandle.h"
+#include "platform/core/strings/String.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "platform/ui/QtApplication.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/ToolkitTranslations.h"
 #include "platform/ui/qt/ProcessState.h"
 

@@ -1,11 +1,11 @@
 #include "DialogGallery.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/DialogLayout.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/DialogLayout.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <algorithm>
 #include <charconv>

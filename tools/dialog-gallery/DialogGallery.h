@@ -1,6 +1,6 @@
 // The dialog gallery: every dialog template of every module whose resources
 // are in this program, built in every resource language with the texts its
-// template gives, checked (platform/ui/DialogLayout.h) and pictured. A new
+// template gives, checked (platform/ui/dialogs/DialogLayout.h) and pictured. A new
 // template is in the gallery by being in a module's dialogs/ folder.
 #pragma once
 

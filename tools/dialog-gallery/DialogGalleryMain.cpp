@@ -6,8 +6,8 @@
 #include "DialogGallery.h"
 #include "GalleryIndex.h"
 
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <cstdio>
 #include <filesystem>

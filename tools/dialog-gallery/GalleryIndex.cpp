@@ -1,6 +1,6 @@
 #include "GalleryIndex.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 
 #include <fstream>
 

@@ -4,8 +4,8 @@
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <vector>
 

@@ -4,8 +4,8 @@
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/vek/ViewScreen3DPlanarH.h"
 #include "drivers/vek/ViewScreen3DRotaryH.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/WindowDc.h"
 
 #include <cstring>
 #include <vector>

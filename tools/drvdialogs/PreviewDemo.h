@@ -4,8 +4,8 @@
 // size.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/ui/Dialog.h"
+#include "contracts/driver/DrvRecords.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <cstdint>
 #include <memory>

@@ -5,10 +5,10 @@
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/vek/SetAreaRectDlg.h"
 #include "drivers/vek/ViewScreenRect.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/WindowDc.h"
 
 #include <vector>
 

@@ -5,13 +5,13 @@
 #include "app/print/PrintPageSetupDlg.h"
 #include "app/print/ViewPrintCommands.h"
 #include "document/SkavoDoc.h"
-#include "platform/core/Event.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
-#include "viewengine/3DGLView.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/WindowImage.h"
+#include "viewengine/engine/3DGLView.h"
 
 #include <cstdio>
 #include <cstring>

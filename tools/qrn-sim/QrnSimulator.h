@@ -7,8 +7,8 @@
 // unit, a machine slow to take commands, a line that closes after some lines.
 #pragma once
 
-#include "platform/core/Event.h"
-#include "platform/core/PseudoTerminal.h"
+#include "platform/core/system/PseudoTerminal.h"
+#include "platform/core/threads/Event.h"
 #include "tools/qrn-sim/QrnPassStream.h"
 #include "tools/sim-support/SimCommandLog.h"
 

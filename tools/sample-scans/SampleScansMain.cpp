@@ -13,17 +13,18 @@
 // The areas are small so that each file stays at a few tens of KB.
 //
 //   build/<config>/bin/sample-scans <output folder>
-#include "app/drvif/VEKDrvIf.h"
 #include "app/rescan/ScanAreaParamArray2D.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/DocumentHost.h"
 #include "document/DrvIfScanDriver.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
-#include "model/PolyMeshHandOver.h"
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
+#include "document/testing/TestDocumentHost.h"
+#include "drvclient/VEKDrvIf.h"
+#include "model/files/PolyMeshHandOver.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "tools/sample-scans/ScanSink.h"
 #include "tools/vek-sim/VekSimulator.h"
@@ -39,21 +40,6 @@ constexpr DWORD SCAN_TIMEOUT_MS = 300000;
 
 // The document's services: default preferences and the driver of the scan
 // running now.
-class CSampleHost : public IDocumentHost {
-public:
-    CPreference& GetPreference() override { return m_pref; }
-    BOOL IsScanning() const override { return m_bScanning; }
-    void SetScanning(BOOL bScanning) override { m_bScanning = bScanning; }
-    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return m_pDrvIf; }
-    void RecheckScanner() override {}
-    BOOL GetAskDispData() const override { return FALSE; }
-    void SetAskDispData(BOOL) override {}
-    void SetScanListDocument(CSkavoDoc*) override {}
-
-    CPreference m_pref;
-    CSkavoBaseDrvIf* m_pDrvIf = nullptr;
-    BOOL m_bScanning = FALSE;
-};
 
 // The first area of a mode, made a small box: columns x rows points at the
 // given pitches from (x1, y1).
@@ -130,7 +116,7 @@ bool SetRescanChoice(CSkavoDoc& doc, CVEKDrvIf& drvIf, int mode, const RescanCho
 // One scan of the simulated machine into the document, of the area of the
 // choice or, for a rescan, of the picked box; false (and why, on stderr)
 // when it did not complete.
-bool Scan(CSkavoDoc& doc, CSampleHost& host, const char* firmware, int mode,
+bool Scan(CSkavoDoc& doc, CTestDocumentHost& host, const char* firmware, int mode,
           const AreaChoice& choice, const RescanChoice* rescan = nullptr) {
     VekSimConfig config;
     config.firmware = firmware;
@@ -181,7 +167,7 @@ bool Scan(CSkavoDoc& doc, CSampleHost& host, const char* firmware, int mode,
 }
 
 // A rescan of a box of the document's first object.
-bool Rescan(CSkavoDoc& doc, CSampleHost& host, const char* firmware, int mode,
+bool Rescan(CSkavoDoc& doc, CTestDocumentHost& host, const char* firmware, int mode,
             RescanChoice rescan) {
     if (doc.GetObjectCount() < 1)
         return false;
@@ -208,7 +194,8 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     ui::EnsureQtApplication();
     const std::string folder = argv[1];
-    CSampleHost host;
+    CTestDocumentHost host;
+    host.m_bAskDispData = FALSE;
     SetDocumentHost(&host);
     host.m_pref.m_nRescanAlloc = 1; // plane rescans go under their surface
     bool ok = true;

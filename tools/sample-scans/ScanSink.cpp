@@ -1,9 +1,9 @@
 #include "tools/sample-scans/ScanSink.h"
 
-#include "app/drvif/SkavoBaseDrvIf.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/SkavoDoc.h"
-#include "model/ObjComplex.h"
+#include "drvclient/SkavoBaseDrvIf.h"
+#include "model/objects/ObjComplex.h"
 
 #include <vector>
 

@@ -5,7 +5,7 @@
 // areas of a rescan).
 #pragma once
 
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <functional>
 

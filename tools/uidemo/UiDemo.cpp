@@ -4,17 +4,17 @@
 // rectangle. With --screenshot <file.png> it rests the pointer on that
 // rectangle (so that its tip shows), saves what is on screen and exits.
 // It uses the windowing layer's own calls only.
-#include "platform/core/Language.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/WindowDc.h"
-#include "platform/ui/WindowImage.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/resources/Language.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/windows/WinApp.h"
+#include "platform/ui/windows/WindowImage.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <cstring>
 #include <string>

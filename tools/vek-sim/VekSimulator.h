@@ -7,8 +7,8 @@
 // lines than the area holds.
 #pragma once
 
-#include "platform/core/Event.h"
-#include "platform/core/PseudoTerminal.h"
+#include "platform/core/system/PseudoTerminal.h"
+#include "platform/core/threads/Event.h"
 #include "tools/sim-support/SimCommandLog.h"
 #include "tools/vek-sim/VekScanStream.h"
 

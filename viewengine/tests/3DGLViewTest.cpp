@@ -5,16 +5,16 @@
 #include "FakeEngine.h"
 
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Thread.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Styles.h"
-#include "viewengine/3DGLView.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewOpenGLDC.h"
-#include "viewengine/GLViewScreenCtrl.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Styles.h"
+#include "viewengine/engine/3DGLView.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/opengl/OpenGLDC.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -6,13 +6,13 @@
 // cameras; and zoom to fit yields the camera the reference passes yield.
 #include "FakeEngine.h"
 
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,12 +2,12 @@
 // engine changes, fonts, and the picking it forwards.
 #include "FakeEngine.h"
 
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewEngineFactory.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/IGLViewScreen.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/engine/EngineFactory.h"
+#include "viewengine/screen/IScreen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 #include "FakeEngine.h"
 
-#include "platform/core/Thread.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/threads/Thread.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/DrawThreadCtrl.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // of them, for tests of the parts above the engines.
 #pragma once
 
-#include "viewengine/IGLViewDrawEngine.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "viewengine/engine/IDrawEngine.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 // Vertices and polygons: normals, shading, scan preparation, depth order, moves, markers.
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/Matrix4.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 

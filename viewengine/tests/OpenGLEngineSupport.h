@@ -4,18 +4,18 @@
 // (row 0 at the top).
 #pragma once
 
-#include "platform/ui/GlContext.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/3DGLView.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewOpenGLDC.h"
-#include "viewengine/GLViewOpenGLDrawEngine.h"
-#include "viewengine/GLViewScreenRecords.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "platform/ui/gl/GlContext.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/3DGLView.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/opengl/OpenGLDC.h"
+#include "viewengine/opengl/OpenGLDrawEngine.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
+#include "viewengine/screen/ScreenRecords.h"
 
 #include <GL/gl.h>
 #include <gtest/gtest.h>

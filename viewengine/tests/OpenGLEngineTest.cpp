@@ -3,9 +3,9 @@
 // and snapshot.
 #include "OpenGLEngineSupport.h"
 
-#include "platform/ui/BitmapInfo.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/BitmapInfo.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <cmath>
 #include <cstdlib>

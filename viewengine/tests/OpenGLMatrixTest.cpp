@@ -1,8 +1,8 @@
 // The software transform's matrices against those OpenGL itself builds, in an
 // off-screen context (skipped where no OpenGL context can be made).
-#include "platform/ui/GlContext.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/ZeroTest.h"
+#include "platform/ui/gl/GlContext.h"
 
 #include <GL/gl.h>
 #include <GL/glu.h>

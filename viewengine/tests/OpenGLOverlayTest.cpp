@@ -2,10 +2,10 @@
 // rectangles, xor lines, ellipses, text alignment and the selection overlay.
 #include "OpenGLEngineSupport.h"
 
-#include "platform/ui/Dc.h"
-#include "viewengine/GLViewOpenGLDrawEngine2D.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewVertexArray.h"
+#include "platform/ui/gdi/Dc.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/opengl/OpenGLDrawEngine2D.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,10 @@
 // Picking on vertex buffers: nearest vertex and edge, polygon under a pixel and
 // lasso selection, with the tie rules.
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreen.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/transform/3DTransform.h"
+#include "platform/geometry/3DTransform.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/Screen.h"
 
 #include <gtest/gtest.h>
 

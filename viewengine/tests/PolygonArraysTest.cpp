@@ -2,9 +2,9 @@
 // corner at its vertex's position, every polygon's normal on its last corner
 // (the one flat shading lights it by), copies only where a vertex ends
 // polygons of different normals.
-#include "viewengine/GLViewPolygonArrays.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
+#include "viewengine/buffers/PolygonArrays.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -4,13 +4,13 @@
 // vertices behind the eye and NaN and infinite positions), after camera,
 // viewport and projection changes and after growth; hidden buffers are left
 // alone; and a buffer hears of changed pixels exactly when one changed.
-#include "platform/core/ParallelRanges.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/transform/3DTransform.h"
+#include "platform/core/threads/ParallelRanges.h"
+#include "platform/geometry/3DTransform.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The records other modules and both engines read by layout.
-#include "viewengine/GLViewRecords.h"
-#include "viewengine/GLViewShapes.h"
-#include "viewengine/transform/GLViewCamera.h"
+#include "platform/geometry/GLViewCamera.h"
+#include "viewengine/buffers/Shapes.h"
+#include "viewengine/engine/Records.h"
 
 #include <gtest/gtest.h>
 

@@ -2,15 +2,15 @@
 // screens, zoom to fit and the caption and gizmo overlay.
 #include "FakeEngine.h"
 
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewScreen.h"
-#include "viewengine/GLViewScreenCtrl.h"
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/screen/Screen.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Shape generators of vertex buffers: arcs, spheres and arrows.
-#include "viewengine/GLViewShapeGenerator.h"
-#include "viewengine/GLViewVertexBuffer.h"
+#include "viewengine/buffers/ShapeGenerator.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 

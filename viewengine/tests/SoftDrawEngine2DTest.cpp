@@ -1,11 +1,11 @@
 // The GDI overlay engine on a memory DC: drawing modes (xor restores),
 // dots, pens and brushes, hollow rectangles, text alignment and the text
 // style kept in the engine.
+#include "viewengine/soft/SoftDrawEngine2D.h"
 #include "TestColours.h"
-#include "platform/ui/Dc.h"
-#include "viewengine/GLViewBaseDrawEngine.h"
-#include "viewengine/GLViewSoftDrawEngine2D.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "viewengine/engine/BaseDrawEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // snapshots.
 #include "SoftSceneFixture.h"
 
-#include "platform/ui/GuiThread.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/3DGLView.h"
-#include "viewengine/IGLViewDrawEngine2D.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "viewengine/engine/3DGLView.h"
+#include "viewengine/engine/IDrawEngine2D.h"
 
 #include <chrono>
 #include <thread>

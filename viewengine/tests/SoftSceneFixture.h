@@ -5,18 +5,18 @@
 
 #include "TestColours.h"
 
-#include "platform/ui/Dc.h"
-#include "viewengine/DrawThreadCtrl.h"
-#include "viewengine/GLViewConst.h"
-#include "viewengine/GLViewDevice.h"
-#include "viewengine/GLViewEngineFactory.h"
-#include "viewengine/GLViewIndexArray.h"
-#include "viewengine/GLViewSoftDrawEngine.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IndexArray.h"
+#include "viewengine/engine/Constants.h"
+#include "viewengine/engine/Device.h"
+#include "viewengine/engine/DrawThreadCtrl.h"
+#include "viewengine/engine/EngineFactory.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/soft/SoftDrawEngine.h"
 #include <array>
 #include <atomic>
 #include <climits>

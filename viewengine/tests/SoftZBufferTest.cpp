@@ -1,10 +1,10 @@
 // The scan-line renderer's records: crossings of a polygon with a row,
 // fragment columns resolved opaque and transparent, and the key sort.
 #include "TestColours.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewSoftScanLine.h"
-#include "viewengine/GLViewSoftSort.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/soft/SoftScanLine.h"
+#include "viewengine/soft/SoftSort.h"
 
 #include <gtest/gtest.h>
 

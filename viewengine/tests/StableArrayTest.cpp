@@ -4,7 +4,7 @@
 // into use after a shrink, and are each constructed and destroyed once; a
 // reserve allocates the room up front, constructs nothing, and is given
 // back by a shrink.
-#include "viewengine/StableArray.h"
+#include "viewengine/containers/StableArray.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Camera and projection transform: matrices, conversions and camera manipulation.
-#include "viewengine/transform/3DOpenGLTransform.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DOpenGLTransform.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/geometry/ZeroTest.h"
 
 #include <gtest/gtest.h>
 

@@ -3,10 +3,10 @@
 // reserve (vertices, packed positions, polygons, attachments), keeps the
 // addresses of its vertices and polygons, and gives the room back when it is
 // made again or deleted.
-#include "platform/core/PrefaultedBlocks.h"
-#include "viewengine/GLViewIndex.h"
-#include "viewengine/GLViewIndexArray.h"
-#include "viewengine/GLViewVertexBuffer.h"
+#include "platform/core/system/PrefaultedBlocks.h"
+#include "viewengine/buffers/Index.h"
+#include "viewengine/buffers/IndexArray.h"
+#include "viewengine/buffers/VertexBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Vertex buffers and their control: creation, indices, flags, matrices, bounds.
-#include "viewengine/GLViewVertexBuffer.h"
-#include "viewengine/GLViewVertexBufferCtrl.h"
-#include "viewengine/transform/Matrix4.h"
+#include "viewengine/buffers/VertexBuffer.h"
+#include "platform/geometry/Matrix4.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // check boxes, and what OK gives back.
 #include "app/dialogs/DelAbnormalFacesOptDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 #include "app/shell/CommandTable.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "app/dialogs/PGOptionDlg.h"
 #include "app/dialogs/StlOptionDlg.h"
 #include "app/dialogs/XVLOptDlg.h"
-#include "document/ExportXVL.h"
+#include "document/export/ExportXVL.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "platform/core/ScriptedMessageBox.h"
 
@@ -16,7 +16,7 @@
 namespace {
 
 // An application whose XVL converter is installed.
-class CConverterHost : public CFakeDocumentHost {
+class CConverterHost : public CTestDocumentHost {
 public:
     const void* GetXvlConverter() const override { return &converter; }
     static int Convert(const char*, const char*, const tagXVL_OPTION*) { return 1; }
@@ -24,8 +24,8 @@ public:
 };
 
 TEST(ExportOptions, FormatIsStoredOnlyAfterOKAndTheNextExportStartsWithIt) {
-    CFakeDocumentHost host;
-    CPreference& pref = host.preference;
+    CTestDocumentHost host;
+    CPreference& pref = host.m_pref;
     pref.m_nSTLType = 0;
     pref.m_bBinaryFormat = 0;
     std::vector<int> shown;
@@ -61,8 +61,8 @@ TEST(ExportOptions, FormatIsStoredOnlyAfterOKAndTheNextExportStartsWithIt) {
 }
 
 TEST(ExportOptions, SeparatorIsStoredUnlessCancelled) {
-    CFakeDocumentHost host;
-    CPreference& pref = host.preference;
+    CTestDocumentHost host;
+    CPreference& pref = host.m_pref;
     pref.m_nPGDelimiter = 0;
     tagEXPORT_OPTIONS options;
     const auto answer = [](int delimiter, INT_PTR result) {
@@ -84,15 +84,14 @@ TEST(ExportOptions, XvlStartsAtFiftyPercentEveryTime) {
     tagEXPORT_OPTIONS options;
     std::vector<int> percents;
     for (int run = 0; run < 2; ++run) {
-        EXPECT_TRUE(
-            AskExportOptions(nullptr, ID_EXPORT_XVL, host.preference, options, [&](CDialog& d) {
-                auto& dialog = dynamic_cast<CXVLOptDlg&>(d);
-                percents.push_back(dialog.m_nPercent);
-                EXPECT_EQ(dialog.m_bReduce, 0);
-                dialog.m_bReduce = 1;
-                dialog.m_nPercent = 20;
-                return INT_PTR(IDOK);
-            }));
+        EXPECT_TRUE(AskExportOptions(nullptr, ID_EXPORT_XVL, host.m_pref, options, [&](CDialog& d) {
+            auto& dialog = dynamic_cast<CXVLOptDlg&>(d);
+            percents.push_back(dialog.m_nPercent);
+            EXPECT_EQ(dialog.m_bReduce, 0);
+            dialog.m_bReduce = 1;
+            dialog.m_nPercent = 20;
+            return INT_PTR(IDOK);
+        }));
     }
     EXPECT_EQ(percents, (std::vector<int>{50, 50}));
     EXPECT_EQ(options.bReduce, 1);
@@ -100,11 +99,11 @@ TEST(ExportOptions, XvlStartsAtFiftyPercentEveryTime) {
 }
 
 TEST(ExportOptions, XvlWithoutConverterSaysSoBeforeAnyDialog) {
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     ScriptedMessageBox boxes;
     tagEXPORT_OPTIONS options;
     bool asked = false;
-    EXPECT_FALSE(AskExportOptions(nullptr, ID_EXPORT_XVL, host.preference, options, [&](CDialog&) {
+    EXPECT_FALSE(AskExportOptions(nullptr, ID_EXPORT_XVL, host.m_pref, options, [&](CDialog&) {
         asked = true;
         return INT_PTR(IDOK);
     }));
@@ -113,10 +112,10 @@ TEST(ExportOptions, XvlWithoutConverterSaysSoBeforeAnyDialog) {
 }
 
 TEST(ExportOptions, CommandsWithoutOptionsGoOnWithoutADialog) {
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     tagEXPORT_OPTIONS options;
     for (UINT id : {UINT(ID_EXPORT_DXF), UINT(ID_EXPORT_IGES_CURVES), UINT(ID_EXPORT_DXF_POLYLINE)})
-        EXPECT_TRUE(AskExportOptions(nullptr, id, host.preference, options, [](CDialog&) {
+        EXPECT_TRUE(AskExportOptions(nullptr, id, host.m_pref, options, [](CDialog&) {
             ADD_FAILURE() << "no dialog expected";
             return INT_PTR(IDCANCEL);
         }));

@@ -4,10 +4,10 @@
 #include "app/dialogs/CheckedMessageBoxDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
 #include "app/shell/AppStrings.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/CallbackTimer.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/CallbackTimer.h"
 
 #include <gtest/gtest.h>
 

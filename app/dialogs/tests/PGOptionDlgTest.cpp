@@ -1,6 +1,6 @@
 // The point-cloud separator dialog on an off-screen GUI.
 #include "app/dialogs/PGOptionDlg.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

@@ -1,13 +1,13 @@
 // The Preferences dialog on an off-screen GUI, with a driver interface whose
 // port names the test gives.
 #include "app/dialogs/PrefDlg.h"
-#include "app/drvif/SkavoBaseDrvIf.h"
-#include "platform/core/Language.h"
+#include "drvclient/SkavoBaseDrvIf.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Sound.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/Sound.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // the solid check box.
 #include "app/dialogs/Pt2MeshOptDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

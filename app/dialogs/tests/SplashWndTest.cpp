@@ -1,7 +1,7 @@
 // The splash window: shown only when enabled, once; ended by a key or mouse
 // press anywhere or by its timer.
 #include "app/dialogs/SplashWnd.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

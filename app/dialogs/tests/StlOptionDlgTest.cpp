@@ -1,7 +1,7 @@
 // The text or binary choice of the STL and scan-data exports.
 #include "app/dialogs/StlOptionDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

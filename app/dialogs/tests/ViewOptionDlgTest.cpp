@@ -1,11 +1,11 @@
 // The View Options dialog and its colour swatches on an off-screen GUI.
 #include "app/dialogs/ViewOptionDlg.h"
-#include "platform/core/Language.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/SysColor.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/SysColor.h"
 
 #include <gtest/gtest.h>
 

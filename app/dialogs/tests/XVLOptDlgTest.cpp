@@ -2,8 +2,8 @@
 // on OK.
 #include "app/dialogs/XVLOptDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

@@ -4,8 +4,8 @@
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/ToolBar.h"
+#include "platform/ui/frames/ToolBar.h"
+#include "platform/ui/gdi/Cursor.h"
 
 #include <QAction>
 #include <QApplication>

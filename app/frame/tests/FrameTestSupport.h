@@ -4,11 +4,11 @@
 #pragma once
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "model/Progress.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/View.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // it keeps in the profile, and the menus and status bar it is made with.
 #include "FrameTestSupport.h"
 
+#include "app/frame/MainWindowPlacement.h"
 #include "app/frame/ProgStatusBar.h"
-#include "app/frame/WindowPlacement.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QWidget>

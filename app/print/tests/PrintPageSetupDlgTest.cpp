@@ -6,12 +6,13 @@
 #include "app/print/PrintRectGeometry.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "platform/core/Language.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Messages.h"
+#include "document/testing/TestDocumentHost.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 
@@ -21,22 +22,9 @@
 
 namespace {
 
-class CUnitHost : public IDocumentHost {
+class CUnitHost : public CTestDocumentHost {
 public:
-    explicit CUnitHost(int unit) {
-        preference.m_nUnit = unit;
-        SetDocumentHost(this);
-    }
-    ~CUnitHost() override { SetDocumentHost(nullptr); }
-    CPreference& GetPreference() override { return preference; }
-    BOOL IsScanning() const override { return FALSE; }
-    void SetScanning(BOOL) override {}
-    CSkavoBaseDrvIf* GetDrvIf(BOOL, BOOL) override { return nullptr; }
-    void RecheckScanner() override {}
-    BOOL GetAskDispData() const override { return FALSE; }
-    void SetAskDispData(BOOL) override {}
-    void SetScanListDocument(CSkavoDoc*) override {}
-    CPreference preference;
+    explicit CUnitHost(int unit) { m_pref.m_nUnit = unit; }
 };
 
 // Starts on the rectangle (1, 1)-(2, 1.5) inches of a view twice as wide as high.

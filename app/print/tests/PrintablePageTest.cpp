@@ -1,7 +1,7 @@
 // The printable page of the application's printer in twips: measured on a
 // printer, and a default page when the desktop has none (the page setup and
 // the print rectangle never work on an empty page).
-#include "viewengine/PrintablePage.h"
+#include "viewengine/engine/PrintablePage.h"
 
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/qt/ApplicationPrinter.h"

@@ -6,14 +6,14 @@
 #include "app/print/MyPreviewView.h"
 #include "app/print/ViewPrintCommands.h"
 #include "document/SkavoDoc.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/PrintInfo.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/printing/PrintInfo.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
-#include "viewengine/3DGLView.h"
+#include "platform/ui/windows/Messages.h"
+#include "viewengine/engine/3DGLView.h"
 
 #include <QDir>
 #include <QFile>

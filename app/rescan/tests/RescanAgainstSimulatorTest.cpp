@@ -3,10 +3,10 @@
 // the real library as one block, scanned piece by piece, and the driver's own
 // block is given back afterwards.
 #include "RescanFixtures.h"
-#include "app/drvif/tests/VEKDrvIfFixture.h"
 #include "app/rescan/ScanModeChoice.h"
 #include "document/DrvIfScanDriver.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
+#include "drvclient/tests/VEKDrvIfFixture.h"
 
 #include <gtest/gtest.h>
 

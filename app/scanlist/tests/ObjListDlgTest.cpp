@@ -4,17 +4,17 @@
 #include "app/scanlist/ObjListDlg.h"
 #include "app/scanlist/PropertyDlg.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "platform/core/KeyState.h"
-#include "platform/core/Language.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/core/tests/ScopedEnv.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/FrameWnd.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/Desktop.h"
+#include "platform/ui/windows/WinApp.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <gtest/gtest.h>
 
@@ -111,7 +111,7 @@ protected:
     QTemporaryDir m_config;
     ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_config.path().toUtf8().constData()}};
     ScanListTestApp m_app;
-    CFakeDocumentHost m_host;
+    CTestDocumentHost m_host;
     CSkavoDoc m_doc;
     OwnerWnd m_owner;
     std::unique_ptr<CTestObjListDlg> m_list;
@@ -339,10 +339,10 @@ TEST_F(ScanListTest, EnableStatesFollowTheDocumentAndTheSelection) {
     EXPECT_FALSE(erase->IsWindowEnabled());
     m_doc.SetPolyMeshMode(FALSE);
 
-    m_host.scanning = TRUE;
+    m_host.m_bScanning = TRUE;
     m_list->SetDocument(&m_doc);
     EXPECT_FALSE(Tree().IsWindowEnabled());
-    m_host.scanning = FALSE;
+    m_host.m_bScanning = FALSE;
 }
 
 TEST_F(ScanListTest, PropertyShowsTheSelectedObjectsText) {

@@ -5,15 +5,15 @@
 #include "app/scanlist/ObjListDlg.h"
 #include "app/shell/CommandTable.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "platform/core/Language.h"
-#include "platform/core/Wait.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/ScopedEnv.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -103,7 +103,7 @@ protected:
     QTemporaryDir m_config;
     ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_config.path().toUtf8().constData()}};
     CWinApp m_app{"Skavo3"};
-    CFakeDocumentHost m_host;
+    CTestDocumentHost m_host;
     CSkavoDoc m_doc;
     KeysMainFrame* m_frame = nullptr;
     std::unique_ptr<CObjListDlg> m_list;

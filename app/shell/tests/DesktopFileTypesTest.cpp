@@ -1,6 +1,6 @@
 // The desktop entry, MIME types and icons written at start-up.
 #include "app/shell/DesktopFileTypes.h"
-#include "platform/core/AtomicFile.h"
+#include "platform/core/files/AtomicFile.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // The driver callbacks: each sends its scan message from the driver's thread
 // to the main view and returns what the view answered.
 #include "app/shell/DriverCallbacks.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The program-lifetime options of the abnormal-face and mesh commands, and
 // when the abnormal-face dialog may exclude empty scan data.
 #include "app/shell/EditCommandOptions.h"
-#include "model/LineObject.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/LineObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,8 @@
 #include "app/shell/tests/ExportTestDocument.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -68,7 +68,7 @@ TEST(ExportCommands, ProposedPathLiesBesideTheDocumentsFile) {
 
 TEST(ExportCommands, UntitledDocumentProposesUntitled) {
     SetResourceLanguage("en");
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
     doc.OnNewDocument();
     EXPECT_EQ(ProposedExportName(doc.GetTitle(), "dxf"), "Untitled.dxf");
@@ -90,7 +90,7 @@ protected:
 
     OutputFolder folder;
     ScriptedMessageBox boxes;
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
 };
 

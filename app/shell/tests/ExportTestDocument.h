@@ -4,8 +4,8 @@
 
 #include "document/SkavoDoc.h"
 #include "document/tests/ExportTestSupport.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 

@@ -3,10 +3,10 @@
 // when it cannot be shown, and the help the build installs beside the
 // program, with every picture and page its links name.
 #include "app/shell/HelpContents.h"
-#include "platform/core/Language.h"
-#include "platform/core/Module.h"
-#include "platform/core/Process.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/system/Process.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>

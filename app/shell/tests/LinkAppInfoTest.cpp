@@ -1,7 +1,7 @@
 // Sibling programs: found through their folder keys, with their version gates.
 #include "app/shell/LinkAppInfo.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/ProfileStore.h"
+#include "platform/core/files/AtomicFile.h"
+#include "platform/core/settings/ProfileStore.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 

@@ -4,11 +4,11 @@
 #include "app/shell/ScanEndSound.h"
 #include "app/shell/ProgramPaths.h"
 #include "document/Preference.h"
-#include "platform/core/Language.h"
-#include "platform/core/Module.h"
-#include "platform/core/ProfileStore.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Sound.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/settings/ProfileStore.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/system/Sound.h"
 #include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -5,8 +5,8 @@
 #include "app/shell/tests/ExportTestDocument.h"
 #include "document/tests/ExportTestSupport.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -52,7 +52,7 @@ protected:
     OutputFolder folder;
     OutputFolder temp;
     ScopedEnv env{{"TMPDIR", temp.path().c_str()}};
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     CSkavoDoc doc;
     CLinkAppInfo apps;
     ScriptedMessageBox boxes;

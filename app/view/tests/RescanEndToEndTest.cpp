@@ -6,15 +6,15 @@
 // back).
 #include "ScanEndToEndFixture.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
-#include "app/tools/Select.h"
+#include "app/shell/MainFrameIds.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/GLViewVertex.h"
+#include "viewengine/buffers/GLViewVertex.h"
 
 #include <QTest>
 #include <QWidget>

@@ -5,12 +5,12 @@
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanChooserDlg.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/GuiThread.h"
-#include "platform/ui/Messages.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

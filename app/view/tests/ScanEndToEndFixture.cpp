@@ -2,18 +2,18 @@
 // simulated machine (ScanEndToEndFixture.h).
 #include "ScanEndToEndFixture.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "app/shell/DriverCallbacks.h"
-#include "model/3DObject.h"
-#include "model/ObjComplex.h"
-#include "model/Vertex.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/GuiThread.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewVertexArray.h"
-#include "viewengine/IGLViewVertexBuffer.h"
-#include "viewengine/IGLViewVertexBufferCtrl.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <cstdlib>
 

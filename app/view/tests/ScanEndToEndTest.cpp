@@ -7,11 +7,11 @@
 // and leaves an undo step.
 #include "ScanEndToEndFixture.h"
 
-#include "app/frame/MainFrameIds.h"
+#include "app/shell/MainFrameIds.h"
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
-#include "platform/core/Wait.h"
+#include "model/objects/ObjComplex.h"
+#include "platform/core/threads/Wait.h"
 
 #include <gtest/gtest.h>
 

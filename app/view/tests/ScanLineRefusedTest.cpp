@@ -11,12 +11,12 @@
 #include "app/frame/MainFrame.h"
 #include "app/view/ScanProgDlg.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "model/ObjComplex.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Wait.h"
 #include "platform/core/tests/FileSizeLimit.h"
-#include "platform/ui/Menu.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/frames/Menu.h"
 
 #include <gtest/gtest.h>
 

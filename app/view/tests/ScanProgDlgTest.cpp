@@ -5,7 +5,7 @@
 
 #include "app/shell/DriverCallbacks.h"
 #include "app/view/ScanProgDlg.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

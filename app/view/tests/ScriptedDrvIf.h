@@ -4,7 +4,7 @@
 // length answers, SetViewStat's answer) and notes what it was asked.
 #pragma once
 
-#include "app/drvif/VEKDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 
 #include <deque>
 #include <vector>

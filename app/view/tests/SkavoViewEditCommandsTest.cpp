@@ -6,8 +6,8 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "document/tests/SkavoDocTestSupport.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/CmdTarget.h"
 #include "platform/ui/QtApplication.h"
 
@@ -87,7 +87,7 @@ protected:
     void Command(UINT id) { EXPECT_TRUE(view.OnCmdMsg(id, CN_COMMAND, nullptr, nullptr)) << id; }
     void AddSurface() { doc.m_pObjects->Add(new C3DRectObject()); }
 
-    CFakeDocumentHost host;
+    CTestDocumentHost host;
     ScriptedMessageBox boxes;
     CSkavoDoc doc;
     CRecordingView view;
@@ -110,11 +110,11 @@ TEST_F(SkavoViewEditCommandsTest, EveryCommandFollowsTheTableAsTheDocumentChange
     expectTable("one surface");
     EXPECT_EQ(Update(ID_INVERT).enabled, TRUE);
     EXPECT_EQ(Update(ID_REMOVE_NOISE).enabled, TRUE);
-    host.scanning = TRUE;
+    host.m_bScanning = TRUE;
     expectTable("scanning");
     EXPECT_EQ(Update(ID_INVERT).enabled, FALSE);
     EXPECT_EQ(Update(ID_FIT_TO_SCREEN).enabled, TRUE);
-    host.scanning = FALSE;
+    host.m_bScanning = FALSE;
     doc.SetPolyMeshMode(TRUE);
     expectTable("mesh mode");
     EXPECT_EQ(Update(ID_REMOVE_NOISE).enabled, FALSE);

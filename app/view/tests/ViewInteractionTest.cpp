@@ -5,14 +5,14 @@
 #include "ViewTestSupport.h"
 
 #include "app/shell/CommandTable.h"
-#include "model/ObjComplex.h"
-#include "model/RectObject.h"
-#include "model/Vertex.h"
+#include "model/mesh/Vertex.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/ui/qt/WindowAccess.h"
-#include "viewengine/GLViewVertex.h"
-#include "viewengine/IGLViewDevice.h"
-#include "viewengine/IGLViewScreen.h"
-#include "viewengine/IGLViewScreenCtrl.h"
+#include "viewengine/buffers/GLViewVertex.h"
+#include "viewengine/engine/IDevice.h"
+#include "viewengine/screen/IScreen.h"
+#include "viewengine/screen/IScreenCtrl.h"
 
 #include <QApplication>
 #include <QKeyEvent>

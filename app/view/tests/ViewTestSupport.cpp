@@ -1,11 +1,11 @@
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
-#include "app/frame/MainFrameIds.h"
-#include "platform/core/Language.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "app/shell/MainFrameIds.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <QApplication>
 

@@ -10,10 +10,11 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
+#include "document/testing/TestDocumentHost.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/DocTemplate.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <gtest/gtest.h>
 
@@ -25,34 +26,11 @@
 class CMainFrame;
 
 // The application's services as the view and document use them.
-class CViewTestHost : public IDocumentHost {
+// The view tests' host never asks before a live display.
+class CViewTestHost : public CTestDocumentHost {
 public:
-    CViewTestHost() { SetDocumentHost(this); }
-    ~CViewTestHost() override { SetDocumentHost(nullptr); }
-    CViewTestHost(const CViewTestHost&) = delete;
-    CViewTestHost& operator=(const CViewTestHost&) = delete;
-
-    CPreference& GetPreference() override { return m_pref; }
-    BOOL IsScanning() const override { return m_bScanning; }
-    void SetScanning(BOOL bScanning) override {
-        if (m_bScanning && !bScanning) {
-            ++m_nScanEnds;
-        }
-        m_bScanning = bScanning;
-    }
-    CSkavoBaseDrvIf* GetDrvIf(BOOL bInit, BOOL bConnect) override {
-        return m_getDrvIf ? m_getDrvIf(bInit, bConnect) : nullptr;
-    }
-    void RecheckScanner() override {}
-    BOOL GetAskDispData() const override { return FALSE; }
+    CViewTestHost() { m_bAskDispData = FALSE; }
     void SetAskDispData(BOOL) override {}
-    void SetScanListDocument(CSkavoDoc*) override { ++m_nScanListBinds; }
-
-    CPreference m_pref;
-    BOOL m_bScanning = FALSE;
-    std::function<CSkavoBaseDrvIf*(BOOL, BOOL)> m_getDrvIf;
-    int m_nScanListBinds = 0;
-    int m_nScanEnds = 0;
 };
 
 class CViewTestApp : public CWinApp {

@@ -4,8 +4,8 @@
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/SkavoBaseDrv.h"
 #include "drivers/framework/view/ViewScreen3D.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <algorithm>
 #include <climits>

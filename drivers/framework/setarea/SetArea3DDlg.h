@@ -5,9 +5,9 @@
 // The families give the raster size of an area (GetAreaGrid).
 #pragma once
 
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/framework/setarea/SetAreaBaseDlg.h"
 #include "drivers/framework/view/PictCtrl.h"
+#include "platform/ui/controls/EvalEdit.h"
 
 class CViewScreen3D;
 

@@ -3,15 +3,15 @@
 #include "drivers/framework/ScanParam.h"
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/SkavoBaseDrv.h"
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/WindowDc.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/controls/EvalEdit.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <cstdlib>
 #include <cstring>

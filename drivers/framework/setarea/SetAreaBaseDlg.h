@@ -20,12 +20,12 @@
 //     UpdateData(FALSE);
 #pragma once
 
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/DriverStrings.h"
-#include "drivers/framework/DrvRecords.h"
 #include "drivers/framework/FirmVersion.h"
 #include "platform/core/Types.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <vector>
 

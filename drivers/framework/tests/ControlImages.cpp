@@ -1,10 +1,10 @@
 // Compares what dialog controls show with the bitmap resources they were given.
 #include "ControlImages.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <algorithm>
 #include <vector>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // A driver library built on the framework, loaded by path as the program loads
 // it: freed after a scan, it is gone from the process, and the next load starts
 // with a driver that knows nothing of the last one.
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/vek/tests/VekSurfaceLines.h"
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
 #include "tools/vek-sim/VekSimulator.h"
 

@@ -6,11 +6,11 @@
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/SerialIOPort.h"
 #include "drivers/framework/SkavoBaseDrv.h"
-#include "platform/core/Event.h"
-#include "platform/core/PseudoTerminal.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/system/PseudoTerminal.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 
 #include <gtest/gtest.h>
 

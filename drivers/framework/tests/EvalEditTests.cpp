@@ -1,11 +1,11 @@
 // The expression edit control: the evaluator's grammar, suffix and messages,
 // its limits on exponents and nesting, and the control reading and rewriting
 // an edit field of a dialog.
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/EvalEdit.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Machine libraries: the section/key reader, the built-in machines and
 // library files beside the driver library.
-#include "drivers/framework/FileIO.h"
 #include "drivers/framework/MachineInfo.h"
-#include "platform/core/Resources.h"
+#include "drivers/framework/SectionFileReader.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Resources.h"
 
 #include <gtest/gtest.h>
 

@@ -7,12 +7,12 @@
 #include "StubDriver.h"
 
 #include "drivers/framework/view/ViewScreenBase.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <gtest/gtest.h>
 

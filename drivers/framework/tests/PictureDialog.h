@@ -2,8 +2,8 @@
 // but the picture control (1086) the view is drawn on.
 #pragma once
 
-#include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/Dialog.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "drivers/framework/view/AreaObject3D.h"
-#include "platform/ui/Dialog.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

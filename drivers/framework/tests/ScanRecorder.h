@@ -3,7 +3,7 @@
 // the blocks of areas those tests scan.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 
 #include <chrono>
 #include <condition_variable>

@@ -3,7 +3,7 @@
 #include "drivers/framework/IOPortException.h"
 #include "drivers/framework/IOPortSkavoBase.h"
 #include "drivers/framework/SerialIOPort.h"
-#include "platform/core/PseudoTerminal.h"
+#include "platform/core/system/PseudoTerminal.h"
 
 #include <gtest/gtest.h>
 

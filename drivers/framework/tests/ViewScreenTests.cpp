@@ -7,12 +7,12 @@
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/view/PictCtrl.h"
 #include "drivers/framework/view/ViewScreen3D.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Dialog.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

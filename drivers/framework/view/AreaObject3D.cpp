@@ -1,8 +1,8 @@
 #include "drivers/framework/view/AreaObject3D.h"
 
-#include "platform/ui/Dc.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #pragma once
 
 #include "drivers/framework/view/AreaObjectBase.h"
-#include "platform/core/Array.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/collections/Array.h"
 
 #include <new>
 

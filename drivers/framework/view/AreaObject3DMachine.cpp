@@ -1,6 +1,6 @@
 #include "drivers/framework/view/AreaObject3DMachine.h"
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 CAreaObject3DMachine::CFillBrush::CFillBrush(CDC* dc, const COLORREF* colour) : m_dc(dc) {
     if (colour != nullptr) {

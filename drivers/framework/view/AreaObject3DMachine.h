@@ -7,8 +7,8 @@
 #pragma once
 
 #include "drivers/framework/view/AreaObject3D.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <vector>
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "drivers/framework/view/AreaObjectBase.h"
-#include "platform/core/PtrArray.h"
+#include "platform/core/collections/PtrArray.h"
 
 class CAreaObjectArray : public CTypedPtrArray<CPtrArray, CAreaObjectBase*> {
 public:

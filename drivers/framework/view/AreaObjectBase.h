@@ -6,7 +6,7 @@
 // dialog reads the copy back through the screen.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 #include "platform/ui/Geometry.h"
 

@@ -2,12 +2,12 @@
 
 #include "drivers/framework/SkavoBaseDrv.h"
 #include "drivers/framework/view/ViewScreenBase.h"
-#include "platform/ui/CallbackTimer.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/windows/CallbackTimer.h"
 
 #include <algorithm>
 #include <climits>

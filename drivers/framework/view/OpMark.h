@@ -12,10 +12,10 @@
 //     CIdentifyMarkCorner, CIdentifyMarkHoriz (N, S), CIdentifyMarkVert (E, W)
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/view/Map2D.h"
-#include "platform/core/PtrArray.h"
 #include "platform/core/Types.h"
+#include "platform/core/collections/PtrArray.h"
 #include "platform/ui/Geometry.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 // laid over them with a mask (SRCAND) and an image (SRCPAINT).
 #include "drivers/framework/view/OpMark.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/ImageList.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/ImageList.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "drivers/framework/view/PictCtrl.h"
 
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Messages.h"
 
 void CPictCtrl::ForwardToParent(UINT message, UINT nFlags, CPoint point) {
     CWnd* parent = GetParent();

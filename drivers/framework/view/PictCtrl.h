@@ -4,7 +4,7 @@
 // hands everything to its view screen.
 #pragma once
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 class CPictCtrl : public CStatic {
 protected:

@@ -1,7 +1,7 @@
 // Loads the views' cursors from the library's resources.
 #include "drivers/framework/view/ViewCursors.h"
 
-#include "platform/ui/Cursor.h"
+#include "platform/ui/gdi/Cursor.h"
 
 HCURSOR LoadViewCursor(UINT resourceId, int standardId) {
     const HCURSOR cursor = LoadCursor(resourceId);

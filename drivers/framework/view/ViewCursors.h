@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 // Cursor resources of the views.
 constexpr UINT IDC_VIEW_TURN = 203;    // turning a 3D view

@@ -4,12 +4,12 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "platform/core/Exceptions.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/Wnd.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/ZeroTest.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/ZeroTest.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/windows/Messages.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 
 #include "drivers/framework/view/AreaObject3D.h"
 #include "drivers/framework/view/ViewScreenBase.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <memory>
 

@@ -1,10 +1,10 @@
 #include "drivers/framework/view/ViewScreenBase.h"
 
 #include "drivers/framework/ScanParam.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/WindowDc.h"
-#include "platform/ui/Wnd.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <cassert>
 #include <memory>

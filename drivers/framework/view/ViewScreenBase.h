@@ -6,10 +6,10 @@
 // is in screen coordinates.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/view/AreaObjectArray.h"
-#include "platform/core/String.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/Geometry.h"
 
 class CDC;

@@ -3,8 +3,8 @@
 // leaves the picture as it was (the rulers of the 3D previews).
 #pragma once
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 class CXorPen {
 public:

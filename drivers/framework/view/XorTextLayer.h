@@ -5,9 +5,9 @@
 // twice restores the picture.
 #pragma once
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
 #include "platform/ui/Geometry.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <string>
 

@@ -1,6 +1,8 @@
 // The 31 exports of the family-QRN driver library: the 25 of every driver
 // library and the six of the family. Each forwards to the one driver object;
-// nothing thrown inside leaves the library: a failure is 0.
+// nothing thrown inside leaves the library: a failure is 0. Each definition
+// matches its prototype in contracts/driver/DrvExports.h.
+#include "contracts/driver/DrvExports.h"
 #include "drivers/framework/DriverExport.h"
 #include "drivers/qrn/QRNDrvApp.h"
 

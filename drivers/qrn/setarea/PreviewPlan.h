@@ -6,8 +6,8 @@
 // areas get at its end, and the text of the dialogs' time estimate.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/core/String.h"
+#include "contracts/driver/DrvRecords.h"
+#include "platform/core/strings/String.h"
 
 #include <cstdint>
 #include <vector>

@@ -7,8 +7,8 @@
 #include "drivers/qrn/ScanParamUIQRN.h"
 #include "drivers/qrn/setarea/ScanAreaHelp.h"
 #include "drivers/qrn/view/ViewScreen3DPlanar.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 // q = Resolution[0] / Resolution[1].
 #pragma once
 
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/qrn/setarea/SetArea3DQRNDlg.h"
+#include "platform/ui/controls/EvalEdit.h"
 
 constexpr UINT IDD_QRN_PLANAR = 27007;
 

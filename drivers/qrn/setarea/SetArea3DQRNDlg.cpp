@@ -4,12 +4,12 @@
 #include "drivers/qrn/QRNDrv.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/setarea/PreviewPlan.h"
-#include "drivers/qrn/setarea/ProgressDlg.h"
+#include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Messages.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/frames/SystemMenu.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <atomic>
 

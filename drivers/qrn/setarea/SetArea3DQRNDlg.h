@@ -17,8 +17,8 @@
 // estimate of the seconds of the edited areas, shown in whole minutes.
 #pragma once
 
-#include "app/controls/BmpButton.h"
 #include "drivers/framework/setarea/SetArea3DDlg.h"
+#include "platform/ui/controls/BmpButton.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,7 +4,7 @@
 #include "drivers/qrn/ScanParamUIQRN.h"
 #include "drivers/qrn/setarea/ScanAreaHelp.h"
 #include "drivers/qrn/view/ViewScreen3DRotary.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 // object lives.
 #pragma once
 
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include <initializer_list>
 #include <set>

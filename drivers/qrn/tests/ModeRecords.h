@@ -4,7 +4,7 @@
 // across the plane, 1016 in height) with a turntable of 360 positions.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "drivers/qrn/QRNRecords.h"
 
 #include <cstring>

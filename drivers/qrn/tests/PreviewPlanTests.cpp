@@ -5,7 +5,7 @@
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/setarea/PreviewPlan.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -5,15 +5,15 @@
 // against exports/QRNDrv.exports by the build's own test.)
 #include "SimConnection.h"
 
-#include "app/drvif/QRNDrvIf.h"
-#include "app/drvif/VEKDrvIf.h"
 #include "drivers/framework/tests/ScanRecorder.h"
-#include "platform/core/Wait.h"
+#include "drvclient/QRNDrvIf.h"
+#include "drvclient/VEKDrvIf.h"
 #include "platform/core/tests/MappedFiles.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Wnd.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <QMessageBox>

@@ -15,15 +15,15 @@
 #include "drivers/qrn/QRNDrv.h"
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/ScanParamQRN.h"
-#include "drivers/qrn/setarea/ProgressDlg.h"
+#include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
-#include "drivers/vek/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/ImageList.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/tests/ScriptedModal.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <gtest/gtest.h>
 

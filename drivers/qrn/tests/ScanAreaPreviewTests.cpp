@@ -11,13 +11,13 @@
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
-#include "drivers/vek/tests/ScriptedDialog.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Menu.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/SystemMenu.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/frames/SystemMenu.h"
+#include "platform/ui/tests/ScriptedModal.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 
 #include <gtest/gtest.h>

@@ -14,8 +14,8 @@
 #include "drivers/qrn/view/GuideCircles.h"
 #include "drivers/qrn/view/ViewScreen3DPlanar.h"
 #include "drivers/qrn/view/ViewScreen3DRotary.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
 
 #include <gtest/gtest.h>
 

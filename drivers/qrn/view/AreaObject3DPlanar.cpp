@@ -1,8 +1,8 @@
 #include "drivers/qrn/view/AreaObject3DPlanar.h"
 
 #include "drivers/qrn/QRNRecords.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>

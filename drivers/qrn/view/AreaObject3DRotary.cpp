@@ -1,8 +1,8 @@
 #include "drivers/qrn/view/AreaObject3DRotary.h"
 
 #include "drivers/framework/view/ArcSteps.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,9 +5,9 @@
 #include "drivers/framework/view/XorTextLayer.h"
 #include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/view/GuideCircles.h"
-#include "platform/ui/Dc.h"
-#include "viewengine/transform/3DSoftTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DSoftTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <algorithm>
 #include <cmath>

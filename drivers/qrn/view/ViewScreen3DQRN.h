@@ -11,7 +11,7 @@
 
 #include "drivers/framework/view/RulerTicks.h"
 #include "drivers/framework/view/ViewScreen3D.h"
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,5 +1,6 @@
 // The 27 exports of the family-VEK driver library. Each forwards to the one
 // driver object; nothing thrown inside leaves the library: a failure is 0.
+#include "contracts/driver/DrvExports.h"
 #include "drivers/framework/DriverExport.h"
 #include "drivers/vek/VEKDrvApp.h"
 

@@ -11,7 +11,7 @@
 #include "drivers/vek/DataPacket.h"
 #include "drivers/vek/PacketWatcher.h"
 #include "drivers/vek/SerialReceiver.h"
-#include "platform/core/SerialPort.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <algorithm>
 #include <cstddef>

@@ -8,9 +8,9 @@
 // the position 0.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
-#include "platform/core/String.h"
+#include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
 
 class CPlanarFields {
 public:

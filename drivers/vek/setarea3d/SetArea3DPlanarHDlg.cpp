@@ -6,9 +6,9 @@
 #include "drivers/vek/ViewScreen3DPlanarH.h"
 #include "drivers/vek/setarea3d/PlanarFields.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <algorithm>
 #include <cstdlib>

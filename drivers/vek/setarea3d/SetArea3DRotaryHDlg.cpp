@@ -4,7 +4,7 @@
 #include "drivers/vek/ScanParamUIRotaryH.h"
 #include "drivers/vek/ViewScreen3DRotaryH.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
-#include "platform/ui/DataExchange.h"
+#include "platform/ui/dialogs/DataExchange.h"
 
 #include <iterator>
 #include <memory>

@@ -5,9 +5,10 @@
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/ScanParamUIVEK.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
+#include "drivers/vek/ZUpperPointParam.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <cstdio>
 #include <iterator>
@@ -48,17 +49,10 @@ BOOL CSetArea3DVEKDlg::OnInitDialog() {
 void CSetArea3DVEKDlg::ApplyViewToParam() {
     CSetArea3DDlg::ApplyViewToParam();
     int point[2];
-    if (ViewVEK() == nullptr || !ViewVEK()->GetZUpperPoint(point)) {
-        return;
+    if (ViewVEK() != nullptr && ViewVEK()->GetZUpperPoint(point)) {
+        StoreZUpperPoint(m_pParam, point);
+        UpdateData(FALSE);
     }
-    {
-        CEditScanParam scope(m_pParam);
-        if (tagSCAN_PARAM* block = scope.GetBlock()) {
-            block->ptZUpperX = point[0];
-            block->ptZUpperY = point[1];
-        }
-    }
-    UpdateData(FALSE);
 }
 
 void CSetArea3DVEKDlg::DoDataExchange(CDataExchange* pDX) {

@@ -8,8 +8,8 @@
 // parameters.
 #pragma once
 
-#include "drivers/framework/evaledit/EvalEdit.h"
 #include "drivers/framework/setarea/SetArea3DDlg.h"
+#include "platform/ui/controls/EvalEdit.h"
 
 class CScanParamUIVEK;
 class CViewScreen3DVEK;

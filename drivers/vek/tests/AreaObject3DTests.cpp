@@ -6,8 +6,8 @@
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
 
 #include <gtest/gtest.h>
 

@@ -10,10 +10,10 @@
 #include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/ScanParamUIRect.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

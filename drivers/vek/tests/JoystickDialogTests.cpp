@@ -3,11 +3,11 @@
 // joystick's state into the dialog's messages, over fake devices.
 #include "drivers/vek/CustomizeJoystickDlg.h"
 #include "drivers/vek/JoystickPoll.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/FakeJoystick.h"
 #include "platform/core/tests/ScopedEnv.h"
-#include "platform/ui/Controls.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "Kb90HeadFixture.h"
 
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 void Kb90HeadTest::SetUp() {
     auto fake = std::make_unique<CFakeKb90Head>();

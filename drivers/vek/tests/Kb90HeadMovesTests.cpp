@@ -4,7 +4,7 @@
 
 #include "drivers/framework/ScanContext.h"
 #include "drivers/vek/Kb90HeadMoves.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 namespace {
 

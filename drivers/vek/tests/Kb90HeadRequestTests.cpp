@@ -3,7 +3,7 @@
 #include "Kb90HeadFixture.h"
 
 #include "drivers/vek/LangMon.h"
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // the head may make the driver do, and cancelling.
 #include "Kb90HeadFixture.h"
 
-#include "platform/core/Tick.h"
+#include "platform/core/threads/Tick.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/VEKDrv.h"
-#include "platform/core/Event.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>

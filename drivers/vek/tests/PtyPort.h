@@ -3,7 +3,7 @@
 #pragma once
 
 #include "drivers/vek/IOPortVEK.h"
-#include "platform/core/PseudoTerminal.h"
+#include "platform/core/system/PseudoTerminal.h"
 
 #include <cstring>
 

@@ -1,15 +1,15 @@
 // End to end on the simulated turntable machine VEK-0R: ShowScanParamDialog
 // opens the rotary dialog for mode 0 and the planar dialog for mode 1, and
 // their Scan button scans what they were set to from the simulator.
-#include "ScriptedDialog.h"
 #include "SimulatedMachine.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Controls.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // text that does not evaluate keeps the value), a spin that reads a field
 // being typed in first, and the view buttons' state.
 #include "DriverScanSteps.h"
-#include "ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/setarea/SetArea3DDlg.h"
 #include "drivers/framework/tests/StubDriver.h"
 #include "drivers/vek/ScanParamUIRect.h"
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 // machine action of the preview runs, and the pictures on their buttons and
 // beside their fields.
 #include "Preview3DFixture.h"
-#include "ScriptedDialog.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/tests/ControlImages.h"
@@ -14,10 +14,10 @@
 #include "drivers/vek/setarea3d/PlanarFields.h"
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Controls.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <gtest/gtest.h>
 

@@ -5,21 +5,21 @@
 // machine actions and the controls' pop-up help; then ShowScanParamDialog
 // around it: the result kept or dropped, and a scan started by the Scan
 // button.
-#include "ScriptedDialog.h"
 #include "SimulatedMachine.h"
+#include "platform/ui/tests/ScriptedModal.h"
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/AreaObjectRect.h"
 #include "drivers/vek/SetAreaRectDlg.h"
 #include "drivers/vek/VEKDrvApp.h"
 #include "drivers/vek/ViewScreenRect.h"
-#include "platform/core/KeyState.h"
-#include "platform/core/Language.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/HtmlHelp.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
 
 #include <gtest/gtest.h>
 

@@ -9,8 +9,8 @@
 #include "drivers/vek/VEKDrvSubUsb.h"
 #include "drivers/vek/setarea3d/SetArea3DPlanarHDlg.h"
 #include "drivers/vek/setarea3d/SetArea3DRotaryHDlg.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/ui/QtApplication.h"
 #include "tools/vek-sim/VekSimulator.h"
 

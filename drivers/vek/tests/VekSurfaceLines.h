@@ -1,7 +1,7 @@
 // The lines a scan of the simulated family-VEK machine's surface gives.
 #pragma once
 
-#include "drivers/framework/DrvRecords.h"
+#include "contracts/driver/DrvRecords.h"
 #include "tools/vek-sim/VekScanStream.h"
 
 #include <vector>

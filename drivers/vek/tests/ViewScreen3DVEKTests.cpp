@@ -7,9 +7,9 @@
 #include "ProbeScreens.h"
 
 #include "drivers/framework/view/ViewCursors.h"
-#include "platform/ui/Cursor.h"
-#include "viewengine/transform/3DTransform.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/3DTransform.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Cursor.h"
 
 #include <gtest/gtest.h>
 

@@ -13,10 +13,10 @@
 #include "drivers/vek/ScanParamUIRect.h"
 #include "drivers/vek/ViewScreenRect.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dialog.h"
 #include "platform/ui/QtApplication.h"
-#include "viewengine/virtualdc/VirtualDC.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/virtualdc/VirtualDC.h"
 
 #include <gtest/gtest.h>
 

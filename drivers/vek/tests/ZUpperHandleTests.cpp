@@ -9,9 +9,9 @@
 #include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/MachineJobs.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Messages.h"
-#include "viewengine/transform/Matrix4.h"
+#include "platform/geometry/Matrix4.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <gtest/gtest.h>
 

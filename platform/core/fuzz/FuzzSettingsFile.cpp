@@ -2,7 +2,7 @@
 // file, written out again and re-read. The rewrite must keep every value, so
 // that a program saving one setting never loses the others: a second rewrite
 // that differs from the first is a finding.
-#include "platform/core/IniFile.h"
+#include "platform/core/files/IniFile.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target of the version records: the input is read as a record, and as
 // the file of a program or library in which a record is looked for.
-#include "platform/core/VersionInfo.h"
 #include "platform/core/fuzz/FuzzInputFile.h"
+#include "platform/core/resources/VersionInfo.h"
 
 #include <cstddef>
 #include <cstdint>

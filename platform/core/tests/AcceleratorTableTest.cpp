@@ -1,5 +1,5 @@
-#include "platform/core/AcceleratorTable.h"
-#include "platform/core/KeyState.h"
+#include "platform/core/resources/AcceleratorTable.h"
+#include "platform/core/system/KeyState.h"
 
 #include "MalformedCases.h"
 

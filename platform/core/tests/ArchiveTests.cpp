@@ -1,5 +1,5 @@
-#include "platform/core/Archive.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/MemFile.h"
 
 #include "TempFolder.h"
 

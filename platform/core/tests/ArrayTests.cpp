@@ -1,6 +1,6 @@
-#include "platform/core/PrefaultedBlocks.h"
-#include "platform/core/PtrArray.h"
-#include "platform/core/ValueArrays.h"
+#include "platform/core/collections/PtrArray.h"
+#include "platform/core/collections/ValueArrays.h"
+#include "platform/core/system/PrefaultedBlocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/AtomicFile.h"
+#include "platform/core/files/AtomicFile.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/core/tests/WriteFaults.h"
 

@@ -1,7 +1,7 @@
 #include "platform/core/Document.h"
-#include "platform/core/Archive.h"
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/files/Archive.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/core/tests/WriteFaults.h"
 

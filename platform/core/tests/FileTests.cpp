@@ -1,5 +1,5 @@
-#include "platform/core/File.h"
-#include "platform/core/MemFile.h"
+#include "platform/core/files/File.h"
+#include "platform/core/files/MemFile.h"
 
 #include "TempFolder.h"
 

@@ -2,9 +2,9 @@
 // topic file, and the topic files of a module's resources in the language
 // of the texts (the family-VEK library's files, which every topic of its
 // dialogs needs in all six languages).
-#include "platform/core/HelpPopups.h"
+#include "platform/core/resources/HelpPopups.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/IconResource.h"
+#include "platform/core/resources/IconResource.h"
 
 #include "MalformedCases.h"
 

@@ -1,4 +1,4 @@
-#include "platform/core/ImageHeader.h"
+#include "platform/core/files/ImageHeader.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,7 +2,7 @@
 // through random edits that cross the inline length both ways, and through
 // reserve and shrink_to_fit, and through copies and moves of inline and heap
 // lists.
-#include "platform/core/InlineList.h"
+#include "platform/core/collections/InlineList.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // Joystick polling over fake devices: named pipes in a private folder that
 // the test writes the device's event records into.
-#include "platform/core/Joystick.h"
+#include "platform/core/system/Joystick.h"
 #include "platform/core/tests/FakeJoystick.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"

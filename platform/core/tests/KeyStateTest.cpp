@@ -1,4 +1,4 @@
-#include "platform/core/KeyState.h"
+#include "platform/core/system/KeyState.h"
 
 #include "ScopedEnv.h"
 

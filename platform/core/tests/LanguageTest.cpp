@@ -1,4 +1,4 @@
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 
 #include "ScopedEnv.h"
 

@@ -1,5 +1,5 @@
-#include "platform/core/MenuTemplate.h"
-#include "platform/core/Resources.h"
+#include "platform/core/resources/MenuTemplate.h"
+#include "platform/core/resources/Resources.h"
 
 #include "MalformedCases.h"
 

@@ -1,8 +1,8 @@
 #include "platform/core/Exceptions.h"
-#include "platform/core/FrameworkStrings.h"
-#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/Module.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
 
 #include <cstdlib>

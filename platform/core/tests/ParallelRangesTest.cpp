@@ -3,7 +3,7 @@
 // is split, with no, one and several workers; small counts run inline; a
 // worker that does not start does not stop the caller; the shared pool and
 // calls from several threads and from inside a body.
-#include "platform/core/ParallelRanges.h"
+#include "platform/core/threads/ParallelRanges.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // back while their pages are being made present do no harm; large blocks
 // lie whole in their own pages (nothing of the pool's in front of them), are
 // found by their address, and shrink in place, their tails unmapped.
-#include "platform/core/PrefaultedBlocks.h"
+#include "platform/core/system/PrefaultedBlocks.h"
 
 #include <gtest/gtest.h>
 

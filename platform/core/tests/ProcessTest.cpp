@@ -1,6 +1,6 @@
-#include "platform/core/Process.h"
+#include "platform/core/system/Process.h"
 
-#include "platform/core/LastError.h"
+#include "platform/core/system/LastError.h"
 
 #include "ScopedEnv.h"
 #include "TempFolder.h"

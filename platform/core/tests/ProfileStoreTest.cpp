@@ -1,8 +1,8 @@
-#include "platform/core/ProfileStore.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/IniFile.h"
-#include "platform/core/Module.h"
-#include "platform/core/SettingsStore.h"
+#include "platform/core/settings/ProfileStore.h"
+#include "platform/core/files/AtomicFile.h"
+#include "platform/core/files/IniFile.h"
+#include "platform/core/settings/SettingsStore.h"
+#include "platform/core/system/Module.h"
 
 #include "FileSizeLimit.h"
 #include "ScopedEnv.h"

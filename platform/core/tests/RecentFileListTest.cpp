@@ -1,6 +1,6 @@
 // The recent-file list: order, limit, its entries in the profile and its menu texts.
-#include "platform/core/RecentFileList.h"
-#include "platform/core/Module.h"
+#include "platform/core/settings/RecentFileList.h"
+#include "platform/core/system/Module.h"
 
 #include "ScopedEnv.h"
 #include "TempFolder.h"

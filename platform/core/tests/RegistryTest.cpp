@@ -1,7 +1,7 @@
-#include "platform/core/Registry.h"
-#include "platform/core/AtomicFile.h"
-#include "platform/core/Module.h"
-#include "platform/core/ProfileStore.h"
+#include "platform/core/settings/Registry.h"
+#include "platform/core/files/AtomicFile.h"
+#include "platform/core/settings/ProfileStore.h"
+#include "platform/core/system/Module.h"
 
 #include "ScopedEnv.h"
 #include "TempFolder.h"

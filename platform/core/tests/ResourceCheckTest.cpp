@@ -1,4 +1,4 @@
-#include "platform/core/ResourceCheck.h"
+#include "platform/core/resources/ResourceCheck.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Resource packs: folders read as resource modules, their strings found
 // through the module, limits refused, and a freed pack gone.
-#include "platform/core/ResourcePack.h"
+#include "platform/core/resources/ResourcePack.h"
 #include "TempFolder.h"
-#include "platform/core/Resources.h"
-#include "platform/core/String.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/strings/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/ResourceText.h"
+#include "platform/core/resources/ResourceText.h"
 
 #include <gtest/gtest.h>
 

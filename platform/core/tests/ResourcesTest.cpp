@@ -1,8 +1,8 @@
-#include "platform/core/Resources.h"
-#include "platform/core/FrameworkStrings.h"
-#include "platform/core/Language.h"
-#include "platform/core/ModuleStrings.h"
-#include "platform/core/String.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/ModuleStrings.h"
+#include "platform/core/strings/String.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // The memory figures the scan's memory check works with.
-#include "platform/core/MemoryStatus.h"
+#include "platform/core/system/MemoryStatus.h"
 
 #include <gtest/gtest.h>
 

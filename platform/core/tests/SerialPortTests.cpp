@@ -1,7 +1,7 @@
 // Serial port over termios, exercised on pseudo-terminal pairs: the test plays
 // the device on the master side.
-#include "platform/core/PseudoTerminal.h"
-#include "platform/core/SerialPort.h"
+#include "platform/core/system/PseudoTerminal.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "platform/core/Sound.h"
+#include "platform/core/system/Sound.h"
 
 #include "TempFolder.h"
 

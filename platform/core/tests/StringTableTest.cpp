@@ -1,4 +1,4 @@
-#include "platform/core/StringTable.h"
+#include "platform/core/strings/StringTable.h"
 
 #include <gtest/gtest.h>
 

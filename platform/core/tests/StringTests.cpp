@@ -1,4 +1,4 @@
-#include "platform/core/String.h"
+#include "platform/core/strings/String.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "platform/core/Event.h"
-#include "platform/core/Thread.h"
-#include "platform/core/Tick.h"
-#include "platform/core/Wait.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Tick.h"
+#include "platform/core/threads/Wait.h"
 
 #include <atomic>
 #include <gtest/gtest.h>

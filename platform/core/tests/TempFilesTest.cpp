@@ -1,8 +1,8 @@
-#include "platform/core/TempFiles.h"
-#include "platform/core/FileFind.h"
-#include "platform/core/LastError.h"
-#include "platform/core/Module.h"
-#include "platform/core/PathSplit.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/files/FileFind.h"
+#include "platform/core/strings/PathSplit.h"
+#include "platform/core/system/LastError.h"
+#include "platform/core/system/Module.h"
 
 #include "ScopedEnv.h"
 #include "TempFolder.h"

@@ -1,4 +1,4 @@
-#include "platform/core/ToolBarTemplate.h"
+#include "platform/core/resources/ToolBarTemplate.h"
 
 #include "MalformedCases.h"
 

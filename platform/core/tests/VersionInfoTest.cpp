@@ -1,4 +1,4 @@
-#include "platform/core/VersionInfo.h"
+#include "platform/core/resources/VersionInfo.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>

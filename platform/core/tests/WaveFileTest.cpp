@@ -1,4 +1,4 @@
-#include "platform/core/WaveFile.h"
+#include "platform/core/files/WaveFile.h"
 
 #include <cstring>
 #include <functional>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "platform/core/Exceptions.h"
-#include "platform/core/File.h"
+#include "platform/core/files/File.h"
 #include "platform/core/tests/FaultyFolder.h"
 
 #include <functional>

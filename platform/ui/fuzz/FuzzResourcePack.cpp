@@ -5,13 +5,13 @@
 // its own modules (string tables, menus, accelerators, toolbars with their
 // bitmaps, icons, cursors, sounds, the texts in dialogs and menus), and every
 // dialog template is parsed.
-#include "platform/core/ModuleStrings.h"
-#include "platform/core/ResourceCheck.h"
-#include "platform/core/ResourcePack.h"
-#include "platform/core/ResourceText.h"
-#include "platform/core/Resources.h"
 #include "platform/core/fuzz/FuzzInputFile.h"
-#include "platform/ui/DialogTemplate.h"
+#include "platform/core/resources/ModuleStrings.h"
+#include "platform/core/resources/ResourceCheck.h"
+#include "platform/core/resources/ResourcePack.h"
+#include "platform/core/resources/ResourceText.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 
 #include <cstddef>
 #include <cstdint>

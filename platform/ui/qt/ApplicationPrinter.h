@@ -4,7 +4,7 @@
 // draws pages at kPrintResolution unless the printer is set otherwise.
 #pragma once
 
-#include "platform/ui/PrinterDc.h"
+#include "platform/ui/printing/PrinterDc.h"
 
 #include <QImage>
 #include <QPrinter>

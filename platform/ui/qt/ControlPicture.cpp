@@ -1,6 +1,6 @@
 #include "platform/ui/qt/ControlPicture.h"
 
-#include "platform/ui/PixelSurface.h"
+#include "platform/ui/gdi/PixelSurface.h"
 #include "platform/ui/qt/IconHandle.h"
 
 #include <QObject>

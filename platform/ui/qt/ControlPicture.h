@@ -3,8 +3,8 @@
 // images of icons and bitmaps.
 #pragma once
 
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <QImage>
 

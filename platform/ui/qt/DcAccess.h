@@ -1,7 +1,7 @@
 // Layer-internal: pointing a device context at a window surface.
 #pragma once
 
-#include "platform/ui/Dc.h"
+#include "platform/ui/gdi/Dc.h"
 
 #include <QRegion>
 

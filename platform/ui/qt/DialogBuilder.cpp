@@ -1,11 +1,10 @@
 #include "platform/ui/qt/DialogBuilder.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Resources.h"
-#include "platform/core/String.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/DialogUnits.h"
 #include "platform/ui/qt/GroupBoxWidget.h"
@@ -14,6 +13,7 @@
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>

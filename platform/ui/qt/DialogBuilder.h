@@ -7,7 +7,7 @@
 // wired in WireNotifications.
 #pragma once
 
-#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 // eighth of its height, so a dialog keeps its proportions in any font.
 #pragma once
 
-#include "platform/ui/DialogTemplate.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 
 #include <QFont>
 #include <QRect>

@@ -1,9 +1,9 @@
 // Dragged files offered to a frame and delivered as WM_DROPFILES.
 #include "platform/ui/qt/DroppedFiles.h"
 
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/FrameMessages.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>

@@ -3,7 +3,7 @@
 // for them, and sends the message with a handle to the paths when they drop.
 #pragma once
 
-#include "platform/ui/DropFiles.h"
+#include "platform/ui/windows/DropFiles.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // The Qt font a logical font stands for.
 #pragma once
 
-#include "platform/ui/GdiObjects.h"
+#include "platform/ui/gdi/GdiObjects.h"
 
 #include <QFont>
 

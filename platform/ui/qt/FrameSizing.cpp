@@ -1,9 +1,9 @@
 #include "platform/ui/qt/FrameSizing.h"
 
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/FrameMessages.h"
 #include "platform/ui/qt/WndRegistry.h"
 #include "platform/ui/qt/X11Window.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QGuiApplication>
 #include <QWidget>

@@ -2,13 +2,13 @@
 
 #include "platform/ui/qt/FrameSizing.h"
 
-#include "platform/ui/ControlBar.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/ControlBar.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/DroppedFiles.h"
 #include "platform/ui/qt/QtInput.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <QAbstractEventDispatcher>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the caller, who frees them with DestroyIcon.
 #pragma once
 
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <QImage>
 

@@ -2,7 +2,7 @@
 // controls that show them (tree items, button faces).
 #pragma once
 
-#include "platform/ui/ImageList.h"
+#include "platform/ui/gdi/ImageList.h"
 
 #include <QImage>
 

@@ -2,8 +2,8 @@
 // that shows menus.
 #pragma once
 
-#include "platform/ui/Handles.h"
-#include "platform/ui/Menu.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <string>
 #include <vector>

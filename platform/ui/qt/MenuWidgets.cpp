@@ -1,10 +1,10 @@
 #include "platform/ui/qt/MenuWidgets.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/MenuModel.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAction>
 #include <QImage>

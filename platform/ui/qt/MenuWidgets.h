@@ -5,7 +5,7 @@
 // it posts WM_COMMAND to the owner.
 #pragma once
 
-#include "platform/ui/Menu.h"
+#include "platform/ui/frames/Menu.h"
 
 #include "platform/core/WindowHandle.h"
 

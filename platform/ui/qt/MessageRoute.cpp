@@ -1,10 +1,10 @@
 #include "platform/ui/qt/MessageRoute.h"
 
-#include "platform/core/KeyState.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/system/KeyState.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -20,7 +20,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 class CWnd;
 class QWidget;

@@ -1,7 +1,7 @@
 #include "platform/ui/qt/ModalOwner.h"
 
-#include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QApplication>
 #include <QWidget>

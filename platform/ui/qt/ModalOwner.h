@@ -3,7 +3,7 @@
 // among them, stay usable, as on the original platform.
 #pragma once
 
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 class QWidget;
 

@@ -6,12 +6,12 @@
 // objects it still had waiting for deletion.
 #include "platform/ui/qt/ProcessState.h"
 
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiMessagePump.h"
-#include "platform/ui/KeyState.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
 #include "platform/ui/qt/MessageRoute.h"
+#include "platform/ui/windows/GuiKeyState.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <QCoreApplication>
 #include <QPointer>

@@ -18,7 +18,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <QPointer>
 #include <QWidget>

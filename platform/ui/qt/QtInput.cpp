@@ -1,7 +1,7 @@
 #include "platform/ui/qt/QtInput.h"
 
-#include "platform/ui/Keys.h"
-#include "platform/ui/Messages.h"
+#include "platform/ui/windows/Keys.h"
+#include "platform/ui/windows/Messages.h"
 
 #include <QKeyEvent>
 

@@ -1,7 +1,7 @@
 #include "platform/ui/qt/TreeView.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/ImageList.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/ImageList.h"
 #include "platform/ui/qt/ImageListAccess.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndRegistry.h"

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 
 #include <QPoint>
 #include <QPointer>

@@ -3,9 +3,9 @@
 // object (subclassing), the window's surface, and its destruction.
 #pragma once
 
-#include "platform/ui/Handles.h"
-#include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowWidgets.h"
+#include "platform/ui/windows/Handles.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <memory>
 

@@ -7,8 +7,8 @@
 // shows the window's surface.
 #pragma once
 
-#include "platform/ui/GlContext.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/gl/GlContext.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QDialog>
 #include <QOpenGLWidget>

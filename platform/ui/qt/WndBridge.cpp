@@ -1,18 +1,18 @@
 #include "platform/ui/qt/WndBridge.h"
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/CursorClip.h"
 #include "platform/ui/qt/DcAccess.h"
 #include "platform/ui/qt/FrameWidgets.h"
 #include "platform/ui/qt/MessageRoute.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/QtInput.h"
-#include "platform/ui/qt/SystemMenu.h"
+#include "platform/ui/qt/SystemMenuClose.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WndImpl.h"
 #include "platform/ui/qt/WndRegistry.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

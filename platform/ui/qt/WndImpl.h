@@ -2,13 +2,13 @@
 // events into messages, its surface, timers and handlers.
 #pragma once
 
-#include "platform/ui/Dc.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/qt/WindowSurface.h"
 #include "platform/ui/qt/WindowWidgets.h"
 #include "platform/ui/qt/WndBridge.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QMetaObject>
 #include <QPointer>

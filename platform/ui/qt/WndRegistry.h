@@ -5,7 +5,7 @@
 // handle as a property.
 #pragma once
 
-#include "platform/ui/Handles.h"
+#include "platform/ui/windows/Handles.h"
 
 #include <vector>
 

@@ -2,8 +2,8 @@
 // replacing the pending call, and no call after Stop or destruction.
 #include "UiTestSupport.h"
 
-#include "platform/ui/CallbackTimer.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/ui/windows/CallbackTimer.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <memory>
 

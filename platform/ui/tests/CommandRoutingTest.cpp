@@ -4,10 +4,10 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/Document.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/View.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/View.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <QApplication>
 #include <QMainWindow>

@@ -3,13 +3,13 @@
 // field of an editable combo box, and the screen's size.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Desktop.h"
-#include "platform/ui/GdiObjects.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/SysColor.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/SysColor.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Desktop.h"
 
 #include <QAbstractButton>
 #include <QLabel>

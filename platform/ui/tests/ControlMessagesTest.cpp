@@ -3,9 +3,9 @@
 // on to its dialog with its own handle (context menu, cursor, F1 help).
 #include "UiTestSupport.h"
 
-#include "platform/core/KeyState.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

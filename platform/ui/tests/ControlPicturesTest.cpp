@@ -3,13 +3,13 @@
 // the desktop's icons; the multi-line edit; DrawState's mnemonic text.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/DrawState.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/SysColor.h"
-#include "platform/ui/WindowImage.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/DrawState.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/SysColor.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WindowImage.h"
 
 #include <QAbstractButton>
 #include <QPlainTextEdit>

@@ -4,12 +4,12 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
+#include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,9 +1,9 @@
 #include "UiTestSupport.h"
 
-#include "platform/core/Resources.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/ImageList.h"
-#include "platform/ui/Region.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/ImageList.h"
+#include "platform/ui/gdi/Region.h"
 
 #include <cstring>
 #include <vector>

@@ -3,9 +3,9 @@
 // from the module's resources.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Desktop.h"
+#include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Desktop.h"
 
 #include <QApplication>
 #include <QCursor>

@@ -4,8 +4,8 @@
 // button, else gives IDOK.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
-#include "platform/ui/Controls.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/controls/Controls.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // or in the margin along its edges.
 #include "UiTestSupport.h"
 
-#include "platform/ui/DialogLayout.h"
+#include "platform/ui/dialogs/DialogLayout.h"
 
 #include <string>
 

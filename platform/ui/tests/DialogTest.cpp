@@ -1,14 +1,14 @@
 #include "UiTestSupport.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
 #include "platform/core/ScriptedMessageBox.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/DataExchange.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <QDialog>
 #include <QImage>

@@ -3,12 +3,12 @@
 // program's language.
 #include "UiTestSupport.h"
 
-#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/FileDialogFolders.h"
 #include "platform/ui/ToolkitTranslations.h"
+#include "platform/ui/dialogs/CommonDialogs.h"
+#include "platform/ui/dialogs/FileDialogFolders.h"
 
 #include <QApplication>
 #include <QDir>

@@ -3,9 +3,9 @@
 // the application opens unless the frame handles the drop itself.
 #include "UiTestSupport.h"
 
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WinApp.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>

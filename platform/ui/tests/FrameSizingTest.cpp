@@ -5,8 +5,8 @@
 // without a held button (a maximise), are no drag.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
-#include "platform/ui/FrameWnd.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/FrameSizing.h"
 #include "platform/ui/qt/WindowAccess.h"
 

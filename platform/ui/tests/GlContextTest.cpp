@@ -1,7 +1,7 @@
 #include "UiTestSupport.h"
 
-#include "platform/ui/GlContext.h"
-#include "platform/ui/GlFontBitmaps.h"
+#include "platform/ui/gl/GlContext.h"
+#include "platform/ui/gl/GlFontBitmaps.h"
 
 #include <GL/gl.h>
 

@@ -1,10 +1,10 @@
 #include "UiTestSupport.h"
 
-#include "platform/core/FrameworkStrings.h"
-#include "platform/core/Language.h"
 #include "platform/core/MessageBox.h"
-#include "platform/ui/GuiMessageBox.h"
-#include "platform/ui/GuiThread.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/resources/Language.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <QApplication>
 #include <QMessageBox>

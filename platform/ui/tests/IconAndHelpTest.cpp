@@ -3,14 +3,14 @@
 // a bitmap on a picture static, and pop-up help for a dialog's controls.
 #include "UiTestSupport.h"
 
-#include "platform/core/Language.h"
-#include "platform/core/Resources.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dc.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/HtmlHelp.h"
-#include "platform/ui/Icon.h"
-#include "platform/ui/ImageList.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/HtmlHelp.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/Icon.h"
+#include "platform/ui/gdi/ImageList.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>

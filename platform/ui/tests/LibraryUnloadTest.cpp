@@ -1,11 +1,11 @@
 // A library joins the program's GUI with its own copy of the layer; once the
 // library is unloaded, nothing of it may remain in the GUI's event handling.
-#include "platform/core/Event.h"
-#include "platform/core/Module.h"
-#include "platform/core/Wait.h"
+#include "platform/core/system/Module.h"
 #include "platform/core/tests/MappedFiles.h"
-#include "platform/ui/Keys.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/tests/UiTestSupport.h"
+#include "platform/ui/windows/Keys.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

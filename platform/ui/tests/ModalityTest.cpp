@@ -5,11 +5,11 @@
 // code, and a plain wait without time-out is a programming error.
 #include "UiTestSupport.h"
 
-#include "platform/core/Event.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/GuiMessageBox.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/GuiMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QAbstractButton>

@@ -6,12 +6,12 @@
 // a key typed into the frame does.
 #include "UiTestSupport.h"
 
-#include "platform/core/KeyState.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/WinApp.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WinApp.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 // gives both back.
 #include "UiTestSupport.h"
 
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/SystemMenu.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/frames/SystemMenu.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QWidget>
 

@@ -3,7 +3,7 @@
 // rectangles and texts changed after they were added.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Controls.h"
+#include "platform/ui/controls/Controls.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

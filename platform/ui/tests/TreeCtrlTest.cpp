@@ -4,8 +4,8 @@
 // parent leaves coming back to the tree.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/ImageList.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/gdi/ImageList.h"
 #include "platform/ui/qt/WindowAccess.h"
 
 #include <QApplication>

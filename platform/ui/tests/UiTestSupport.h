@@ -2,9 +2,9 @@
 // templates written in the test, and input delivered as Qt delivers it.
 #pragma once
 
-#include "platform/ui/Dialog.h"
-#include "platform/ui/DialogTemplate.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/dialogs/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Extended styles: a top-level window becomes a tool window and back, keeping
 // its owner, place and visibility; child windows have no such style.
-#include "platform/ui/WindowExStyle.h"
+#include "platform/ui/windows/WindowExStyle.h"
 #include "UiTestSupport.h"
-#include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QWidget>
 #include <QWindow>

@@ -5,13 +5,13 @@
 // bridge or widget.
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/WindowDc.h"
-#include "platform/ui/Wnd.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/WindowDc.h"
 #include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QAbstractButton>
 #include <QApplication>

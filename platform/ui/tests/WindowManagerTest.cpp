@@ -10,13 +10,13 @@
 // hints say; the window then refuses the request, see SystemMenuTest.)
 #include "UiTestSupport.h"
 
-#include "platform/core/Wait.h"
-#include "platform/ui/FrameMessages.h"
-#include "platform/ui/FrameWnd.h"
-#include "platform/ui/Menu.h"
-#include "platform/ui/SystemMenu.h"
-#include "platform/ui/WindowExStyle.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/frames/FrameMessages.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/Menu.h"
+#include "platform/ui/frames/SystemMenu.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/WindowExStyle.h"
 
 #include <QGuiApplication>
 #include <QWidget>

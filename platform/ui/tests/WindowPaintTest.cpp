@@ -4,11 +4,11 @@
 // (and its mouse input) through.
 #include "UiTestSupport.h"
 
-#include "platform/ui/Controls.h"
-#include "platform/ui/Dialog.h"
-#include "platform/ui/WindowDc.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/controls/Controls.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/WindowDc.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QApplication>
 #include <QImage>

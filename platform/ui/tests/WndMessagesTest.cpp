@@ -1,10 +1,10 @@
 #include "UiTestSupport.h"
 
-#include "platform/ui/GuiThread.h"
-#include "platform/ui/KeyState.h"
-#include "platform/ui/Keys.h"
-#include "platform/ui/Wnd.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/GuiKeyState.h"
+#include "platform/ui/windows/GuiThread.h"
+#include "platform/ui/windows/Keys.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <QCoreApplication>
 #include <QKeyEvent>

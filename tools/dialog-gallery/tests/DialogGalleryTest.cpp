@@ -6,10 +6,10 @@
 #include "tools/dialog-gallery/DialogGallery.h"
 #include "tools/dialog-gallery/GalleryIndex.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/tests/TempFolder.h"
-#include "platform/ui/GuiMessagePump.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // with its caption and the faults found, all as text, never as markup.
 #include "tools/dialog-gallery/GalleryIndex.h"
 
-#include "platform/core/Language.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 // when the leak checker of the sanitizer build reports that leak, so a leak
 // suppression that matches our own files or Qt's event loop (rather than a
 // system library by its file name) makes it fail.
-#include "platform/core/Wait.h"
-#include "platform/ui/CallbackTimer.h"
-#include "platform/ui/GuiMessagePump.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
+#include "platform/ui/windows/CallbackTimer.h"
+#include "platform/ui/windows/GuiMessagePump.h"
 
 #include <cstdio>
 #include <cstring>

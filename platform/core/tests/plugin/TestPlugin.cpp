@@ -2,10 +2,10 @@
 // its own copy of the platform layer reports as the current module, a count of
 // calls kept the way inline and template code keeps its state, and a thread
 // started and waited for.
-#include "platform/core/Module.h"
-#include "platform/core/Resources.h"
-#include "platform/core/Thread.h"
-#include "platform/core/Wait.h"
+#include "platform/core/resources/Resources.h"
+#include "platform/core/system/Module.h"
+#include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 
 #include <string>
 

@@ -3,14 +3,14 @@
 // shows a dialog owned by a program window, sends to a program window from
 // its own thread, shows a message box, reads the key state and keeps a window
 // of its own; the tests also check what it leaves in the GUI once unloaded.
-#include "platform/core/Event.h"
-#include "platform/core/KeyState.h"
 #include "platform/core/MessageBox.h"
-#include "platform/core/Wait.h"
-#include "platform/ui/Cursor.h"
-#include "platform/ui/Dialog.h"
+#include "platform/core/system/KeyState.h"
+#include "platform/core/threads/Event.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
-#include "platform/ui/Wnd.h"
+#include "platform/ui/dialogs/Dialog.h"
+#include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/windows/Wnd.h"
 
 #include <string>
 #include <thread>

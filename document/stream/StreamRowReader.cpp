@@ -1,0 +1,102 @@
+#include "document/stream/StreamRowReader.h"
+
+#include "document/stream/StreamObjects.h"
+#include "model/objects/3DObject.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+// The least room a block is made with: a count announced too small (or not
+// at all) costs a few doublings, not a block per row.
+constexpr INT_PTR MIN_BLOCK_VERTICES = 4096;
+
+} // namespace
+
+CStreamRowReader::CStreamRowReader(C3DObject& object, INT_PTR expectedVertices)
+    : m_object(object), m_nNextNumber(object.m_nNextVertexNo),
+      m_nNextCapacity(std::max(expectedVertices, MIN_BLOCK_VERTICES)) {}
+
+CStreamRowReader::~CStreamRowReader() {
+    DropBlock();
+}
+
+void CStreamRowReader::DropBlock() {
+    if (!m_pBlock)
+        return;
+    for (INT_PTR i = m_nRowStart; i < m_nUsed; ++i)
+        m_pVertices[i].~CVertex();
+    m_pBlock->ReleaseShare();
+    m_pBlock = nullptr;
+    m_pVertices = nullptr;
+    m_nCapacity = m_nUsed = m_nRowStart = 0;
+}
+
+void CStreamRowReader::NewBlock() {
+    const INT_PTR open = m_nUsed - m_nRowStart;
+    const INT_PTR capacity = std::max(m_nNextCapacity, 2 * (open + 1));
+    auto* block =
+        array_storage::CSharedBlock::Create(static_cast<size_t>(capacity) * sizeof(CVertex));
+    auto* vertices = static_cast<CVertex*>(block->GetData());
+    // Vertices are relocated bitwise, as arrays relocate them.
+    if (open > 0)
+        std::memcpy(static_cast<void*>(vertices),
+                    static_cast<const void*>(m_pVertices + m_nRowStart),
+                    static_cast<size_t>(open) * sizeof(CVertex));
+    if (m_pBlock)
+        m_pBlock->ReleaseShare();
+    m_pBlock = block;
+    m_pVertices = vertices;
+    m_nCapacity = capacity;
+    m_nRowStart = 0;
+    m_nUsed = open;
+    m_nNextCapacity = 2 * capacity;
+}
+
+void CStreamRowReader::CloseRow() {
+    if (!m_bRowOpen)
+        return;
+    auto row = std::make_unique<CVertexArray>();
+    const INT_PTR count = m_nUsed - m_nRowStart;
+    if (count > 0)
+        row->AdoptShared(m_pBlock, m_pVertices + m_nRowStart, count);
+    m_nRowStart = m_nUsed; // the row owns its vertices now
+    m_object.m_nNextVertexNo = m_nNextNumber;
+    m_rows.push_back(std::move(row));
+    m_bRowOpen = false;
+}
+
+void CStreamRowReader::StartRow() {
+    CloseRow();
+    m_bRowOpen = true;
+}
+
+void CStreamRowReader::Finish() {
+    CloseRow();
+    DropBlock(); // the rows keep their shares
+    C3DRectObject* surface = AsSurface(&m_object);
+    const bool subScan = surface && IsSubScanLayout(*surface) && m_rows.size() >= BORDER_ROWS;
+    MoveRows(subScan ? BORDER_ROWS : 0);
+}
+
+void CStreamRowReader::FinishCut() {
+    DropBlock(); // the open row's vertices go; the closed rows keep their shares
+    m_bRowOpen = false;
+    MoveRows(0);
+}
+
+void CStreamRowReader::MoveRows(int borderRows) {
+    const size_t gridRows = m_rows.size() - static_cast<size_t>(borderRows);
+    for (size_t r = 0; r < gridRows; ++r) {
+        if (m_rows[r]->GetSize() > 0)
+            m_object.m_grid.Add(m_rows[r].release());
+    }
+    if (borderRows > 0) {
+        C3DRectObject& surface = *AsSurface(&m_object);
+        for (int b = 0; b < borderRows; ++b)
+            SetBorderRow(surface, b, *m_rows[gridRows + b]);
+        BuildSubScanBorders(surface);
+    }
+    m_rows.clear();
+}

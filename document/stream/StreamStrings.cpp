@@ -1,0 +1,27 @@
+#include "document/stream/StreamStrings.h"
+
+namespace {
+
+const char* EnglishText(UINT nID) {
+    switch (nID) {
+    case IDS_OLD_VERSION_FILE:
+        return "This file was saved using an older version of Skavo.\nColor information is lost.";
+    case IDS_NO_SCAN_DATA:
+        return "This is a VEK file containing no scanning data, and cannot be imported.";
+    case IDS_FILE_ENDED_EARLY:
+        return "The file ends early; it may have been cut off, for example by an interrupted "
+               "scan.\nAll complete scan lines in it were loaded. Save the document to keep them "
+               "in a complete file.";
+    default:
+        return "";
+    }
+}
+
+} // namespace
+
+CString LoadStreamString(UINT nID) {
+    CString text;
+    if (!text.LoadString(nID))
+        text = EnglishText(nID);
+    return text;
+}

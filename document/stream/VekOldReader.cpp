@@ -1,0 +1,286 @@
+// Reading of the old scan-data format: a line-oriented text without the
+// identification line, holding one plane surface and its sub-scans.
+#include "document/stream/StreamFacetReader.h"
+#include "document/stream/StreamObjects.h"
+#include "document/stream/StreamStrings.h"
+#include "document/stream/StreamText.h"
+#include "document/stream/TextFileIO.h"
+#include "document/stream/VekFileIO.h"
+#include "model/ModelPreferences.h"
+#include "model/objects/ObjectFields.h"
+#include "model/objects/RectObject.h"
+#include "platform/core/MessageBox.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+
+namespace {
+
+// Line size of the old format; a value line that does not scan reads as it.
+constexpr int OLD_LINE_SIZE = 258;
+// Deepest sub-scan nesting read; deeper files are taken as malformed.
+constexpr int MAX_SUBSCAN_DEPTH = 32;
+// Most vertices one row may have after gap filling (a scan line of the
+// largest machine at the finest pitch has about 12,200), and all rows of a load.
+constexpr int64_t MAX_OLD_ROW_POINTS = 65536;
+constexpr int64_t MAX_OLD_FILLED_POINTS = int64_t{1} << 24;
+
+bool IsLine(const char* line, const char* text) {
+    return std::strcmp(line, text) == 0;
+}
+
+// a + b in 32-bit two's complement, as the file's producer computed it.
+int32_t AddWrapping(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+// A point line: "x,y,z" or "word x,y,z".
+bool ParseOldPoint(const char* line, int32_t (&xyz)[3]) {
+    if (ScanIntList(line, xyz, 3) == 3)
+        return true;
+    const char* p = line;
+    while (*p == ' ')
+        ++p;
+    const char* word = p;
+    while (*p && *p != ' ')
+        ++p;
+    return p != word && *p != '\0' && ScanIntList(p, xyz, 3) == 3;
+}
+
+// Vertices of one row before it goes through the surface's scan-line intake.
+// The intake fills gaps between points at the area's pitch, so a hostile row
+// (a tiny pitch, far-apart points) could ask for any number of vertices: the
+// filled size of each row and of all rows of a load are bounded.
+class COldRow {
+public:
+    explicit COldRow(int64_t& filledBudget) : m_budget(filledBudget) {}
+    ~COldRow() { m_list.DeleteVertices(); }
+    bool IsEmpty() const { return m_list.GetSize() == 0; }
+    int32_t GetY() const { return m_list[0]->m_ptRaw.y; }
+    void Add(CVertex* vertex) { m_list.Add(vertex); }
+    // Hands the row to the surface and deletes its vertices.
+    void HandOver(C3DRectObject& surface) {
+        const int64_t filled = FilledSize(surface);
+        if (filled > MAX_OLD_ROW_POINTS || filled > m_budget)
+            ThrowMalformedStream();
+        m_budget -= filled;
+        surface.AddScanLine(m_list, GetModelPreferences().GetUseNotOnPitch());
+        m_list.DeleteVertices();
+    }
+
+private:
+    // Points of the row once its gaps along the scan axis are filled (an upper bound).
+    int64_t FilledSize(const C3DRectObject& surface) const {
+        const tagSCAN_AREA* area = surface.GetAreaParam();
+        const int64_t points = m_list.GetSize();
+        if (!area || surface.m_header.nRotateAxis != 0)
+            return points;
+        const int mode = area->nLineMode;
+        const bool alongX = mode >= 0 && mode <= 3;
+        const bool alongY = mode == 16 || mode == 32 || mode == 48;
+        const int64_t pitch = alongX ? area->nPitchX : area->nPitchY;
+        if ((!alongX && !alongY) || pitch <= 0)
+            return points;
+        int64_t low = INT64_MAX, high = INT64_MIN;
+        for (INT_PTR i = 0; i < m_list.GetSize(); ++i) {
+            const int64_t v = alongX ? m_list[i]->m_ptRaw.x : m_list[i]->m_ptRaw.y;
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+        return points + (high - low) / pitch + 1;
+    }
+
+    CVertexPtrArray m_list;
+    int64_t& m_budget;
+};
+
+} // namespace
+
+BOOL CVekFileIO::ReadOld(const char* firstLine) {
+    int version = 0;
+    if (ScanLineCLocale(firstLine, "VERSION=%d", &version) != 1) {
+        m_nVersion = -1;
+        ThrowMalformedStream();
+    }
+    m_nVersion = version;
+    m_bOldFormat = TRUE;
+    m_nOldFilledBudget = MAX_OLD_FILLED_POINTS;
+    AfxMessageBox(LoadStreamString(IDS_OLD_VERSION_FILE), MB_OK);
+    std::unique_ptr<C3DRectObject> surface = NewStreamPlane(*m_pFactory);
+    if (!ReadOldScanParams(surface.get()) || !ReadOldHeader() || !ReadOldVertices(surface.get(), 0))
+        return FALSE;
+    surface->SetChildPaths(0);
+    AddLoaded(std::move(surface));
+    return TRUE;
+}
+
+BOOL CVekFileIO::ReadOldScanParams(C3DRectObject* surface) {
+    tagSCAN_AREA* area = surface->GetAreaParam();
+    char line[OLD_LINE_SIZE];
+    char value[OLD_LINE_SIZE];
+    int pitchX = 0; // the X value waiting for its Y line
+    int z = 0;      // the Z value waiting for its W line
+    for (;;) {
+        m_pFile->ReadLine(line, OLD_LINE_SIZE);
+        if (!AdvanceReadProgress())
+            return FALSE;
+        switch (line[0]) {
+        case 'B':
+            surface->m_header.SmartScan = m_pFile->ReadInt(value, OLD_LINE_SIZE);
+            break;
+        case 'D':
+            if (const int mode = m_pFile->ReadInt(value, OLD_LINE_SIZE); area)
+                area->nLineMode = mode == 1 ? 3 : 1;
+            break;
+        case 'T':
+            surface->m_nScanTime = m_pFile->ReadInt(value, OLD_LINE_SIZE);
+            m_pFile->ReadLine(value, OLD_LINE_SIZE);
+            return TRUE;
+        case 'W': {
+            m_pFile->ReadLine(value, OLD_LINE_SIZE);
+            int32_t corners[4];
+            if (ScanIntList(value, corners, 4) == 4 && area) {
+                area->x1 = corners[0];
+                area->y1 = corners[1];
+                area->x2 = corners[2];
+                area->y2 = corners[3];
+                area->z1 = area->z2 = z;
+            }
+            break;
+        }
+        case 'X':
+            pitchX = m_pFile->ReadInt(value, OLD_LINE_SIZE);
+            break;
+        case 'Y':
+            if (const int pitchY = m_pFile->ReadInt(value, OLD_LINE_SIZE); area) {
+                area->nPitchX = pitchX;
+                area->nPitchY = pitchY;
+            }
+            break;
+        case 'Z':
+            z = m_pFile->ReadInt(value, OLD_LINE_SIZE);
+            break;
+        default:
+            m_pFile->UnreadLine(line);
+            ThrowMalformedStream();
+        }
+    }
+}
+
+BOOL CVekFileIO::ReadOldHeader() {
+    char line[OLD_LINE_SIZE];
+    for (;;) {
+        m_pFile->ReadLine(line, OLD_LINE_SIZE);
+        if (!AdvanceReadProgress())
+            return FALSE;
+        long color = 0;
+        float rot[3];
+        int flag = 0;
+        char word[OLD_LINE_SIZE];
+        if (ScanLineCLocale(line, "RendObjColor=%ld", &color) == 1 ||
+            ScanLineCLocale(line, "RendBkColor=%d", &flag) == 1)
+            continue;
+        if (IsLine(line, "CustomColors")) {
+            COLORREF colors[STREAM_CUSTOM_COLORS];
+            bool all = true;
+            for (COLORREF& c : colors) {
+                unsigned v = 0;
+                m_pFile->ReadLine(word, OLD_LINE_SIZE);
+                all = ScanLineCLocale(word, "%X", &v) == 1 && all;
+                c = v;
+            }
+            if (all)
+                std::memcpy(m_settings.customColors, colors, sizeof colors);
+            continue;
+        }
+        if (ScanLineCLocale(line, "EyeRot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3)
+            continue;
+        if (ScanLineCLocale(line, "Rot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3) {
+            std::memcpy(m_settings.objRot, rot, sizeof rot);
+            continue;
+        }
+        if (ScanLineCLocale(line, "Machine=%257s", word) == 1) {
+            char field[OBJECT_NAME_SIZE];
+            CopyObjectName(field, word);
+            m_settings.machineName = field;
+            continue;
+        }
+        if (ScanLineCLocale(line, "TriangleMesh=%d", &flag) == 1) {
+            m_settings.triangleMesh = flag;
+            continue;
+        }
+        m_pFile->UnreadLine(line);
+        if (!IsLine(line, "L"))
+            ThrowMalformedStream();
+        return TRUE;
+    }
+}
+
+BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
+    if (depth > MAX_SUBSCAN_DEPTH)
+        ThrowMalformedStream();
+    char line[OLD_LINE_SIZE];
+    do {
+        m_pFile->ReadLine(line, OLD_LINE_SIZE);
+    } while (line[0] != 'L');
+    m_pFile->ReadLine(line, OLD_LINE_SIZE); // the point count, not needed
+    const int32_t z0 = surface->GetAreaParam() ? surface->GetAreaParam()->z1 : 0;
+    COldRow row(m_nOldFilledBudget);
+    for (;;) {
+        m_pFile->ReadLine(line, OLD_LINE_SIZE);
+        if (!AdvanceReadProgress())
+            return FALSE;
+        if (line[0] == 'E')
+            break;
+        int32_t xyz[3];
+        if (line[0] == 'S' || !ParseOldPoint(line, xyz))
+            continue;
+        if (!row.IsEmpty() && row.GetY() != xyz[1])
+            row.HandOver(*surface);
+        row.Add(
+            new CVertex(xyz[0], xyz[1], AddWrapping(xyz[2], z0), TRUE, surface->m_nNextVertexNo++));
+    }
+    if (!row.IsEmpty())
+        row.HandOver(*surface);
+    // The trailer runs to a line "E" or the end of the data. The data ending
+    // inside one of its lines or sub-scans ends it too: the sub-scan being
+    // read is dropped, the rest loads.
+    BOOL result = TRUE;
+    UnlessDataEnds([&] { result = ReadOldTrailer(surface, depth); });
+    return result;
+}
+
+BOOL CVekFileIO::ReadOldTrailer(C3DRectObject* surface, int depth) {
+    char line[OLD_LINE_SIZE];
+    while (!m_pFile->IsAtEnd()) {
+        m_pFile->ReadLine(line, OLD_LINE_SIZE);
+        if (!AdvanceReadProgress())
+            return FALSE;
+        if (IsLine(line, "E"))
+            break;
+        if (IsLine(line, "FaceColor")) {
+            do {
+                m_pFile->ReadLine(line, OLD_LINE_SIZE);
+            } while (!IsLine(line, "E"));
+            continue;
+        }
+        const bool last = IsLine(line, "SubScan");
+        if (!last && !IsLine(line, "Sub"))
+            continue;
+        const int count = m_pFile->ReadInt(line, OLD_LINE_SIZE);
+        for (int i = 0; i < count; ++i) {
+            std::unique_ptr<C3DRectObject> sub = NewStreamPlane(*m_pFactory);
+            sub->m_nKind = OBJECT_KIND_ADDED;
+            if (!ReadOldScanParams(sub.get()) || !ReadOldVertices(sub.get(), depth + 1))
+                return FALSE;
+            sub->m_pParent = surface;
+            surface->m_subScans.push_back(sub.release());
+        }
+        if (last)
+            break;
+    }
+    return TRUE;
+}

@@ -1,6 +1,0 @@
-#include "meshlib/HeadlessProgress.h"
-
-BOOL CHeadlessProgress::Create() {
-    m_nPos = MESH_PROGRESS_LOWER;
-    return TRUE;
-}

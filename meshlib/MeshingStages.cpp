@@ -1,9 +1,0 @@
-#include "meshlib/MeshingStages.h"
-
-#include "meshlib/MeshRefiner.h"
-
-void CMeshingStages::Refine(CPolyMesh& mesh, int nDetail, IMeshProgress& progress) {
-    CMeshRefiner refiner(mesh, m_grid, &progress);
-    refiner.m_pPool = &m_pool;
-    refiner.Refine(nDetail);
-}

@@ -1,5 +1,0 @@
-#include "meshlib/ProgressException.h"
-
-int CProgressException::ReportError(UINT, UINT) {
-    return 0;
-}

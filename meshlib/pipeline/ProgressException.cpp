@@ -1,0 +1,5 @@
+#include "meshlib/pipeline/ProgressException.h"
+
+int CProgressException::ReportError(UINT, UINT) {
+    return 0;
+}

@@ -1,0 +1,299 @@
+#include "meshlib/polymesh/DetailAdapter.h"
+
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/StableRadixSort.h"
+#include "platform/geometry/Tolerance.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstddef>
+#include <utility>
+
+namespace {
+
+// Edges are named by their ends while the mesh changes under a walk: a flip
+// or split that is taken back relinks its faces through new edge records.
+using EdgeEnds = std::pair<int, int>;
+
+template <typename EdgeList> std::vector<EdgeEnds> EdgeEndsOf(const EdgeList& aEdges) {
+    std::vector<EdgeEnds> aEnds;
+    aEnds.reserve(aEdges.size());
+    for (const CMeshEdge* pEdge : aEdges)
+        aEnds.emplace_back(pEdge->nEnd0, pEdge->nEnd1);
+    return aEnds;
+}
+
+// Normals of the few faces around an edge, each computed once.
+class CFaceNormalCache {
+public:
+    explicit CFaceNormalCache(const CPolyMesh& mesh) : m_mesh(mesh) {}
+    VECTORF Of(int nFace) {
+        for (std::size_t i = 0; i < m_nCount; ++i) {
+            if (m_aFaces[i] == nFace)
+                return m_aNormals[i];
+        }
+        const VECTORF normal = m_mesh.FaceNormal(m_mesh.Face(nFace));
+        if (m_nCount < CAPACITY) {
+            m_aFaces[m_nCount] = nFace;
+            m_aNormals[m_nCount++] = normal;
+        }
+        return normal;
+    }
+
+private:
+    static constexpr std::size_t CAPACITY = 16;
+    const CPolyMesh& m_mesh;
+    std::array<int, CAPACITY> m_aFaces{};
+    std::array<VECTORF, CAPACITY> m_aNormals{};
+    std::size_t m_nCount = 0;
+};
+
+int EdgeCount(const CPolyMesh& mesh, int v) {
+    return static_cast<int>(mesh.Vertex(v).aEdges.size());
+}
+
+} // namespace
+
+CDetailAdapter::CDetailAdapter(CMeshRefiner& refiner)
+    : m_refiner(refiner), m_mesh(*refiner.m_pMesh) {}
+
+void CDetailAdapter::AdaptToTolerance(float fTolerance) {
+    CollapsePointlessFaces();
+    CleanUp();
+    const tagFIT_ERRORS first = FitErrors();
+    const double dFirst = first.Mean();
+    const int nStart = m_refiner.GetPos();
+    const int nEnd = 100;
+    double dPrevious = dFirst;
+    double dMean = dFirst;
+    double dPreviousTotal = first.dTotal;
+    double dTotal = first.dTotal;
+    if (dFirst > fTolerance) {
+        const double dHalf = static_cast<double>(fTolerance) * 0.5;
+        do {
+            if (dMean < dPrevious) {
+                const double dShare = (dFirst - dMean) / (dFirst - fTolerance) * (nEnd - nStart);
+                if (dShare >= 0.0)
+                    m_refiner.SetPos(nStart + static_cast<int>(dShare));
+            }
+            const int nFaces = m_mesh.m_nFaces;
+            for (int f = 0; f < nFaces; ++f) {
+                const CMeshFace& face = m_mesh.Face(f);
+                if (face.IsDeleted() || face.aPoints.empty())
+                    continue;
+                m_refiner.CheckCancel();
+                if (TolGreater(m_mesh.FitError(face), dHalf))
+                    TryFlipOrSplit(f);
+            }
+            CollapsePointlessFaces();
+            CleanUp();
+            dPrevious = dMean;
+            dPreviousTotal = dTotal;
+            const tagFIT_ERRORS errors = FitErrors();
+            dMean = errors.Mean();
+            dTotal = errors.dTotal;
+            // The mean also falls when splits merely share the same points
+            // out among more faces; once the surface lies within the scan's
+            // noise the sum over all points hardly changes, and further
+            // passes would only split the noise into ever smaller faces.
+        } while (dMean / dPrevious <= 0.95 && dMean > fTolerance &&
+                 dTotal <= dPreviousTotal * (1.0 - MIN_TOTAL_GAIN));
+    }
+    m_refiner.SetPos(nEnd);
+}
+
+void CDetailAdapter::TryFlipOrSplit(int nFace) {
+    for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Face(nFace).aEdges)) {
+        CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
+        if (pEdge == nullptr || !IsFlatInnerEdge(pEdge, 90.0f, true))
+            continue;
+        if (FlipEdge(pEdge, false, true))
+            return;
+        pEdge = m_mesh.FindEdge(ends.first, ends.second);
+        if (pEdge != nullptr && SplitEdge(pEdge, false, true))
+            return;
+    }
+}
+
+double CDetailAdapter::MeanFitError() {
+    return FitErrors().Mean();
+}
+
+CDetailAdapter::tagFIT_ERRORS CDetailAdapter::FitErrors() {
+    tagFIT_ERRORS errors;
+    for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+        m_refiner.CheckCancel();
+        const CMeshFace& face = m_mesh.Face(f);
+        if (face.IsDeleted() || face.aPoints.empty())
+            continue;
+        errors.dTotal += m_mesh.FitError(face);
+        ++errors.nFaces;
+    }
+    return errors;
+}
+
+void CDetailAdapter::CollapsePointlessFaces() {
+    for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+        const CMeshFace& face = m_mesh.Face(f);
+        if (face.IsDeleted() || !face.aPoints.empty())
+            continue;
+        for (const EdgeEnds& ends : EdgeEndsOf(face.aEdges)) {
+            CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
+            if (pEdge != nullptr && CollapseInnerEdge(pEdge))
+                break;
+        }
+    }
+}
+
+int CDetailAdapter::CollapseInnerEdge(CMeshEdge* pEdge) {
+    // The conditions are all tested; the cheap ones go first.
+    const int a = pEdge->nEnd0;
+    const int b = pEdge->nEnd1;
+    if (pEdge->aFaces.size() < 2 || !IsInnerVertex(a) || !IsInnerVertex(b))
+        return 0;
+    for (int v : {a, b}) {
+        for (int f : m_mesh.Vertex(v).aFaces) {
+            if (!m_mesh.Face(f).aPoints.empty())
+                return 0;
+        }
+    }
+    if (EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b) >= 13 ||
+        !IsFlatInnerEdge(pEdge, 10.0f, false) || !m_mesh.IsEnableUniteVertex(a, b))
+        return 0;
+    m_mesh.UniteVertex(a, b);
+    m_mesh.RepairAround(b);
+    m_refiner.MoveVertex(b, true);
+    return 1;
+}
+
+void CDetailAdapter::ReduceHighValence() {
+    // The vertices by falling edge count, equals by number. The counts are
+    // taken beside the numbers once: the sort then reads one array.
+    std::vector<std::pair<int, int>> aOrder(static_cast<std::size_t>(m_mesh.TotalVertexCount()));
+    for (std::size_t v = 0; v < aOrder.size(); ++v)
+        aOrder[v] = {EdgeCount(m_mesh, static_cast<int>(v)), static_cast<int>(v)};
+    std::vector<std::pair<int, int>> aBuffer;
+    StableRadixSort(aOrder, aBuffer, [](const std::pair<int, int>& counted) {
+        return ~AscendingKey(counted.first);
+    });
+    for (const auto& counted : aOrder) {
+        const int v = counted.second;
+        m_refiner.CheckCancel();
+        if (EdgeCount(m_mesh, v) <= 6)
+            continue;
+        for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges)) {
+            CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
+            if (pEdge == nullptr || pEdge->aFaces.size() != 2)
+                continue;
+            const int a = pEdge->nEnd0;
+            const int b = pEdge->nEnd1;
+            const int h = m_mesh.Face(pEdge->aFaces[0]).ThirdVertex(a, b);
+            const int c = m_mesh.Face(pEdge->aFaces[1]).ThirdVertex(a, b);
+            if (h < 0 || c < 0)
+                continue;
+            if (m_mesh.VertexHasBoundaryEdge(a) || m_mesh.VertexHasBoundaryEdge(b) ||
+                m_mesh.VertexHasBoundaryEdge(h) || m_mesh.VertexHasBoundaryEdge(c))
+                continue;
+            if (EdgeCount(m_mesh, h) + EdgeCount(m_mesh, c) + 2 >=
+                EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b))
+                continue;
+            if (FlipEdge(pEdge, true, true) && EdgeCount(m_mesh, v) <= 6)
+                break;
+        }
+    }
+}
+
+void CDetailAdapter::RelaxInterior() {
+    for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
+        const CMeshVertex& vertex = m_mesh.Vertex(v);
+        if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
+            continue;
+        m_refiner.CheckCancel();
+        const std::vector<int> aFaces(vertex.aFaces.begin(), vertex.aFaces.end());
+        std::vector<tagMESH_POINT*> aPoints;
+        bool bAllHold = true;
+        for (int f : aFaces) {
+            const CFacePointList& aFacePoints = m_mesh.Face(f).aPoints;
+            bAllHold = bAllHold && !aFacePoints.empty();
+            aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
+        }
+        if (!bAllHold)
+            continue;
+        m_refiner.MoveVertex(v, false);
+        for (int f : aFaces)
+            m_refiner.ComputeFaceWeight(f);
+        m_refiner.AssignToNearestFace(aPoints, aFaces);
+    }
+}
+
+void CDetailAdapter::CleanUp() {
+    ReduceHighValence();
+    RelaxInterior();
+    m_mesh.Compact();
+    m_refiner.ComputeFaceWeights();
+    m_refiner.ReassignPoints();
+}
+
+bool CDetailAdapter::DihedralAbove(const CMeshEdge* pEdge, float fLimit) const {
+    if (pEdge->aFaces.size() < 2)
+        return false;
+    const VECTORF n0 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[0]));
+    const VECTORF n1 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[1]));
+    return n0.AngleTo(n1) > fLimit;
+}
+
+bool CDetailAdapter::HasRightAngle(int a, int b, int v) const {
+    const VECTORF posA = m_mesh.VertexPosition(a);
+    const VECTORF posB = m_mesh.VertexPosition(b);
+    const VECTORF posV = m_mesh.VertexPosition(v);
+    return TolGreaterOrEqual((posB - posA).AngleTo(posV - posA), 90.0) ||
+           TolGreaterOrEqual((posA - posB).AngleTo(posV - posB), 90.0);
+}
+
+bool CDetailAdapter::IsInnerVertex(int v) const {
+    const CMeshVertex& vertex = m_mesh.Vertex(v);
+    if (vertex.nIndex == -1 || !(vertex.nFlags & MESHVERTEX_NEAR_INSIDE))
+        return false;
+    return std::all_of(vertex.aEdges.begin(), vertex.aEdges.end(), [&](const CMeshEdge* pEdge) {
+        return (m_mesh.Vertex(pEdge->OtherEnd(v)).nFlags & MESHVERTEX_NEAR_INSIDE) != 0;
+    });
+}
+
+bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const {
+    const std::size_t nFaces = pEdge->aFaces.size();
+    if (bExactlyTwo ? nFaces != 2 : nFaces < 2)
+        return false;
+    const CMeshFace* apFaces[2] = {&m_mesh.Face(pEdge->aFaces[0]), &m_mesh.Face(pEdge->aFaces[1])};
+    for (const CMeshFace* pFace : apFaces) {
+        for (const CMeshEdge* pSide : pFace->aEdges) {
+            if (pSide->aFaces.size() < 2)
+                return false;
+        }
+    }
+    // The sides share their faces: each face normal is computed once.
+    CFaceNormalCache normals(m_mesh);
+    for (const CMeshFace* pFace : apFaces) {
+        for (const CMeshEdge* pSide : pFace->aEdges) {
+            const VECTORF n0 = normals.Of(pSide->aFaces[0]);
+            const VECTORF n1 = normals.Of(pSide->aFaces[1]);
+            if (n0.AngleTo(n1) > fLimit)
+                return false;
+        }
+    }
+    return true;
+}
+
+void CDetailAdapter::ComputeWeightsAround(int v) {
+    for (int f : m_mesh.Vertex(v).aFaces)
+        m_refiner.ComputeFaceWeight(f);
+}
+
+void CDetailAdapter::SetFaceVertices(int nFace, int w0, int w1, int w2) {
+    CMeshFace& face = m_mesh.Face(nFace);
+    if (face.IsLinked())
+        m_mesh.UnlinkFace(face);
+    face.nId = nFace;
+    face.aVertices = {w0, w1, w2};
+    m_mesh.LinkFace(face);
+}

@@ -1,0 +1,70 @@
+// Adaptation of the smoothed mesh to the detail tolerance T: while the mean
+// fit error of the faces is above T and still falls by at least 5% a pass,
+// and the total fit error of all points falls by at least 5% a pass too,
+// the edges of faces that fit their points badly are flipped or split at
+// their midpoint wherever that lowers the fit error. Between passes a
+// clean-up flips edges away from vertices with many edges, moves interior
+// vertices onto their points and collapses pointless flat regions next to
+// the inside of the volume. Every pass ends compacted.
+#pragma once
+
+#include "meshlib/polymesh/MeshRefiner.h"
+
+struct CMeshEdge;
+
+class CDetailAdapter {
+public:
+    explicit CDetailAdapter(CMeshRefiner& refiner);
+
+    // The pass loop; runs the progress bar from its position to 100.
+    void AdaptToTolerance(float fTolerance);
+    // Mean fit error of the faces that hold points; 0 when no face holds a
+    // point (then no pass is made). Cancel is checked before every face.
+    double MeanFitError();
+
+    // The share by which a pass must lower the total fit error for another
+    // pass to follow.
+    static constexpr double MIN_TOTAL_GAIN = 0.05;
+
+    // Flips the edge between its two faces; kept (1) when forced or when the
+    // fit error of the two faces falls.
+    int FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove);
+    // Splits the edge at its midpoint into four faces; kept (1) when forced
+    // or when the fit error of the faces falls.
+    int SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove);
+
+    void CollapsePointlessFaces();
+    // Unites the ends of an inner edge of a flat, pointless region; 1 when done.
+    int CollapseInnerEdge(CMeshEdge* pEdge);
+    void ReduceHighValence();
+    void RelaxInterior();
+    // ReduceHighValence, RelaxInterior, Compact, weights, point assignment.
+    void CleanUp();
+
+    // ---- tests ---------------------------------------------------------
+    // The angle between the normals of the edge's first two faces exceeds the limit.
+    bool DihedralAbove(const CMeshEdge* pEdge, float fLimit) const;
+    // The angle at a or at b of the triangle (a, b, v) is at least 90 degrees.
+    bool HasRightAngle(int a, int b, int v) const;
+    bool IsInnerVertex(int v) const;
+
+private:
+    // The fit errors of the faces that hold points: their sum and count.
+    struct tagFIT_ERRORS {
+        double dTotal = 0.0;
+        int nFaces = 0;
+        // No face holds a point: the mean is defined as 0, below any tolerance.
+        double Mean() const { return nFaces == 0 ? 0.0 : dTotal / nFaces; }
+    };
+    tagFIT_ERRORS FitErrors();
+
+    // The edge has exactly two faces, and every edge of both has two or
+    // more faces and no dihedral above the limit.
+    bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;
+    void TryFlipOrSplit(int nFace);
+    void SetFaceVertices(int nFace, int w0, int w1, int w2);
+    void ComputeWeightsAround(int v);
+
+    CMeshRefiner& m_refiner;
+    CPolyMesh& m_mesh;
+};

@@ -1,0 +1,217 @@
+// Edge flips and edge splits of CDetailAdapter. Both change the mesh on
+// trial, measure the fit error of the faces involved and either keep the
+// change or put the old faces, points and positions back.
+#include "meshlib/polymesh/DetailAdapter.h"
+
+#include "meshlib/polymesh/PolyMesh.h"
+#include "platform/geometry/Tolerance.h"
+
+#include <cstddef>
+
+namespace {
+
+bool SamePosition(const VECTORF& a, const VECTORF& b) {
+    return TolEqual(a.x, b.x) && TolEqual(a.y, b.y) && TolEqual(a.z, b.z);
+}
+
+bool IsLiveTriangle(const CMeshFace& face) {
+    return !face.IsDeleted() && face.IsLinked() && face.VertexCount() == 3;
+}
+
+// The two faces of the edge as (the face running a -> b, the face running
+// b -> a); false when the edge does not join two consistently wound triangles.
+bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward, int& nBackward) {
+    if (pEdge->aFaces.size() != 2)
+        return false;
+    const int a = pEdge->nEnd0;
+    const int b = pEdge->nEnd1;
+    nForward = pEdge->aFaces[0];
+    nBackward = pEdge->aFaces[1];
+    if (!mesh.FaceHasDirectedEdge(nForward, a, b))
+        std::swap(nForward, nBackward);
+    return mesh.FaceHasDirectedEdge(nForward, a, b) && mesh.FaceHasDirectedEdge(nBackward, b, a) &&
+           IsLiveTriangle(mesh.Face(nForward)) && IsLiveTriangle(mesh.Face(nBackward));
+}
+
+// The points of the given face slots, in slot order.
+std::vector<tagMESH_POINT*> PointsOf(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
+    std::vector<tagMESH_POINT*> aPoints;
+    for (int f : aFaces) {
+        const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
+        aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
+    }
+    return aPoints;
+}
+
+double FitErrorSum(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
+    double dSum = 0.0;
+    for (int f : aFaces)
+        dSum += mesh.FitError(mesh.Face(f));
+    return dSum;
+}
+
+std::vector<int> LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
+    std::vector<int> aLive;
+    for (int f : aFaces) {
+        if (!mesh.Face(f).IsDeleted() && mesh.Face(f).IsLinked())
+            aLive.push_back(f);
+    }
+    return aLive;
+}
+
+// A face's vertices and points, to put it back after a refused change.
+struct tagFACE_STATE {
+    CFaceVertexList aVertices;
+    CFacePointList aPoints;
+
+    explicit tagFACE_STATE(const CMeshFace& face)
+        : aVertices(face.aVertices), aPoints(face.aPoints) {}
+
+    void Restore(CPolyMesh& mesh, int nFace) const {
+        CMeshFace& face = mesh.Face(nFace);
+        if (face.IsLinked())
+            mesh.UnlinkFace(face);
+        face.nId = nFace;
+        face.aVertices = aVertices;
+        face.aPoints = aPoints;
+        mesh.LinkFace(face);
+    }
+};
+
+} // namespace
+
+int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
+    int nF = -1, nG = -1;
+    if (!OrientedFaces(m_mesh, pEdge, nF, nG))
+        return 0;
+    const int a = pEdge->nEnd0;
+    const int b = pEdge->nEnd1;
+    const int p = m_mesh.Face(nF).ThirdVertex(a, b);
+    const int m = m_mesh.Face(nG).ThirdVertex(a, b);
+    if (m == p || m_mesh.FindEdge(m, p) != nullptr || HasRightAngle(a, b, m) ||
+        HasRightAngle(a, b, p))
+        return 0;
+    const VECTORF posA = m_mesh.VertexPosition(a);
+    const VECTORF posB = m_mesh.VertexPosition(b);
+    const VECTORF posM = m_mesh.VertexPosition(m);
+    const VECTORF posP = m_mesh.VertexPosition(p);
+    const VECTORF aNewG[3] = {posA, posM, posP};
+    const VECTORF aNewF[3] = {posB, posP, posM};
+    if (CPolyMesh::IsFlatTriangle(aNewG) || CPolyMesh::IsFlatTriangle(aNewF))
+        return 0;
+
+    const double dOld = FitErrorSum(m_mesh, {nF, nG});
+    const tagFACE_STATE oldF(m_mesh.Face(nF));
+    const tagFACE_STATE oldG(m_mesh.Face(nG));
+    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nF, nG});
+    SetFaceVertices(nG, a, m, p);
+    SetFaceVertices(nF, b, p, m);
+    m_refiner.AssignToNearestFace(aPoints, {nG, nF});
+    m_refiner.ComputeFaceWeight(nG);
+    m_refiner.ComputeFaceWeight(nF);
+    if (bMove) {
+        m_refiner.MoveVertex(m, false);
+        m_refiner.MoveVertex(p, false);
+    }
+    const double dNew = FitErrorSum(m_mesh, {nF, nG});
+    const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
+    if (bKeep) {
+        m_mesh.RepairAround(m);
+        m_mesh.RepairAround(p);
+        m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}));
+    } else {
+        oldF.Restore(m_mesh, nF);
+        oldG.Restore(m_mesh, nG);
+        m_mesh.Vertex(m).SetPosition(posM);
+        m_mesh.Vertex(p).SetPosition(posP);
+    }
+    ComputeWeightsAround(m);
+    ComputeWeightsAround(p);
+    return bKeep ? 1 : 0;
+}
+
+int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
+    int nK = -1, nH = -1;
+    if (!OrientedFaces(m_mesh, pEdge, nK, nH) || m_mesh.Face(nK).aPoints.empty() ||
+        m_mesh.Face(nH).aPoints.empty() || !m_mesh.m_aTempVertices.empty())
+        return 0;
+    const int a = pEdge->nEnd0;
+    const int b = pEdge->nEnd1;
+    const int m = m_mesh.Face(nH).ThirdVertex(a, b);
+    const int l = m_mesh.Face(nK).ThirdVertex(a, b);
+    if (m == l || HasRightAngle(a, b, m) || HasRightAngle(a, b, l))
+        return 0;
+    const VECTORF posA = m_mesh.VertexPosition(a);
+    const VECTORF posB = m_mesh.VertexPosition(b);
+    const VECTORF mid(static_cast<float>((static_cast<double>(posA.x) + posB.x) * 0.5),
+                      static_cast<float>((static_cast<double>(posA.y) + posB.y) * 0.5),
+                      static_cast<float>((static_cast<double>(posA.z) + posB.z) * 0.5));
+    for (int v : {a, b, m, l}) {
+        if (SamePosition(mid, m_mesh.VertexPosition(v)))
+            return 0;
+    }
+
+    // The midpoint joins the mesh as a vertex on trial.
+    const int o = m_mesh.RegularVertexCount();
+    CMeshVertex& trial = m_mesh.m_aTempVertices.emplace_back();
+    trial.nIndex = o;
+    trial.SetPosition(mid);
+    m_mesh.m_nTempVertices = 1;
+
+    const double dOld = FitErrorSum(m_mesh, {nH, nK});
+    const tagFACE_STATE oldH(m_mesh.Face(nH));
+    const tagFACE_STATE oldK(m_mesh.Face(nK));
+    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nH, nK});
+    m_mesh.UnlinkFace(m_mesh.Face(nH));
+    m_mesh.UnlinkFace(m_mesh.Face(nK));
+    const int nR0 = m_mesh.ReserveFaces(2);
+    const int nR1 = nR0 + 1;
+    const int aSlots[4] = {nH, nK, nR0, nR1};
+    const int aCorners[4][3] = {{o, a, m}, {o, m, b}, {o, b, l}, {o, l, a}};
+    for (int i = 0; i < 4; ++i) {
+        CMeshFace& face = m_mesh.Face(aSlots[i]);
+        face.nId = aSlots[i];
+        face.aVertices.assign(aCorners[i], aCorners[i] + 3);
+        face.aPoints.clear();
+        if (i >= 2)
+            face.pCube = m_mesh.Face(nK).pCube;
+        m_refiner.ComputeFaceWeight(aSlots[i]);
+    }
+    m_refiner.AssignToNearestFace(aPoints, {nH, nK, nR0, nR1});
+    for (int f : aSlots)
+        m_mesh.LinkFace(m_mesh.Face(f));
+    if (bMove)
+        m_refiner.MoveVertex(o, false);
+
+    const double dNew = FitErrorSum(m_mesh, {nH, nK, nR0, nR1});
+    const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
+    if (bKeep) {
+        m_mesh.m_aVertices.push_back(std::move(m_mesh.m_aTempVertices.front()));
+        m_mesh.m_aTempVertices.clear();
+        m_mesh.m_nTempVertices = 0;
+        m_mesh.CommitReservedFaces();
+        m_mesh.RepairAround(o);
+        const std::vector<int> aLive = LiveFaces(m_mesh, {nH, nK, nR0, nR1});
+        for (int f : aLive)
+            m_refiner.ComputeFaceWeight(f);
+        m_refiner.AssignToNearestFace(aPoints, aLive);
+        return 1;
+    }
+    for (int f : aSlots)
+        m_mesh.UnlinkFace(m_mesh.Face(f));
+    for (int f : {nR0, nR1}) {
+        CMeshFace& face = m_mesh.Face(f);
+        face.nId = -1;
+        face.aVertices.clear();
+        face.aPoints.clear();
+        face.pCube = nullptr;
+    }
+    m_mesh.m_nReservedFaces = 0;
+    m_mesh.m_aTempVertices.clear();
+    m_mesh.m_nTempVertices = 0;
+    oldH.Restore(m_mesh, nH);
+    oldK.Restore(m_mesh, nK);
+    m_refiner.ComputeFaceWeight(nH);
+    m_refiner.ComputeFaceWeight(nK);
+    return 0;
+}

@@ -1,0 +1,80 @@
+// Vertex, edge and face records of the linked polygon mesh (CPolyMesh).
+#pragma once
+
+#include "meshlib/files/MeshPoint.h"
+#include "platform/core/collections/InlineList.h"
+#include "platform/geometry/Vector.h"
+
+#include <cstddef>
+#include <vector>
+
+class CPolyMesh;
+class CVoxelCube;
+struct CMeshEdge;
+
+// Vertex flag bits.
+constexpr int MESHVERTEX_NEAR_INSIDE = 0x1; // between a surface cell and an inside cell
+constexpr int MESHVERTEX_JUNCTION = 0x2;    // junction of border edges while closing holes
+
+// Inline lengths of the link lists: most lists of a triangle mesh fit (six
+// faces and edges at a vertex, two faces at an edge, three corners and a few
+// points per face), so the records rarely need the heap.
+using CVertexFaceList = CInlineList<int, 8>;
+using CVertexEdgeList = CInlineList<CMeshEdge*, 6>;
+using CEdgeFaceList = CInlineList<int, 2>;
+using CFaceVertexList = CInlineList<int, 4>;
+using CFaceEdgeList = CInlineList<CMeshEdge*, 4>;
+using CFacePointList = CInlineList<tagMESH_POINT*, 4>;
+
+struct CMeshVertex {
+    int nIndex = -1; // own number; equals the position after compaction
+    float x = 0.0f;
+    float y = 0.0f;
+    float z = 0.0f;
+    CVertexFaceList aFaces; // faces using the vertex, each once
+    CVertexEdgeList aEdges; // edges ending at the vertex, each once
+    float fPriority = 0.0f; // smoothing order key
+    int nFlags = 0;
+
+    VECTORF Position() const { return {x, y, z}; }
+    void SetPosition(const VECTORF& v);
+};
+
+struct CMeshEdge {
+    int nEnd0 = -1; // ends in the order of the first face that made the edge
+    int nEnd1 = -1;
+    CEdgeFaceList aFaces; // faces containing the edge, each once
+
+    bool Joins(int a, int b) const;
+    // The end that is not v (nEnd0 when v is neither end).
+    int OtherEnd(int v) const { return v == nEnd0 ? nEnd1 : nEnd0; }
+    bool HasFace(int nFace) const;
+};
+
+// The entries of a vertex list other than v, in list order: the first two
+// go to nFirst and nSecond; true when there are at least two.
+bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirst, int& nSecond);
+
+struct CMeshFace {
+    CPolyMesh* pOwner = nullptr;
+    int nId = -1;                // own number (slot position); -1 marks a deleted or unused slot
+    CFaceVertexList aVertices;   // vertex numbers in winding order
+    CFaceEdgeList aEdges;        // empty when not linked
+    CVoxelCube* pCube = nullptr; // lattice cube the face came from
+    CFacePointList aPoints;      // scan points the face stands for
+
+    bool IsDeleted() const { return nId == -1; }
+    bool IsLinked() const { return !aEdges.empty(); }
+    int VertexCount() const { return static_cast<int>(aVertices.size()); }
+
+    bool HasVertex(int v) const;
+    // a immediately followed by b in the vertex list, cyclically.
+    bool HasDirectedEdge(int a, int b) const;
+    // The two vertices of a triangle other than v, in list order.
+    bool OtherVertices(int v, int& nFirst, int& nSecond) const;
+    // The first vertex that is neither a nor b, -1 if none.
+    int ThirdVertex(int a, int b) const;
+    // Replaces the first occurrence of a by b.
+    bool ReplaceVertex(int a, int b);
+    void ShiftVertexNumbers(int nDelta);
+};

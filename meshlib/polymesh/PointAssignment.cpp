@@ -1,0 +1,53 @@
+#include "meshlib/polymesh/PointAssignment.h"
+
+#include "meshlib/polymesh/PolyMesh.h"
+
+void CPointAssignment::Clear() {
+    m_aFaces.clear();
+    m_aPoints.clear();
+    m_aCoords.clear();
+}
+
+void CPointAssignment::Reserve(std::size_t nPoints) {
+    m_aFaces.reserve(nPoints);
+    m_aPoints.reserve(nPoints);
+    m_aCoords.reserve(3 * nPoints);
+    m_aSorted.reserve(nPoints);
+    // Empty again when the smoothing copies took the last sorted coordinates.
+    m_aSortedCoords.reserve(3 * nPoints);
+}
+
+void CPointAssignment::HandOut(CPolyMesh& mesh) {
+    const std::size_t nFaces = static_cast<std::size_t>(mesh.FaceSlotCount());
+    // Counting sort by face: it keeps the order of the points of a face.
+    // m_aEnd[f] first counts the points of face f + 1, then holds where the
+    // run of face f + 1 starts.
+    m_aEnd.assign(nFaces, 0);
+    for (int f : m_aFaces) {
+        if (static_cast<std::size_t>(f) + 1 < nFaces)
+            ++m_aEnd[static_cast<std::size_t>(f) + 1];
+    }
+    for (std::size_t f = 1; f < nFaces; ++f)
+        m_aEnd[f] += m_aEnd[f - 1];
+    m_aSorted.resize(m_aPoints.size());
+    m_aSortedCoords.resize(m_aCoords.size());
+    // Each face's start moves along as its points are placed; afterwards it
+    // stands where its run ends.
+    for (std::size_t i = 0; i < m_aFaces.size(); ++i) {
+        const std::uint32_t nAt = m_aEnd[static_cast<std::size_t>(m_aFaces[i])]++;
+        m_aSorted[nAt] = m_aPoints[i];
+        for (std::size_t c = 0; c < 3; ++c)
+            m_aSortedCoords[3 * nAt + c] = m_aCoords[3 * i + c];
+    }
+    std::uint32_t nBegin = 0;
+    for (std::size_t f = 0; f < nFaces; ++f) {
+        const std::uint32_t nEnd = m_aEnd[f];
+        if (nEnd > nBegin) {
+            // A few points each: appended one by one rather than by a block copy.
+            CFacePointList& aPoints = mesh.Face(static_cast<int>(f)).aPoints;
+            for (std::uint32_t i = nBegin; i < nEnd; ++i)
+                aPoints.push_back(m_aSorted[i]);
+        }
+        nBegin = nEnd;
+    }
+}

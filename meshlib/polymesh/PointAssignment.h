@@ -1,0 +1,62 @@
+// Scan points given to faces, gathered first and handed to the faces after.
+//
+// Point assignment decides the points cell by cell, and the faces of
+// neighbouring cells lie far apart in the face array: appending every point
+// to its face's list at once would visit the large face records in no order.
+// Gathered here, the points are sorted by face (keeping the order in which
+// they were given) and each face's list is then filled in one go, the faces
+// in ascending order. The coordinates of the points are kept in the same
+// order, taken while each point is at hand, for the smoothing copies.
+#pragma once
+
+#include "meshlib/files/MeshPoint.h"
+#include "meshlib/support/LargeBlockAllocator.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CPolyMesh;
+
+class CPointAssignment {
+public:
+    // Forgets the points given so far, keeping the storage.
+    void Clear();
+    // Makes room for nPoints points, so that giving and handing out that
+    // many takes no new storage.
+    void Reserve(std::size_t nPoints);
+    void Add(int nFace, tagMESH_POINT* pPoint) {
+        m_aFaces.push_back(nFace);
+        m_aPoints.push_back(pPoint);
+        m_aCoords.push_back(pPoint->x);
+        m_aCoords.push_back(pPoint->y);
+        m_aCoords.push_back(pPoint->z);
+    }
+    // Appends to the point list of every face the points given to it, in
+    // the order given. Every face given a point must be a face slot of the mesh.
+    void HandOut(CPolyMesh& mesh);
+
+    // After HandOut: the points handed out, sorted by face; those of face
+    // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
+    // y, z each) are swapped into aCoords, once per hand-out.
+    void TakeSortedCoords(CLargeVector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
+    // 0 for faces beyond the face slots of the last hand-out.
+    std::uint32_t FirstOf(int nFace) const {
+        if (nFace <= 0 || m_aEnd.empty())
+            return 0;
+        return m_aEnd[std::min(static_cast<std::size_t>(nFace), m_aEnd.size()) - 1];
+    }
+
+private:
+    // The arrays hold megabytes at a time and are kept from one assignment
+    // to the next.
+    CLargeVector<int> m_aFaces;
+    CLargeVector<tagMESH_POINT*> m_aPoints;
+    CLargeVector<float> m_aCoords;
+    // Work arrays of HandOut: where the sorted points of every face end...
+    CLargeVector<std::uint32_t> m_aEnd;
+    // ... and the points and their coordinates sorted by face.
+    CLargeVector<tagMESH_POINT*> m_aSorted;
+    CLargeVector<float> m_aSortedCoords;
+};

@@ -1,0 +1,72 @@
+// An allocator for the meshing steps' large work arrays.
+//
+// The steps fill arrays of megabytes once, front to back. Every first touch
+// of a small page is a fault, and on virtual machines a fault costs
+// microseconds: filling the arrays then takes longer than the work written
+// into them. Blocks of more than one huge page are therefore taken in whole
+// huge pages, aligned to them and advised to be backed by huge pages (one
+// fault per 2 MB; the rest of the last huge page is never used). Smaller
+// blocks come from the heap as usual.
+#pragma once
+
+#include "platform/core/system/HugePages.h"
+
+#include <cstddef>
+#include <cstdlib>
+#include <new>
+#include <vector>
+
+namespace large_block {
+
+// Bytes taken for a block of nBytes: whole huge pages for large blocks.
+inline std::size_t BlockBytes(std::size_t nBytes) {
+    constexpr std::size_t nPage = huge_pages::HUGE_PAGE_BYTES;
+    if (nBytes <= nPage)
+        return nBytes;
+    return (nBytes + nPage - 1) / nPage * nPage;
+}
+
+// A block from the C heap; large ones start on a huge page boundary and are
+// advised whole.
+inline void* Allocate(std::size_t nBytes) {
+    if (nBytes > static_cast<std::size_t>(-1) - huge_pages::HUGE_PAGE_BYTES)
+        throw std::bad_alloc();
+    void* pBlock = huge_pages::Allocate(BlockBytes(nBytes));
+    if (pBlock == nullptr)
+        throw std::bad_alloc();
+    return pBlock;
+}
+
+inline void Free(void* pBlock) noexcept {
+    std::free(pBlock);
+}
+
+// Asks for huge pages behind the spare capacity of a vector that has just
+// been reserved and not yet filled (for vectors with the standard allocator).
+template <typename Vector> void AdviseCapacity(Vector& v) {
+    huge_pages::Advise(v.data() + v.size(), (v.capacity() - v.size()) * sizeof(*v.data()));
+}
+
+} // namespace large_block
+
+template <typename T> class CLargeBlockAllocator {
+public:
+    using value_type = T;
+
+    CLargeBlockAllocator() noexcept = default;
+    template <typename U> CLargeBlockAllocator(const CLargeBlockAllocator<U>&) noexcept {}
+
+    T* allocate(std::size_t n) {
+        if (n > static_cast<std::size_t>(-1) / sizeof(T))
+            throw std::bad_array_new_length();
+        return static_cast<T*>(large_block::Allocate(n * sizeof(T)));
+    }
+    void deallocate(T* p, std::size_t) noexcept { large_block::Free(p); }
+
+    template <typename U> bool operator==(const CLargeBlockAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+
+// A vector for the large work arrays of the meshing steps.
+template <typename T> using CLargeVector = std::vector<T, CLargeBlockAllocator<T>>;

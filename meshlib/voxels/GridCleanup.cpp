@@ -1,0 +1,216 @@
+#include "meshlib/voxels/GridCleanup.h"
+
+#include "meshlib/voxels/VoxelGrid.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace {
+struct tagGRID_WALK {
+    int aCells[3];
+    int aStride[3];
+    std::uint8_t* pCells;
+
+    explicit tagGRID_WALK(CVoxelGrid& grid)
+        : aCells{grid.m_nCellsX, grid.m_nCellsY, grid.m_nCellsZ}, aStride{1, grid.m_nCellsX,
+                                                                          grid.m_nCellsX *
+                                                                              grid.m_nCellsY},
+          pCells(grid.CellBytes()) {}
+
+    int State(int nCell) const { return pCells[nCell] & CVoxelGrid::STATE_MASK; }
+    void SetState(int nCell, int nState) {
+        pCells[nCell] =
+            static_cast<std::uint8_t>((pCells[nCell] & ~CVoxelGrid::STATE_MASK) | nState);
+    }
+    // State of the cell moved by (du, dv) along axes u and v; empty outside.
+    int StateAt(const int aPos[3], int nCell, int u, int du, int v, int dv) const {
+        const int nu = aPos[u] + du;
+        const int nv = aPos[v] + dv;
+        if (nu < 0 || nv < 0 || nu >= aCells[u] || nv >= aCells[v])
+            return CVoxelGrid::CELL_EMPTY;
+        return State(nCell + du * aStride[u] + dv * aStride[v]);
+    }
+    // Both neighbours along the axis exist.
+    bool HasBoth(const int aPos[3], int a) const {
+        return aPos[a] >= 1 && aPos[a] <= aCells[a] - 2;
+    }
+};
+
+bool AxisClosed(int nOpenSides, int a) {
+    return ((nOpenSides >> (2 * a)) & 3) == 0;
+}
+
+template <typename Visit> void ForEachCell(tagGRID_WALK& walk, Visit visit) {
+    int aPos[3];
+    int nCell = 0;
+    for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2])
+        for (aPos[1] = 0; aPos[1] < walk.aCells[1]; ++aPos[1])
+            for (aPos[0] = 0; aPos[0] < walk.aCells[0]; ++aPos[0], ++nCell)
+                visit(aPos, nCell);
+}
+
+// Planes tested by the plane fill, as axis pairs: xy, yz, xz.
+constexpr int FILL_PLANES[3][2] = {{0, 1}, {1, 2}, {0, 2}};
+constexpr int RING[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
+
+// Cells the plane fill passes over at once where nothing can change: most of
+// a grid's volume is empty.
+constexpr int FILL_RUN = 8;
+
+// True when the plane fill leaves the FILL_RUN cells from nCell on as they
+// are because they are empty and so are the first ring cells of all three
+// planes (the cell before along x and the one before along y): every plane
+// then fails on its first ring cell. Needs the cell before nCell along x and
+// the row before along y.
+bool IsQuietRun(const tagGRID_WALK& walk, int nCell) {
+    static_assert(FILL_RUN == sizeof(std::uint64_t));
+    constexpr std::uint64_t STATE_BITS = 0x0101010101010101ull * CVoxelGrid::STATE_MASK;
+    std::uint64_t aWords[3];
+    std::memcpy(&aWords[0], walk.pCells + nCell - 1, sizeof(std::uint64_t));
+    std::memcpy(&aWords[1], walk.pCells + nCell, sizeof(std::uint64_t));
+    std::memcpy(&aWords[2], walk.pCells + nCell - walk.aStride[1], sizeof(std::uint64_t));
+    return ((aWords[0] | aWords[1] | aWords[2]) & STATE_BITS) == 0;
+}
+} // namespace
+
+void CGridCleanup::Clean(CVoxelGrid& grid, int nOpenSides) {
+    FillPlanes(grid);
+    RemoveThinCells(grid, nOpenSides);
+    RemoveLooseBridges(grid, nOpenSides);
+    TrimInside(grid, nOpenSides);
+}
+
+void CGridCleanup::FillPlanes(CVoxelGrid& grid) {
+    tagGRID_WALK walk(grid);
+    auto fillCell = [&walk](const int aPos[3], int nCell) {
+        const int nState = walk.State(nCell);
+        if (nState == CVoxelGrid::CELL_SURFACE)
+            return;
+        for (const auto& plane : FILL_PLANES) {
+            const int nFirst =
+                walk.StateAt(aPos, nCell, plane[0], RING[0][0], plane[1], RING[0][1]);
+            bool bEqual = nFirst != nState;
+            for (int n = 1; n < 8 && bEqual; ++n)
+                bEqual =
+                    walk.StateAt(aPos, nCell, plane[0], RING[n][0], plane[1], RING[n][1]) == nFirst;
+            if (!bEqual)
+                continue;
+            if (nFirst != CVoxelGrid::CELL_SURFACE)
+                walk.SetState(nCell, nFirst);
+            return;
+        }
+    };
+    int aPos[3];
+    int nCell = 0;
+    for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2]) {
+        for (aPos[1] = 0; aPos[1] < walk.aCells[1]; ++aPos[1]) {
+            for (aPos[0] = 0; aPos[0] < walk.aCells[0]; ++aPos[0], ++nCell) {
+                while (aPos[1] >= 1 && aPos[0] >= 1 && aPos[0] + FILL_RUN <= walk.aCells[0] &&
+                       IsQuietRun(walk, nCell)) {
+                    aPos[0] += FILL_RUN;
+                    nCell += FILL_RUN;
+                }
+                if (aPos[0] == walk.aCells[0])
+                    break;
+                fillCell(aPos, nCell);
+            }
+        }
+    }
+}
+
+void CGridCleanup::RemoveThinCells(CVoxelGrid& grid, int nOpenSides) {
+    tagGRID_WALK walk(grid);
+    ForEachCell(walk, [&walk, nOpenSides](const int aPos[3], int nCell) {
+        const int nState = walk.State(nCell);
+        if (nState != CVoxelGrid::CELL_BRIDGE && nState != CVoxelGrid::CELL_INSIDE)
+            return;
+        for (int a = 0; a < 3; ++a) {
+            if (!AxisClosed(nOpenSides, a) || !walk.HasBoth(aPos, a))
+                continue;
+            if (walk.State(nCell - walk.aStride[a]) == CVoxelGrid::CELL_EMPTY &&
+                walk.State(nCell + walk.aStride[a]) == CVoxelGrid::CELL_EMPTY) {
+                walk.SetState(nCell, CVoxelGrid::CELL_EMPTY);
+                return;
+            }
+        }
+    });
+}
+
+void CGridCleanup::RemoveLooseBridges(CVoxelGrid& grid, int nOpenSides) {
+    tagGRID_WALK walk(grid);
+    ForEachCell(walk, [&walk, nOpenSides](const int aPos[3], int nCell) {
+        if (walk.State(nCell) != CVoxelGrid::CELL_BRIDGE)
+            return;
+        int aNeighbours[6];
+        for (int a = 0; a < 3; ++a) {
+            aNeighbours[2 * a] = aPos[a] >= 1 ? nCell - walk.aStride[a] : -1;
+            aNeighbours[2 * a + 1] = aPos[a] <= walk.aCells[a] - 2 ? nCell + walk.aStride[a] : -1;
+        }
+        for (const int nNeighbour : aNeighbours) {
+            if (nNeighbour >= 0 && walk.State(nNeighbour) == CVoxelGrid::CELL_INSIDE)
+                return;
+        }
+        for (int a = 0; a < 3; ++a) {
+            if (!AxisClosed(nOpenSides, a) || !walk.HasBoth(aPos, a))
+                continue;
+            const int nLow = walk.State(aNeighbours[2 * a]);
+            const int nHigh = walk.State(aNeighbours[2 * a + 1]);
+            const bool bLoose =
+                (nLow == CVoxelGrid::CELL_EMPTY && nHigh == CVoxelGrid::CELL_SURFACE) ||
+                (nLow == CVoxelGrid::CELL_SURFACE && nHigh == CVoxelGrid::CELL_EMPTY);
+            if (!bLoose)
+                continue;
+            walk.SetState(nCell, CVoxelGrid::CELL_EMPTY);
+            for (const int nNeighbour : aNeighbours) {
+                if (nNeighbour >= 0 && walk.State(nNeighbour) == CVoxelGrid::CELL_BRIDGE)
+                    walk.SetState(nNeighbour, CVoxelGrid::CELL_EMPTY);
+            }
+            return;
+        }
+    });
+}
+
+void CGridCleanup::TrimInside(CVoxelGrid& grid, int nOpenSides) {
+    grid.ClearWorkBits();
+    tagGRID_WALK walk(grid);
+    struct tagFRAME {
+        int nCell;
+        int nDir;
+        int nEmpty;
+    };
+    std::vector<tagFRAME> aStack;
+    auto isMarked = [&walk](int nCell) { return (walk.pCells[nCell] & CVoxelGrid::MARK_BIT) != 0; };
+    auto enter = [&](int nCell) {
+        if (isMarked(nCell) || walk.State(nCell) != CVoxelGrid::CELL_INSIDE)
+            return;
+        walk.pCells[nCell] |= CVoxelGrid::MARK_BIT;
+        aStack.push_back({nCell, 0, 0});
+    };
+    ForEachCell(walk, [&](const int*, int nStart) {
+        enter(nStart);
+        while (!aStack.empty()) {
+            tagFRAME& frame = aStack.back();
+            if (frame.nDir == 6) {
+                if (frame.nEmpty > 1)
+                    walk.SetState(frame.nCell, CVoxelGrid::CELL_EMPTY);
+                aStack.pop_back();
+                continue;
+            }
+            const int nDir = frame.nDir++;
+            const int a = nDir / 2;
+            if ((nOpenSides >> nDir) & 1)
+                continue;
+            int i[3];
+            grid.CellCoords(frame.nCell, i[0], i[1], i[2]);
+            const bool bPlus = nDir & 1;
+            if (bPlus ? i[a] >= walk.aCells[a] - 1 : i[a] <= 0)
+                continue;
+            const int nNeighbour = frame.nCell + (bPlus ? walk.aStride[a] : -walk.aStride[a]);
+            if (walk.State(nNeighbour) == CVoxelGrid::CELL_EMPTY)
+                ++frame.nEmpty;
+            else
+                enter(nNeighbour); // may grow the stack: frame is not used after this
+        }
+    });
+    grid.ClearWorkBits();
+}

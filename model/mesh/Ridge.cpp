@@ -1,0 +1,157 @@
+#include "model/mesh/Ridge.h"
+
+#include "model/mesh/AscendingLists.h"
+#include "model/mesh/BitCount.h"
+#include "model/mesh/Facet.h"
+#include "model/mesh/Vertex.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace {
+
+// True when one of the facet's corners is the vertex. On a perforated mesh
+// whether an edge is shared is hard to predict, so the corners are compared
+// without a branch each.
+bool HoldsVertex(const CFacet& facet, const CVertex* vertex) {
+    const int n = facet.GetCornerCount();
+    bool holds = false;
+    for (int k = 0; k < FACET_MAX_CORNERS; ++k) {
+        holds |= (k < n) & (facet.m_pVertex[k] == vertex);
+    }
+    return holds;
+}
+
+// True when a facet other than the one at index self, listed by the start
+// vertex, also holds the end vertex.
+bool EdgeIsShared(const CFacetArray& facets, INT_PTR self, const CVertex& start,
+                  const CVertex* end) {
+    const CFacet* all = facets.GetData();
+    const INT_PTR count = facets.GetSize();
+    bool shared = false;
+    for (const DWORD number : start.m_arFacets) {
+        const auto other = static_cast<INT_PTR>(number);
+        if (other != self && other < count) {
+            shared |= HoldsVertex(all[other], end);
+        }
+    }
+    return shared;
+}
+
+// How many numbers two ascending lists of distinct numbers have in common,
+// counted up to two.
+int SharedCount(const DWORD* a, INT_PTR na, const DWORD* b, INT_PTR nb) {
+    int common = 0;
+    ForEachCommon(a, a + na, b, b + nb, [&](DWORD) { return ++common < 2; });
+    return common;
+}
+
+// The boundary edges of a facet when every facet list holds exactly the
+// facets that have the vertex as a corner, each once and in ascending order
+// (as linking the facets in order makes them): the facet itself is in
+// the lists of both ends of each of its edges, and another facet holds both
+// ends when it is in both lists too. The two lists are compared and no other
+// facet is read; each corner's list is fetched once.
+unsigned BoundaryEdgesByLinks(const CFacet& facet) {
+    const int n = facet.GetCornerCount();
+    const DWORD* lists[FACET_MAX_CORNERS] = {};
+    INT_PTR sizes[FACET_MAX_CORNERS] = {};
+    unsigned valid = 0;
+    for (int k = 0; k < n; ++k) {
+        const CVertex* corner = facet.m_pVertex[k];
+        if (corner != nullptr && corner->IsValid()) {
+            lists[k] = corner->m_arFacets.GetData();
+            sizes[k] = corner->m_arFacets.GetSize();
+            valid |= 1u << k;
+        }
+    }
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const int next = j + 1 == n ? 0 : j + 1;
+        if ((valid >> j & valid >> next & 1u) == 0) {
+            continue;
+        }
+        edges |= SharedCount(lists[j], sizes[j], lists[next], sizes[next]) < 2 ? 1u << j : 0u;
+    }
+    return edges;
+}
+
+} // namespace
+
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links) {
+    const CFacet& facet = facets.GetData()[f];
+    if (links == FacetLinks::Exact) {
+        return static_cast<std::uint8_t>(BoundaryEdgesByLinks(facet));
+    }
+    const int n = facet.GetCornerCount();
+    unsigned edges = 0;
+    for (int j = 0; j < n; ++j) {
+        const CVertex* start = facet.m_pVertex[j];
+        const CVertex* end = facet.m_pVertex[(j + 1) % n];
+        if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
+            continue;
+        }
+        if (!EdgeIsShared(facets, f, *start, end)) {
+            edges |= 1u << j;
+        }
+    }
+    return static_cast<std::uint8_t>(edges);
+}
+
+CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
+    const INT_PTR count = facets.GetSize();
+    CBoundaryEdges edges(static_cast<size_t>(count));
+    for (INT_PTR f = 0; f < count; ++f) {
+        edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f, links);
+    }
+    return edges;
+}
+
+CRidgeWriter::CRidgeWriter(CRidgeArray& ridges, INT_PTR bound) : m_ridges(ridges) {
+    m_ridges.SetSize(0, std::max<INT_PTR>(bound, 1));
+}
+
+CRidgeWriter::~CRidgeWriter() {
+    m_ridges.SetSize(m_ridges.GetSize(), 0);
+    m_ridges.FreeExtra();
+}
+
+void CRidgeWriter::Add(const CFacet& facet, unsigned edges) {
+    const int n = facet.GetCornerCount();
+    for (int j = 0; edges != 0 && j < n; ++j, edges >>= 1) {
+        if ((edges & 1u) != 0) {
+            CRidge& ridge = m_ridges.AddDefault();
+            ridge.m_pStart = facet.m_pVertex[j];
+            ridge.m_pEnd = facet.m_pVertex[j + 1 == n ? 0 : j + 1];
+            ridge.m_pStart->m_nRidge = m_nIndex;
+            ridge.m_pEnd->m_nRidge = m_nIndex;
+            ++m_nIndex;
+        }
+    }
+}
+
+void StoreRidges(const CFacetArray& facets, const CBoundaryEdges& edges, CRidgeArray& ridges) {
+    const CFacet* all = facets.GetData();
+    INT_PTR found = 0;
+    for (const std::uint8_t marked : edges) {
+        found += BitCount(marked);
+    }
+    CRidgeWriter writer(ridges, found);
+    for (size_t f = 0; f < edges.size(); ++f) {
+        if (edges[f] != 0) {
+            writer.Add(all[f], edges[f]);
+        }
+    }
+}
+
+void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
+    const CFacet* all = facets.GetData();
+    for (INT_PTR f = 0; f < facets.GetSize(); ++f) {
+        for (int j = 0; j < all[f].GetCornerCount(); ++j) {
+            if (all[f].m_pVertex[j] != nullptr) {
+                all[f].m_pVertex[j]->m_nRidge = -1;
+            }
+        }
+    }
+    StoreRidges(facets, FindBoundaryEdges(facets, FacetLinks::Any), ridges);
+}

@@ -1,0 +1,97 @@
+// The property text of a scan object, shown by the object list's Property dialog.
+#include "model/ModelPreferences.h"
+#include "model/ModelStrings.h"
+#include "model/objects/3DObject.h"
+
+#include <cstring>
+
+namespace {
+
+// How lengths along one axis are shown: steps * factor / resolution, in unit.
+struct AxisUnit {
+    double factor;
+    CString unit;
+    int32_t resolution;
+    bool circumferential;
+
+    double Convert(int32_t steps) const {
+        return resolution == 0 ? 0.0 : steps * factor / resolution;
+    }
+};
+
+AxisUnit UnitOfAxis(const tagSCAN_HEADER& h, int axis, int nCoordSys) {
+    AxisUnit u;
+    u.resolution = h.Resolution[axis];
+    u.circumferential = nCoordSys == COORDSYS_CIRCUMFERENTIAL;
+    if (u.circumferential) {
+        u.factor = 360.0;
+        u.unit = LoadModelString(IDS_UNIT_DEG);
+    } else if (GetModelPreferences().GetUnit() == 1) {
+        u.factor = 25.4;
+        u.unit = LoadModelString(IDS_UNIT_MM);
+    } else {
+        u.factor = 1.0;
+        u.unit = LoadModelString(IDS_UNIT_INCH);
+    }
+    return u;
+}
+
+UINT ScanTypeText(const char* typeName, const tagSCAN_HEADER& h) {
+    if (std::strcmp(typeName, "LINE") == 0) {
+        return IDS_LINE_SEGMENT_SCAN;
+    }
+    if (std::strcmp(typeName, "POINT") == 0) {
+        return IDS_POINT_SCAN;
+    }
+    if (h.nCoordSys[0] == COORDSYS_CIRCUMFERENTIAL || h.nCoordSys[1] == COORDSYS_CIRCUMFERENTIAL) {
+        return IDS_ROTARY_SCAN;
+    }
+    return IDS_PLANE_SCAN;
+}
+
+} // namespace
+
+void C3DObject::GetPropertyText(CString& text) const {
+    const tagSCAN_HEADER& h = m_header;
+    const AxisUnit ux = UnitOfAxis(h, 0, h.nCoordSys[0]);
+    const AxisUnit uy = UnitOfAxis(h, 1, h.nCoordSys[1]);
+    const AxisUnit uz = UnitOfAxis(h, 2, COORDSYS_RECTANGULAR);
+    const bool anyCircumferential = ux.circumferential || uy.circumferential;
+    const tagSCAN_AREA* area = m_area.Get();
+
+    text.Empty();
+    text += LoadModelString(ScanTypeText(GetTypeName(), h));
+    text += "\r\n";
+    if (!anyCircumferential && h.nAxisRotReso != 0) {
+        text.AppendFormat("%s : %.2f %s\r\n", LoadModelString(IDS_SCAN_SURFACE_ANGLE).GetString(),
+                          GetSurfaceIndex() * 360.0 / h.nAxisRotReso,
+                          LoadModelString(IDS_UNIT_DEG).GetString());
+    }
+    if (area != nullptr) {
+        text.AppendFormat(
+            "%s : %.2f %s\r\n%s : %.2f %s\r\n",
+            LoadModelString(ux.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_WIDTH_PITCH)
+                .GetString(),
+            ux.Convert(area->nPitchX), ux.unit.GetString(),
+            LoadModelString(uy.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_HEIGHT_PITCH)
+                .GetString(),
+            uy.Convert(area->nPitchY), uy.unit.GetString());
+        const bool point = area->nAreaForm == SCAN_AREA_POINT;
+        const int32_t x2 = point ? area->x1 : area->x2;
+        const int32_t y2 = point ? area->y1 : area->y2;
+        text.AppendFormat(
+            "%s : %.2f - %.2f %s\r\n%s : %.2f - %.2f %s\r\n",
+            LoadModelString(ux.circumferential ? IDS_CIRCUMFERENTIAL : IDS_WIDTH).GetString(),
+            ux.Convert(area->x1), ux.Convert(x2), ux.unit.GetString(),
+            LoadModelString(uy.circumferential ? IDS_CIRCUMFERENTIAL : IDS_HEIGHT).GetString(),
+            uy.Convert(area->y1), uy.Convert(y2), uy.unit.GetString());
+        if (area->nAreaForm == SCAN_AREA_BOX && !anyCircumferential && h.nRotateAxis == 0) {
+            text.AppendFormat("%s : %.2f %s\r\n", LoadModelString(IDS_Z_BOTTOM).GetString(),
+                              uz.Convert(area->z1), uz.unit.GetString());
+        }
+    }
+    const int32_t t = m_nScanTime;
+    text.AppendFormat("%s : %d %s (%02d:%02d:%02d)\r\n",
+                      LoadModelString(IDS_SCANNING_TIME).GetString(), t,
+                      LoadModelString(IDS_UNIT_SEC).GetString(), t / 3600, (t % 3600) / 60, t % 60);
+}

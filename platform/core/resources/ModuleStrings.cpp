@@ -1,0 +1,110 @@
+#include "platform/core/resources/ModuleStrings.h"
+
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/Resources.h"
+
+#include <memory>
+#include <mutex>
+#include <set>
+
+namespace {
+
+constexpr std::string_view kStringsFolder = "strings/";
+constexpr std::string_view kStringsSuffix = ".txt";
+
+// The language of a file name "<area>.<lang>.txt", or empty when the name has
+// another form.
+std::string LanguageOfFileName(std::string_view name) {
+    if (name.size() <= kStringsSuffix.size() ||
+        name.substr(name.size() - kStringsSuffix.size()) != kStringsSuffix) {
+        return {};
+    }
+    name.remove_suffix(kStringsSuffix.size());
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos || dot == 0) {
+        return {};
+    }
+    return std::string(name.substr(dot + 1));
+}
+
+} // namespace
+
+CModuleStrings::CModuleStrings(const std::string& module) : m_module(module) {
+    for (const CResourceFile* file :
+         ListModuleResources(module.c_str(), std::string(kStringsFolder).c_str())) {
+        const std::string path = file->path;
+        const std::string name = path.substr(kStringsFolder.size());
+        const std::string language = LanguageOfFileName(name);
+        bool known = false;
+        for (LPCSTR code : kResourceLanguages) {
+            known = known || language == code;
+        }
+        if (name.find('/') != std::string::npos || !known) {
+            m_problems.push_back(module + ": " + path +
+                                 ": not named strings/<area>.<language>.txt with a known language");
+            continue;
+        }
+        const std::string_view text(reinterpret_cast<const char*>(file->begin), file->GetSize());
+        m_tables[language].AddText(module + ": " + path, text, m_problems);
+    }
+}
+
+const CStringTable* CModuleStrings::GetTable(const std::string& language) const {
+    const auto found = m_tables.find(language);
+    return found != m_tables.end() ? &found->second : nullptr;
+}
+
+std::vector<std::string> CModuleStrings::CheckComplete() const {
+    std::vector<std::string> problems = m_problems;
+    std::set<UINT> allIds;
+    for (const auto& [language, table] : m_tables) {
+        for (UINT id : table.GetIds()) {
+            allIds.insert(id);
+        }
+    }
+    if (allIds.empty()) {
+        return problems;
+    }
+    for (LPCSTR language : kResourceLanguages) {
+        const CStringTable* table = GetTable(language);
+        for (UINT id : allIds) {
+            if (table == nullptr || table->Find(id) == nullptr) {
+                problems.push_back(m_module + ": id " + std::to_string(id) + " missing in " +
+                                   language);
+            }
+        }
+    }
+    return problems;
+}
+
+const CModuleStrings& GetModuleStrings(const std::string& module) {
+    static std::mutex lock;
+    static std::map<std::string, std::unique_ptr<CModuleStrings>> cache;
+    std::lock_guard<std::mutex> guard(lock);
+    auto& entry = cache[module];
+    if (!entry) {
+        entry = std::make_unique<CModuleStrings>(module);
+    }
+    return *entry;
+}
+
+static bool LookupInModule(const std::string& module, const std::string& language, UINT id,
+                           std::string& text) {
+    const CModuleStrings& strings = GetModuleStrings(module);
+    for (const std::string& code : {language, std::string(kFallbackLanguage)}) {
+        if (const CStringTable* table = strings.GetTable(code)) {
+            if (const std::string* found = table->Find(id)) {
+                text = *found;
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+bool LookupModuleString(const std::string& module, const std::string& language, UINT id,
+                        std::string& text) {
+    return LookupInModule(module, language, id, text) ||
+           (module != kFrameworkResourceModule &&
+            LookupInModule(kFrameworkResourceModule, language, id, text));
+}

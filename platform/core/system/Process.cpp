@@ -1,0 +1,204 @@
+#include "platform/core/system/Process.h"
+
+#include "platform/core/system/LastError.h"
+
+#include <fcntl.h>
+#include <linux/close_range.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <filesystem>
+#include <mutex>
+
+extern char** environ;
+
+namespace {
+
+constexpr LPCSTR kDefaultDesktopOpener = "xdg-open";
+
+std::mutex g_openerLock;
+std::string g_opener = kDefaultDesktopOpener;
+
+// The file a program name stands for: names with a '/' as they are, others
+// searched in PATH as a shell would. 0 and the path, or the error: ENOENT when
+// nothing is found, EACCES when only files that cannot run are.
+int ResolveProgram(const std::string& program, std::string& resolved) {
+    const auto check = [](const std::string& path) {
+        struct stat info;
+        if (stat(path.c_str(), &info) != 0) {
+            return errno == ENOTDIR ? ENOENT : errno;
+        }
+        return S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0 ? 0 : EACCES;
+    };
+    if (program.find('/') != std::string::npos) {
+        resolved = program;
+        return check(program);
+    }
+    const char* variable = std::getenv("PATH");
+    const std::string path = variable != nullptr ? variable : "/usr/bin:/bin";
+    int error = ENOENT;
+    for (std::size_t start = 0;;) {
+        const std::size_t colon = path.find(':', start);
+        const std::string folder = path.substr(start, colon - start);
+        const std::string candidate = (folder.empty() ? "." : folder) + "/" + program;
+        const int result = check(candidate);
+        if (result == 0) {
+            resolved = candidate;
+            return 0;
+        }
+        if (result == EACCES) {
+            error = EACCES;
+        }
+        if (colon == std::string::npos) {
+            return error;
+        }
+        start = colon + 1;
+    }
+}
+
+// What the processes between fork and exec report to the caller through a
+// pipe: the started program's process id, or the error that stopped it.
+struct StartReport {
+    char kind; // 'P' process id, 'E' error
+    int value;
+};
+
+void Report(int pipe, char kind, int value) {
+    const StartReport report{kind, value};
+    while (write(pipe, &report, sizeof report) < 0 && errno == EINTR) {
+    }
+}
+
+// Runs in the started program's process, between fork and exec: only calls
+// that are safe after fork in a program with threads. A session of its own, no
+// blocked signals, default handling of every signal, and only standard input,
+// output and error handed on.
+[[noreturn]] void ExecuteDetached(const char* path, char* const argv[], int pipe) {
+    setsid();
+    struct sigaction defaults = {};
+    defaults.sa_handler = SIG_DFL;
+    for (int signal = 1; signal < NSIG; ++signal) {
+        if (signal != SIGKILL && signal != SIGSTOP) {
+            sigaction(signal, &defaults, nullptr);
+        }
+    }
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
+    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    execve(path, argv, environ);
+    Report(pipe, 'E', errno);
+    _exit(127);
+}
+
+// Starts the program as a grandchild: the child in between ends at once and
+// is collected here, and the program, whose parent is then gone, is collected
+// by the system when it ends. So nothing of this module waits for the program
+// or runs after this returns, and a library that starts a program can be
+// unloaded while the program runs. 0 and the process id, or the error.
+int StartDetached(const std::string& path, char* const argv[], pid_t& pid) {
+    int reports[2];
+    if (pipe2(reports, O_CLOEXEC) != 0) {
+        return errno;
+    }
+    const pid_t child = fork();
+    if (child == 0) {
+        close(reports[0]);
+        const pid_t program = fork();
+        if (program == 0) {
+            ExecuteDetached(path.c_str(), argv, reports[1]);
+        }
+        Report(reports[1], program > 0 ? 'P' : 'E', program > 0 ? program : errno);
+        _exit(0);
+    }
+    const int forkError = errno;
+    close(reports[1]);
+    if (child < 0) {
+        close(reports[0]);
+        return forkError;
+    }
+    int status = 0;
+    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    // Both reports are smaller than a pipe's atomic write, so each arrives
+    // whole; the pipe ends when the program has started (close-on-exec) or
+    // failed.
+    pid = -1;
+    int error = 0;
+    StartReport report;
+    for (;;) {
+        const ssize_t got = read(reports[0], &report, sizeof report);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got != static_cast<ssize_t>(sizeof report)) {
+            break;
+        }
+        if (report.kind == 'P') {
+            pid = report.value;
+        } else {
+            error = report.value;
+        }
+    }
+    close(reports[0]);
+    if (error == 0 && pid < 0) {
+        error = ECHILD;
+    }
+    return error;
+}
+
+} // namespace
+
+BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  int* processId) {
+    std::string path;
+    const int missing = program.empty() ? ENOENT : ResolveProgram(program, path);
+    if (missing != 0) {
+        SetLastError(static_cast<DWORD>(missing));
+        return FALSE;
+    }
+    std::vector<char*> argv;
+    argv.reserve(arguments.size() + 2);
+    argv.push_back(const_cast<char*>(program.c_str()));
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const int result = StartDetached(path, argv.data(), pid);
+    if (result != 0) {
+        SetLastError(static_cast<DWORD>(result));
+        return FALSE;
+    }
+    if (processId != nullptr) {
+        *processId = pid;
+    }
+    return TRUE;
+}
+
+BOOL ShowHtmlHelpFile(const std::string& path) {
+    std::error_code failure;
+    // An absolute path starts with '/', so the opener cannot take it for an option.
+    const std::filesystem::path file =
+        path.empty() ? std::filesystem::path() : std::filesystem::absolute(path, failure);
+    if (path.empty() || failure || !std::filesystem::is_regular_file(file, failure)) {
+        SetLastError(ENOENT);
+        return FALSE;
+    }
+    std::string opener;
+    {
+        std::lock_guard<std::mutex> guard(g_openerLock);
+        opener = g_opener;
+    }
+    return StartProgram(opener, {file.string()});
+}
+
+void SetDesktopOpener(LPCSTR program) {
+    std::lock_guard<std::mutex> guard(g_openerLock);
+    g_opener = program != nullptr ? program : kDefaultDesktopOpener;
+}

@@ -1,4 +1,0 @@
-// Virtual key codes carried by key messages: the same codes GetKeyState takes.
-#pragma once
-
-#include "platform/core/KeyState.h"

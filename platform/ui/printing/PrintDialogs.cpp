@@ -1,0 +1,46 @@
+#include "platform/ui/printing/PrintDialogs.h"
+
+#include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/qt/ApplicationPrinter.h"
+#include "platform/ui/qt/WindowAccess.h"
+
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+
+CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, CWnd* parent)
+    : m_bSetupOnly(bPrintSetupOnly), m_pParent(parent) {}
+
+void CPrintDialog::SetPageLimits(UINT minPage, UINT maxPage) {
+    m_nMinPage = minPage;
+    m_nMaxPage = maxPage;
+}
+
+INT_PTR CPrintDialog::DoModal() {
+    ui::EnsureQtApplication();
+    QPrinter& printer = ui::ApplicationPrinter();
+    QPrintDialog dialog(&printer, ui::TopLevelWidgetOf(m_pParent));
+    if (m_bSetupOnly) {
+        dialog.setOptions(QAbstractPrintDialog::PrintToFile);
+        CString title;
+        title.LoadString(AFX_IDS_PRINT_SETUP);
+        dialog.setWindowTitle(QString::fromUtf8(static_cast<LPCTSTR>(title)));
+    } else {
+        dialog.setMinMax(static_cast<int>(m_nMinPage), static_cast<int>(m_nMaxPage));
+        dialog.setOption(QAbstractPrintDialog::PrintPageRange, m_nMaxPage != 0xFFFF);
+    }
+    if (dialog.exec() != QDialog::Accepted) {
+        return IDCANCEL;
+    }
+    const bool range = printer.printRange() == QPrinter::PageRange;
+    m_nFromPage = range ? static_cast<UINT>(printer.fromPage()) : m_nMinPage;
+    m_nToPage = range ? static_cast<UINT>(printer.toPage()) : m_nMaxPage;
+    return IDOK;
+}
+
+INT_PTR CPageSetupDialog::DoModal() {
+    ui::EnsureQtApplication();
+    QPageSetupDialog dialog(&ui::ApplicationPrinter(), ui::TopLevelWidgetOf(m_pParent));
+    return dialog.exec() == QDialog::Accepted ? IDOK : IDCANCEL;
+}

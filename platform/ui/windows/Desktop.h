@@ -1,0 +1,32 @@
+// Services of the desktop the program runs on: the size of the screen, its
+// work area (the screen less the desktop's panels), fitting windows into it,
+// and the clipboard's text.
+#pragma once
+
+#include "platform/core/Types.h"
+#include "platform/core/strings/String.h"
+#include "platform/ui/Geometry.h"
+
+constexpr int SM_CXSCREEN = 0;
+constexpr int SM_CYSCREEN = 1;
+
+// The width or height of the primary screen in pixels; 0 for another index or
+// without a screen.
+int GetSystemMetrics(int index);
+
+// SystemParametersInfo: SPI_GETWORKAREA fills the RECT pvParam points to with
+// the work area of the primary screen. Other actions are not offered (FALSE).
+constexpr UINT SPI_GETWORKAREA = 0x0030;
+BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT fWinIni);
+
+// Fits a window rectangle into the work area, per axis: an extent larger
+// than the work area's becomes the work area's; otherwise a rectangle
+// starting before the work area moves forward to its edge and one ending
+// after it moves back.
+RECT FitRectToWorkArea(const RECT& rect, const RECT& work);
+
+// Replaces the clipboard's content with plain text; FALSE when there is no
+// clipboard (no windowing session).
+BOOL SetClipboardText(LPCTSTR text);
+// The clipboard's plain text; empty when it holds none.
+CString GetClipboardText();

@@ -1,0 +1,128 @@
+#!/usr/bin/env python3
+"""Tests of scripts/check-layers on small made-up trees: a header included
+across targets with and without a link, support headers of tests/ folders,
+libraries on no floor and links to floors a floor may not use."""
+import json
+import os
+import subprocess
+import sys
+import tempfile
+import unittest
+
+CHECK = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "check-layers")
+
+FLOORS = """\
+low  |     | lib_low
+high | low | lib_high lib_other
+side |     | lib_side
+"""
+
+
+class Tree:
+    """A source tree with a build folder whose layers.json names its targets."""
+
+    def __init__(self, root):
+        self.root = root
+        self.build = os.path.join(root, "build")
+        os.makedirs(self.build)
+        self.targets = {}
+        self.write("scripts/layers.txt", FLOORS)
+
+    def write(self, path, text):
+        full = os.path.join(self.root, path)
+        os.makedirs(os.path.dirname(full), exist_ok=True)
+        with open(full, "w", encoding="utf-8") as file:
+            file.write(text)
+        return full
+
+    def library(self, name, folder, links=(), public=(), files=None):
+        files = files or {}
+        sources = [self.write(f"{folder}/{f}", text) for f, text in files.items()
+                   if f.endswith(".cpp")]
+        for f, text in files.items():
+            if f.endswith(".h"):
+                self.write(f"{folder}/{f}", text)
+        self.targets[name] = {"type": "STATIC_LIBRARY",
+                              "source_dir": os.path.join(self.root, folder),
+                              "dirs": [os.path.join(self.root, folder)],
+                              "links": list(links), "interface": list(public),
+                              "sources": sources}
+
+    def program(self, name, folder, links=(), files=None):
+        self.library(name, folder, links, (), files)
+        self.targets[name].update(type="EXECUTABLE", dirs=[])
+
+    def check(self):
+        with open(os.path.join(self.build, "layers.json"), "w", encoding="utf-8") as file:
+            json.dump({"source_root": self.root, "binary_root": self.build,
+                       "targets": self.targets}, file)
+        result = subprocess.run([sys.executable, CHECK, self.build], capture_output=True,
+                                text=True, check=False)
+        return result.returncode, result.stdout.splitlines()
+
+
+class CheckLayersTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.tree = Tree(os.path.realpath(self.folder.name))
+        self.tree.library("lib_low", "low", files={"Low.h": "", "low.cpp": '#include "low/Low.h"\n'})
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_a_header_of_a_linked_library_passes_and_of_an_unlinked_one_fails(self):
+        for links, expected in (((), 1), (("lib_low",), 0)):
+            with self.subTest(links=links):
+                self.tree.library("lib_high", "high", links=links,
+                                  files={"High.h": '#include "low/Low.h"\n', "high.cpp": ""})
+                code, lines = self.tree.check()
+                self.assertEqual(code, expected, lines)
+                if expected:
+                    self.assertEqual(lines, ["high/High.h: includes low/Low.h of lib_low, "
+                                             "which lib_high does not link"])
+
+    def test_headers_reach_through_public_links_only(self):
+        self.tree.library("lib_other", "other", links=["lib_low"], public=["lib_low"],
+                          files={"other.cpp": ""})
+        self.tree.library("lib_high", "high", links=["lib_other"],
+                          files={"high.cpp": '#include "low/Low.h"\n'})
+        self.assertEqual(self.tree.check()[0], 0)
+        self.tree.targets["lib_other"]["interface"] = ["$<LINK_ONLY:lib_low>"]
+        code, lines = self.tree.check()
+        self.assertEqual(code, 1)
+        self.assertEqual(len(lines), 1)
+        self.assertIn("high/high.cpp: includes low/Low.h", lines[0])
+
+    def test_support_headers_of_tests_are_for_programs_not_libraries(self):
+        self.tree.program("low_tests", "low/tests", links=["lib_low"],
+                          files={"Fixture.h": "", "test.cpp": '#include "Fixture.h"\n'})
+        self.tree.program("high_tests", "high/tests", links=["lib_low"],
+                          files={"test.cpp": '#include "low/tests/Fixture.h"\n'})
+        self.assertEqual(self.tree.check()[0], 0)
+        self.tree.library("lib_high", "high", links=["lib_low"],
+                          files={"high.cpp": '#include "low/tests/Fixture.h"\n'})
+        code, lines = self.tree.check()
+        self.assertEqual(code, 1)
+        self.assertEqual(len(lines), 1)
+        self.assertIn("high/high.cpp: includes low/tests/Fixture.h", lines[0])
+
+    def test_links_follow_the_floors(self):
+        cases = (
+            ("lib_high", "lib_low", []),
+            ("lib_low", "lib_high", ["lib_low (floor low): links lib_high of floor high"]),
+            ("lib_side", "lib_low", ["lib_side (floor side): links lib_low of floor low"]),
+            ("lib_nowhere", None, ["lib_nowhere: library on no floor of scripts/layers.txt"]),
+        )
+        for name, link, expected in cases:
+            with self.subTest(name=name), tempfile.TemporaryDirectory() as folder:
+                tree = Tree(os.path.realpath(folder))
+                for other in ("lib_low", "lib_high"):
+                    if other != name:
+                        tree.library(other, other, files={"x.cpp": ""})
+                tree.library(name, name, links=[link] if link else [], files={"x.cpp": ""})
+                code, lines = tree.check()
+                self.assertEqual(lines, expected)
+                self.assertEqual(code, 1 if expected else 0)
+
+if __name__ == "__main__":
+    unittest.main()

@@ -1,6 +1,0 @@
-#include "viewengine/GLViewOpenGLDC.h"
-
-CGLContext* CGLViewOpenGLDC::ContextOf(CDC* dc) {
-    auto* glDc = dynamic_cast<CGLViewOpenGLDC*>(dc);
-    return glDc != nullptr ? glDc->GetGLContext() : nullptr;
-}

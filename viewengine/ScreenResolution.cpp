@@ -1,8 +1,0 @@
-#include "viewengine/ScreenResolution.h"
-
-#include "platform/ui/Dc.h"
-
-// Without a device context the view's usual screen resolution is taken.
-int GLViewLogPixelsX(CDC* dc) {
-    return dc != nullptr ? dc->GetDeviceCaps(LOGPIXELSX) : 96;
-}
