@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QTimer>
 
 #include <filesystem>
@@ -74,7 +75,16 @@ protected:
                 if (file.isEmpty()) {
                     shown->reject();
                 } else {
-                    shown->selectFile(file);
+                    // Typed into the name field, as a user does: selecting
+                    // the file instead would race the folder's listing,
+                    // which may put the proposed name back when it ends.
+                    auto* name = shown->findChild<QLineEdit*>("fileNameEdit");
+                    if (name == nullptr) {
+                        ADD_FAILURE() << "the file dialog has no name field";
+                        shown->reject();
+                        return;
+                    }
+                    name->setText(file);
                     static_cast<QDialog*>(shown)->accept(); // the dialog's own Save
                 }
                 return;

@@ -196,9 +196,18 @@ TEST_F(WindowManagerTest, AWindowShownAfterTheWindowsItOwnsStaysBelowThem) {
     other->ShowWindow(SW_SHOW);
     ASSERT_TRUE(PumpMessagesUntil([&] { return StackingIndex(*other) > StackingIndex(*tool); },
                                   kWindowManagerTimeoutMs));
-    ui::WidgetOf(frame)->raise();
-    ASSERT_TRUE(PumpMessagesUntil([&] { return StackingIndex(*frame) > StackingIndex(*other); },
-                                  kWindowManagerTimeoutMs));
+    // The window manager may still raise the new window once more as it
+    // settles it (on a loaded machine after the first raise was served), so
+    // the owner is raised until it is in front.
+    ASSERT_TRUE(PumpMessagesUntil(
+        [&] {
+            if (StackingIndex(*frame) > StackingIndex(*other)) {
+                return true;
+            }
+            ui::WidgetOf(frame)->raise();
+            return false;
+        },
+        kWindowManagerTimeoutMs));
     EXPECT_GT(StackingIndex(*tool), StackingIndex(*frame));
 }
 
