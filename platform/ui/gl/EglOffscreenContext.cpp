@@ -1,6 +1,7 @@
 // Off-screen context: a surfaceless EGL display (Mesa), a desktop OpenGL
 // compatibility context made current without a surface, and a framebuffer
 // object as the drawing target.
+#include "platform/core/system/HeapRetention.h"
 #include "platform/ui/gl/GlContext.h"
 
 #define GL_GLEXT_PROTOTYPES 1
@@ -152,6 +153,8 @@ std::unique_ptr<CGLContext> CreateOffscreenGLContext(int width, int height,
     if (context == EGL_NO_CONTEXT) {
         return nullptr;
     }
+    // Off screen, Mesa's software renderer draws every frame.
+    heap_retention::KeepFreedHeapForReuse();
     auto result = std::make_unique<EglOffscreenContext>(display, context, width, height);
     if (!result->CreateTarget(format.depthBits)) {
         return nullptr;

@@ -1,5 +1,7 @@
 #include "platform/ui/gl/GlWnd.h"
 
+#include "platform/core/system/HeapRetention.h"
+
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WindowWidgets.h"
 
@@ -51,5 +53,7 @@ std::unique_ptr<CGLContext> CreateWindowGLContext(CWnd* wnd) {
     if (widget == nullptr) {
         return nullptr;
     }
+    // The view's frames may be drawn by a software renderer.
+    heap_retention::KeepFreedHeapForReuse();
     return std::make_unique<WindowGLContext>(widget);
 }
