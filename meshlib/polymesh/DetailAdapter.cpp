@@ -16,9 +16,10 @@ namespace {
 // or split that is taken back relinks its faces through new edge records.
 using EdgeEnds = std::pair<int, int>;
 
-template <typename EdgeList> std::vector<EdgeEnds> EdgeEndsOf(const EdgeList& aEdges) {
-    std::vector<EdgeEnds> aEnds;
-    aEnds.reserve(aEdges.size());
+// Fills aEnds with the ends of the edges, in list order.
+template <typename EdgeList>
+const std::vector<EdgeEnds>& EdgeEndsOf(const EdgeList& aEdges, std::vector<EdgeEnds>& aEnds) {
+    aEnds.clear();
     for (const CMeshEdge* pEdge : aEdges)
         aEnds.emplace_back(pEdge->nEnd0, pEdge->nEnd1);
     return aEnds;
@@ -104,7 +105,7 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
 }
 
 void CDetailAdapter::TryFlipOrSplit(int nFace) {
-    for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Face(nFace).aEdges)) {
+    for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Face(nFace).aEdges, m_aScratchEnds)) {
         CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
         if (pEdge == nullptr || !IsFlatInnerEdge(pEdge, 90.0f, true))
             continue;
@@ -121,13 +122,16 @@ double CDetailAdapter::MeanFitError() {
 }
 
 CDetailAdapter::tagFIT_ERRORS CDetailAdapter::FitErrors() {
+    // The faces' errors are worked out on the pool; the sum is taken here in
+    // face order, so it is the same whatever the number of threads.
+    m_refiner.ComputeFitErrors(m_aFitErrors);
     tagFIT_ERRORS errors;
     for (int f = 0; f < m_mesh.m_nFaces; ++f) {
         m_refiner.CheckCancel();
         const CMeshFace& face = m_mesh.Face(f);
         if (face.IsDeleted() || face.aPoints.empty())
             continue;
-        errors.dTotal += m_mesh.FitError(face);
+        errors.dTotal += m_aFitErrors[static_cast<std::size_t>(f)];
         ++errors.nFaces;
     }
     return errors;
@@ -138,7 +142,7 @@ void CDetailAdapter::CollapsePointlessFaces() {
         const CMeshFace& face = m_mesh.Face(f);
         if (face.IsDeleted() || !face.aPoints.empty())
             continue;
-        for (const EdgeEnds& ends : EdgeEndsOf(face.aEdges)) {
+        for (const EdgeEnds& ends : EdgeEndsOf(face.aEdges, m_aScratchEnds)) {
             CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
             if (pEdge != nullptr && CollapseInnerEdge(pEdge))
                 break;
@@ -182,7 +186,7 @@ void CDetailAdapter::ReduceHighValence() {
         m_refiner.CheckCancel();
         if (EdgeCount(m_mesh, v) <= 6)
             continue;
-        for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges)) {
+        for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges, m_aScratchEnds)) {
             CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
             if (pEdge == nullptr || pEdge->aFaces.size() != 2)
                 continue;
@@ -210,8 +214,10 @@ void CDetailAdapter::RelaxInterior() {
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
         m_refiner.CheckCancel();
-        const std::vector<int> aFaces(vertex.aFaces.begin(), vertex.aFaces.end());
-        std::vector<tagMESH_POINT*> aPoints;
+        std::vector<int>& aFaces = m_aScratchFaces;
+        aFaces.assign(vertex.aFaces.begin(), vertex.aFaces.end());
+        std::vector<tagMESH_POINT*>& aPoints = m_aScratchPoints;
+        aPoints.clear();
         bool bAllHold = true;
         for (int f : aFaces) {
             const CFacePointList& aFacePoints = m_mesh.Face(f).aPoints;

@@ -10,6 +10,9 @@
 
 #include "meshlib/polymesh/MeshRefiner.h"
 
+#include <utility>
+#include <vector>
+
 struct CMeshEdge;
 
 class CDetailAdapter {
@@ -67,4 +70,11 @@ private:
 
     CMeshRefiner& m_refiner;
     CPolyMesh& m_mesh;
+    // Work lists, kept to save allocations: the fit errors of FitErrors,
+    // the edge ends a walk over a face's or vertex's edges goes through (no
+    // such walk runs inside another), the faces and points of RelaxInterior.
+    std::vector<float> m_aFitErrors;
+    std::vector<std::pair<int, int>> m_aScratchEnds;
+    std::vector<int> m_aScratchFaces;
+    std::vector<tagMESH_POINT*> m_aScratchPoints;
 };

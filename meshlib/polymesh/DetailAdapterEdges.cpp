@@ -100,7 +100,8 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     if (CPolyMesh::IsFlatTriangle(aNewG) || CPolyMesh::IsFlatTriangle(aNewF))
         return 0;
 
-    const double dOld = FitErrorSum(m_mesh, {nF, nG});
+    // A forced flip is kept whatever it does to the fit: its errors are not needed.
+    const double dOld = bForce ? 0.0 : FitErrorSum(m_mesh, {nF, nG});
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nF, nG});
@@ -113,8 +114,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_refiner.MoveVertex(m, false);
         m_refiner.MoveVertex(p, false);
     }
-    const double dNew = FitErrorSum(m_mesh, {nF, nG});
-    const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
+    const bool bKeep = bForce || TolGreater(dOld - FitErrorSum(m_mesh, {nF, nG}), 0.0);
     if (bKeep) {
         m_mesh.RepairAround(m);
         m_mesh.RepairAround(p);

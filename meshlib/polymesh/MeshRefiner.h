@@ -63,6 +63,11 @@ public:
     VECTORF WeightOf(const CMeshFace& face) const;
     const VECTORF& FaceWeight(int nFace);
 
+    // ---- fit errors ----------------------------------------------------
+    // The fit error of every face slot below the face count (0 for a
+    // deleted face), worked out on the pool: each depends on its own face only.
+    void ComputeFitErrors(std::vector<float>& aErrors);
+
     // ---- point assignment ----------------------------------------------
     // Gives every scan point of the grid to the face with the nearest centre
     // among the faces centred in the 27 cells around the point's cell.
