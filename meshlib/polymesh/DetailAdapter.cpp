@@ -50,6 +50,34 @@ private:
     std::size_t m_nCount = 0;
 };
 
+// The cosine of the angle between two directions as VECTORF::AngleTo rounds
+// it: 1 when either has no length.
+float AngleCosine(const VECTORF& u, const VECTORF& v) {
+    const double p = u.LengthExact() * v.LengthExact();
+    return TolIsZero(p) ? 1.0f : static_cast<float>(u.DotExact(v) / p);
+}
+
+// The right-angle tests by the cosine alone, as AngleTo decides them:
+// AngleTo gives exactly 90 degrees for a cosine within the tolerance of 0,
+// at least 90.001 for any cosine below that and at most 89.999 for any
+// above, so neither test needs the arc cosine.
+// AngleTo(u, v) > 90.
+bool IsObtuse(const VECTORF& u, const VECTORF& v) {
+    const float c = AngleCosine(u, v);
+    return c < 0.0f && !TolIsZero(c);
+}
+
+// TolGreaterOrEqual(AngleTo(u, v), 90).
+bool IsRightOrObtuse(const VECTORF& u, const VECTORF& v) {
+    const float c = AngleCosine(u, v);
+    return c < 0.0f || TolIsZero(c);
+}
+
+// AngleTo(u, v) > fLimit.
+bool AngleAbove(const VECTORF& u, const VECTORF& v, float fLimit) {
+    return fLimit == 90.0f ? IsObtuse(u, v) : u.AngleTo(v) > fLimit;
+}
+
 int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
 }
@@ -246,15 +274,14 @@ bool CDetailAdapter::DihedralAbove(const CMeshEdge* pEdge, float fLimit) const {
         return false;
     const VECTORF n0 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[0]));
     const VECTORF n1 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[1]));
-    return n0.AngleTo(n1) > fLimit;
+    return AngleAbove(n0, n1, fLimit);
 }
 
 bool CDetailAdapter::HasRightAngle(int a, int b, int v) const {
     const VECTORF posA = m_mesh.VertexPosition(a);
     const VECTORF posB = m_mesh.VertexPosition(b);
     const VECTORF posV = m_mesh.VertexPosition(v);
-    return TolGreaterOrEqual((posB - posA).AngleTo(posV - posA), 90.0) ||
-           TolGreaterOrEqual((posA - posB).AngleTo(posV - posB), 90.0);
+    return IsRightOrObtuse(posB - posA, posV - posA) || IsRightOrObtuse(posA - posB, posV - posB);
 }
 
 bool CDetailAdapter::IsInnerVertex(int v) const {
@@ -283,7 +310,7 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
         for (const CMeshEdge* pSide : pFace->aEdges) {
             const VECTORF n0 = normals.Of(pSide->aFaces[0]);
             const VECTORF n1 = normals.Of(pSide->aFaces[1]);
-            if (n0.AngleTo(n1) > fLimit)
+            if (AngleAbove(n0, n1, fLimit))
                 return false;
         }
     }
