@@ -5,7 +5,6 @@
 #include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -24,31 +23,6 @@ const std::vector<EdgeEnds>& EdgeEndsOf(const EdgeList& aEdges, std::vector<Edge
         aEnds.emplace_back(pEdge->nEnd0, pEdge->nEnd1);
     return aEnds;
 }
-
-// Normals of the few faces around an edge, each computed once.
-class CFaceNormalCache {
-public:
-    explicit CFaceNormalCache(const CPolyMesh& mesh) : m_mesh(mesh) {}
-    VECTORF Of(int nFace) {
-        for (std::size_t i = 0; i < m_nCount; ++i) {
-            if (m_aFaces[i] == nFace)
-                return m_aNormals[i];
-        }
-        const VECTORF normal = m_mesh.FaceNormal(m_mesh.Face(nFace));
-        if (m_nCount < CAPACITY) {
-            m_aFaces[m_nCount] = nFace;
-            m_aNormals[m_nCount++] = normal;
-        }
-        return normal;
-    }
-
-private:
-    static constexpr std::size_t CAPACITY = 16;
-    const CPolyMesh& m_mesh;
-    std::array<int, CAPACITY> m_aFaces{};
-    std::array<VECTORF, CAPACITY> m_aNormals{};
-    std::size_t m_nCount = 0;
-};
 
 // The cosine of the angle between two directions as VECTORF::AngleTo rounds
 // it: 1 when either has no length.
@@ -85,7 +59,7 @@ int EdgeCount(const CPolyMesh& mesh, int v) {
 } // namespace
 
 CDetailAdapter::CDetailAdapter(CMeshRefiner& refiner)
-    : m_refiner(refiner), m_mesh(*refiner.m_pMesh) {}
+    : m_refiner(refiner), m_mesh(*refiner.m_pMesh), m_normals(m_mesh) {}
 
 void CDetailAdapter::AdaptToTolerance(float fTolerance) {
     CollapsePointlessFaces();
@@ -112,7 +86,7 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
                 if (face.IsDeleted() || face.aPoints.empty())
                     continue;
                 m_refiner.CheckCancel();
-                if (TolGreater(m_mesh.FitError(face), dHalf))
+                if (TolGreater(m_normals.FitErrorOf(f), dHalf))
                     TryFlipOrSplit(f);
             }
             CollapsePointlessFaces();
@@ -272,9 +246,7 @@ void CDetailAdapter::CleanUp() {
 bool CDetailAdapter::DihedralAbove(const CMeshEdge* pEdge, float fLimit) const {
     if (pEdge->aFaces.size() < 2)
         return false;
-    const VECTORF n0 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[0]));
-    const VECTORF n1 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[1]));
-    return AngleAbove(n0, n1, fLimit);
+    return AngleAbove(m_normals.Of(pEdge->aFaces[0]), m_normals.Of(pEdge->aFaces[1]), fLimit);
 }
 
 bool CDetailAdapter::HasRightAngle(int a, int b, int v) const {
@@ -304,12 +276,11 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
                 return false;
         }
     }
-    // The sides share their faces: each face normal is computed once.
-    CFaceNormalCache normals(m_mesh);
+    // The sides share their faces: each face normal is worked out once.
     for (const CMeshFace* pFace : apFaces) {
         for (const CMeshEdge* pSide : pFace->aEdges) {
-            const VECTORF n0 = normals.Of(pSide->aFaces[0]);
-            const VECTORF n1 = normals.Of(pSide->aFaces[1]);
+            const VECTORF n0 = m_normals.Of(pSide->aFaces[0]);
+            const VECTORF n1 = m_normals.Of(pSide->aFaces[1]);
             if (AngleAbove(n0, n1, fLimit))
                 return false;
         }

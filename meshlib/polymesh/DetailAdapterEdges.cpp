@@ -43,13 +43,6 @@ std::vector<tagMESH_POINT*> PointsOf(const CPolyMesh& mesh, std::initializer_lis
     return aPoints;
 }
 
-double FitErrorSum(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    double dSum = 0.0;
-    for (int f : aFaces)
-        dSum += mesh.FitError(mesh.Face(f));
-    return dSum;
-}
-
 std::vector<int> LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
     std::vector<int> aLive;
     for (int f : aFaces) {
@@ -80,6 +73,13 @@ struct tagFACE_STATE {
 
 } // namespace
 
+double CDetailAdapter::FitErrorSum(std::initializer_list<int> aFaces) {
+    double dSum = 0.0;
+    for (int f : aFaces)
+        dSum += m_normals.FitErrorOf(f);
+    return dSum;
+}
+
 int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     int nF = -1, nG = -1;
     if (!OrientedFaces(m_mesh, pEdge, nF, nG))
@@ -101,7 +101,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         return 0;
 
     // A forced flip is kept whatever it does to the fit: its errors are not needed.
-    const double dOld = bForce ? 0.0 : FitErrorSum(m_mesh, {nF, nG});
+    const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nF, nG});
@@ -114,7 +114,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_refiner.MoveVertex(m, false);
         m_refiner.MoveVertex(p, false);
     }
-    const bool bKeep = bForce || TolGreater(dOld - FitErrorSum(m_mesh, {nF, nG}), 0.0);
+    const bool bKeep = bForce || TolGreater(dOld - FitErrorSum({nF, nG}), 0.0);
     if (bKeep) {
         m_mesh.RepairAround(m);
         m_mesh.RepairAround(p);
@@ -158,7 +158,7 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     trial.SetPosition(mid);
     m_mesh.m_nTempVertices = 1;
 
-    const double dOld = FitErrorSum(m_mesh, {nH, nK});
+    const double dOld = FitErrorSum({nH, nK});
     const tagFACE_STATE oldH(m_mesh.Face(nH));
     const tagFACE_STATE oldK(m_mesh.Face(nK));
     const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nH, nK});
@@ -183,7 +183,7 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     if (bMove)
         m_refiner.MoveVertex(o, false);
 
-    const double dNew = FitErrorSum(m_mesh, {nH, nK, nR0, nR1});
+    const double dNew = FitErrorSum({nH, nK, nR0, nR1});
     const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
     if (bKeep) {
         m_mesh.m_aVertices.push_back(std::move(m_mesh.m_aTempVertices.front()));
