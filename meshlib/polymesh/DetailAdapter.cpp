@@ -198,11 +198,12 @@ void CDetailAdapter::ReduceHighValence() {
             const int c = m_mesh.Face(pEdge->aFaces[1]).ThirdVertex(a, b);
             if (h < 0 || c < 0)
                 continue;
-            if (m_mesh.VertexHasBoundaryEdge(a) || m_mesh.VertexHasBoundaryEdge(b) ||
-                m_mesh.VertexHasBoundaryEdge(h) || m_mesh.VertexHasBoundaryEdge(c))
-                continue;
+            // Both tests only read: the cheaper one first.
             if (EdgeCount(m_mesh, h) + EdgeCount(m_mesh, c) + 2 >=
                 EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b))
+                continue;
+            if (m_mesh.VertexHasBoundaryEdge(a) || m_mesh.VertexHasBoundaryEdge(b) ||
+                m_mesh.VertexHasBoundaryEdge(h) || m_mesh.VertexHasBoundaryEdge(c))
                 continue;
             if (FlipEdge(pEdge, true, true) && EdgeCount(m_mesh, v) <= 6)
                 break;

@@ -83,4 +83,6 @@ private:
     std::vector<std::pair<int, int>> m_aScratchEnds;
     std::vector<int> m_aScratchFaces;
     std::vector<tagMESH_POINT*> m_aScratchPoints;
+    // The points of the faces a flip or split replaces.
+    std::vector<tagMESH_POINT*> m_aTrialPoints;
 };

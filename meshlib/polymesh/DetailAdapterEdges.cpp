@@ -6,7 +6,10 @@
 #include "meshlib/polymesh/PolyMesh.h"
 #include "platform/geometry/Tolerance.h"
 
+#include <array>
 #include <cstddef>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -33,23 +36,32 @@ bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward,
            IsLiveTriangle(mesh.Face(nForward)) && IsLiveTriangle(mesh.Face(nBackward));
 }
 
-// The points of the given face slots, in slot order.
-std::vector<tagMESH_POINT*> PointsOf(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    std::vector<tagMESH_POINT*> aPoints;
+// Fills aPoints with the points of the given face slots, in slot order.
+void CollectPoints(const CPolyMesh& mesh, std::initializer_list<int> aFaces,
+                   std::vector<tagMESH_POINT*>& aPoints) {
+    aPoints.clear();
     for (int f : aFaces) {
         const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
         aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
     }
-    return aPoints;
 }
 
-std::vector<int> LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    std::vector<int> aLive;
+// Up to four face slots, without the heap.
+struct tagFACE_SLOTS {
+    std::array<int, 4> aSlots{};
+    std::size_t nCount = 0;
+
+    std::span<const int> Slots() const { return {aSlots.data(), nCount}; }
+};
+
+// Those of the face slots whose faces are alive, in order.
+tagFACE_SLOTS LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
+    tagFACE_SLOTS live;
     for (int f : aFaces) {
         if (!mesh.Face(f).IsDeleted() && mesh.Face(f).IsLinked())
-            aLive.push_back(f);
+            live.aSlots[live.nCount++] = f;
     }
-    return aLive;
+    return live;
 }
 
 // A face's vertices and points, to put it back after a refused change.
@@ -104,10 +116,12 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
-    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nF, nG});
+    std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
+    CollectPoints(m_mesh, {nF, nG}, aPoints);
     SetFaceVertices(nG, a, m, p);
     SetFaceVertices(nF, b, p, m);
-    m_refiner.AssignToNearestFace(aPoints, {nG, nF});
+    const int aFlipped[2] = {nG, nF};
+    m_refiner.AssignToNearestFace(aPoints, aFlipped);
     m_refiner.ComputeFaceWeight(nG);
     m_refiner.ComputeFaceWeight(nF);
     if (bMove) {
@@ -118,7 +132,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     if (bKeep) {
         m_mesh.RepairAround(m);
         m_mesh.RepairAround(p);
-        m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}));
+        m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}).Slots());
     } else {
         oldF.Restore(m_mesh, nF);
         oldG.Restore(m_mesh, nG);
@@ -161,7 +175,8 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const double dOld = FitErrorSum({nH, nK});
     const tagFACE_STATE oldH(m_mesh.Face(nH));
     const tagFACE_STATE oldK(m_mesh.Face(nK));
-    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nH, nK});
+    std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
+    CollectPoints(m_mesh, {nH, nK}, aPoints);
     m_mesh.UnlinkFace(m_mesh.Face(nH));
     m_mesh.UnlinkFace(m_mesh.Face(nK));
     const int nR0 = m_mesh.ReserveFaces(2);
@@ -177,7 +192,7 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
             face.pCube = m_mesh.Face(nK).pCube;
         m_refiner.ComputeFaceWeight(aSlots[i]);
     }
-    m_refiner.AssignToNearestFace(aPoints, {nH, nK, nR0, nR1});
+    m_refiner.AssignToNearestFace(aPoints, aSlots);
     for (int f : aSlots)
         m_mesh.LinkFace(m_mesh.Face(f));
     if (bMove)
@@ -191,10 +206,10 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_mesh.m_nTempVertices = 0;
         m_mesh.CommitReservedFaces();
         m_mesh.RepairAround(o);
-        const std::vector<int> aLive = LiveFaces(m_mesh, {nH, nK, nR0, nR1});
-        for (int f : aLive)
+        const tagFACE_SLOTS live = LiveFaces(m_mesh, {nH, nK, nR0, nR1});
+        for (int f : live.Slots())
             m_refiner.ComputeFaceWeight(f);
-        m_refiner.AssignToNearestFace(aPoints, aLive);
+        m_refiner.AssignToNearestFace(aPoints, live.Slots());
         return 1;
     }
     for (int f : aSlots)

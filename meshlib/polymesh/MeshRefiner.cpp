@@ -254,8 +254,8 @@ void CMeshRefiner::ReassignPoints() {
     m_assigned.HandOut(*m_pMesh);
 }
 
-void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
-                                       const std::vector<int>& aFaces) {
+void CMeshRefiner::AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints,
+                                       std::span<const int> aFaces) {
     CPolyMesh& mesh = *m_pMesh;
     CNearestCentres& centres = m_scratchCentres;
     centres.Clear();

@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -74,8 +75,7 @@ public:
     void ReassignPoints();
     // Empties the point lists of the faces and gives each point to the face
     // of the list with the nearest centre.
-    void AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
-                             const std::vector<int>& aFaces);
+    void AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints, std::span<const int> aFaces);
 
     // ---- vertex moves ----------------------------------------------------
     // Moves the vertex to the best fit of the points of its faces; with
