@@ -5,7 +5,6 @@
 #include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <cstddef>
 #include <utility>
@@ -16,38 +15,42 @@ namespace {
 // or split that is taken back relinks its faces through new edge records.
 using EdgeEnds = std::pair<int, int>;
 
-template <typename EdgeList> std::vector<EdgeEnds> EdgeEndsOf(const EdgeList& aEdges) {
-    std::vector<EdgeEnds> aEnds;
-    aEnds.reserve(aEdges.size());
+// Fills aEnds with the ends of the edges, in list order.
+template <typename EdgeList>
+const std::vector<EdgeEnds>& EdgeEndsOf(const EdgeList& aEdges, std::vector<EdgeEnds>& aEnds) {
+    aEnds.clear();
     for (const CMeshEdge* pEdge : aEdges)
         aEnds.emplace_back(pEdge->nEnd0, pEdge->nEnd1);
     return aEnds;
 }
 
-// Normals of the few faces around an edge, each computed once.
-class CFaceNormalCache {
-public:
-    explicit CFaceNormalCache(const CPolyMesh& mesh) : m_mesh(mesh) {}
-    VECTORF Of(int nFace) {
-        for (std::size_t i = 0; i < m_nCount; ++i) {
-            if (m_aFaces[i] == nFace)
-                return m_aNormals[i];
-        }
-        const VECTORF normal = m_mesh.FaceNormal(m_mesh.Face(nFace));
-        if (m_nCount < CAPACITY) {
-            m_aFaces[m_nCount] = nFace;
-            m_aNormals[m_nCount++] = normal;
-        }
-        return normal;
-    }
+// The cosine of the angle between two directions as VECTORF::AngleTo rounds
+// it: 1 when either has no length.
+float AngleCosine(const VECTORF& u, const VECTORF& v) {
+    const double p = u.LengthExact() * v.LengthExact();
+    return TolIsZero(p) ? 1.0f : static_cast<float>(u.DotExact(v) / p);
+}
 
-private:
-    static constexpr std::size_t CAPACITY = 16;
-    const CPolyMesh& m_mesh;
-    std::array<int, CAPACITY> m_aFaces{};
-    std::array<VECTORF, CAPACITY> m_aNormals{};
-    std::size_t m_nCount = 0;
-};
+// The right-angle tests by the cosine alone, as AngleTo decides them:
+// AngleTo gives exactly 90 degrees for a cosine within the tolerance of 0,
+// at least 90.001 for any cosine below that and at most 89.999 for any
+// above, so neither test needs the arc cosine.
+// AngleTo(u, v) > 90.
+bool IsObtuse(const VECTORF& u, const VECTORF& v) {
+    const float c = AngleCosine(u, v);
+    return c < 0.0f && !TolIsZero(c);
+}
+
+// TolGreaterOrEqual(AngleTo(u, v), 90).
+bool IsRightOrObtuse(const VECTORF& u, const VECTORF& v) {
+    const float c = AngleCosine(u, v);
+    return c < 0.0f || TolIsZero(c);
+}
+
+// AngleTo(u, v) > fLimit.
+bool AngleAbove(const VECTORF& u, const VECTORF& v, float fLimit) {
+    return fLimit == 90.0f ? IsObtuse(u, v) : u.AngleTo(v) > fLimit;
+}
 
 int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
@@ -56,7 +59,7 @@ int EdgeCount(const CPolyMesh& mesh, int v) {
 } // namespace
 
 CDetailAdapter::CDetailAdapter(CMeshRefiner& refiner)
-    : m_refiner(refiner), m_mesh(*refiner.m_pMesh) {}
+    : m_refiner(refiner), m_mesh(*refiner.m_pMesh), m_normals(m_mesh) {}
 
 void CDetailAdapter::AdaptToTolerance(float fTolerance) {
     CollapsePointlessFaces();
@@ -83,7 +86,7 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
                 if (face.IsDeleted() || face.aPoints.empty())
                     continue;
                 m_refiner.CheckCancel();
-                if (TolGreater(m_mesh.FitError(face), dHalf))
+                if (TolGreater(m_normals.FitErrorOf(f), dHalf))
                     TryFlipOrSplit(f);
             }
             CollapsePointlessFaces();
@@ -104,7 +107,7 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
 }
 
 void CDetailAdapter::TryFlipOrSplit(int nFace) {
-    for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Face(nFace).aEdges)) {
+    for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Face(nFace).aEdges, m_aScratchEnds)) {
         CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
         if (pEdge == nullptr || !IsFlatInnerEdge(pEdge, 90.0f, true))
             continue;
@@ -121,13 +124,16 @@ double CDetailAdapter::MeanFitError() {
 }
 
 CDetailAdapter::tagFIT_ERRORS CDetailAdapter::FitErrors() {
+    // The faces' errors are worked out on the pool; the sum is taken here in
+    // face order, so it is the same whatever the number of threads.
+    m_refiner.ComputeFitErrors(m_aFitErrors);
     tagFIT_ERRORS errors;
     for (int f = 0; f < m_mesh.m_nFaces; ++f) {
         m_refiner.CheckCancel();
         const CMeshFace& face = m_mesh.Face(f);
         if (face.IsDeleted() || face.aPoints.empty())
             continue;
-        errors.dTotal += m_mesh.FitError(face);
+        errors.dTotal += m_aFitErrors[static_cast<std::size_t>(f)];
         ++errors.nFaces;
     }
     return errors;
@@ -138,7 +144,7 @@ void CDetailAdapter::CollapsePointlessFaces() {
         const CMeshFace& face = m_mesh.Face(f);
         if (face.IsDeleted() || !face.aPoints.empty())
             continue;
-        for (const EdgeEnds& ends : EdgeEndsOf(face.aEdges)) {
+        for (const EdgeEnds& ends : EdgeEndsOf(face.aEdges, m_aScratchEnds)) {
             CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
             if (pEdge != nullptr && CollapseInnerEdge(pEdge))
                 break;
@@ -182,7 +188,7 @@ void CDetailAdapter::ReduceHighValence() {
         m_refiner.CheckCancel();
         if (EdgeCount(m_mesh, v) <= 6)
             continue;
-        for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges)) {
+        for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges, m_aScratchEnds)) {
             CMeshEdge* pEdge = m_mesh.FindEdge(ends.first, ends.second);
             if (pEdge == nullptr || pEdge->aFaces.size() != 2)
                 continue;
@@ -192,11 +198,12 @@ void CDetailAdapter::ReduceHighValence() {
             const int c = m_mesh.Face(pEdge->aFaces[1]).ThirdVertex(a, b);
             if (h < 0 || c < 0)
                 continue;
-            if (m_mesh.VertexHasBoundaryEdge(a) || m_mesh.VertexHasBoundaryEdge(b) ||
-                m_mesh.VertexHasBoundaryEdge(h) || m_mesh.VertexHasBoundaryEdge(c))
-                continue;
+            // Both tests only read: the cheaper one first.
             if (EdgeCount(m_mesh, h) + EdgeCount(m_mesh, c) + 2 >=
                 EdgeCount(m_mesh, a) + EdgeCount(m_mesh, b))
+                continue;
+            if (m_mesh.VertexHasBoundaryEdge(a) || m_mesh.VertexHasBoundaryEdge(b) ||
+                m_mesh.VertexHasBoundaryEdge(h) || m_mesh.VertexHasBoundaryEdge(c))
                 continue;
             if (FlipEdge(pEdge, true, true) && EdgeCount(m_mesh, v) <= 6)
                 break;
@@ -210,8 +217,10 @@ void CDetailAdapter::RelaxInterior() {
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
         m_refiner.CheckCancel();
-        const std::vector<int> aFaces(vertex.aFaces.begin(), vertex.aFaces.end());
-        std::vector<tagMESH_POINT*> aPoints;
+        std::vector<int>& aFaces = m_aScratchFaces;
+        aFaces.assign(vertex.aFaces.begin(), vertex.aFaces.end());
+        std::vector<tagMESH_POINT*>& aPoints = m_aScratchPoints;
+        aPoints.clear();
         bool bAllHold = true;
         for (int f : aFaces) {
             const CFacePointList& aFacePoints = m_mesh.Face(f).aPoints;
@@ -238,17 +247,14 @@ void CDetailAdapter::CleanUp() {
 bool CDetailAdapter::DihedralAbove(const CMeshEdge* pEdge, float fLimit) const {
     if (pEdge->aFaces.size() < 2)
         return false;
-    const VECTORF n0 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[0]));
-    const VECTORF n1 = m_mesh.FaceNormal(m_mesh.Face(pEdge->aFaces[1]));
-    return n0.AngleTo(n1) > fLimit;
+    return AngleAbove(m_normals.Of(pEdge->aFaces[0]), m_normals.Of(pEdge->aFaces[1]), fLimit);
 }
 
 bool CDetailAdapter::HasRightAngle(int a, int b, int v) const {
     const VECTORF posA = m_mesh.VertexPosition(a);
     const VECTORF posB = m_mesh.VertexPosition(b);
     const VECTORF posV = m_mesh.VertexPosition(v);
-    return TolGreaterOrEqual((posB - posA).AngleTo(posV - posA), 90.0) ||
-           TolGreaterOrEqual((posA - posB).AngleTo(posV - posB), 90.0);
+    return IsRightOrObtuse(posB - posA, posV - posA) || IsRightOrObtuse(posA - posB, posV - posB);
 }
 
 bool CDetailAdapter::IsInnerVertex(int v) const {
@@ -271,13 +277,12 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
                 return false;
         }
     }
-    // The sides share their faces: each face normal is computed once.
-    CFaceNormalCache normals(m_mesh);
+    // The sides share their faces: each face normal is worked out once.
     for (const CMeshFace* pFace : apFaces) {
         for (const CMeshEdge* pSide : pFace->aEdges) {
-            const VECTORF n0 = normals.Of(pSide->aFaces[0]);
-            const VECTORF n1 = normals.Of(pSide->aFaces[1]);
-            if (n0.AngleTo(n1) > fLimit)
+            const VECTORF n0 = m_normals.Of(pSide->aFaces[0]);
+            const VECTORF n1 = m_normals.Of(pSide->aFaces[1]);
+            if (AngleAbove(n0, n1, fLimit))
                 return false;
         }
     }

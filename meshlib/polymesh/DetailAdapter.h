@@ -8,7 +8,12 @@
 // the inside of the volume. Every pass ends compacted.
 #pragma once
 
+#include "meshlib/polymesh/FaceNormalMemo.h"
 #include "meshlib/polymesh/MeshRefiner.h"
+
+#include <initializer_list>
+#include <utility>
+#include <vector>
 
 struct CMeshEdge;
 
@@ -63,8 +68,21 @@ private:
     bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;
     void TryFlipOrSplit(int nFace);
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
+    // The fit errors of the faces in the slots, summed.
+    double FitErrorSum(std::initializer_list<int> aFaces);
     void ComputeWeightsAround(int v);
 
     CMeshRefiner& m_refiner;
     CPolyMesh& m_mesh;
+    // The normals the serial steps ask for, remembered while their faces stay.
+    mutable CFaceNormalMemo m_normals;
+    // Work lists, kept to save allocations: the fit errors of FitErrors,
+    // the edge ends a walk over a face's or vertex's edges goes through (no
+    // such walk runs inside another), the faces and points of RelaxInterior.
+    std::vector<float> m_aFitErrors;
+    std::vector<std::pair<int, int>> m_aScratchEnds;
+    std::vector<int> m_aScratchFaces;
+    std::vector<tagMESH_POINT*> m_aScratchPoints;
+    // The points of the faces a flip or split replaces.
+    std::vector<tagMESH_POINT*> m_aTrialPoints;
 };

@@ -6,7 +6,10 @@
 #include "meshlib/polymesh/PolyMesh.h"
 #include "platform/geometry/Tolerance.h"
 
+#include <array>
 #include <cstddef>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -33,30 +36,32 @@ bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward,
            IsLiveTriangle(mesh.Face(nForward)) && IsLiveTriangle(mesh.Face(nBackward));
 }
 
-// The points of the given face slots, in slot order.
-std::vector<tagMESH_POINT*> PointsOf(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    std::vector<tagMESH_POINT*> aPoints;
+// Fills aPoints with the points of the given face slots, in slot order.
+void CollectPoints(const CPolyMesh& mesh, std::initializer_list<int> aFaces,
+                   std::vector<tagMESH_POINT*>& aPoints) {
+    aPoints.clear();
     for (int f : aFaces) {
         const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
         aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
     }
-    return aPoints;
 }
 
-double FitErrorSum(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    double dSum = 0.0;
-    for (int f : aFaces)
-        dSum += mesh.FitError(mesh.Face(f));
-    return dSum;
-}
+// Up to four face slots, without the heap.
+struct tagFACE_SLOTS {
+    std::array<int, 4> aSlots{};
+    std::size_t nCount = 0;
 
-std::vector<int> LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
-    std::vector<int> aLive;
+    std::span<const int> Slots() const { return {aSlots.data(), nCount}; }
+};
+
+// Those of the face slots whose faces are alive, in order.
+tagFACE_SLOTS LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces) {
+    tagFACE_SLOTS live;
     for (int f : aFaces) {
         if (!mesh.Face(f).IsDeleted() && mesh.Face(f).IsLinked())
-            aLive.push_back(f);
+            live.aSlots[live.nCount++] = f;
     }
-    return aLive;
+    return live;
 }
 
 // A face's vertices and points, to put it back after a refused change.
@@ -80,6 +85,13 @@ struct tagFACE_STATE {
 
 } // namespace
 
+double CDetailAdapter::FitErrorSum(std::initializer_list<int> aFaces) {
+    double dSum = 0.0;
+    for (int f : aFaces)
+        dSum += m_normals.FitErrorOf(f);
+    return dSum;
+}
+
 int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     int nF = -1, nG = -1;
     if (!OrientedFaces(m_mesh, pEdge, nF, nG))
@@ -100,25 +112,27 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     if (CPolyMesh::IsFlatTriangle(aNewG) || CPolyMesh::IsFlatTriangle(aNewF))
         return 0;
 
-    const double dOld = FitErrorSum(m_mesh, {nF, nG});
+    // A forced flip is kept whatever it does to the fit: its errors are not needed.
+    const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
-    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nF, nG});
+    std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
+    CollectPoints(m_mesh, {nF, nG}, aPoints);
     SetFaceVertices(nG, a, m, p);
     SetFaceVertices(nF, b, p, m);
-    m_refiner.AssignToNearestFace(aPoints, {nG, nF});
+    const int aFlipped[2] = {nG, nF};
+    m_refiner.AssignToNearestFace(aPoints, aFlipped);
     m_refiner.ComputeFaceWeight(nG);
     m_refiner.ComputeFaceWeight(nF);
     if (bMove) {
         m_refiner.MoveVertex(m, false);
         m_refiner.MoveVertex(p, false);
     }
-    const double dNew = FitErrorSum(m_mesh, {nF, nG});
-    const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
+    const bool bKeep = bForce || TolGreater(dOld - FitErrorSum({nF, nG}), 0.0);
     if (bKeep) {
         m_mesh.RepairAround(m);
         m_mesh.RepairAround(p);
-        m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}));
+        m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}).Slots());
     } else {
         oldF.Restore(m_mesh, nF);
         oldG.Restore(m_mesh, nG);
@@ -158,10 +172,11 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     trial.SetPosition(mid);
     m_mesh.m_nTempVertices = 1;
 
-    const double dOld = FitErrorSum(m_mesh, {nH, nK});
+    const double dOld = FitErrorSum({nH, nK});
     const tagFACE_STATE oldH(m_mesh.Face(nH));
     const tagFACE_STATE oldK(m_mesh.Face(nK));
-    const std::vector<tagMESH_POINT*> aPoints = PointsOf(m_mesh, {nH, nK});
+    std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
+    CollectPoints(m_mesh, {nH, nK}, aPoints);
     m_mesh.UnlinkFace(m_mesh.Face(nH));
     m_mesh.UnlinkFace(m_mesh.Face(nK));
     const int nR0 = m_mesh.ReserveFaces(2);
@@ -177,13 +192,13 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
             face.pCube = m_mesh.Face(nK).pCube;
         m_refiner.ComputeFaceWeight(aSlots[i]);
     }
-    m_refiner.AssignToNearestFace(aPoints, {nH, nK, nR0, nR1});
+    m_refiner.AssignToNearestFace(aPoints, aSlots);
     for (int f : aSlots)
         m_mesh.LinkFace(m_mesh.Face(f));
     if (bMove)
         m_refiner.MoveVertex(o, false);
 
-    const double dNew = FitErrorSum(m_mesh, {nH, nK, nR0, nR1});
+    const double dNew = FitErrorSum({nH, nK, nR0, nR1});
     const bool bKeep = bForce || TolGreater(dOld - dNew, 0.0);
     if (bKeep) {
         m_mesh.m_aVertices.push_back(std::move(m_mesh.m_aTempVertices.front()));
@@ -191,10 +206,10 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_mesh.m_nTempVertices = 0;
         m_mesh.CommitReservedFaces();
         m_mesh.RepairAround(o);
-        const std::vector<int> aLive = LiveFaces(m_mesh, {nH, nK, nR0, nR1});
-        for (int f : aLive)
+        const tagFACE_SLOTS live = LiveFaces(m_mesh, {nH, nK, nR0, nR1});
+        for (int f : live.Slots())
             m_refiner.ComputeFaceWeight(f);
-        m_refiner.AssignToNearestFace(aPoints, aLive);
+        m_refiner.AssignToNearestFace(aPoints, live.Slots());
         return 1;
     }
     for (int f : aSlots)

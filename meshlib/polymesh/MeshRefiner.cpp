@@ -71,6 +71,17 @@ void CMeshRefiner::ComputeFaceWeights() {
               });
 }
 
+void CMeshRefiner::ComputeFitErrors(std::vector<float>& aErrors) {
+    aErrors.assign(static_cast<std::size_t>(m_pMesh->m_nFaces), 0.0f);
+    RunRanges(aErrors.size(), FACES_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
+        for (std::size_t f = nBegin; f < nEnd; ++f) {
+            const CMeshFace& face = m_pMesh->Face(static_cast<int>(f));
+            if (!face.IsDeleted())
+                aErrors[f] = m_pMesh->FitError(face);
+        }
+    });
+}
+
 VECTORF CMeshRefiner::WeightOf(const CMeshFace& face) const {
     const VECTORF c = m_pMesh->FaceCentre(face);
     const double dSum = static_cast<double>(c.x) + c.y + c.z;
@@ -243,8 +254,8 @@ void CMeshRefiner::ReassignPoints() {
     m_assigned.HandOut(*m_pMesh);
 }
 
-void CMeshRefiner::AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
-                                       const std::vector<int>& aFaces) {
+void CMeshRefiner::AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints,
+                                       std::span<const int> aFaces) {
     CPolyMesh& mesh = *m_pMesh;
     CNearestCentres& centres = m_scratchCentres;
     centres.Clear();

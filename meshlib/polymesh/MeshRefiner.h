@@ -24,6 +24,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -63,14 +64,18 @@ public:
     VECTORF WeightOf(const CMeshFace& face) const;
     const VECTORF& FaceWeight(int nFace);
 
+    // ---- fit errors ----------------------------------------------------
+    // The fit error of every face slot below the face count (0 for a
+    // deleted face), worked out on the pool: each depends on its own face only.
+    void ComputeFitErrors(std::vector<float>& aErrors);
+
     // ---- point assignment ----------------------------------------------
     // Gives every scan point of the grid to the face with the nearest centre
     // among the faces centred in the 27 cells around the point's cell.
     void ReassignPoints();
     // Empties the point lists of the faces and gives each point to the face
     // of the list with the nearest centre.
-    void AssignToNearestFace(const std::vector<tagMESH_POINT*>& aPoints,
-                             const std::vector<int>& aFaces);
+    void AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints, std::span<const int> aFaces);
 
     // ---- vertex moves ----------------------------------------------------
     // Moves the vertex to the best fit of the points of its faces; with

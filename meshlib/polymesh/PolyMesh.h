@@ -82,6 +82,8 @@ public:
     bool IsFlatFace(const CMeshFace& face) const;
     VECTORF FaceCentre(const CMeshFace& face) const;
     float FitError(const CMeshFace& face) const;
+    // FitError with the face's normal worked out beforehand.
+    float FitError(const CMeshFace& face, const VECTORF& normal) const;
 
     // ---- queries -----------------------------------------------------
     bool FaceHasDirectedEdge(int nFace, int a, int b) const {

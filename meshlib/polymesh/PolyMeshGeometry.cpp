@@ -116,8 +116,11 @@ VECTORF CPolyMesh::FaceCentre(const CMeshFace& face) const {
 float CPolyMesh::FitError(const CMeshFace& face) const {
     if (face.aPoints.empty() || face.aVertices.empty())
         return 0.0f;
-    const VECTORF normal = FaceNormal(face);
-    if (normal.IsZero())
+    return FitError(face, FaceNormal(face));
+}
+
+float CPolyMesh::FitError(const CMeshFace& face, const VECTORF& normal) const {
+    if (face.aPoints.empty() || face.aVertices.empty() || normal.IsZero())
         return 0.0f;
     const VECTORF origin = VertexPosition(face.aVertices[0]);
     double fSum = 0.0;

@@ -6,6 +6,7 @@
 #include "meshlib/tests/PolyMeshTestUtil.h"
 #include "meshlib/tests/ScriptedProgress.h"
 #include "meshlib/voxels/VoxelGrid.h"
+#include "platform/geometry/Tolerance.h"
 
 #include <gtest/gtest.h>
 
@@ -210,4 +211,54 @@ TEST(DetailAdapterTest, FlipOntoAnExistingEdgeIsRefusedEvenWhenForced) {
         }
         ExpectConsistentLinks(scene.m_mesh);
     }
+}
+
+// The right-angle and 90-degree dihedral tests must decide exactly as the
+// rounded angle does, also within the tolerance band around 90 degrees:
+// swept across it in steps far finer than the band.
+TEST(DetailAdapterTest, RightAngleTestsDecideAsTheRoundedAngleAroundNinetyDegrees) {
+    CAdaptScene scene;
+    CPolyMesh& mesh = scene.m_mesh;
+    // A hinge: faces (0, 1, 2) and (1, 0, 3) on the edge 0-1 along x.
+    AddTestVertex(mesh, CX, CY, CZ);
+    AddTestVertex(mesh, CX + 10.0f, CY, CZ);
+    AddTestVertex(mesh, CX + 5.0f, CY + 10.0f, CZ);
+    AddTestVertex(mesh, CX + 5.0f, CY - 10.0f, CZ);
+    AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {1, 0, 3});
+    CMeshRefiner refiner(mesh, scene.m_grid);
+    CDetailAdapter adapter(refiner);
+    const CMeshEdge* pHinge = mesh.FindEdge(0, 1);
+    ASSERT_NE(pHinge, nullptr);
+
+    int nRightByTolerance = 0, nSharp = 0, nRightAngles = 0;
+    for (int nStep = -40; nStep <= 40; ++nStep) {
+        const double dAngle = PI / 2 + nStep * 2e-6;
+        SCOPED_TRACE(nStep);
+        // Vertex 3 turned about the hinge: the faces' normals meet at dAngle.
+        mesh.Vertex(3).SetPosition(VECTORF(CX + 5.0f,
+                                           CY - 10.0f * static_cast<float>(std::cos(dAngle)),
+                                           CZ + 10.0f * static_cast<float>(std::sin(dAngle))));
+        const float fDihedral =
+            mesh.FaceNormal(mesh.Face(0)).AngleTo(mesh.FaceNormal(mesh.Face(1)));
+        EXPECT_EQ(adapter.DihedralAbove(pHinge, 90.0f), fDihedral > 90.0f);
+        nSharp += fDihedral > 90.0f ? 1 : 0;
+        nRightByTolerance += fDihedral == 90.0f ? 1 : 0;
+
+        // Vertex 2 swept about the corner at vertex 0.
+        mesh.Vertex(2).SetPosition(VECTORF(CX + 10.0f * static_cast<float>(std::cos(dAngle)),
+                                           CY + 10.0f * static_cast<float>(std::sin(dAngle)), CZ));
+        const VECTORF a = mesh.VertexPosition(0), b = mesh.VertexPosition(1);
+        const VECTORF v = mesh.VertexPosition(2);
+        const bool bRight = TolGreaterOrEqual((b - a).AngleTo(v - a), 90.0) ||
+                            TolGreaterOrEqual((a - b).AngleTo(v - b), 90.0);
+        EXPECT_EQ(adapter.HasRightAngle(0, 1, 2), bRight);
+        nRightAngles += bRight ? 1 : 0;
+    }
+    // The sweep reaches both sides and the band where the angle rounds to 90.
+    EXPECT_GT(nRightByTolerance, 0);
+    EXPECT_GT(nSharp, 0);
+    EXPECT_LT(nSharp + nRightByTolerance, 81);
+    EXPECT_GT(nRightAngles, 0);
+    EXPECT_LT(nRightAngles, 81);
 }

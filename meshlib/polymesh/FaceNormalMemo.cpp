@@ -1,0 +1,39 @@
+#include "meshlib/polymesh/FaceNormalMemo.h"
+
+#include "meshlib/polymesh/PolyMesh.h"
+
+#include <cstddef>
+#include <cstring>
+
+CFaceNormalMemo::CFaceNormalMemo(const CPolyMesh& mesh)
+    : m_mesh(mesh), m_aEntries(std::size_t{1} << ENTRY_BITS) {}
+
+VECTORF CFaceNormalMemo::Of(int nFace) {
+    const CMeshFace& face = m_mesh.Face(nFace);
+    if (face.aVertices.size() != 3)
+        return m_mesh.FaceNormal(face);
+    std::array<int, 3> aCorners;
+    std::array<VECTORF, 3> aPositions;
+    for (std::size_t i = 0; i < 3; ++i) {
+        aCorners[i] = face.aVertices[i];
+        aPositions[i] = m_mesh.VertexPosition(aCorners[i]);
+    }
+    tagENTRY& entry = m_aEntries[static_cast<std::size_t>(nFace) & (m_aEntries.size() - 1)];
+    // Positions are compared as bits: the normal of a corner at -0 may
+    // differ from that of one at +0 in the sign of a zero component.
+    if (entry.nFace == nFace && entry.aCorners == aCorners &&
+        std::memcmp(entry.aPositions.data(), aPositions.data(), sizeof aPositions) == 0)
+        return entry.normal;
+    entry.nFace = nFace;
+    entry.aCorners = aCorners;
+    entry.aPositions = aPositions;
+    entry.normal = CPolyMesh::PolygonNormal(aPositions.data(), 3);
+    return entry.normal;
+}
+
+float CFaceNormalMemo::FitErrorOf(int nFace) {
+    const CMeshFace& face = m_mesh.Face(nFace);
+    if (face.aPoints.empty() || face.aVertices.empty())
+        return 0.0f;
+    return m_mesh.FitError(face, Of(nFace));
+}

@@ -1,0 +1,70 @@
+// Remembered face normals: every answer equals the normal worked out anew,
+// after corners move, after a face is given other corners, and when two
+// faces share a memo entry.
+#include "meshlib/polymesh/FaceNormalMemo.h"
+#include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/tests/PolyMeshTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void ExpectSameBits(const VECTORF& a, const VECTORF& b) {
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.z, b.z);
+}
+
+// Asks the memo about every face in the list and compares with FaceNormal
+// and FitError.
+void ExpectMemoAgrees(CFaceNormalMemo& memo, const CPolyMesh& mesh,
+                      std::initializer_list<int> aFaces) {
+    for (int f : aFaces) {
+        SCOPED_TRACE(f);
+        ExpectSameBits(memo.Of(f), mesh.FaceNormal(mesh.Face(f)));
+        EXPECT_EQ(memo.FitErrorOf(f), mesh.FitError(mesh.Face(f)));
+    }
+}
+
+} // namespace
+
+TEST(FaceNormalMemoTest, AnswersFollowMovedCornersNewCornersAndSharedEntries) {
+    CPolyMesh mesh;
+    AddTestVertex(mesh, 0.0f, 0.0f, 0.0f);
+    AddTestVertex(mesh, 10.0f, 0.0f, 0.0f);
+    AddTestVertex(mesh, 0.0f, 10.0f, 0.0f);
+    AddTestVertex(mesh, 10.0f, 10.0f, 3.0f);
+    // Faces 0 and 1 << 14 fall on the same memo entry; the slots between
+    // hold copies of face 0.
+    constexpr int SAME_ENTRY = 1 << 14;
+    for (int f = 0; f < SAME_ENTRY; ++f)
+        AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {1, 3, 2});
+    tagMESH_POINT point{};
+    point.x = 2.0f;
+    point.y = 2.0f;
+    point.z = 1.5f;
+    for (int f : {0, SAME_ENTRY})
+        mesh.Face(f).aPoints.push_back(&point);
+
+    CFaceNormalMemo memo(mesh);
+    ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY, 0, SAME_ENTRY});
+    const VECTORF flat = memo.Of(0);
+
+    // A corner lifted, then put back.
+    mesh.Vertex(2).SetPosition(VECTORF(0.0f, 10.0f, 4.0f));
+    ExpectMemoAgrees(memo, mesh, {0, 0});
+    EXPECT_NE(memo.Of(0).z, flat.z);
+    mesh.Vertex(2).SetPosition(VECTORF(0.0f, 10.0f, 0.0f));
+    ExpectMemoAgrees(memo, mesh, {0});
+    ExpectSameBits(memo.Of(0), flat);
+
+    // The face given its corners the other way round: the normal turns over.
+    CMeshFace& face = mesh.Face(0);
+    mesh.UnlinkFace(face);
+    face.nId = 0;
+    face.aVertices = {0, 2, 1};
+    mesh.LinkFace(face);
+    ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY, 0});
+    EXPECT_EQ(memo.Of(0).z, -flat.z);
+}
