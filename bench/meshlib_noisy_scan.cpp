@@ -15,6 +15,7 @@
 // files, for a peer program to mesh the same points.
 
 #include "bench/MeasuredMeshStages.h"
+#include "bench/ProcessTempPath.h"
 #include "meshlib/pipeline/HeadlessProgress.h"
 #include "meshlib/pipeline/MeshEngine.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
@@ -99,9 +100,8 @@ void BM_NoisyScan(benchmark::State& state, const char* pszShape, tagNOISY_SCAN (
         std::shuffle(aOrder.begin(), aOrder.end(), std::mt19937(99));
     const std::string name = std::string(pszShape) + (bShuffled ? "_shuffled_" : "_scan_") +
                              std::to_string(state.range(0));
-    const std::filesystem::path folder = std::filesystem::temp_directory_path();
-    const std::filesystem::path pointPath = folder / ("skavo_bench_noisy_" + name + ".pts");
-    const std::filesystem::path meshPath = folder / ("skavo_bench_noisy_" + name + ".bin");
+    const std::filesystem::path pointPath = ProcessTempPath("noisy_" + name + ".pts");
+    const std::filesystem::path meshPath = ProcessTempPath("noisy_" + name + ".bin");
     WritePointFile(scan.scene.aPoints, aOrder, pointPath);
     const int nWorkers = WorkerCount();
     for (auto _ : state) {

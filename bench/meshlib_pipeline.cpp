@@ -12,6 +12,7 @@
 // should have almost none).
 
 #include "bench/MeasuredMeshStages.h"
+#include "bench/ProcessTempPath.h"
 #include "meshlib/pipeline/HeadlessProgress.h"
 #include "meshlib/pipeline/MeshEngine.h"
 #include "meshlib/pipeline/MeshingStages.h"
@@ -61,8 +62,7 @@ tagSCAN_SCENE Relief(int nPoints) {
 void BM_MeshPipeline(benchmark::State& state, const char* pszScene,
                      tagSCAN_SCENE (*makeScene)(int)) {
     const auto nPoints = static_cast<int>(state.range(0));
-    const std::filesystem::path meshPath =
-        std::filesystem::temp_directory_path() / "skavo_bench_meshlib_pipeline.bin";
+    const std::filesystem::path meshPath = ProcessTempPath("meshlib_pipeline.bin");
     for (auto _ : state) {
         state.PauseTiming();
         auto pStages = std::make_unique<CMeasuredStages>();
