@@ -13,6 +13,10 @@
 
 namespace pool_ranges {
 
+// Scan points of one range of the passes over the points: small enough that
+// scans of some ten thousand points are already split.
+inline constexpr std::size_t POINTS_PER_RANGE = 8192;
+
 // How many ranges RunRanges splits nCount items into (1 without a pool).
 inline int RangeCount(const CParallelRanges* pPool, std::size_t nCount, std::size_t nPerRange) {
     return pPool != nullptr ? pPool->RangeCount(nCount, nPerRange) : 1;

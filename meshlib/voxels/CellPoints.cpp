@@ -12,8 +12,6 @@
 #include <type_traits>
 
 namespace {
-// Points of one range of the passes on the worker pool.
-constexpr std::size_t POINTS_PER_RANGE = 32768;
 // Cell key of the points of no cell: above every cell number, so that
 // sorting puts them last, in store order.
 constexpr std::uint64_t NO_CELL = 0xFFFFFFFFu;
@@ -29,15 +27,16 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
     aPairs.reserve(static_cast<std::size_t>(nPoints));
     large_block::AdviseCapacity(aPairs);
     aPairs.resize(static_cast<std::size_t>(nPoints));
-    pool_ranges::RunRanges(
-        pPool, aPairs.size(), POINTS_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
-            for (std::size_t n = nBegin; n < nEnd; ++n) {
-                const float p[3] = {pPoints[n].x, pPoints[n].y, pPoints[n].z};
-                const int nCell = grid.PointToCell(p);
-                const std::uint64_t nKey = nCell >= 0 ? static_cast<std::uint64_t>(nCell) : NO_CELL;
-                aPairs[n] = (nKey << 32) | n;
-            }
-        });
+    pool_ranges::RunRanges(pPool, aPairs.size(), pool_ranges::POINTS_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t n = nBegin; n < nEnd; ++n) {
+                                   const float p[3] = {pPoints[n].x, pPoints[n].y, pPoints[n].z};
+                                   const int nCell = grid.PointToCell(p);
+                                   const std::uint64_t nKey =
+                                       nCell >= 0 ? static_cast<std::uint64_t>(nCell) : NO_CELL;
+                                   aPairs[n] = (nKey << 32) | n;
+                               }
+                           });
     {
         std::vector<std::uint64_t> aBuffer;
         aBuffer.reserve(aPairs.size());
@@ -45,7 +44,7 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
         StableRadixSort(
             aPairs, aBuffer,
             [](std::uint64_t nPair) { return static_cast<std::uint32_t>(nPair >> 32); }, pPool,
-            POINTS_PER_RANGE);
+            pool_ranges::POINTS_PER_RANGE);
     }
     StoreInListOrder(aPairs, pPool);
     std::size_t nListed = aPairs.size();
@@ -78,17 +77,19 @@ void CCellPoints::StoreInListOrder(const std::vector<std::uint64_t>& aPairs,
     const std::unique_ptr<tagMESH_POINT, tagFREE> pOrdered(static_cast<tagMESH_POINT*>(
         large_block::Allocate(std::max<std::size_t>(nPoints, 1) * sizeof(tagMESH_POINT))));
     static_assert(std::is_trivially_copyable_v<tagMESH_POINT>);
-    pool_ranges::RunRanges(
-        pPool, nPoints, POINTS_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
-            for (std::size_t n = nBegin; n < nEnd; ++n)
-                std::memcpy(static_cast<void*>(pOrdered.get() + n),
-                            m_pPoints + (aPairs[n] & 0xFFFFFFFFu), sizeof(tagMESH_POINT));
-        });
-    pool_ranges::RunRanges(
-        pPool, nPoints, POINTS_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
-            std::memcpy(static_cast<void*>(m_pPoints + nBegin), pOrdered.get() + nBegin,
-                        (nEnd - nBegin) * sizeof(tagMESH_POINT));
-        });
+    pool_ranges::RunRanges(pPool, nPoints, pool_ranges::POINTS_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t n = nBegin; n < nEnd; ++n)
+                                   std::memcpy(static_cast<void*>(pOrdered.get() + n),
+                                               m_pPoints + (aPairs[n] & 0xFFFFFFFFu),
+                                               sizeof(tagMESH_POINT));
+                           });
+    pool_ranges::RunRanges(pPool, nPoints, pool_ranges::POINTS_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               std::memcpy(static_cast<void*>(m_pPoints + nBegin),
+                                           pOrdered.get() + nBegin,
+                                           (nEnd - nBegin) * sizeof(tagMESH_POINT));
+                           });
 }
 
 void CCellPoints::Free() {

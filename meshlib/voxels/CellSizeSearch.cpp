@@ -17,9 +17,6 @@ namespace {
 // Tolerance below which an extent counts as zero.
 constexpr float ZERO_EXTENT = 0.00002f;
 
-// Points of one range of the cell count on the worker pool.
-constexpr std::size_t POINTS_PER_RANGE = 32768;
-
 float StartSize(const float boxMin[3], const float boxMax[3]) {
     float fSmallest = 0.0f;
     for (int a = 0; a < 3; ++a) {
@@ -91,19 +88,19 @@ int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPo
     // Points come in scan order, so a point often lies in the cell of the
     // one before; the set is asked only when the cell changes.
     auto countCells = [&](auto key, auto& occupied, CParallelRanges* pRangePool) {
-        pool_ranges::RunRanges(pRangePool, static_cast<std::size_t>(nPoints), POINTS_PER_RANGE,
-                               [&](int, std::size_t nBegin, std::size_t nEnd) {
-                                   std::uint64_t nPrevious = ~std::uint64_t{0};
-                                   for (std::size_t n = nBegin; n < nEnd; ++n) {
-                                       const tagMESH_POINT& point = pPoints[n];
-                                       const std::uint64_t nKey =
-                                           key(x.IndexOf(point.x), y.IndexOf(point.y),
-                                               z.IndexOf(point.z));
-                                       if (nKey != nPrevious)
-                                           occupied.Add(nKey);
-                                       nPrevious = nKey;
-                                   }
-                               });
+        pool_ranges::RunRanges(
+            pRangePool, static_cast<std::size_t>(nPoints), pool_ranges::POINTS_PER_RANGE,
+            [&](int, std::size_t nBegin, std::size_t nEnd) {
+                std::uint64_t nPrevious = ~std::uint64_t{0};
+                for (std::size_t n = nBegin; n < nEnd; ++n) {
+                    const tagMESH_POINT& point = pPoints[n];
+                    const std::uint64_t nKey =
+                        key(x.IndexOf(point.x), y.IndexOf(point.y), z.IndexOf(point.z));
+                    if (nKey != nPrevious)
+                        occupied.Add(nKey);
+                    nPrevious = nKey;
+                }
+            });
         return occupied.GetCount();
     };
     std::size_t nOccupied = 0;

@@ -16,9 +16,6 @@
 #include <vector>
 
 namespace {
-// Points of one range of the passes over the points on the worker pool.
-constexpr std::size_t POINTS_PER_RANGE = 32768;
-
 // The box of the points: the first point, widened by each range's box (the
 // same whatever the ranges, as minimum and maximum do not depend on the
 // order; points that compare with nothing are passed over as before).
@@ -26,10 +23,10 @@ void PointBox(const tagMESH_POINT* pPoints, int nPoints, CParallelRanges* pPool,
               float boxMax[3]) {
     const auto nCount = static_cast<std::size_t>(nPoints);
     constexpr float INF = std::numeric_limits<float>::infinity();
-    std::vector<std::array<float, 6>> aBoxes(
-        static_cast<std::size_t>(pool_ranges::RangeCount(pPool, nCount, POINTS_PER_RANGE)),
-        {INF, INF, INF, -INF, -INF, -INF});
-    pool_ranges::RunRanges(pPool, nCount, POINTS_PER_RANGE,
+    const int nRanges = pool_ranges::RangeCount(pPool, nCount, pool_ranges::POINTS_PER_RANGE);
+    std::vector<std::array<float, 6>> aBoxes(static_cast<std::size_t>(nRanges),
+                                             {INF, INF, INF, -INF, -INF, -INF});
+    pool_ranges::RunRanges(pPool, nCount, pool_ranges::POINTS_PER_RANGE,
                            [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
                                std::array<float, 6>& box = aBoxes[nRange];
                                for (std::size_t n = nBegin; n < nEnd; ++n) {
@@ -97,7 +94,8 @@ int CVoxelizer::Voxelize(tagMESH_POINT* pPoints, int nPoints, CVoxelGrid& grid, 
         boxMin[a] -= m_vOrigin[a];
         boxMax[a] -= m_vOrigin[a];
     }
-    pool_ranges::RunRanges(m_pPool, static_cast<std::size_t>(nPoints), POINTS_PER_RANGE,
+    pool_ranges::RunRanges(m_pPool, static_cast<std::size_t>(nPoints),
+                           pool_ranges::POINTS_PER_RANGE,
                            [&](int, std::size_t nBegin, std::size_t nEnd) {
                                for (std::size_t n = nBegin; n < nEnd; ++n) {
                                    pPoints[n].x -= m_vOrigin[0];
@@ -111,7 +109,7 @@ int CVoxelizer::Voxelize(tagMESH_POINT* pPoints, int nPoints, CVoxelGrid& grid, 
     SetProgress(10);
     grid.AssignPoints(pPoints, nPoints, m_pPool);
     BridgeGaps(grid);
-    CInsideMarker().Mark(grid, nOpenSides);
+    CInsideMarker(m_pPool).Mark(grid, nOpenSides);
     CGridCleanup().Clean(grid, nOpenSides);
     std::uint8_t* pCells = grid.CellBytes();
     for (int n = 0; n < grid.GetCellCount(); ++n) {
