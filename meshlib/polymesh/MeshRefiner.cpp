@@ -232,7 +232,7 @@ void CMeshRefiner::ReassignPoints() {
     for (const tagASSIGNMENT_RANGE& range : m_aAssignmentRanges)
         for (const auto& [nFace, pPoint] : range.aGiven)
             m_assigned.Add(nFace, pPoint);
-    m_assigned.HandOut(*m_pMesh);
+    m_assigned.HandOut(*m_pMesh, m_pPool);
 }
 
 void CMeshRefiner::AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints,
