@@ -23,7 +23,7 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
     m_pPoints = pPoints;
     // Sorting (cell, point index) pairs groups the points by cell and keeps
     // store order inside each cell.
-    std::vector<std::uint64_t> aPairs;
+    CCellPairs aPairs;
     aPairs.reserve(static_cast<std::size_t>(nPoints));
     large_block::AdviseCapacity(aPairs);
     aPairs.resize(static_cast<std::size_t>(nPoints));
@@ -34,25 +34,25 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
                                    const int nCell = grid.PointToCell(p);
                                    const std::uint64_t nKey =
                                        nCell >= 0 ? static_cast<std::uint64_t>(nCell) : NO_CELL;
-                                   aPairs[n] = (nKey << 32) | n;
+                                   aPairs[n].nPair = (nKey << 32) | n;
                                }
                            });
     {
-        std::vector<std::uint64_t> aBuffer;
+        CCellPairs aBuffer;
         aBuffer.reserve(aPairs.size());
         large_block::AdviseCapacity(aBuffer);
         StableRadixSort(
             aPairs, aBuffer,
-            [](std::uint64_t nPair) { return static_cast<std::uint32_t>(nPair >> 32); }, pPool,
-            pool_ranges::POINTS_PER_RANGE);
+            [](const tagCELL_PAIR& pair) { return static_cast<std::uint32_t>(pair.nPair >> 32); },
+            pPool, pool_ranges::POINTS_PER_RANGE);
     }
     StoreInListOrder(aPairs, pPool);
     std::size_t nListed = aPairs.size();
-    while (nListed > 0 && (aPairs[nListed - 1] >> 32) == NO_CELL)
+    while (nListed > 0 && (aPairs[nListed - 1].nPair >> 32) == NO_CELL)
         --nListed;
     m_aIndex.resize(nListed);
     for (std::size_t n = 0; n < nListed; ++n) {
-        const auto nCell = static_cast<std::int32_t>(aPairs[n] >> 32);
+        const auto nCell = static_cast<std::int32_t>(aPairs[n].nPair >> 32);
         if (m_aCell.empty() || m_aCell.back() != nCell) {
             m_aCell.push_back(nCell);
             m_aStart.push_back(static_cast<std::int32_t>(n));
@@ -66,8 +66,7 @@ void CCellPoints::Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPo
         m_map.Insert(static_cast<std::uint64_t>(m_aCell[n]), static_cast<std::int32_t>(n));
 }
 
-void CCellPoints::StoreInListOrder(const std::vector<std::uint64_t>& aPairs,
-                                   CParallelRanges* pPool) {
+void CCellPoints::StoreInListOrder(const CCellPairs& aPairs, CParallelRanges* pPool) {
     // Raw storage: every record is written once by the copy below, which
     // runs in ranges (as does the first touch of its pages).
     struct tagFREE {
@@ -81,7 +80,7 @@ void CCellPoints::StoreInListOrder(const std::vector<std::uint64_t>& aPairs,
                            [&](int, std::size_t nBegin, std::size_t nEnd) {
                                for (std::size_t n = nBegin; n < nEnd; ++n)
                                    std::memcpy(static_cast<void*>(pOrdered.get() + n),
-                                               m_pPoints + (aPairs[n] & 0xFFFFFFFFu),
+                                               m_pPoints + (aPairs[n].nPair & 0xFFFFFFFFu),
                                                sizeof(tagMESH_POINT));
                            });
     pool_ranges::RunRanges(pPool, nPoints, pool_ranges::POINTS_PER_RANGE,

@@ -46,8 +46,17 @@ public:
     void KeepBlock(int nSlot, int nBlock);
 
 private:
+    // A (cell, point index) pair, the cell in the high half. Made without a
+    // value, so that the arrays of pairs are first written (their fresh
+    // pages faulted in) by the passes on the pool, not by their sizing.
+    struct tagCELL_PAIR {
+        std::uint64_t nPair;
+        tagCELL_PAIR() {} // leaves nPair unset on purpose
+    };
+    using CCellPairs = std::vector<tagCELL_PAIR>;
+
     // Rewrites the store in the order of the sorted (cell, index) pairs.
-    void StoreInListOrder(const std::vector<std::uint64_t>& aPairs, CParallelRanges* pPool);
+    void StoreInListOrder(const CCellPairs& aPairs, CParallelRanges* pPool);
 
     tagMESH_POINT* m_pPoints = nullptr;
     CLargeVector<std::int32_t> m_aCell;
