@@ -47,7 +47,7 @@ void CInsideMarker::Mark(CVoxelGrid& grid, int nOpenSides) {
     CastRays(grid, nOpenSides);
     VoteRays(grid, nOpenSides);
     grid.ClearWorkBits();
-    MarkBehindOpenSheet(grid, nOpenSides);
+    MarkBehindOpenSheet(grid, nOpenSides, m_pPool);
     MarkEnclosed(grid);
 }
 
