@@ -17,6 +17,7 @@ VECTORF CSurfaceStages::Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSi
     if (aPoints.size() > static_cast<std::size_t>(INT_MAX))
         AfxThrowMemoryException();
     CVoxelizer voxelizer(&progress);
+    voxelizer.m_pPool = &m_pool;
     voxelizer.Voxelize(aPoints.data(), static_cast<int>(aPoints.size()), m_grid, nGapSize,
                        nOpenSides);
     return {voxelizer.m_vOrigin[0], voxelizer.m_vOrigin[1], voxelizer.m_vOrigin[2]};

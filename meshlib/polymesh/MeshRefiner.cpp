@@ -5,16 +5,15 @@
 #include "meshlib/polymesh/NearestCentres.h"
 #include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/support/LargeBlockAllocator.h"
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/support/Prefetch.h"
 #include "meshlib/voxels/CellFaceIndex.h"
 #include "meshlib/voxels/VoxelGrid.h"
-#include "platform/core/threads/ParallelRanges.h"
 #include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <exception>
 #include <iterator>
 #include <utility>
 
@@ -33,29 +32,11 @@ int CMeshRefiner::Refine(int nDetail) {
 }
 
 int CMeshRefiner::RangeCount(std::size_t nCount, std::size_t nPerRange) const {
-    return m_pPool != nullptr ? m_pPool->RangeCount(nCount, nPerRange) : 1;
+    return pool_ranges::RangeCount(m_pPool, nCount, nPerRange);
 }
 
 void CMeshRefiner::RunRanges(std::size_t nCount, std::size_t nPerRange, const RangeBody& body) {
-    if (m_pPool == nullptr) {
-        body(0, 0, nCount);
-        return;
-    }
-    // The pool's threads must not throw: what a range throws (memory running
-    // out) is caught there and thrown again here, the first range's first.
-    std::vector<std::exception_ptr> aThrown(
-        static_cast<std::size_t>(RangeCount(nCount, nPerRange)));
-    m_pPool->RunRanges(nCount, nPerRange, [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
-        try {
-            body(nRange, nBegin, nEnd);
-        } catch (...) {
-            aThrown[static_cast<std::size_t>(nRange)] = std::current_exception();
-        }
-    });
-    for (const std::exception_ptr& pThrown : aThrown) {
-        if (pThrown)
-            std::rethrow_exception(pThrown);
-    }
+    pool_ranges::RunRanges(m_pPool, nCount, nPerRange, body);
 }
 
 void CMeshRefiner::ComputeFaceWeights() {
@@ -251,7 +232,7 @@ void CMeshRefiner::ReassignPoints() {
     for (const tagASSIGNMENT_RANGE& range : m_aAssignmentRanges)
         for (const auto& [nFace, pPoint] : range.aGiven)
             m_assigned.Add(nFace, pPoint);
-    m_assigned.HandOut(*m_pMesh);
+    m_assigned.HandOut(*m_pMesh, m_pPool);
 }
 
 void CMeshRefiner::AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints,

@@ -1,6 +1,12 @@
 #include "meshlib/polymesh/PointAssignment.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/PoolRanges.h"
+
+namespace {
+// Faces of one range of the fill on the worker pool.
+constexpr std::size_t FACES_PER_RANGE = 4096;
+} // namespace
 
 void CPointAssignment::Clear() {
     m_aFaces.clear();
@@ -17,7 +23,7 @@ void CPointAssignment::Reserve(std::size_t nPoints) {
     m_aSortedCoords.reserve(3 * nPoints);
 }
 
-void CPointAssignment::HandOut(CPolyMesh& mesh) {
+void CPointAssignment::HandOut(CPolyMesh& mesh, CParallelRanges* pPool) {
     const std::size_t nFaces = static_cast<std::size_t>(mesh.FaceSlotCount());
     // Counting sort by face: it keeps the order of the points of a face.
     // m_aEnd[f] first counts the points of face f + 1, then holds where the
@@ -39,15 +45,19 @@ void CPointAssignment::HandOut(CPolyMesh& mesh) {
         for (std::size_t c = 0; c < 3; ++c)
             m_aSortedCoords[3 * nAt + c] = m_aCoords[3 * i + c];
     }
-    std::uint32_t nBegin = 0;
-    for (std::size_t f = 0; f < nFaces; ++f) {
-        const std::uint32_t nEnd = m_aEnd[f];
-        if (nEnd > nBegin) {
-            // A few points each: appended one by one rather than by a block copy.
-            CFacePointList& aPoints = mesh.Face(static_cast<int>(f)).aPoints;
-            for (std::uint32_t i = nBegin; i < nEnd; ++i)
-                aPoints.push_back(m_aSorted[i]);
-        }
-        nBegin = nEnd;
-    }
+    // Every face's list is its own: the faces are filled range by range.
+    pool_ranges::RunRanges(
+        pPool, nFaces, FACES_PER_RANGE, [&](int, std::size_t nFirstFace, std::size_t nEndFace) {
+            std::uint32_t nBegin = FirstOf(static_cast<int>(nFirstFace));
+            for (std::size_t f = nFirstFace; f < nEndFace; ++f) {
+                const std::uint32_t nEnd = m_aEnd[f];
+                if (nEnd > nBegin) {
+                    // A few points each: appended one by one rather than by a block copy.
+                    CFacePointList& aPoints = mesh.Face(static_cast<int>(f)).aPoints;
+                    for (std::uint32_t i = nBegin; i < nEnd; ++i)
+                        aPoints.push_back(m_aSorted[i]);
+                }
+                nBegin = nEnd;
+            }
+        });
 }

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
 
 class CPointAssignment {
@@ -34,8 +35,9 @@ public:
         m_aCoords.push_back(pPoint->z);
     }
     // Appends to the point list of every face the points given to it, in
-    // the order given. Every face given a point must be a face slot of the mesh.
-    void HandOut(CPolyMesh& mesh);
+    // the order given. Every face given a point must be a face slot of the
+    // mesh. pPool (may be null) fills the faces' lists range by range.
+    void HandOut(CPolyMesh& mesh, CParallelRanges* pPool = nullptr);
 
     // After HandOut: the points handed out, sorted by face; those of face
     // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,

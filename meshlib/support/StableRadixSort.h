@@ -3,8 +3,15 @@
 // key has the same digit. Records with equal keys keep their order, exactly
 // as std::stable_sort by the key would leave them, in linear time.
 //
+// With a worker pool every pass counts and moves the records range by
+// range on the pool: a range's records of one digit go after those of the
+// same digit in the ranges before it, so the result is the same stable
+// order whatever the number of ranges.
+//
 // The key functions below turn the usual orders into unsigned ones.
 #pragma once
+
+#include "meshlib/support/PoolRanges.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -29,31 +36,55 @@ inline std::uint32_t DescendingKey(float f) {
 }
 
 // Sorts aRecords (a vector of any allocator) by keyOf(record), stably;
-// aBuffer is work space (its contents are lost).
+// aBuffer is work space (its contents are lost). pPool (may be null) runs
+// the passes in ranges of at least nPerRange records.
 template <typename Records, typename KeyOf>
-void StableRadixSort(Records& aRecords, Records& aBuffer, KeyOf keyOf) {
+void StableRadixSort(Records& aRecords, Records& aBuffer, KeyOf keyOf, CParallelRanges* pPool,
+                     std::size_t nPerRange) {
     using Record = typename Records::value_type;
     constexpr int DIGIT_BITS = 11;
     constexpr std::size_t BUCKETS = std::size_t{1} << DIGIT_BITS;
     const std::size_t n = aRecords.size();
     aBuffer.resize(n);
-    std::vector<std::size_t> aStart(BUCKETS + 1);
+    const auto nRanges = static_cast<std::size_t>(pool_ranges::RangeCount(pPool, n, nPerRange));
+    // aStart[r * BUCKETS + d]: count, then first target, of range r's digit d.
+    std::vector<std::size_t> aStart(nRanges * BUCKETS);
     for (int nShift = 0; nShift < 32; nShift += DIGIT_BITS) {
         auto digitOf = [&](const Record& record) {
             return static_cast<std::size_t>((keyOf(record) >> nShift) & (BUCKETS - 1));
         };
         std::fill(aStart.begin(), aStart.end(), 0);
-        for (const Record& record : aRecords)
-            ++aStart[digitOf(record) + 1];
+        pool_ranges::RunRanges(pPool, n, nPerRange,
+                               [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+                                   std::size_t* pCount = aStart.data() + nRange * BUCKETS;
+                                   for (std::size_t i = nBegin; i < nEnd; ++i)
+                                       ++pCount[digitOf(aRecords[i])];
+                               });
         bool bOneDigit = false;
-        for (std::size_t b = 1; b <= BUCKETS && !bOneDigit; ++b)
-            bOneDigit = aStart[b] == n;
+        std::size_t nTarget = 0;
+        for (std::size_t d = 0; d < BUCKETS && !bOneDigit; ++d) {
+            const std::size_t nFirst = nTarget;
+            for (std::size_t r = 0; r < nRanges; ++r) {
+                const std::size_t nCount = aStart[r * BUCKETS + d];
+                aStart[r * BUCKETS + d] = nTarget;
+                nTarget += nCount;
+            }
+            bOneDigit = nTarget - nFirst == n;
+        }
         if (bOneDigit)
             continue;
-        for (std::size_t b = 0; b < BUCKETS; ++b)
-            aStart[b + 1] += aStart[b];
-        for (const Record& record : aRecords)
-            aBuffer[aStart[digitOf(record)]++] = record;
+        pool_ranges::RunRanges(pPool, n, nPerRange,
+                               [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+                                   std::size_t* pTarget = aStart.data() + nRange * BUCKETS;
+                                   for (std::size_t i = nBegin; i < nEnd; ++i)
+                                       aBuffer[pTarget[digitOf(aRecords[i])]++] = aRecords[i];
+                               });
         aRecords.swap(aBuffer);
     }
+}
+
+// The same on the calling thread.
+template <typename Records, typename KeyOf>
+void StableRadixSort(Records& aRecords, Records& aBuffer, KeyOf keyOf) {
+    StableRadixSort(aRecords, aBuffer, keyOf, nullptr, 1);
 }

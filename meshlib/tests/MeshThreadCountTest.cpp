@@ -1,6 +1,7 @@
 // The mesh does not depend on the number of threads the library's passes
 // run on: the mesh file of a pool without workers and of pools with several
-// are the same bytes, on clean and on noisy scans. And the library's workers
+// are the same bytes, on clean and on noisy scans, in scan order and
+// shuffled, of one block and of two. And the library's workers
 // end when the library is freed, so no thread is left in unmapped code.
 #include "meshlib/pipeline/HeadlessProgress.h"
 #include "meshlib/pipeline/MeshEngine.h"
@@ -11,12 +12,20 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The scene with its points in a random order.
+tagSCAN_SCENE Shuffled(tagSCAN_SCENE scene) {
+    std::shuffle(scene.aPoints.begin(), scene.aPoints.end(), std::mt19937(17));
+    return scene;
+}
 
 std::vector<char> FileBytes(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -47,6 +56,8 @@ TEST(MeshThreadCountTest, MeshFileIsTheSameBytesForAnyNumberOfWorkers) {
         {"clean sphere", scan_scenes::Sphere(30000)},
         {"noisy sphere", scan_scenes::NoisySphere(30000, 0.05)},
         {"noisy plane", scan_scenes::NoisyTiltedPlane(40000, 0.05)},
+        {"shuffled noisy plane", Shuffled(scan_scenes::NoisyTiltedPlane(40000, 0.05))},
+        {"plane with a second block", scan_scenes::PlaneWithSubScan(40000)},
     };
     TempFolder folder;
     for (const tagCASE& c : aCases) {

@@ -1,6 +1,9 @@
 // The radix sort must leave records exactly as std::stable_sort by the same
-// order does: equal keys in their old order, every digit of the key used.
+// order does: equal keys in their old order, every digit of the key used;
+// on a worker pool too, where the ranges' records must be merged in range
+// order.
 #include "meshlib/support/StableRadixSort.h"
+#include "platform/core/threads/ParallelRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +16,8 @@
 namespace {
 
 template <typename Key, typename Less, typename KeyOf>
-void ExpectSortsAsStableSort(const std::vector<Key>& aKeys, Less less, KeyOf keyOf) {
+void ExpectSortsAsStableSort(const std::vector<Key>& aKeys, Less less, KeyOf keyOf,
+                             CParallelRanges* pPool = nullptr) {
     // Each key is tagged with its position, so that a change in the order
     // of equal keys shows.
     std::vector<std::pair<Key, int>> aRecords;
@@ -23,7 +27,11 @@ void ExpectSortsAsStableSort(const std::vector<Key>& aKeys, Less less, KeyOf key
     std::stable_sort(aExpected.begin(), aExpected.end(),
                      [&](const auto& l, const auto& r) { return less(l.first, r.first); });
     std::vector<std::pair<Key, int>> aBuffer;
-    StableRadixSort(aRecords, aBuffer, [&](const auto& record) { return keyOf(record.first); });
+    auto recordKey = [&](const auto& record) { return keyOf(record.first); };
+    if (pPool != nullptr)
+        StableRadixSort(aRecords, aBuffer, recordKey, pPool, 64); // many small ranges
+    else
+        StableRadixSort(aRecords, aBuffer, recordKey);
     ASSERT_EQ(aRecords.size(), aExpected.size());
     for (std::size_t i = 0; i < aRecords.size(); ++i)
         EXPECT_EQ(aRecords[i].second, aExpected[i].second) << "at " << i;
@@ -63,4 +71,19 @@ TEST(StableRadixSort, FloatsDescendingWithSignedZeros) {
                              3.5f, 3.5000002f, 1e30f},
                             std::uniform_real_distribution<float>(-1e6f, 1e6f), 9);
     ExpectSortsAsStableSort(aKeys, std::greater<float>(), DescendingKey);
+}
+
+TEST(StableRadixSort, RangesOnAPoolMergeInRangeOrder) {
+    CParallelRanges pool(3);
+    const std::vector<int> aKeys =
+        KeysWithTies<int>({0, -1, 1, INT32_MIN, INT32_MAX, 2047, 2048, 1 << 22, -(1 << 22)},
+                          std::uniform_int_distribution<int>(INT32_MIN, INT32_MAX), 11);
+    ASSERT_GT(pool.RangeCount(aKeys.size(), 64), 8);
+    ExpectSortsAsStableSort(aKeys, std::less<int>(), AscendingKey, &pool);
+    // Keys already in order, and one value only (every pass skipped).
+    std::vector<int> aSorted = aKeys;
+    std::sort(aSorted.begin(), aSorted.end());
+    ExpectSortsAsStableSort(aSorted, std::less<int>(), AscendingKey, &pool);
+    ExpectSortsAsStableSort(std::vector<int>(3000, 3), std::less<int>(), AscendingKey, &pool);
+    ExpectSortsAsStableSort(std::vector<int>{}, std::less<int>(), AscendingKey, &pool);
 }

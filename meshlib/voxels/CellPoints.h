@@ -7,7 +7,9 @@
 // by cell, the earlier store order kept within a cell; points of no cell
 // last), so the passes that walk the cells read the store front to back
 // whatever order the scan delivered the points in.
-// A list can only shrink after it is built (block reduction).
+// A list can only shrink after it is built (block reduction). With a worker
+// pool the cells are found, sorted and the store rewritten in ranges; the
+// lists are the same for any number of ranges.
 #pragma once
 
 #include "meshlib/files/MeshPoint.h"
@@ -17,13 +19,15 @@
 #include <cstdint>
 #include <vector>
 
+class CParallelRanges;
 class CVoxelGrid;
 
 class CCellPoints {
 public:
     // Builds the lists: every point goes to the list of its grid cell. The
-    // store's points are reordered into list order.
-    void Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPoints);
+    // store's points are reordered into list order. pPool may be null.
+    void Assign(const CVoxelGrid& grid, tagMESH_POINT* pPoints, int nPoints,
+                CParallelRanges* pPool = nullptr);
     void Free();
 
     // Occupied cells in ascending cell number ("slot" o = 0 .. count-1).
@@ -42,10 +46,17 @@ public:
     void KeepBlock(int nSlot, int nBlock);
 
 private:
-    // Rewrites the store in the order of the sorted (cell, index) pairs,
-    // followed by the points of no cell.
-    void StoreInListOrder(const std::vector<std::uint64_t>& aPairs,
-                          const std::vector<std::int32_t>& aOutside);
+    // A (cell, point index) pair, the cell in the high half. Made without a
+    // value, so that the arrays of pairs are first written (their fresh
+    // pages faulted in) by the passes on the pool, not by their sizing.
+    struct tagCELL_PAIR {
+        std::uint64_t nPair;
+        tagCELL_PAIR() {} // leaves nPair unset on purpose
+    };
+    using CCellPairs = std::vector<tagCELL_PAIR>;
+
+    // Rewrites the store in the order of the sorted (cell, index) pairs.
+    void StoreInListOrder(const CCellPairs& aPairs, CParallelRanges* pPool);
 
     tagMESH_POINT* m_pPoints = nullptr;
     CLargeVector<std::int32_t> m_aCell;

@@ -2,10 +2,13 @@
 
 #include "meshlib/files/MeshPoint.h"
 #include "meshlib/pipeline/MeshProgress.h"
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/AxisCells.h"
 #include "meshlib/voxels/CellKeyMap.h"
 #include "meshlib/voxels/GridLimits.h"
 
+#include <atomic>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -26,7 +29,8 @@ float StartSize(const float boxMin[3], const float boxMax[3]) {
 
 // Occupied cells as one bit per cell of the box: for boxes of no more
 // cells than BITS_PER_POINT per point, far smaller than a hash
-// of the cells and without its probing.
+// of the cells and without its probing. Several threads may add cells at
+// once; the count is taken after they are done.
 class COccupiedBits {
 public:
     static constexpr std::int64_t BITS_PER_POINT = 64;
@@ -38,16 +42,21 @@ public:
     explicit COccupiedBits(const std::int64_t aCells[3])
         : m_aWords(static_cast<std::size_t>((aCells[0] * aCells[1] * aCells[2] + 63) / 64), 0) {}
     void Add(std::uint64_t nCell) {
-        std::uint64_t& nWord = m_aWords[static_cast<std::size_t>(nCell >> 6)];
+        std::atomic_ref<std::uint64_t> word(m_aWords[static_cast<std::size_t>(nCell >> 6)]);
         const std::uint64_t nBit = std::uint64_t{1} << (nCell & 63);
-        m_nCount += (nWord & nBit) == 0;
-        nWord |= nBit;
+        // Most cells are met many times: only the first meeting writes.
+        if ((word.load(std::memory_order_relaxed) & nBit) == 0)
+            word.fetch_or(nBit, std::memory_order_relaxed);
     }
-    std::size_t GetCount() const { return m_nCount; }
+    std::size_t GetCount() const {
+        std::size_t nCount = 0;
+        for (const std::uint64_t nWord : m_aWords)
+            nCount += static_cast<std::size_t>(std::popcount(nWord));
+        return nCount;
+    }
 
 private:
     std::vector<std::uint64_t> m_aWords;
-    std::size_t m_nCount = 0;
 };
 
 // Occupied cells as packed cell keys in a hash, for boxes of many cells.
@@ -63,7 +72,8 @@ private:
 } // namespace
 
 int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPoints, int nPoints,
-                                       const float boxMin[3], const float boxMax[3]) {
+                                       const float boxMin[3], const float boxMax[3],
+                                       CParallelRanges* pPool) {
     std::int64_t aCells[3];
     float aExtent[3];
     for (int a = 0; a < 3; ++a) {
@@ -77,16 +87,20 @@ int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPo
     const CAxisCells z(boxMin[2], aExtent[2], aCells[2]);
     // Points come in scan order, so a point often lies in the cell of the
     // one before; the set is asked only when the cell changes.
-    auto countCells = [&](auto key, auto& occupied) {
-        std::uint64_t nPrevious = ~std::uint64_t{0};
-        for (int n = 0; n < nPoints; ++n) {
-            const tagMESH_POINT& point = pPoints[n];
-            const std::uint64_t nKey =
-                key(x.IndexOf(point.x), y.IndexOf(point.y), z.IndexOf(point.z));
-            if (nKey != nPrevious)
-                occupied.Add(nKey);
-            nPrevious = nKey;
-        }
+    auto countCells = [&](auto key, auto& occupied, CParallelRanges* pRangePool) {
+        pool_ranges::RunRanges(
+            pRangePool, static_cast<std::size_t>(nPoints), pool_ranges::POINTS_PER_RANGE,
+            [&](int, std::size_t nBegin, std::size_t nEnd) {
+                std::uint64_t nPrevious = ~std::uint64_t{0};
+                for (std::size_t n = nBegin; n < nEnd; ++n) {
+                    const tagMESH_POINT& point = pPoints[n];
+                    const std::uint64_t nKey =
+                        key(x.IndexOf(point.x), y.IndexOf(point.y), z.IndexOf(point.z));
+                    if (nKey != nPrevious)
+                        occupied.Add(nKey);
+                    nPrevious = nKey;
+                }
+            });
         return occupied.GetCount();
     };
     std::size_t nOccupied = 0;
@@ -97,12 +111,12 @@ int CCellSizeSearch::MeanPointsPerCell(float fCellSize, const tagMESH_POINT* pPo
                 return i + static_cast<std::uint64_t>(aCells[0]) *
                                (j + static_cast<std::uint64_t>(aCells[1]) * k);
             },
-            occupied);
+            occupied, pPool);
     } else {
         COccupiedKeys occupied(static_cast<std::size_t>(nPoints) / 4 + 16);
         nOccupied = countCells([](std::uint64_t i, std::uint64_t j,
                                   std::uint64_t k) { return i | (j << 21) | (k << 42); },
-                               occupied);
+                               occupied, nullptr);
     }
     if (nOccupied == 0)
         return 0;
@@ -120,7 +134,7 @@ float CCellSizeSearch::Find(const tagMESH_POINT* pPoints, int nPoints, const flo
             m_pProgress->CheckCancel();
         const int nMean = GridCellCount(boxMin, boxMax, fSize) < 0
                               ? -1
-                              : MeanPointsPerCell(fSize, pPoints, nPoints, boxMin, boxMax);
+                              : MeanPointsPerCell(fSize, pPoints, nPoints, boxMin, boxMax, m_pPool);
         if (nMean < 0) {
             if (nStep == 0)
                 ThrowGridTooLarge();

@@ -173,21 +173,24 @@ void CGridCleanup::RemoveLooseBridges(CVoxelGrid& grid, int nOpenSides) {
 void CGridCleanup::TrimInside(CVoxelGrid& grid, int nOpenSides) {
     grid.ClearWorkBits();
     tagGRID_WALK walk(grid);
+    // A frame holds its cell's position: the walk steps from it to its
+    // neighbours, so no position is ever worked out from a cell number.
     struct tagFRAME {
         int nCell;
         int nDir;
         int nEmpty;
+        int aPos[3];
     };
     std::vector<tagFRAME> aStack;
     auto isMarked = [&walk](int nCell) { return (walk.pCells[nCell] & CVoxelGrid::MARK_BIT) != 0; };
-    auto enter = [&](int nCell) {
+    auto enter = [&](int nCell, const int aPos[3]) {
         if (isMarked(nCell) || walk.State(nCell) != CVoxelGrid::CELL_INSIDE)
             return;
         walk.pCells[nCell] |= CVoxelGrid::MARK_BIT;
-        aStack.push_back({nCell, 0, 0});
+        aStack.push_back({nCell, 0, 0, {aPos[0], aPos[1], aPos[2]}});
     };
-    ForEachCell(walk, [&](const int*, int nStart) {
-        enter(nStart);
+    ForEachCell(walk, [&](const int aStartPos[3], int nStart) {
+        enter(nStart, aStartPos);
         while (!aStack.empty()) {
             tagFRAME& frame = aStack.back();
             if (frame.nDir == 6) {
@@ -200,16 +203,17 @@ void CGridCleanup::TrimInside(CVoxelGrid& grid, int nOpenSides) {
             const int a = nDir / 2;
             if ((nOpenSides >> nDir) & 1)
                 continue;
-            int i[3];
-            grid.CellCoords(frame.nCell, i[0], i[1], i[2]);
             const bool bPlus = nDir & 1;
-            if (bPlus ? i[a] >= walk.aCells[a] - 1 : i[a] <= 0)
+            if (bPlus ? frame.aPos[a] >= walk.aCells[a] - 1 : frame.aPos[a] <= 0)
                 continue;
             const int nNeighbour = frame.nCell + (bPlus ? walk.aStride[a] : -walk.aStride[a]);
-            if (walk.State(nNeighbour) == CVoxelGrid::CELL_EMPTY)
+            if (walk.State(nNeighbour) == CVoxelGrid::CELL_EMPTY) {
                 ++frame.nEmpty;
-            else
-                enter(nNeighbour); // may grow the stack: frame is not used after this
+                continue;
+            }
+            int aNeighbourPos[3] = {frame.aPos[0], frame.aPos[1], frame.aPos[2]};
+            aNeighbourPos[a] += bPlus ? 1 : -1;
+            enter(nNeighbour, aNeighbourPos); // may grow the stack: frame is not used after this
         }
     });
     grid.ClearWorkBits();

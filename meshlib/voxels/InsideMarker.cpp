@@ -1,13 +1,19 @@
 #include "meshlib/voxels/InsideMarker.h"
 
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/OpenSheetMarker.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace {
 // The six ray bits sit above the two state bits of a cell byte.
 constexpr int RAY_SHIFT = 2;
+
+// Cells of one range of the vote on the worker pool.
+constexpr std::size_t CELLS_PER_RANGE = 65536;
 
 bool IsEmpty(std::uint8_t nCell) {
     return (nCell & CVoxelGrid::STATE_MASK) == 0;
@@ -41,7 +47,7 @@ void CInsideMarker::Mark(CVoxelGrid& grid, int nOpenSides) {
     CastRays(grid, nOpenSides);
     VoteRays(grid, nOpenSides);
     grid.ClearWorkBits();
-    MarkBehindOpenSheet(grid, nOpenSides);
+    MarkBehindOpenSheet(grid, nOpenSides, m_pPool);
     MarkEnclosed(grid);
 }
 
@@ -49,7 +55,6 @@ void CInsideMarker::CastRays(CVoxelGrid& grid, int nOpenSides) {
     const int aCells[3] = {grid.m_nCellsX, grid.m_nCellsY, grid.m_nCellsZ};
     const int aStride[3] = {1, grid.m_nCellsX, grid.m_nCellsX * grid.m_nCellsY};
     std::uint8_t* pCells = grid.CellBytes();
-    std::vector<char> aParity, aPreviousFull;
     for (int a = 0; a < 3; ++a) {
         const int b = (a + 1) % 3;
         const int c = (a + 2) % 3;
@@ -60,31 +65,33 @@ void CInsideMarker::CastRays(CVoxelGrid& grid, int nOpenSides) {
         const bool bOpenHigh = (nOpenSides >> (2 * a + 1)) & 1;
         const auto nBitLow = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a));
         const auto nBitHigh = static_cast<std::uint8_t>(1 << (RAY_SHIFT + 2 * a + 1));
-        if (a != 0) {
-            // Rows along y or z: walked side by side along x, one layer of
-            // the remaining axis at a time.
-            const int o = b == 0 ? c : b;
-            const int nWidth = aCells[0] - 2;
-            if (nWidth <= 0)
-                continue;
-            for (int io = 1; io <= aCells[o] - 2; ++io) {
-                const int nBase = io * aStride[o] + 1;
-                WalkRows(pCells, nBase + aStride[a], aStride[a], nInner, nWidth, bOpenLow, nBitLow,
-                         aParity, aPreviousFull);
-                WalkRows(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, nWidth,
-                         bOpenHigh, nBitHigh, aParity, aPreviousFull);
-            }
+        // Rows along y or z are walked side by side along x, one layer of
+        // the remaining axis at a time; rows along x one by one, the layers
+        // along y. The layers share no cell, so they are walked in ranges.
+        const int o = a == 0 ? b : (b == 0 ? c : b);
+        const int nWidth = a == 0 ? 1 : aCells[0] - 2;
+        const int nLayers = aCells[o] - 2;
+        if (nWidth <= 0 || nLayers <= 0)
             continue;
-        }
-        for (int ib = 1; ib <= aCells[b] - 2; ++ib) {
-            for (int ic = 1; ic <= aCells[c] - 2; ++ic) {
-                const int nBase = ib * aStride[b] + ic * aStride[c];
-                WalkRows(pCells, nBase + aStride[a], aStride[a], nInner, 1, bOpenLow, nBitLow,
-                         aParity, aPreviousFull);
-                WalkRows(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, 1, bOpenHigh,
-                         nBitHigh, aParity, aPreviousFull);
-            }
-        }
+        pool_ranges::RunRanges(
+            m_pPool, static_cast<std::size_t>(nLayers), 1,
+            [&](int, std::size_t nFirst, std::size_t nEnd) {
+                std::vector<char> aParity, aPreviousFull;
+                for (int io = static_cast<int>(nFirst) + 1; io <= static_cast<int>(nEnd); ++io) {
+                    auto walkBoth = [&](int nBase) {
+                        WalkRows(pCells, nBase + aStride[a], aStride[a], nInner, nWidth, bOpenLow,
+                                 nBitLow, aParity, aPreviousFull);
+                        WalkRows(pCells, nBase + nInner * aStride[a], -aStride[a], nInner, nWidth,
+                                 bOpenHigh, nBitHigh, aParity, aPreviousFull);
+                    };
+                    if (a != 0) {
+                        walkBoth(io * aStride[o] + 1);
+                        continue;
+                    }
+                    for (int ic = 1; ic <= aCells[c] - 2; ++ic)
+                        walkBoth(io * aStride[b] + ic * aStride[c]);
+                }
+            });
     }
 }
 
@@ -92,26 +99,30 @@ void CInsideMarker::VoteRays(CVoxelGrid& grid, int nOpenSides) {
     if ((nOpenSides & 0x3F) == 0)
         return;
     std::uint8_t* pCells = grid.CellBytes();
-    for (int n = 0; n < grid.GetCellCount(); ++n) {
-        if (!IsEmpty(pCells[n]))
-            continue;
-        const int nBits = pCells[n] >> RAY_SHIFT;
-        const int nX = nBits & 0x03;
-        const int nY = (nBits >> 2) & 0x03;
-        const int nZ = (nBits >> 4) & 0x03;
-        const int nSet = (nX & 1) + (nX >> 1) + (nY & 1) + (nY >> 1) + (nZ & 1) + (nZ >> 1);
-        if (nSet <= 3 || nX == 0 || nY == 0 || nZ == 0)
-            continue;
-        bool bInside;
-        if (nOpenSides & 0x03)
-            bInside = nY == 3 || nZ == 3;
-        else if (nOpenSides & 0x0C)
-            bInside = nX == 3 || nZ == 3;
-        else
-            bInside = nX == 3 || nY == 3;
-        if (bInside)
-            grid.SetState(n, CVoxelGrid::CELL_INSIDE);
-    }
+    pool_ranges::RunRanges(m_pPool, static_cast<std::size_t>(grid.GetCellCount()), CELLS_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t n = nBegin; n < nEnd; ++n) {
+                                   if (!IsEmpty(pCells[n]))
+                                       continue;
+                                   const int nBits = pCells[n] >> RAY_SHIFT;
+                                   const int nX = nBits & 0x03;
+                                   const int nY = (nBits >> 2) & 0x03;
+                                   const int nZ = (nBits >> 4) & 0x03;
+                                   const int nSet = (nX & 1) + (nX >> 1) + (nY & 1) + (nY >> 1) +
+                                                    (nZ & 1) + (nZ >> 1);
+                                   if (nSet <= 3 || nX == 0 || nY == 0 || nZ == 0)
+                                       continue;
+                                   bool bInside;
+                                   if (nOpenSides & 0x03)
+                                       bInside = nY == 3 || nZ == 3;
+                                   else if (nOpenSides & 0x0C)
+                                       bInside = nX == 3 || nZ == 3;
+                                   else
+                                       bInside = nX == 3 || nY == 3;
+                                   if (bInside)
+                                       grid.SetState(static_cast<int>(n), CVoxelGrid::CELL_INSIDE);
+                               }
+                           });
 }
 
 // A cell is enclosed when a walk in each direction meets a non-empty cell

@@ -1,10 +1,13 @@
 #include "meshlib/voxels/OpenSheetMarker.h"
 
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/SheetColumns.h"
 #include "meshlib/voxels/VoteHollows.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -14,6 +17,9 @@ constexpr int OPEN_HIGH_Z = 0x20;
 
 // Work bit of the cells found behind a sheet, before the opening.
 constexpr std::uint8_t BEHIND_BIT = 0x80;
+
+// Columns of one range of the walk on the worker pool.
+constexpr std::size_t COLUMNS_PER_RANGE = 4096;
 
 int StateOf(std::uint8_t nCell) {
     return nCell & CVoxelGrid::STATE_MASK;
@@ -98,7 +104,7 @@ void MarkOuterLayer(std::uint8_t* pOuter, const std::uint8_t* pInner,
 }
 } // namespace
 
-void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides) {
+void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides, CParallelRanges* pPool) {
     if ((nOpenSides & (OPEN_LOW_Z | OPEN_HIGH_Z)) == 0)
         return;
     const int nX = grid.m_nCellsX;
@@ -116,30 +122,48 @@ void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides) {
     // The walk from the material side: a cell is in front of the sheet when
     // an odd number of runs lies between it and that side. The outermost
     // layer is never a sheet cell and changes no parity: it is marked last.
-    std::vector<std::uint8_t> aFront(nLayer, 0), aPrevious(nLayer, 0);
-    std::vector<std::uint8_t> aKeep(nLayer), aScratch(nLayer);
-    for (int n = 1; n < nZ; ++n) {
-        std::uint8_t* pLayer = columns.Layer(grid, n);
-        bool bBehind = false;
-        for (std::size_t c = 0; c < nLayer; ++c) {
-            const std::uint8_t bSheet = CSheetColumns::IsSheet(pLayer[c]);
-            aFront[c] ^= bSheet & !aPrevious[c];
-            aPrevious[c] = bSheet;
-            if (!aSheet[c] || bSheet)
-                continue;
-            const int nState = StateOf(pLayer[c]);
-            if (aFront[c]) {
-                if (nState == CVoxelGrid::CELL_INSIDE)
-                    pLayer[c] &= static_cast<std::uint8_t>(~CVoxelGrid::STATE_MASK);
-            } else if (nState == CVoxelGrid::CELL_EMPTY) {
-                pLayer[c] |= BEHIND_BIT;
-                bBehind = true;
+    // The walk of a column reads and changes only that column's cells, and
+    // a layer's opening only that layer's cells (never a sheet cell, which
+    // is all the walk reads of other layers): the columns are walked in
+    // ranges, then the layers opened in ranges.
+    std::vector<std::uint8_t> aLayerBehind(static_cast<std::size_t>(nZ), 0);
+    pool_ranges::RunRanges(
+        pPool, nLayer, COLUMNS_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
+            std::vector<std::uint8_t> aFront(nEnd - nBegin, 0), aPrevious(nEnd - nBegin, 0);
+            for (int n = 1; n < nZ; ++n) {
+                std::uint8_t* pLayer = columns.Layer(grid, n);
+                bool bBehind = false;
+                for (std::size_t c = nBegin; c < nEnd; ++c) {
+                    const std::uint8_t bSheet = CSheetColumns::IsSheet(pLayer[c]);
+                    aFront[c - nBegin] ^= bSheet & !aPrevious[c - nBegin];
+                    aPrevious[c - nBegin] = bSheet;
+                    if (!aSheet[c] || bSheet)
+                        continue;
+                    const int nState = StateOf(pLayer[c]);
+                    if (aFront[c - nBegin]) {
+                        if (nState == CVoxelGrid::CELL_INSIDE)
+                            pLayer[c] &= static_cast<std::uint8_t>(~CVoxelGrid::STATE_MASK);
+                    } else if (nState == CVoxelGrid::CELL_EMPTY) {
+                        pLayer[c] |= BEHIND_BIT;
+                        bBehind = true;
+                    }
+                }
+                if (bBehind)
+                    std::atomic_ref<std::uint8_t>(aLayerBehind[static_cast<std::size_t>(n)])
+                        .store(1, std::memory_order_relaxed);
             }
-        }
-        if (bBehind) {
-            OpenLayer(pLayer, nX, nY, aKeep, aScratch);
-            SetInside(pLayer, aKeep);
-        }
-    }
+        });
+    pool_ranges::RunRanges(pPool, static_cast<std::size_t>(nZ - 1), 1,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               std::vector<std::uint8_t> aKeep(nLayer), aScratch(nLayer);
+                               for (std::size_t n = nBegin + 1; n <= nEnd; ++n) {
+                                   if (!aLayerBehind[n])
+                                       continue;
+                                   std::uint8_t* pLayer = columns.Layer(grid, static_cast<int>(n));
+                                   OpenLayer(pLayer, nX, nY, aKeep, aScratch);
+                                   SetInside(pLayer, aKeep);
+                               }
+                           });
+    std::vector<std::uint8_t> aKeep(nLayer), aScratch(nLayer);
     MarkOuterLayer(columns.Layer(grid, 0), columns.Layer(grid, 1), aSheet, nX, nY, aKeep, aScratch);
 }

@@ -33,7 +33,9 @@
 // cubes between the two layers.
 #pragma once
 
+class CParallelRanges;
 class CVoxelGrid;
 
-// Needs the grid's work bits clear; leaves them clear.
-void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides);
+// Needs the grid's work bits clear; leaves them clear. pPool (may be null)
+// walks the columns and opens the layers in ranges; the marks are the same.
+void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides, CParallelRanges* pPool = nullptr);

@@ -47,8 +47,8 @@ void CVoxelGrid::Free() {
     m_points.Free();
 }
 
-void CVoxelGrid::AssignPoints(tagMESH_POINT* pPoints, int nPoints) {
-    m_points.Assign(*this, pPoints, nPoints);
+void CVoxelGrid::AssignPoints(tagMESH_POINT* pPoints, int nPoints, CParallelRanges* pPool) {
+    m_points.Assign(*this, pPoints, nPoints, pPool);
     for (int nSlot = 0; nSlot < m_points.GetOccupiedCount(); ++nSlot)
         SetState(m_points.GetCellOf(nSlot), CELL_SURFACE);
     ClearWorkBits();

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <vector>
 
+class CParallelRanges;
 struct tagMESH_POINT;
 
 class CVoxelGrid {
@@ -35,8 +36,9 @@ public:
     void Build(const float boxMin[3], const float boxMax[3], float fCellSize);
     // Appends every point to its cell (reordering the store cell by cell,
     // see CCellPoints), makes occupied cells surface cells and reduces cells
-    // that mix scan blocks to one block.
-    void AssignPoints(tagMESH_POINT* pPoints, int nPoints);
+    // that mix scan blocks to one block. pPool (may be null) sorts the
+    // points into their cells in ranges.
+    void AssignPoints(tagMESH_POINT* pPoints, int nPoints, CParallelRanges* pPool = nullptr);
     void Free();
 
     int GetCellCount() const { return static_cast<int>(m_aCells.size()); }

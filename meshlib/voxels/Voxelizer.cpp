@@ -2,26 +2,51 @@
 
 #include "meshlib/files/MeshPoint.h"
 #include "meshlib/pipeline/MeshProgress.h"
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/CellSizeSearch.h"
 #include "meshlib/voxels/GridCleanup.h"
 #include "meshlib/voxels/InsideMarker.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <vector>
 
 namespace {
-void PointBox(const tagMESH_POINT* pPoints, int nPoints, float boxMin[3], float boxMax[3]) {
-    boxMin[0] = boxMax[0] = pPoints[0].x;
-    boxMin[1] = boxMax[1] = pPoints[0].y;
-    boxMin[2] = boxMax[2] = pPoints[0].z;
-    for (int n = 1; n < nPoints; ++n) {
-        const float p[3] = {pPoints[n].x, pPoints[n].y, pPoints[n].z};
-        for (int a = 0; a < 3; ++a) {
-            if (p[a] < boxMin[a])
-                boxMin[a] = p[a];
-            if (p[a] > boxMax[a])
-                boxMax[a] = p[a];
+// The box of the points: the first point, widened by each range's box (the
+// same whatever the ranges, as minimum and maximum do not depend on the
+// order; points that compare with nothing are passed over as before).
+void PointBox(const tagMESH_POINT* pPoints, int nPoints, CParallelRanges* pPool, float boxMin[3],
+              float boxMax[3]) {
+    const auto nCount = static_cast<std::size_t>(nPoints);
+    constexpr float INF = std::numeric_limits<float>::infinity();
+    const int nRanges = pool_ranges::RangeCount(pPool, nCount, pool_ranges::POINTS_PER_RANGE);
+    std::vector<std::array<float, 6>> aBoxes(static_cast<std::size_t>(nRanges),
+                                             {INF, INF, INF, -INF, -INF, -INF});
+    pool_ranges::RunRanges(pPool, nCount, pool_ranges::POINTS_PER_RANGE,
+                           [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+                               std::array<float, 6>& box = aBoxes[nRange];
+                               for (std::size_t n = nBegin; n < nEnd; ++n) {
+                                   const float p[3] = {pPoints[n].x, pPoints[n].y, pPoints[n].z};
+                                   for (int a = 0; a < 3; ++a) {
+                                       if (p[a] < box[a])
+                                           box[a] = p[a];
+                                       if (p[a] > box[3 + a])
+                                           box[3 + a] = p[a];
+                                   }
+                               }
+                           });
+    const float aFirst[3] = {pPoints[0].x, pPoints[0].y, pPoints[0].z};
+    for (int a = 0; a < 3; ++a) {
+        boxMin[a] = boxMax[a] = aFirst[a];
+        for (const std::array<float, 6>& box : aBoxes) {
+            if (box[a] < boxMin[a])
+                boxMin[a] = box[a];
+            if (box[3 + a] > boxMax[a])
+                boxMax[a] = box[3 + a];
         }
     }
 }
@@ -63,24 +88,28 @@ int CVoxelizer::Voxelize(tagMESH_POINT* pPoints, int nPoints, CVoxelGrid& grid, 
     if (nPoints <= 0)
         return 1;
     float boxMin[3], boxMax[3];
-    PointBox(pPoints, nPoints, boxMin, boxMax);
+    PointBox(pPoints, nPoints, m_pPool, boxMin, boxMax);
     for (int a = 0; a < 3; ++a) {
         m_vOrigin[a] = boxMin[a] - (boxMax[a] - boxMin[a]);
         boxMin[a] -= m_vOrigin[a];
         boxMax[a] -= m_vOrigin[a];
     }
-    for (int n = 0; n < nPoints; ++n) {
-        pPoints[n].x -= m_vOrigin[0];
-        pPoints[n].y -= m_vOrigin[1];
-        pPoints[n].z -= m_vOrigin[2];
-    }
+    pool_ranges::RunRanges(m_pPool, static_cast<std::size_t>(nPoints),
+                           pool_ranges::POINTS_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t n = nBegin; n < nEnd; ++n) {
+                                   pPoints[n].x -= m_vOrigin[0];
+                                   pPoints[n].y -= m_vOrigin[1];
+                                   pPoints[n].z -= m_vOrigin[2];
+                               }
+                           });
     const float fCellSize =
-        CCellSizeSearch(m_pProgress).Find(pPoints, nPoints, boxMin, boxMax, nGapSize);
+        CCellSizeSearch(m_pProgress, m_pPool).Find(pPoints, nPoints, boxMin, boxMax, nGapSize);
     grid.Build(boxMin, boxMax, fCellSize);
     SetProgress(10);
-    grid.AssignPoints(pPoints, nPoints);
+    grid.AssignPoints(pPoints, nPoints, m_pPool);
     BridgeGaps(grid);
-    CInsideMarker().Mark(grid, nOpenSides);
+    CInsideMarker(m_pPool).Mark(grid, nOpenSides);
     CGridCleanup().Clean(grid, nOpenSides);
     std::uint8_t* pCells = grid.CellBytes();
     for (int n = 0; n < grid.GetCellCount(); ++n) {

@@ -6,6 +6,7 @@
 // towards open sides) is marked inside and the grid is cleaned.
 #pragma once
 
+class CParallelRanges;
 class CVoxelGrid;
 class IMeshProgress;
 struct tagMESH_POINT;
@@ -14,6 +15,9 @@ class CVoxelizer {
 public:
     float m_vOrigin[3] = {0, 0, 0};
     IMeshProgress* m_pProgress = nullptr;
+    // Runs the passes over the points in ranges on several threads; null:
+    // on the caller's. The grid does not depend on it.
+    CParallelRanges* m_pPool = nullptr;
 
     explicit CVoxelizer(IMeshProgress* pProgress = nullptr) : m_pProgress(pProgress) {}
 
