@@ -8,10 +8,6 @@ void CMeshVertex::SetPosition(const VECTORF& v) {
     z = v.z;
 }
 
-bool CMeshEdge::Joins(int a, int b) const {
-    return (nEnd0 == a && nEnd1 == b) || (nEnd0 == b && nEnd1 == a);
-}
-
 bool CMeshEdge::HasFace(int nFace) const {
     return std::find(aFaces.begin(), aFaces.end(), nFace) != aFaces.end();
 }

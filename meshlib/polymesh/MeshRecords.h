@@ -45,7 +45,10 @@ struct CMeshEdge {
     int nEnd1 = -1;
     CEdgeFaceList aFaces; // faces containing the edge, each once
 
-    bool Joins(int a, int b) const;
+    // Inline: edge lookups call it for every edge of a vertex.
+    bool Joins(int a, int b) const {
+        return (nEnd0 == a && nEnd1 == b) || (nEnd0 == b && nEnd1 == a);
+    }
     // The end that is not v (nEnd0 when v is neither end).
     int OtherEnd(int v) const { return v == nEnd0 ? nEnd1 : nEnd0; }
     bool HasFace(int nFace) const;

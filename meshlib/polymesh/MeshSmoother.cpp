@@ -92,6 +92,8 @@ void CMeshRefiner::FollowFaceChanges() {
 void CMeshRefiner::DropSmoothingCopies() {
     m_pMesh->SetFaceJournal(nullptr);
     m_aFaceJournal.clear();
+    // The point coordinates' block serves the assignments after smoothing.
+    m_faceRecords.ReturnPoints(m_assigned);
     m_faceRecords.Clear();
     std::vector<VECTORF>().swap(m_aPositions);
 }
@@ -314,6 +316,7 @@ void CMeshRefiner::Smooth() {
             if (nPass > 0 && (dPrevious <= 0.0 || 1.0 - dMoved / dPrevious < 0.1))
                 break;
             dPrevious = dMoved;
+            m_faceRecords.ReturnPoints(m_assigned);
             ReassignPoints();
             m_faceRecords.TakePoints(mesh, m_assigned);
             ComputePriorities(aByNumber);

@@ -43,6 +43,10 @@ public:
     // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
     // y, z each) are swapped into aCoords, once per hand-out.
     void TakeSortedCoords(CLargeVector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
+    // Takes back storage for the sorted coordinates (as TakeSortedCoords
+    // handed out), so that the next hand-out writes into pages already in
+    // use instead of fresh ones. aCoords is left with the storage held here.
+    void ReturnSortedCoords(CLargeVector<float>& aCoords) { m_aSortedCoords.swap(aCoords); }
     // 0 for faces beyond the face slots of the last hand-out.
     std::uint32_t FirstOf(int nFace) const {
         if (nFace <= 0 || m_aEnd.empty())

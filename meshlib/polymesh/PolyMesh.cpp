@@ -47,18 +47,6 @@ void CPolyMesh::Clear() {
     m_nReservedFaces = 0;
 }
 
-CMeshVertex& CPolyMesh::Vertex(int v) {
-    const size_t nRegular = m_aVertices.size();
-    const size_t i = static_cast<size_t>(v);
-    return i < nRegular ? m_aVertices[i] : m_aTempVertices[i - nRegular];
-}
-
-const CMeshVertex& CPolyMesh::Vertex(int v) const {
-    const size_t nRegular = m_aVertices.size();
-    const size_t i = static_cast<size_t>(v);
-    return i < nRegular ? m_aVertices[i] : m_aTempVertices[i - nRegular];
-}
-
 int CPolyMesh::LinkedFaceCount() const {
     int n = 0;
     for (int f = 0; f < m_nFaces; ++f) {

@@ -30,8 +30,17 @@ public:
     int TotalVertexCount() const {
         return static_cast<int>(m_aVertices.size() + m_aTempVertices.size());
     }
-    CMeshVertex& Vertex(int v);
-    const CMeshVertex& Vertex(int v) const;
+    // Inline: the linking and repair steps look vertices up all the time.
+    CMeshVertex& Vertex(int v) {
+        const std::size_t nRegular = m_aVertices.size();
+        const std::size_t i = static_cast<std::size_t>(v);
+        return i < nRegular ? m_aVertices[i] : m_aTempVertices[i - nRegular];
+    }
+    const CMeshVertex& Vertex(int v) const {
+        const std::size_t nRegular = m_aVertices.size();
+        const std::size_t i = static_cast<std::size_t>(v);
+        return i < nRegular ? m_aVertices[i] : m_aTempVertices[i - nRegular];
+    }
     VECTORF VertexPosition(int v) const { return Vertex(v).Position(); }
     CMeshFace& Face(int f) { return m_aFaces[static_cast<std::size_t>(f)]; }
     const CMeshFace& Face(int f) const { return m_aFaces[static_cast<std::size_t>(f)]; }

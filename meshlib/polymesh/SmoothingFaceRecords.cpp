@@ -61,6 +61,11 @@ void CSmoothingFaceRecords::TakePoints(const CPolyMesh& mesh, CPointAssignment& 
     assigned.TakeSortedCoords(m_aCoords);
 }
 
+void CSmoothingFaceRecords::ReturnPoints(CPointAssignment& assigned) {
+    m_nPointFaces = 0;
+    assigned.ReturnSortedCoords(m_aCoords);
+}
+
 void CSmoothingFaceRecords::Clear() {
     CLargeVector<tagFACE_RECORD>().swap(m_aRecords);
     CLargeVector<float>().swap(m_aCoords);

@@ -39,6 +39,10 @@ public:
     // count from the last hand-out of the assignment (the faces' point lists
     // when they were empty before it).
     void TakePoints(const CPolyMesh& mesh, CPointAssignment& assigned);
+    // Gives the point coordinates' storage back to the assignment before its
+    // next hand-out: afterwards no face is covered by the point copy, and
+    // one block serves every assignment instead of two taking turns.
+    void ReturnPoints(CPointAssignment& assigned);
     // Forgets every copy and frees the storage.
     void Clear();
 

@@ -125,6 +125,52 @@ TEST_F(CopiesFixture, PointCopyHoldsEveryFacesPointsInListOrder) {
     EXPECT_FALSE(coords.CoversPoints(0));
 }
 
+TEST_F(CopiesFixture, ReturnedPointStorageServesTheNextHandOutAndCoversNothing) {
+    std::vector<tagMESH_POINT> aPoints(4);
+    for (int i = 0; i < 4; ++i) {
+        aPoints[static_cast<std::size_t>(i)].x = static_cast<float>(i);
+        aPoints[static_cast<std::size_t>(i)].y = 10.0f + static_cast<float>(i);
+        aPoints[static_cast<std::size_t>(i)].z = 20.0f + static_cast<float>(i);
+    }
+    CPointAssignment assigned;
+    CSmoothingFaceRecords coords;
+    // First hand-out: face 0 gets points 0 and 1, face 2 gets point 2.
+    assigned.Add(0, &aPoints[0]);
+    assigned.Add(2, &aPoints[2]);
+    assigned.Add(0, &aPoints[1]);
+    assigned.HandOut(m_mesh);
+    coords.TakePoints(m_mesh, assigned);
+    const float* pFirstBlock = coords.PointCoords(0);
+    coords.ReturnPoints(assigned);
+    for (int f = 0; f < 3; ++f)
+        EXPECT_FALSE(coords.CoversPoints(f)) << "face " << f;
+
+    // Second hand-out, the lists emptied as point assignment does: face 1
+    // gets point 3, face 2 points 1 and 0; written into the returned block.
+    for (int f = 0; f < 3; ++f)
+        m_mesh.Face(f).aPoints.clear();
+    assigned.Clear();
+    assigned.Add(2, &aPoints[1]);
+    assigned.Add(1, &aPoints[3]);
+    assigned.Add(2, &aPoints[0]);
+    assigned.HandOut(m_mesh);
+    coords.TakePoints(m_mesh, assigned);
+    EXPECT_EQ(coords.PointCoords(0), pFirstBlock) << "the returned block is used again";
+    const int aCount[] = {0, 1, 2};
+    const int aExpected[] = {3, 1, 0}; // points of faces 1, 2 in list order
+    const float* p = coords.PointCoords(0);
+    for (int f = 0; f < 3; ++f) {
+        ASSERT_TRUE(coords.CoversPoints(f));
+        EXPECT_EQ(coords.PointCount(f), aCount[f]) << "face " << f;
+    }
+    for (int i = 0; i < 3; ++i) {
+        const tagMESH_POINT& expected = aPoints[static_cast<std::size_t>(aExpected[i])];
+        EXPECT_EQ(p[3 * i], expected.x) << "point " << i;
+        EXPECT_EQ(p[3 * i + 1], expected.y) << "point " << i;
+        EXPECT_EQ(p[3 * i + 2], expected.z) << "point " << i;
+    }
+}
+
 TEST_F(CopiesFixture, WeightCopyCoversTheFacesBothTheMeshAndTheWeightsReach) {
     // The corners and points copied first stay as they were.
     CSmoothingFaceRecords copy;
