@@ -37,7 +37,11 @@ struct CMeshVertex {
     int nFlags = 0;
 
     VECTORF Position() const { return {x, y, z}; }
-    void SetPosition(const VECTORF& v);
+    void SetPosition(const VECTORF& v) {
+        x = v.x;
+        y = v.y;
+        z = v.z;
+    }
 };
 
 struct CMeshEdge {
@@ -55,8 +59,23 @@ struct CMeshEdge {
 };
 
 // The entries of a vertex list other than v, in list order: the first two
-// go to nFirst and nSecond; true when there are at least two.
-bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirst, int& nSecond);
+// go to nFirst and nSecond; true when there are at least two. Inline: the
+// smoothing asks it for every face around every vertex it moves.
+inline bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int& nFirst,
+                            int& nSecond) {
+    int nFound = 0;
+    for (std::size_t i = 0; i < nCount; ++i) {
+        const int w = pVertices[i];
+        if (w == v)
+            continue;
+        if (nFound == 0)
+            nFirst = w;
+        else if (nFound == 1)
+            nSecond = w;
+        ++nFound;
+    }
+    return nFound >= 2;
+}
 
 struct CMeshFace {
     CPolyMesh* pOwner = nullptr;
@@ -72,11 +91,27 @@ struct CMeshFace {
 
     bool HasVertex(int v) const;
     // a immediately followed by b in the vertex list, cyclically.
-    bool HasDirectedEdge(int a, int b) const;
+    bool HasDirectedEdge(int a, int b) const {
+        const int* pVertices = aVertices.data();
+        const std::size_t n = aVertices.size();
+        for (std::size_t i = 0; i < n; ++i) {
+            if (pVertices[i] == a && pVertices[i + 1 == n ? 0 : i + 1] == b)
+                return true;
+        }
+        return false;
+    }
     // The two vertices of a triangle other than v, in list order.
-    bool OtherVertices(int v, int& nFirst, int& nSecond) const;
+    bool OtherVertices(int v, int& nFirst, int& nSecond) const {
+        return OtherVerticesOf(aVertices.data(), aVertices.size(), v, nFirst, nSecond);
+    }
     // The first vertex that is neither a nor b, -1 if none.
-    int ThirdVertex(int a, int b) const;
+    int ThirdVertex(int a, int b) const {
+        for (int w : aVertices) {
+            if (w != a && w != b)
+                return w;
+        }
+        return -1;
+    }
     // Replaces the first occurrence of a by b.
     bool ReplaceVertex(int a, int b);
     void ShiftVertexNumbers(int nDelta);

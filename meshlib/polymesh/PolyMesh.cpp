@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -12,10 +13,20 @@ template <typename List, typename T> bool AddOnce(List& list, T value) {
     return true;
 }
 
+// Removes the first entry equal to the value, keeping the order of the
+// rest. The lists are a few entries long: the entries after it move down one
+// by one, cheaper than a call to move a few bytes.
 template <typename List, typename T> void RemoveValue(List& list, T value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end())
-        list.erase(it);
+    T* pItems = list.data();
+    const std::size_t n = list.size();
+    std::size_t i = 0;
+    while (i < n && pItems[i] != value)
+        ++i;
+    if (i == n)
+        return;
+    for (; i + 1 < n; ++i)
+        pItems[i] = pItems[i + 1];
+    list.pop_back();
 }
 
 // Renumbers a list of face numbers through an old-to-new table, dropping
@@ -103,25 +114,17 @@ CMeshEdge* CPolyMesh::NewEdge() {
     return pEdge;
 }
 
-CMeshEdge* CPolyMesh::FindEdge(int a, int b) const {
-    if (a == b)
-        return nullptr;
-    for (CMeshEdge* pEdge : Vertex(a).aEdges) {
-        if (pEdge->Joins(a, b))
-            return pEdge;
-    }
-    return nullptr;
-}
-
 void CPolyMesh::LinkFace(CMeshFace& face) {
     if (m_pFaceJournal != nullptr)
         m_pFaceJournal->push_back(face.nId);
+    // Nothing below changes the face's vertex list.
+    const int* pVertices = face.aVertices.data();
     const size_t n = face.aVertices.size();
-    for (int v : face.aVertices)
-        AddOnce(Vertex(v).aFaces, face.nId);
+    for (size_t i = 0; i < n; ++i)
+        AddOnce(Vertex(pVertices[i]).aFaces, face.nId);
     for (size_t i = 0; i < n; ++i) {
-        const int a = face.aVertices[i];
-        const int b = face.aVertices[(i + 1) % n];
+        const int a = pVertices[i];
+        const int b = pVertices[i + 1 == n ? 0 : i + 1];
         CMeshEdge* pEdge = FindEdge(a, b);
         if (pEdge == nullptr) {
             pEdge = NewEdge();

@@ -45,6 +45,46 @@ TEST(PolyMeshLinks, UnlinkDropsEdgesWithoutFacesFromTheirEnds) {
     ExpectConsistentLinks(mesh);
 }
 
+// A fan of ten triangles around vertex 0 (more faces and edges than its
+// lists hold inline), rim vertices 1 .. 10.
+int AddTestFan(CPolyMesh& mesh) {
+    const int nCentre = AddTestVertex(mesh, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        AddTestVertex(mesh, static_cast<float>(i % 4), static_cast<float>(i / 4) + 1.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        AddTestFace(mesh, {nCentre, 1 + i, 1 + (i + 1) % 10});
+    return nCentre;
+}
+
+// The far ends of a vertex's edges, in list order.
+std::vector<int> EdgeFarEnds(const CPolyMesh& mesh, int v) {
+    std::vector<int> aEnds;
+    for (const CMeshEdge* pEdge : mesh.Vertex(v).aEdges)
+        aEnds.push_back(pEdge->OtherEnd(v));
+    return aEnds;
+}
+
+TEST(PolyMeshLinks, UnlinkKeepsTheOrderOfTheRemainingLinks) {
+    CPolyMesh mesh;
+    const int c = AddTestFan(mesh);
+    ASSERT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Each unlink takes the face out of its corners' lists and drops the
+    // edges it leaves without faces; the rest keep their order. Face 3
+    // (0, 4, 5) shares both its edges at the centre; the edge to 1 goes with
+    // the second of faces 0 and 9, the edge to 10 with the second of 9 and 8.
+    mesh.UnlinkFace(mesh.Face(3));
+    EXPECT_EQ(mesh.Vertex(c).aFaces, (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(mesh.Vertex(4).aFaces, (std::vector<int>{2}));
+    mesh.UnlinkFace(mesh.Face(0));
+    mesh.UnlinkFace(mesh.Face(9));
+    EXPECT_EQ(mesh.Vertex(c).aFaces, (std::vector<int>{1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    mesh.UnlinkFace(mesh.Face(8));
+    EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(mesh.FindEdge(c, 5)->aFaces, (std::vector<int>{4}));
+    ExpectConsistentLinks(mesh);
+}
+
 TEST(PolyMeshSplit, HexagonSplitsIntoTwoQuadsThenFourTriangles) {
     CPolyMesh mesh;
     for (int i = 0; i < 6; ++i)
