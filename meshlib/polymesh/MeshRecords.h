@@ -45,7 +45,9 @@ struct CMeshVertex {
 };
 
 struct CMeshEdge {
-    int nEnd0 = -1; // ends in the order of the first face that made the edge
+    // Ends in the order of the first face that made the edge; both -1 once
+    // unlinking took its last face (it is then off its ends' lists too).
+    int nEnd0 = -1;
     int nEnd1 = -1;
     CEdgeFaceList aFaces; // faces containing the edge, each once
 
