@@ -26,15 +26,22 @@ using CFaceVertexList = CInlineList<int, 4>;
 using CFaceEdgeList = CInlineList<CMeshEdge*, 4>;
 using CFacePointList = CInlineList<tagMESH_POINT*, 4>;
 
-struct CMeshVertex {
+// Vertex and face records take two whole cache lines each: a walk over
+// the mesh then reads one line or two of a record, never three. The fields
+// read together come in the same line: a vertex's position and faces in the
+// first, its edges (what edge lookups read) in the second; a face's number,
+// corners and points in the first, its edges in the second.
+constexpr std::size_t MESH_RECORD_ALIGNMENT = 64;
+
+struct alignas(MESH_RECORD_ALIGNMENT) CMeshVertex {
     int nIndex = -1; // own number; equals the position after compaction
     float x = 0.0f;
     float y = 0.0f;
     float z = 0.0f;
     CVertexFaceList aFaces; // faces using the vertex, each once
-    CVertexEdgeList aEdges; // edges ending at the vertex, each once
     float fPriority = 0.0f; // smoothing order key
     int nFlags = 0;
+    CVertexEdgeList aEdges; // edges ending at the vertex, each once
 
     VECTORF Position() const { return {x, y, z}; }
     void SetPosition(const VECTORF& v) {
@@ -79,13 +86,13 @@ inline bool OtherVerticesOf(const int* pVertices, std::size_t nCount, int v, int
     return nFound >= 2;
 }
 
-struct CMeshFace {
+struct alignas(MESH_RECORD_ALIGNMENT) CMeshFace {
+    int nId = -1;              // own number (slot position); -1 marks a deleted or unused slot
+    CFaceVertexList aVertices; // vertex numbers in winding order
+    CFacePointList aPoints;    // scan points the face stands for
+    CFaceEdgeList aEdges;      // empty when not linked
     CPolyMesh* pOwner = nullptr;
-    int nId = -1;                // own number (slot position); -1 marks a deleted or unused slot
-    CFaceVertexList aVertices;   // vertex numbers in winding order
-    CFaceEdgeList aEdges;        // empty when not linked
     CVoxelCube* pCube = nullptr; // lattice cube the face came from
-    CFacePointList aPoints;      // scan points the face stands for
 
     bool IsDeleted() const { return nId == -1; }
     bool IsLinked() const { return !aEdges.empty(); }
@@ -118,3 +125,8 @@ struct CMeshFace {
     bool ReplaceVertex(int a, int b);
     void ShiftVertexNumbers(int nDelta);
 };
+
+static_assert(sizeof(CMeshVertex) == 2 * MESH_RECORD_ALIGNMENT);
+static_assert(offsetof(CMeshVertex, aEdges) == MESH_RECORD_ALIGNMENT);
+static_assert(sizeof(CMeshFace) == 2 * MESH_RECORD_ALIGNMENT);
+static_assert(offsetof(CMeshFace, aEdges) == MESH_RECORD_ALIGNMENT);
