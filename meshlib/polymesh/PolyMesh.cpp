@@ -14,8 +14,7 @@ template <typename List, typename T> bool AddOnce(List& list, T value) {
 }
 
 // Removes the first entry equal to the value, keeping the order of the
-// rest. The lists are a few entries long: the entries after it move down one
-// by one, cheaper than a call to move a few bytes.
+// rest.
 template <typename List, typename T> void RemoveValue(List& list, T value) {
     T* pItems = list.data();
     const std::size_t n = list.size();
