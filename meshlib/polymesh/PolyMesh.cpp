@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -12,10 +13,19 @@ template <typename List, typename T> bool AddOnce(List& list, T value) {
     return true;
 }
 
+// Removes the first entry equal to the value, keeping the order of the
+// rest.
 template <typename List, typename T> void RemoveValue(List& list, T value) {
-    auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end())
-        list.erase(it);
+    T* pItems = list.data();
+    const std::size_t n = list.size();
+    std::size_t i = 0;
+    while (i < n && pItems[i] != value)
+        ++i;
+    if (i == n)
+        return;
+    for (; i + 1 < n; ++i)
+        pItems[i] = pItems[i + 1];
+    list.pop_back();
 }
 
 // Renumbers a list of face numbers through an old-to-new table, dropping
@@ -103,25 +113,17 @@ CMeshEdge* CPolyMesh::NewEdge() {
     return pEdge;
 }
 
-CMeshEdge* CPolyMesh::FindEdge(int a, int b) const {
-    if (a == b)
-        return nullptr;
-    for (CMeshEdge* pEdge : Vertex(a).aEdges) {
-        if (pEdge->Joins(a, b))
-            return pEdge;
-    }
-    return nullptr;
-}
-
 void CPolyMesh::LinkFace(CMeshFace& face) {
     if (m_pFaceJournal != nullptr)
         m_pFaceJournal->push_back(face.nId);
+    // Nothing below changes the face's vertex list.
+    const int* pVertices = face.aVertices.data();
     const size_t n = face.aVertices.size();
-    for (int v : face.aVertices)
-        AddOnce(Vertex(v).aFaces, face.nId);
+    for (size_t i = 0; i < n; ++i)
+        AddOnce(Vertex(pVertices[i]).aFaces, face.nId);
     for (size_t i = 0; i < n; ++i) {
-        const int a = face.aVertices[i];
-        const int b = face.aVertices[(i + 1) % n];
+        const int a = pVertices[i];
+        const int b = pVertices[i + 1 == n ? 0 : i + 1];
         CMeshEdge* pEdge = FindEdge(a, b);
         if (pEdge == nullptr) {
             pEdge = NewEdge();
@@ -146,6 +148,9 @@ void CPolyMesh::UnlinkFace(CMeshFace& face) {
         if (pEdge->aFaces.empty()) {
             RemoveValue(Vertex(pEdge->nEnd0).aEdges, pEdge);
             RemoveValue(Vertex(pEdge->nEnd1).aEdges, pEdge);
+            // Off both lists now: Compact need not look for it there.
+            pEdge->nEnd0 = -1;
+            pEdge->nEnd1 = -1;
         }
     }
     face.aEdges.clear();
@@ -250,32 +255,16 @@ void CPolyMesh::Compact() {
     m_aFaces.resize(nKept);
     m_nFaces = static_cast<int>(nKept);
     m_nReservedFaces = 0;
-    for (CMeshVertex& v : m_aVertices)
-        RenumberFaceList(v.aFaces, aNewFace);
-    for (CMeshEdge* pEdge : m_aEdges)
-        RenumberFaceList(pEdge->aFaces, aNewFace);
 
-    // Edges: delete those without faces (dropping any stale link first).
-    const int nVertices = static_cast<int>(m_aVertices.size());
-    size_t nOut = 0;
-    for (CMeshEdge* pEdge : m_aEdges) {
-        if (!pEdge->aFaces.empty()) {
-            m_aEdges[nOut++] = pEdge;
-            continue;
-        }
-        for (int v : {pEdge->nEnd0, pEdge->nEnd1}) {
-            if (v >= 0 && v < nVertices)
-                RemoveValue(m_aVertices[static_cast<size_t>(v)].aEdges, pEdge);
-        }
-        m_edgePool.Release(pEdge);
-    }
-    m_aEdges.resize(nOut);
-
-    // Vertices: keep those with faces, in order, moved down in place.
-    std::vector<int> aNewVertex(m_aVertices.size(), -1);
+    // Vertices: renumber their faces, then keep those with faces, in order,
+    // moved down in place. One walk over the vertices and one over the edges
+    // do it all: each record is visited once.
+    const size_t nVertices = m_aVertices.size();
+    std::vector<int> aNewVertex(nVertices, -1);
     size_t nKeptVertices = 0;
-    for (size_t i = 0; i < m_aVertices.size(); ++i) {
+    for (size_t i = 0; i < nVertices; ++i) {
         CMeshVertex& v = m_aVertices[i];
+        RenumberFaceList(v.aFaces, aNewFace);
         if (v.aFaces.empty())
             continue;
         aNewVertex[i] = static_cast<int>(nKeptVertices);
@@ -284,6 +273,31 @@ void CPolyMesh::Compact() {
             m_aVertices[nKeptVertices] = std::move(v);
         ++nKeptVertices;
     }
+
+    // Edges: renumber their faces and ends; delete those without faces,
+    // dropping any stale link from the kept vertices first (an edge that
+    // lost its last face by unlinking has left its ends' lists already and
+    // has no ends).
+    size_t nOut = 0;
+    for (CMeshEdge* pEdge : m_aEdges) {
+        RenumberFaceList(pEdge->aFaces, aNewFace);
+        if (!pEdge->aFaces.empty()) {
+            pEdge->nEnd0 = aNewVertex[static_cast<size_t>(pEdge->nEnd0)];
+            pEdge->nEnd1 = aNewVertex[static_cast<size_t>(pEdge->nEnd1)];
+            m_aEdges[nOut++] = pEdge;
+            continue;
+        }
+        for (int v : {pEdge->nEnd0, pEdge->nEnd1}) {
+            if (v < 0 || static_cast<size_t>(v) >= nVertices)
+                continue;
+            const int nNewEnd = aNewVertex[static_cast<size_t>(v)];
+            if (nNewEnd >= 0)
+                RemoveValue(m_aVertices[static_cast<size_t>(nNewEnd)].aEdges, pEdge);
+        }
+        m_edgePool.Release(pEdge);
+    }
+    m_aEdges.resize(nOut);
+
     m_aVertices.resize(nKeptVertices);
     // Welding leaves a fraction of the polygonizer's vertices: give the
     // rest of the array back.
@@ -292,10 +306,6 @@ void CPolyMesh::Compact() {
     for (CMeshFace& face : m_aFaces) {
         for (int& w : face.aVertices)
             w = aNewVertex[static_cast<size_t>(w)];
-    }
-    for (CMeshEdge* pEdge : m_aEdges) {
-        pEdge->nEnd0 = aNewVertex[static_cast<size_t>(pEdge->nEnd0)];
-        pEdge->nEnd1 = aNewVertex[static_cast<size_t>(pEdge->nEnd1)];
     }
 }
 

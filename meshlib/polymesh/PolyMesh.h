@@ -61,8 +61,17 @@ public:
     void CommitReservedFaces();
     CMeshEdge* NewEdge();
     // Edge between a and b in either direction (searched in a's edge list);
-    // NULL when there is none or a equals b.
-    CMeshEdge* FindEdge(int a, int b) const;
+    // NULL when there is none or a equals b. Inline: linking looks up every
+    // side of a face.
+    CMeshEdge* FindEdge(int a, int b) const {
+        if (a == b)
+            return nullptr;
+        for (CMeshEdge* pEdge : Vertex(a).aEdges) {
+            if (pEdge->Joins(a, b))
+                return pEdge;
+        }
+        return nullptr;
+    }
 
     // ---- linking -----------------------------------------------------
     void LinkFace(CMeshFace& face);

@@ -21,6 +21,17 @@ bool IsStraightAngle(const VECTORF& e, const VECTORF& d) {
     return TolGreater(-1.0, c) || TolIsZero(c + 1.0);
 }
 
+// Two unit directions whose cross product (as rounded to floats) has a
+// squared length above 1e-4 meet at a sine above 0.0099: their cosine is at
+// most 0.99995 in size, far from the 1 - 2e-5 that IsStraightAngle asks for
+// (the float roundings of the unit lengths, the cross product and the
+// cosine are all below 1e-6).
+constexpr double MIN_BENT_CROSS2 = 1e-4;
+
+bool IsClearlyBent(const VECTORF& c) {
+    return c.DotExact(c) > MIN_BENT_CROSS2;
+}
+
 // A triangle whose sides are all longer than 1e-4 and whose corners all
 // have a sine above 0.01 is far from every zero test of PolygonNormal (sides
 // of zero length, cross products of zero length, angles of 0 or 180
@@ -32,23 +43,33 @@ constexpr double MIN_CLEAR_SINE2 = 1e-4;
 } // namespace
 
 VECTORF CPolyMesh::PolygonNormal(const VECTORF* p, int n) {
+    // The sum of the unit normals at the corners, each the normalized cross
+    // product of the unit sides meeting there; zero when a side or a cross
+    // product has no length or a corner is straight. Every test that fails
+    // gives zero, so the tests may run in any order. The side into p[n-1] is
+    // both the first corner's incoming side and the last side of the loop:
+    // it is normalized once.
     const VECTORF zero;
     if (n < 2)
         return zero;
-    VECTORF diff = p[n - 1] - p[n - 2];
-    if (diff.IsZero())
+    const VECTORF last = p[n - 1] - p[n - 2];
+    if (last.IsZero())
         return zero;
-    VECTORF e = diff.Normalized();
+    const VECTORF lastUnit = last.Normalized();
+    VECTORF e = lastUnit;
     VECTORF sum;
     for (int i = 0; i < n; ++i) {
-        diff = p[i] - p[i == 0 ? n - 1 : i - 1];
-        if (diff.IsZero())
-            return zero;
-        const VECTORF d = diff.Normalized();
+        VECTORF d = lastUnit;
+        if (i != n - 1) {
+            const VECTORF diff = p[i] - p[i == 0 ? n - 1 : i - 1];
+            if (diff.IsZero())
+                return zero;
+            d = diff.Normalized();
+        }
         const VECTORF c = e * d;
         if (c.IsZero())
             return zero;
-        if (IsStraightAngle(e, d))
+        if (!IsClearlyBent(c) && IsStraightAngle(e, d))
             return zero;
         sum += c.Normalized();
         e = d;

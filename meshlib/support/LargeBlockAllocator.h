@@ -11,6 +11,7 @@
 
 #include "platform/core/system/HugePages.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
 #include <new>
@@ -59,7 +60,19 @@ public:
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
-        return static_cast<T*>(large_block::Allocate(n * sizeof(T)));
+        const std::size_t nBytes = n * sizeof(T);
+        // Blocks below a huge page come from malloc, aligned for the
+        // standard types only; records aligned to cache lines ask for more.
+        if constexpr (alignof(T) > alignof(std::max_align_t)) {
+            if (large_block::BlockBytes(nBytes) < huge_pages::ADVISED_BLOCK_BYTES) {
+                // sizeof(T) is a multiple of alignof(T): so is nBytes.
+                void* pBlock = std::aligned_alloc(alignof(T), std::max(nBytes, alignof(T)));
+                if (pBlock == nullptr)
+                    throw std::bad_alloc();
+                return static_cast<T*>(pBlock);
+            }
+        }
+        return static_cast<T*>(large_block::Allocate(nBytes));
     }
     void deallocate(T* p, std::size_t) noexcept { large_block::Free(p); }
 

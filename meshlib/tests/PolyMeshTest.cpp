@@ -42,6 +42,54 @@ TEST(PolyMeshLinks, UnlinkDropsEdgesWithoutFacesFromTheirEnds) {
     EXPECT_TRUE(mesh.Vertex(0).aEdges.empty());
     EXPECT_EQ(mesh.FindEdge(1, 2)->aFaces, (std::vector<int>{1}));
     EXPECT_EQ(mesh.m_aEdges.size(), 5u); // edges wait for compaction
+    // The two edges left without faces have no ends any more.
+    int nWithoutEnds = 0;
+    for (const CMeshEdge* pEdge : mesh.m_aEdges) {
+        EXPECT_EQ(pEdge->aFaces.empty(), pEdge->nEnd0 == -1);
+        EXPECT_EQ(pEdge->aFaces.empty(), pEdge->nEnd1 == -1);
+        nWithoutEnds += pEdge->nEnd0 == -1 ? 1 : 0;
+    }
+    EXPECT_EQ(nWithoutEnds, 2);
+    ExpectConsistentLinks(mesh);
+}
+
+// A fan of ten triangles around vertex 0 (more faces and edges than its
+// lists hold inline), rim vertices 1 .. 10.
+int AddTestFan(CPolyMesh& mesh) {
+    const int nCentre = AddTestVertex(mesh, 0.0f, 0.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        AddTestVertex(mesh, static_cast<float>(i % 4), static_cast<float>(i / 4) + 1.0f, 0.0f);
+    for (int i = 0; i < 10; ++i)
+        AddTestFace(mesh, {nCentre, 1 + i, 1 + (i + 1) % 10});
+    return nCentre;
+}
+
+// The far ends of a vertex's edges, in list order.
+std::vector<int> EdgeFarEnds(const CPolyMesh& mesh, int v) {
+    std::vector<int> aEnds;
+    for (const CMeshEdge* pEdge : mesh.Vertex(v).aEdges)
+        aEnds.push_back(pEdge->OtherEnd(v));
+    return aEnds;
+}
+
+TEST(PolyMeshLinks, UnlinkKeepsTheOrderOfTheRemainingLinks) {
+    CPolyMesh mesh;
+    const int c = AddTestFan(mesh);
+    ASSERT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    // Each unlink takes the face out of its corners' lists and drops the
+    // edges it leaves without faces; the rest keep their order. Face 3
+    // (0, 4, 5) shares both its edges at the centre; the edge to 1 goes with
+    // the second of faces 0 and 9, the edge to 10 with the second of 9 and 8.
+    mesh.UnlinkFace(mesh.Face(3));
+    EXPECT_EQ(mesh.Vertex(c).aFaces, (std::vector<int>{0, 1, 2, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(mesh.Vertex(4).aFaces, (std::vector<int>{2}));
+    mesh.UnlinkFace(mesh.Face(0));
+    mesh.UnlinkFace(mesh.Face(9));
+    EXPECT_EQ(mesh.Vertex(c).aFaces, (std::vector<int>{1, 2, 4, 5, 6, 7, 8}));
+    EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9, 10}));
+    mesh.UnlinkFace(mesh.Face(8));
+    EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(mesh.FindEdge(c, 5)->aFaces, (std::vector<int>{4}));
     ExpectConsistentLinks(mesh);
 }
 
@@ -122,6 +170,46 @@ TEST(PolyMeshCompact, RenumbersFacesVerticesAndEdgesFromZero) {
     for (const CMeshEdge* pEdge : mesh.m_aEdges)
         EXPECT_EQ(pEdge->aFaces, (std::vector<int>{0}));
     EXPECT_NE(mesh.FindEdge(0, 1), nullptr);
+    ExpectConsistentLinks(mesh);
+}
+
+TEST(PolyMeshCompact, KeepsTheOrderOfEveryListOnAFan) {
+    CPolyMesh mesh;
+    const int c = AddTestFan(mesh);
+    // Faces 0, 4 and 9 go: rim vertex 1 loses all its faces, and the edges
+    // from the centre to 1 and along the rim from 1 and from 5 all theirs.
+    for (int f : {4, 0, 9})
+        mesh.DeleteFace(mesh.Face(f));
+    // A stale link: an edge without faces still listed at both its ends.
+    CMeshEdge* pStale = mesh.NewEdge();
+    pStale->nEnd0 = 5;
+    pStale->nEnd1 = 8;
+    mesh.Vertex(5).aEdges.push_back(pStale);
+    mesh.Vertex(8).aEdges.push_back(pStale);
+    mesh.Compact();
+
+    // Old faces 1 .. 3 and 5 .. 8 are now 0 .. 6; old vertices 0 and
+    // 2 .. 10 are 0 .. 9.
+    ASSERT_EQ(mesh.m_nFaces, 7);
+    ASSERT_EQ(mesh.RegularVertexCount(), 10);
+    EXPECT_EQ(mesh.Vertex(c).aFaces, (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
+    EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    EXPECT_EQ(EdgeFarEnds(mesh, 4), (std::vector<int>{3, 0}));
+    EXPECT_EQ(EdgeFarEnds(mesh, 7), (std::vector<int>{6, 0, 8}));
+    EXPECT_EQ(mesh.Vertex(4).aFaces, (std::vector<int>{2}));
+    EXPECT_EQ(FaceVertices(mesh, 0), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(FaceVertices(mesh, 3), (std::vector<int>{0, 5, 6}));
+    EXPECT_EQ(FaceVertices(mesh, 6), (std::vector<int>{0, 8, 9}));
+    for (int v = 0; v < mesh.RegularVertexCount(); ++v)
+        EXPECT_EQ(mesh.Vertex(v).nIndex, v);
+    // The edges keep their order of making, renumbered.
+    std::vector<std::vector<int>> aEdgeEnds;
+    for (const CMeshEdge* pEdge : mesh.m_aEdges)
+        aEdgeEnds.push_back({pEdge->nEnd0, pEdge->nEnd1});
+    const std::vector<std::vector<int>> aExpected = {{1, 0}, {1, 2}, {2, 0}, {2, 3}, {3, 0}, {3, 4},
+                                                     {4, 0}, {5, 0}, {5, 6}, {6, 0}, {6, 7}, {7, 0},
+                                                     {7, 8}, {8, 0}, {8, 9}, {9, 0}};
+    EXPECT_EQ(aEdgeEnds, aExpected);
     ExpectConsistentLinks(mesh);
 }
 
