@@ -11,6 +11,8 @@
 #include "meshlib/polymesh/FaceNormalMemo.h"
 #include "meshlib/polymesh/MeshRefiner.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -71,6 +73,10 @@ private:
     // The fit errors of the faces in the slots, summed.
     double FitErrorSum(std::initializer_list<int> aFaces);
     void ComputeWeightsAround(int v);
+    // Puts back the normals saved before a change that is taken back, the
+    // last saved first.
+    template <std::size_t N>
+    void RestoreNormals(const std::array<CFaceNormalMemo::CSaved, N>& aSaved);
 
     CMeshRefiner& m_refiner;
     CPolyMesh& m_mesh;

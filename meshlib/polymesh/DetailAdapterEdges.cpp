@@ -85,6 +85,12 @@ struct tagFACE_STATE {
 
 } // namespace
 
+template <std::size_t N>
+void CDetailAdapter::RestoreNormals(const std::array<CFaceNormalMemo::CSaved, N>& aSaved) {
+    for (std::size_t i = N; i-- > 0;)
+        m_normals.Restore(aSaved[i]);
+}
+
 double CDetailAdapter::FitErrorSum(std::initializer_list<int> aFaces) {
     double dSum = 0.0;
     for (int f : aFaces)
@@ -114,6 +120,8 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
 
     // A forced flip is kept whatever it does to the fit: its errors are not needed.
     const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
+    const std::array<CFaceNormalMemo::CSaved, 2> aSavedNormals = {m_normals.Save(nF),
+                                                                  m_normals.Save(nG)};
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
@@ -138,6 +146,7 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         oldG.Restore(m_mesh, nG);
         m_mesh.Vertex(m).SetPosition(posM);
         m_mesh.Vertex(p).SetPosition(posP);
+        RestoreNormals(aSavedNormals);
     }
     ComputeWeightsAround(m);
     ComputeWeightsAround(p);
@@ -181,6 +190,8 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     m_mesh.UnlinkFace(m_mesh.Face(nK));
     const int nR0 = m_mesh.ReserveFaces(2);
     const int nR1 = nR0 + 1;
+    const std::array<CFaceNormalMemo::CSaved, 4> aSavedNormals = {
+        m_normals.Save(nH), m_normals.Save(nK), m_normals.Save(nR0), m_normals.Save(nR1)};
     const int aSlots[4] = {nH, nK, nR0, nR1};
     const int aCorners[4][3] = {{o, a, m}, {o, m, b}, {o, b, l}, {o, l, a}};
     for (int i = 0; i < 4; ++i) {
@@ -226,6 +237,7 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     m_mesh.m_nTempVertices = 0;
     oldH.Restore(m_mesh, nH);
     oldK.Restore(m_mesh, nK);
+    RestoreNormals(aSavedNormals);
     m_refiner.ComputeFaceWeight(nH);
     m_refiner.ComputeFaceWeight(nK);
     return 0;

@@ -18,7 +18,7 @@ VECTORF CFaceNormalMemo::Of(int nFace) {
         aCorners[i] = face.aVertices[i];
         aPositions[i] = m_mesh.VertexPosition(aCorners[i]);
     }
-    tagENTRY& entry = m_aEntries[static_cast<std::size_t>(nFace) & (m_aEntries.size() - 1)];
+    tagENTRY& entry = m_aEntries[EntryOf(nFace)];
     // Positions are compared as bits: the normal of a corner at -0 may
     // differ from that of one at +0 in the sign of a zero component.
     if (entry.nFace == nFace && entry.aCorners == aCorners &&
@@ -36,4 +36,15 @@ float CFaceNormalMemo::FitErrorOf(int nFace) {
     if (face.aPoints.empty() || face.aVertices.empty())
         return 0.0f;
     return m_mesh.FitError(face, Of(nFace));
+}
+
+CFaceNormalMemo::CSaved CFaceNormalMemo::Save(int nFace) const {
+    CSaved saved;
+    saved.nEntry = EntryOf(nFace);
+    saved.entry = m_aEntries[saved.nEntry];
+    return saved;
+}
+
+void CFaceNormalMemo::Restore(const CSaved& saved) {
+    m_aEntries[saved.nEntry] = saved.entry;
 }

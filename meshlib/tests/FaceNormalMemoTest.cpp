@@ -68,3 +68,50 @@ TEST(FaceNormalMemoTest, AnswersFollowMovedCornersNewCornersAndSharedEntries) {
     ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY, 0});
     EXPECT_EQ(memo.Of(0).z, -flat.z);
 }
+
+// A change on trial overwrites the remembered normals of its faces; those
+// put back afterwards serve the faces as they were again, and never a face
+// that kept the change.
+TEST(FaceNormalMemoTest, RestoredNormalsServeOnlyFacesAsTheyWere) {
+    CPolyMesh mesh;
+    AddTestVertex(mesh, 0.0f, 0.0f, 0.0f);
+    AddTestVertex(mesh, 10.0f, 0.0f, 0.0f);
+    AddTestVertex(mesh, 0.0f, 10.0f, 0.0f);
+    AddTestVertex(mesh, 10.0f, 10.0f, 3.0f);
+    constexpr int SAME_ENTRY = 1 << 14;
+    for (int f = 0; f < SAME_ENTRY; ++f)
+        AddTestFace(mesh, {0, 1, 2});
+    AddTestFace(mesh, {1, 3, 2});
+    auto setCorners = [&](int nFace, std::initializer_list<int> aCorners) {
+        CMeshFace& face = mesh.Face(nFace);
+        mesh.UnlinkFace(face);
+        face.nId = nFace;
+        face.aVertices = aCorners;
+        mesh.LinkFace(face);
+    };
+
+    CFaceNormalMemo memo(mesh);
+    const VECTORF before = memo.Of(0);
+    // Saved twice through two slots of one entry, put back last saved first.
+    const CFaceNormalMemo::CSaved savedFirst = memo.Save(0);
+    const CFaceNormalMemo::CSaved savedSecond = memo.Save(SAME_ENTRY);
+    setCorners(0, {0, 2, 1});
+    ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY});
+    memo.Restore(savedSecond);
+    memo.Restore(savedFirst);
+    // The face still has the changed corners: the restored normal is not its.
+    ExpectMemoAgrees(memo, mesh, {0});
+    EXPECT_EQ(memo.Of(0).z, -before.z);
+
+    // Taken back after a corner moved too: the moved corner's face keeps
+    // being answered from its own corners.
+    const CFaceNormalMemo::CSaved saved = memo.Save(0);
+    mesh.Vertex(2).SetPosition(VECTORF(0.0f, 10.0f, 4.0f));
+    ExpectMemoAgrees(memo, mesh, {0});
+    memo.Restore(saved);
+    ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY});
+    mesh.Vertex(2).SetPosition(VECTORF(0.0f, 10.0f, 0.0f));
+    setCorners(0, {0, 1, 2});
+    ExpectMemoAgrees(memo, mesh, {0, SAME_ENTRY, 0});
+    ExpectSameBits(memo.Of(0), before);
+}
