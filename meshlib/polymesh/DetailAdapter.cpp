@@ -277,9 +277,13 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
                 return false;
         }
     }
-    // The sides share their faces: each face normal is worked out once.
+    // The sides share their faces: each face normal is worked out once. The
+    // edge is a side of both faces: tested with the first, it passes again
+    // with the second.
     for (const CMeshFace* pFace : apFaces) {
         for (const CMeshEdge* pSide : pFace->aEdges) {
+            if (pFace == apFaces[1] && pSide == pEdge)
+                continue;
             const VECTORF n0 = m_normals.Of(pSide->aFaces[0]);
             const VECTORF n1 = m_normals.Of(pSide->aFaces[1]);
             if (AngleAbove(n0, n1, fLimit))

@@ -2,8 +2,27 @@
 
 #include "meshlib/polymesh/PolyMesh.h"
 
+#include <bit>
 #include <cstddef>
-#include <cstring>
+#include <cstdint>
+
+namespace {
+
+// Positions are compared as bits: the normal of a corner at -0 may differ
+// from that of one at +0 in the sign of a zero component. The words are
+// compared all at once, without a branch or a library call per word.
+bool SameBits(const std::array<VECTORF, 3>& a, const std::array<VECTORF, 3>& b) {
+    using Words = std::array<std::uint32_t, 9>;
+    static_assert(sizeof(Words) == sizeof a, "three positions of three floats");
+    const Words u = std::bit_cast<Words>(a);
+    const Words v = std::bit_cast<Words>(b);
+    std::uint32_t nDiffer = 0;
+    for (std::size_t i = 0; i < u.size(); ++i)
+        nDiffer |= u[i] ^ v[i];
+    return nDiffer == 0;
+}
+
+} // namespace
 
 CFaceNormalMemo::CFaceNormalMemo(const CPolyMesh& mesh)
     : m_mesh(mesh), m_aEntries(std::size_t{1} << ENTRY_BITS) {}
@@ -19,10 +38,8 @@ VECTORF CFaceNormalMemo::Of(int nFace) {
         aPositions[i] = m_mesh.VertexPosition(aCorners[i]);
     }
     tagENTRY& entry = m_aEntries[EntryOf(nFace)];
-    // Positions are compared as bits: the normal of a corner at -0 may
-    // differ from that of one at +0 in the sign of a zero component.
     if (entry.nFace == nFace && entry.aCorners == aCorners &&
-        std::memcmp(entry.aPositions.data(), aPositions.data(), sizeof aPositions) == 0)
+        SameBits(entry.aPositions, aPositions))
         return entry.normal;
     entry.nFace = nFace;
     entry.aCorners = aCorners;
