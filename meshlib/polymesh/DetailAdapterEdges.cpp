@@ -36,14 +36,16 @@ bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward,
            IsLiveTriangle(mesh.Face(nForward)) && IsLiveTriangle(mesh.Face(nBackward));
 }
 
-// Fills aPoints with the points of the given face slots, in slot order.
-void CollectPoints(const CPolyMesh& mesh, std::initializer_list<int> aFaces,
-                   std::vector<tagMESH_POINT*>& aPoints) {
+// Fills aPoints with the points of the two face slots, in slot order; the
+// first face's come first, nFirstCount of them.
+void CollectPoints(const CPolyMesh& mesh, int nFirst, int nSecond,
+                   std::vector<tagMESH_POINT*>& aPoints, std::size_t& nFirstCount) {
     aPoints.clear();
-    for (int f : aFaces) {
+    for (int f : {nFirst, nSecond}) {
         const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
         aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
     }
+    nFirstCount = mesh.Face(nFirst).aPoints.size();
 }
 
 // Up to four face slots, without the heap.
@@ -64,21 +66,21 @@ tagFACE_SLOTS LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces
     return live;
 }
 
-// A face's vertices and points, to put it back after a refused change.
+// A face's vertices, to put it back after a refused change. Its points are
+// kept where the change collected them (a copy here would take the heap
+// for every face with more than a few points).
 struct tagFACE_STATE {
     CFaceVertexList aVertices;
-    CFacePointList aPoints;
 
-    explicit tagFACE_STATE(const CMeshFace& face)
-        : aVertices(face.aVertices), aPoints(face.aPoints) {}
+    explicit tagFACE_STATE(const CMeshFace& face) : aVertices(face.aVertices) {}
 
-    void Restore(CPolyMesh& mesh, int nFace) const {
+    void Restore(CPolyMesh& mesh, int nFace, std::span<tagMESH_POINT* const> aPoints) const {
         CMeshFace& face = mesh.Face(nFace);
         if (face.IsLinked())
             mesh.UnlinkFace(face);
         face.nId = nFace;
         face.aVertices = aVertices;
-        face.aPoints = aPoints;
+        face.aPoints.assign(aPoints.begin(), aPoints.end());
         mesh.LinkFace(face);
     }
 };
@@ -125,7 +127,8 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
-    CollectPoints(m_mesh, {nF, nG}, aPoints);
+    std::size_t nPointsOfF = 0;
+    CollectPoints(m_mesh, nF, nG, aPoints, nPointsOfF);
     SetFaceVertices(nG, a, m, p);
     SetFaceVertices(nF, b, p, m);
     const int aFlipped[2] = {nG, nF};
@@ -142,8 +145,9 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_mesh.RepairAround(p);
         m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}).Slots());
     } else {
-        oldF.Restore(m_mesh, nF);
-        oldG.Restore(m_mesh, nG);
+        const std::span<tagMESH_POINT* const> aAll(aPoints);
+        oldF.Restore(m_mesh, nF, aAll.first(nPointsOfF));
+        oldG.Restore(m_mesh, nG, aAll.subspan(nPointsOfF));
         m_mesh.Vertex(m).SetPosition(posM);
         m_mesh.Vertex(p).SetPosition(posP);
         RestoreNormals(aSavedNormals);
@@ -185,7 +189,8 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const tagFACE_STATE oldH(m_mesh.Face(nH));
     const tagFACE_STATE oldK(m_mesh.Face(nK));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
-    CollectPoints(m_mesh, {nH, nK}, aPoints);
+    std::size_t nPointsOfH = 0;
+    CollectPoints(m_mesh, nH, nK, aPoints, nPointsOfH);
     m_mesh.UnlinkFace(m_mesh.Face(nH));
     m_mesh.UnlinkFace(m_mesh.Face(nK));
     const int nR0 = m_mesh.ReserveFaces(2);
@@ -235,8 +240,9 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     m_mesh.m_nReservedFaces = 0;
     m_mesh.m_aTempVertices.clear();
     m_mesh.m_nTempVertices = 0;
-    oldH.Restore(m_mesh, nH);
-    oldK.Restore(m_mesh, nK);
+    const std::span<tagMESH_POINT* const> aAll(aPoints);
+    oldH.Restore(m_mesh, nH, aAll.first(nPointsOfH));
+    oldK.Restore(m_mesh, nK, aAll.subspan(nPointsOfH));
     RestoreNormals(aSavedNormals);
     m_refiner.ComputeFaceWeight(nH);
     m_refiner.ComputeFaceWeight(nK);

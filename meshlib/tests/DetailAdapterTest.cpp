@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -100,6 +102,29 @@ public:
                                  : std::vector<int>());
         }
         return aLists;
+    }
+
+    // Every face slot's vertices and points (in list order), and every
+    // vertex position as bits: what a refused flip or split must put back.
+    struct tagMESH_STATE {
+        std::vector<std::vector<int>> aFaceVertices;
+        std::vector<std::vector<const tagMESH_POINT*>> aFacePoints;
+        std::vector<std::uint32_t> aPositionBits;
+        bool operator==(const tagMESH_STATE&) const = default;
+    };
+    tagMESH_STATE State() const {
+        tagMESH_STATE state;
+        for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+            const CMeshFace& face = m_mesh.Face(f);
+            state.aFaceVertices.emplace_back(face.aVertices.begin(), face.aVertices.end());
+            state.aFacePoints.emplace_back(face.aPoints.begin(), face.aPoints.end());
+        }
+        for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
+            const VECTORF pos = m_mesh.VertexPosition(v);
+            for (float c : {pos.x, pos.y, pos.z})
+                state.aPositionBits.push_back(std::bit_cast<std::uint32_t>(c));
+        }
+        return state;
     }
 
     CPolyMesh m_mesh;
@@ -261,4 +286,40 @@ TEST(DetailAdapterTest, RightAngleTestsDecideAsTheRoundedAngleAroundNinetyDegree
     EXPECT_LT(nSharp + nRightByTolerance, 81);
     EXPECT_GT(nRightAngles, 0);
     EXPECT_LT(nRightAngles, 81);
+}
+
+// Points in the fan's plane: no flip or split can lower the fit, so every
+// trial is taken back, and faces, their points (each face its own, in
+// their order) and positions must be as before, whichever face of the edge
+// held more points.
+TEST(DetailAdapterTest, RefusedFlipsAndSplitsPutBackFacesPointsAndPositions) {
+    CAdaptScene scene;
+    scene.BuildFanWithPoints(0.0f);
+    CMeshRefiner refiner(scene.m_mesh, scene.m_grid);
+    refiner.ComputeFaceWeights();
+    refiner.ReassignPoints();
+    CDetailAdapter adapter(refiner);
+    int nUnevenEdges = 0;
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const CMeshEdge* pSpoke = scene.m_mesh.FindEdge(0, i);
+        ASSERT_NE(pSpoke, nullptr);
+        ASSERT_EQ(pSpoke->aFaces.size(), 2u);
+        const std::size_t nFirst = scene.m_mesh.Face(pSpoke->aFaces[0]).aPoints.size();
+        const std::size_t nSecond = scene.m_mesh.Face(pSpoke->aFaces[1]).aPoints.size();
+        ASSERT_GT(nFirst, 4u);
+        ASSERT_GT(nSecond, 4u);
+        nUnevenEdges += nFirst != nSecond ? 1 : 0;
+        const CAdaptScene::tagMESH_STATE before = scene.State();
+
+        EXPECT_EQ(adapter.FlipEdge(scene.m_mesh.FindEdge(0, i), false, true), 0);
+        EXPECT_TRUE(scene.State() == before);
+        EXPECT_EQ(adapter.SplitEdge(scene.m_mesh.FindEdge(0, i), false, true), 0);
+        EXPECT_TRUE(scene.State() == before);
+        EXPECT_EQ(scene.m_mesh.TotalVertexCount(), 7);
+        ExpectConsistentLinks(scene.m_mesh);
+    }
+    // Faces of different point counts beside an edge: a mix-up of the two
+    // faces' points would show.
+    EXPECT_GT(nUnevenEdges, 0);
 }
