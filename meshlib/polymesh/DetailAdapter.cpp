@@ -298,6 +298,11 @@ void CDetailAdapter::ComputeWeightsAround(int v) {
         m_refiner.ComputeFaceWeight(f);
 }
 
+void CDetailAdapter::UnlinkFaces(int nFirst, int nSecond) {
+    m_mesh.UnlinkFace(m_mesh.Face(nFirst));
+    m_mesh.UnlinkFace(m_mesh.Face(nSecond));
+}
+
 void CDetailAdapter::SetFaceVertices(int nFace, int w0, int w1, int w2) {
     CMeshFace& face = m_mesh.Face(nFace);
     if (face.IsLinked())

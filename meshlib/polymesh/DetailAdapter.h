@@ -69,7 +69,10 @@ private:
     // more faces and no dihedral above the limit.
     bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;
     void TryFlipOrSplit(int nFace);
+    // Gives the face in the slot new vertices, unlinking it first if linked.
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
+    // Unlinks the two linked faces, the first first.
+    void UnlinkFaces(int nFirst, int nSecond);
     // The fit errors of the faces in the slots, summed.
     double FitErrorSum(std::initializer_list<int> aFaces);
     void ComputeWeightsAround(int v);

@@ -129,6 +129,14 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
     std::size_t nPointsOfF = 0;
     CollectPoints(m_mesh, nF, nG, aPoints, nPointsOfF);
+    // The side p-a passes between F and G. Relinked one at a time, the face
+    // linked first gives it a third face for a moment (and its face list the
+    // heap). Where it has a face besides F, unlinking both faces first makes
+    // the same records in the same order without that.
+    const CMeshEdge* pPassed = m_mesh.FindEdge(p, a);
+    const bool bUnlinkBoth = pPassed != nullptr && pPassed->aFaces.size() >= 2;
+    if (bUnlinkBoth)
+        UnlinkFaces(nG, nF);
     SetFaceVertices(nG, a, m, p);
     SetFaceVertices(nF, b, p, m);
     const int aFlipped[2] = {nG, nF};
@@ -146,6 +154,8 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}).Slots());
     } else {
         const std::span<tagMESH_POINT* const> aAll(aPoints);
+        if (bUnlinkBoth)
+            UnlinkFaces(nF, nG);
         oldF.Restore(m_mesh, nF, aAll.first(nPointsOfF));
         oldG.Restore(m_mesh, nG, aAll.subspan(nPointsOfF));
         m_mesh.Vertex(m).SetPosition(posM);
