@@ -8,12 +8,12 @@
 
 namespace {
 
-// Positions are compared as bits: the normal of a corner at -0 may differ
-// from that of one at +0 in the sign of a zero component. The words are
-// compared all at once, without a branch or a library call per word.
-bool SameBits(const std::array<VECTORF, 3>& a, const std::array<VECTORF, 3>& b) {
-    using Words = std::array<std::uint32_t, 9>;
-    static_assert(sizeof(Words) == sizeof a, "three positions of three floats");
+// The words of two arrays are compared all at once, without a branch or a
+// library call per word.
+template <typename T, std::size_t N>
+bool SameWords(const std::array<T, N>& a, const std::array<T, N>& b) {
+    using Words = std::array<std::uint32_t, sizeof a / sizeof(std::uint32_t)>;
+    static_assert(sizeof(Words) == sizeof a, "whole words");
     const Words u = std::bit_cast<Words>(a);
     const Words v = std::bit_cast<Words>(b);
     std::uint32_t nDiffer = 0;
@@ -38,8 +38,10 @@ VECTORF CFaceNormalMemo::Of(int nFace) {
         aPositions[i] = m_mesh.VertexPosition(aCorners[i]);
     }
     tagENTRY& entry = m_aEntries[EntryOf(nFace)];
-    if (entry.nFace == nFace && entry.aCorners == aCorners &&
-        SameBits(entry.aPositions, aPositions))
+    // Positions are compared as bits: the normal of a corner at -0 may
+    // differ from that of one at +0 in the sign of a zero component.
+    if (entry.nFace == nFace && SameWords(entry.aCorners, aCorners) &&
+        SameWords(entry.aPositions, aPositions))
         return entry.normal;
     entry.nFace = nFace;
     entry.aCorners = aCorners;
