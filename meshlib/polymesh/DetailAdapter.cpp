@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/DetailAdapter.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/Prefetch.h"
 #include "meshlib/support/StableRadixSort.h"
 #include "platform/geometry/Tolerance.h"
 
@@ -183,8 +184,13 @@ void CDetailAdapter::ReduceHighValence() {
     StableRadixSort(aOrder, aBuffer, [](const std::pair<int, int>& counted) {
         return ~AscendingKey(counted.first);
     });
-    for (const auto& counted : aOrder) {
-        const int v = counted.second;
+    // The walk reads every vertex's edge count, the records in no order the
+    // processor could foresee: each is asked for a few vertices ahead.
+    constexpr std::size_t RECORDS_AHEAD = 8;
+    for (std::size_t i = 0; i < aOrder.size(); ++i) {
+        if (i + RECORDS_AHEAD < aOrder.size())
+            PrefetchForRead(&m_mesh.Vertex(aOrder[i + RECORDS_AHEAD].second).aEdges);
+        const int v = aOrder[i].second;
         m_refiner.CheckCancel();
         if (EdgeCount(m_mesh, v) <= 6)
             continue;

@@ -122,8 +122,10 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
 
     // A forced flip is kept whatever it does to the fit: its errors are not needed.
     const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
-    const std::array<CFaceNormalMemo::CSaved, 2> aSavedNormals = {m_normals.Save(nF),
-                                                                  m_normals.Save(nG)};
+    // Only a flip on trial may be taken back.
+    std::array<CFaceNormalMemo::CSaved, 2> aSavedNormals;
+    if (!bForce)
+        aSavedNormals = {m_normals.Save(nF), m_normals.Save(nG)};
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
