@@ -57,6 +57,27 @@ int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
 }
 
+// Starts loading, in two stages, what relaxing the vertex v reads: the
+// records of the faces of the vertex FACES_AHEAD on, then the points of the
+// faces of the vertex POINTS_AHEAD on (whose records were asked for before).
+void PrefetchRelaxAhead(const CPolyMesh& mesh, int v) {
+    constexpr int FACES_AHEAD = 4;
+    constexpr int POINTS_AHEAD = 2;
+    const int nVertices = mesh.TotalVertexCount();
+    if (v + FACES_AHEAD < nVertices) {
+        for (int f : mesh.Vertex(v + FACES_AHEAD).aFaces) {
+            PrefetchForRead(&mesh.Face(f));
+            PrefetchForRead(&mesh.Face(f).aPoints);
+        }
+    }
+    if (v + POINTS_AHEAD < nVertices) {
+        for (int f : mesh.Vertex(v + POINTS_AHEAD).aFaces) {
+            for (const tagMESH_POINT* p : mesh.Face(f).aPoints)
+                PrefetchForRead(p);
+        }
+    }
+}
+
 } // namespace
 
 CDetailAdapter::CDetailAdapter(CMeshRefiner& refiner)
@@ -219,6 +240,7 @@ void CDetailAdapter::ReduceHighValence() {
 
 void CDetailAdapter::RelaxInterior() {
     for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
+        PrefetchRelaxAhead(m_mesh, v);
         const CMeshVertex& vertex = m_mesh.Vertex(v);
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
