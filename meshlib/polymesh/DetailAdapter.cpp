@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/DetailAdapter.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/Prefetch.h"
 #include "meshlib/support/StableRadixSort.h"
 #include "platform/geometry/Tolerance.h"
 
@@ -54,6 +55,27 @@ bool AngleAbove(const VECTORF& u, const VECTORF& v, float fLimit) {
 
 int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
+}
+
+// Starts loading, in two stages, what relaxing the vertex v reads: the
+// records of the faces of the vertex FACES_AHEAD on, then the points of the
+// faces of the vertex POINTS_AHEAD on (whose records were asked for before).
+void PrefetchRelaxAhead(const CPolyMesh& mesh, int v) {
+    constexpr int FACES_AHEAD = 4;
+    constexpr int POINTS_AHEAD = 2;
+    const int nVertices = mesh.TotalVertexCount();
+    if (v + FACES_AHEAD < nVertices) {
+        for (int f : mesh.Vertex(v + FACES_AHEAD).aFaces) {
+            PrefetchForRead(&mesh.Face(f));
+            PrefetchForRead(&mesh.Face(f).aPoints);
+        }
+    }
+    if (v + POINTS_AHEAD < nVertices) {
+        for (int f : mesh.Vertex(v + POINTS_AHEAD).aFaces) {
+            for (const tagMESH_POINT* p : mesh.Face(f).aPoints)
+                PrefetchForRead(p);
+        }
+    }
 }
 
 } // namespace
@@ -183,8 +205,13 @@ void CDetailAdapter::ReduceHighValence() {
     StableRadixSort(aOrder, aBuffer, [](const std::pair<int, int>& counted) {
         return ~AscendingKey(counted.first);
     });
-    for (const auto& counted : aOrder) {
-        const int v = counted.second;
+    // The walk reads every vertex's edge count, the records in no order the
+    // processor could foresee: each is asked for a few vertices ahead.
+    constexpr std::size_t RECORDS_AHEAD = 8;
+    for (std::size_t i = 0; i < aOrder.size(); ++i) {
+        if (i + RECORDS_AHEAD < aOrder.size())
+            PrefetchForRead(&m_mesh.Vertex(aOrder[i + RECORDS_AHEAD].second).aEdges);
+        const int v = aOrder[i].second;
         m_refiner.CheckCancel();
         if (EdgeCount(m_mesh, v) <= 6)
             continue;
@@ -213,6 +240,7 @@ void CDetailAdapter::ReduceHighValence() {
 
 void CDetailAdapter::RelaxInterior() {
     for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
+        PrefetchRelaxAhead(m_mesh, v);
         const CMeshVertex& vertex = m_mesh.Vertex(v);
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
@@ -277,9 +305,13 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
                 return false;
         }
     }
-    // The sides share their faces: each face normal is worked out once.
+    // The sides share their faces: each face normal is worked out once. The
+    // edge is a side of both faces: tested with the first, it passes again
+    // with the second.
     for (const CMeshFace* pFace : apFaces) {
         for (const CMeshEdge* pSide : pFace->aEdges) {
+            if (pFace == apFaces[1] && pSide == pEdge)
+                continue;
             const VECTORF n0 = m_normals.Of(pSide->aFaces[0]);
             const VECTORF n1 = m_normals.Of(pSide->aFaces[1]);
             if (AngleAbove(n0, n1, fLimit))
@@ -292,6 +324,11 @@ bool CDetailAdapter::IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool 
 void CDetailAdapter::ComputeWeightsAround(int v) {
     for (int f : m_mesh.Vertex(v).aFaces)
         m_refiner.ComputeFaceWeight(f);
+}
+
+void CDetailAdapter::UnlinkFaces(int nFirst, int nSecond) {
+    m_mesh.UnlinkFace(m_mesh.Face(nFirst));
+    m_mesh.UnlinkFace(m_mesh.Face(nSecond));
 }
 
 void CDetailAdapter::SetFaceVertices(int nFace, int w0, int w1, int w2) {

@@ -11,6 +11,8 @@
 #include "meshlib/polymesh/FaceNormalMemo.h"
 #include "meshlib/polymesh/MeshRefiner.h"
 
+#include <array>
+#include <cstddef>
 #include <initializer_list>
 #include <utility>
 #include <vector>
@@ -67,10 +69,17 @@ private:
     // more faces and no dihedral above the limit.
     bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;
     void TryFlipOrSplit(int nFace);
+    // Gives the face in the slot new vertices, unlinking it first if linked.
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
+    // Unlinks the two linked faces, the first first.
+    void UnlinkFaces(int nFirst, int nSecond);
     // The fit errors of the faces in the slots, summed.
     double FitErrorSum(std::initializer_list<int> aFaces);
     void ComputeWeightsAround(int v);
+    // Puts back the normals saved before a change that is taken back, the
+    // last saved first.
+    template <std::size_t N>
+    void RestoreNormals(const std::array<CFaceNormalMemo::CSaved, N>& aSaved);
 
     CMeshRefiner& m_refiner;
     CPolyMesh& m_mesh;

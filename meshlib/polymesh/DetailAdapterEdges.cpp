@@ -36,14 +36,16 @@ bool OrientedFaces(const CPolyMesh& mesh, const CMeshEdge* pEdge, int& nForward,
            IsLiveTriangle(mesh.Face(nForward)) && IsLiveTriangle(mesh.Face(nBackward));
 }
 
-// Fills aPoints with the points of the given face slots, in slot order.
-void CollectPoints(const CPolyMesh& mesh, std::initializer_list<int> aFaces,
-                   std::vector<tagMESH_POINT*>& aPoints) {
+// Fills aPoints with the points of the two face slots, in slot order; the
+// first face's come first, nFirstCount of them.
+void CollectPoints(const CPolyMesh& mesh, int nFirst, int nSecond,
+                   std::vector<tagMESH_POINT*>& aPoints, std::size_t& nFirstCount) {
     aPoints.clear();
-    for (int f : aFaces) {
+    for (int f : {nFirst, nSecond}) {
         const CFacePointList& aFacePoints = mesh.Face(f).aPoints;
         aPoints.insert(aPoints.end(), aFacePoints.begin(), aFacePoints.end());
     }
+    nFirstCount = mesh.Face(nFirst).aPoints.size();
 }
 
 // Up to four face slots, without the heap.
@@ -64,26 +66,32 @@ tagFACE_SLOTS LiveFaces(const CPolyMesh& mesh, std::initializer_list<int> aFaces
     return live;
 }
 
-// A face's vertices and points, to put it back after a refused change.
+// A face's vertices, to put it back after a refused change. Its points are
+// kept where the change collected them (a copy here would take the heap
+// for every face with more than a few points).
 struct tagFACE_STATE {
     CFaceVertexList aVertices;
-    CFacePointList aPoints;
 
-    explicit tagFACE_STATE(const CMeshFace& face)
-        : aVertices(face.aVertices), aPoints(face.aPoints) {}
+    explicit tagFACE_STATE(const CMeshFace& face) : aVertices(face.aVertices) {}
 
-    void Restore(CPolyMesh& mesh, int nFace) const {
+    void Restore(CPolyMesh& mesh, int nFace, std::span<tagMESH_POINT* const> aPoints) const {
         CMeshFace& face = mesh.Face(nFace);
         if (face.IsLinked())
             mesh.UnlinkFace(face);
         face.nId = nFace;
         face.aVertices = aVertices;
-        face.aPoints = aPoints;
+        face.aPoints.assign(aPoints.begin(), aPoints.end());
         mesh.LinkFace(face);
     }
 };
 
 } // namespace
+
+template <std::size_t N>
+void CDetailAdapter::RestoreNormals(const std::array<CFaceNormalMemo::CSaved, N>& aSaved) {
+    for (std::size_t i = N; i-- > 0;)
+        m_normals.Restore(aSaved[i]);
+}
 
 double CDetailAdapter::FitErrorSum(std::initializer_list<int> aFaces) {
     double dSum = 0.0;
@@ -114,10 +122,23 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
 
     // A forced flip is kept whatever it does to the fit: its errors are not needed.
     const double dOld = bForce ? 0.0 : FitErrorSum({nF, nG});
+    // Only a flip on trial may be taken back.
+    std::array<CFaceNormalMemo::CSaved, 2> aSavedNormals;
+    if (!bForce)
+        aSavedNormals = {m_normals.Save(nF), m_normals.Save(nG)};
     const tagFACE_STATE oldF(m_mesh.Face(nF));
     const tagFACE_STATE oldG(m_mesh.Face(nG));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
-    CollectPoints(m_mesh, {nF, nG}, aPoints);
+    std::size_t nPointsOfF = 0;
+    CollectPoints(m_mesh, nF, nG, aPoints, nPointsOfF);
+    // The side p-a passes between F and G. Relinked one at a time, the face
+    // linked first gives it a third face for a moment (and its face list the
+    // heap). Where it has a face besides F, unlinking both faces first makes
+    // the same records in the same order without that.
+    const CMeshEdge* pPassed = m_mesh.FindEdge(p, a);
+    const bool bUnlinkBoth = pPassed != nullptr && pPassed->aFaces.size() >= 2;
+    if (bUnlinkBoth)
+        UnlinkFaces(nG, nF);
     SetFaceVertices(nG, a, m, p);
     SetFaceVertices(nF, b, p, m);
     const int aFlipped[2] = {nG, nF};
@@ -134,10 +155,14 @@ int CDetailAdapter::FlipEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
         m_mesh.RepairAround(p);
         m_refiner.AssignToNearestFace(aPoints, LiveFaces(m_mesh, {nG, nF}).Slots());
     } else {
-        oldF.Restore(m_mesh, nF);
-        oldG.Restore(m_mesh, nG);
+        const std::span<tagMESH_POINT* const> aAll(aPoints);
+        if (bUnlinkBoth)
+            UnlinkFaces(nF, nG);
+        oldF.Restore(m_mesh, nF, aAll.first(nPointsOfF));
+        oldG.Restore(m_mesh, nG, aAll.subspan(nPointsOfF));
         m_mesh.Vertex(m).SetPosition(posM);
         m_mesh.Vertex(p).SetPosition(posP);
+        RestoreNormals(aSavedNormals);
     }
     ComputeWeightsAround(m);
     ComputeWeightsAround(p);
@@ -176,11 +201,14 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     const tagFACE_STATE oldH(m_mesh.Face(nH));
     const tagFACE_STATE oldK(m_mesh.Face(nK));
     std::vector<tagMESH_POINT*>& aPoints = m_aTrialPoints;
-    CollectPoints(m_mesh, {nH, nK}, aPoints);
+    std::size_t nPointsOfH = 0;
+    CollectPoints(m_mesh, nH, nK, aPoints, nPointsOfH);
     m_mesh.UnlinkFace(m_mesh.Face(nH));
     m_mesh.UnlinkFace(m_mesh.Face(nK));
     const int nR0 = m_mesh.ReserveFaces(2);
     const int nR1 = nR0 + 1;
+    const std::array<CFaceNormalMemo::CSaved, 4> aSavedNormals = {
+        m_normals.Save(nH), m_normals.Save(nK), m_normals.Save(nR0), m_normals.Save(nR1)};
     const int aSlots[4] = {nH, nK, nR0, nR1};
     const int aCorners[4][3] = {{o, a, m}, {o, m, b}, {o, b, l}, {o, l, a}};
     for (int i = 0; i < 4; ++i) {
@@ -224,8 +252,10 @@ int CDetailAdapter::SplitEdge(CMeshEdge* pEdge, bool bForce, bool bMove) {
     m_mesh.m_nReservedFaces = 0;
     m_mesh.m_aTempVertices.clear();
     m_mesh.m_nTempVertices = 0;
-    oldH.Restore(m_mesh, nH);
-    oldK.Restore(m_mesh, nK);
+    const std::span<tagMESH_POINT* const> aAll(aPoints);
+    oldH.Restore(m_mesh, nH, aAll.first(nPointsOfH));
+    oldK.Restore(m_mesh, nK, aAll.subspan(nPointsOfH));
+    RestoreNormals(aSavedNormals);
     m_refiner.ComputeFaceWeight(nH);
     m_refiner.ComputeFaceWeight(nK);
     return 0;

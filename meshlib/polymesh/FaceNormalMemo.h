@@ -10,21 +10,13 @@
 #include "platform/geometry/Vector.h"
 
 #include <array>
+#include <cstddef>
 #include <vector>
 
 class CPolyMesh;
 struct CMeshFace;
 
 class CFaceNormalMemo {
-public:
-    explicit CFaceNormalMemo(const CPolyMesh& mesh);
-
-    // CPolyMesh::FaceNormal of the face in the slot.
-    VECTORF Of(int nFace);
-    // CPolyMesh::FitError of the face in the slot, with the normal from here.
-    float FitErrorOf(int nFace);
-
-private:
     // One remembered triangle: its slot, corners, their positions and its normal.
     struct tagENTRY {
         int nFace = -1;
@@ -32,6 +24,34 @@ private:
         std::array<VECTORF, 3> aPositions{};
         VECTORF normal;
     };
+
+public:
+    // What the memo holds where a face slot's normal goes.
+    class CSaved {
+        friend class CFaceNormalMemo;
+        std::size_t nEntry = 0;
+        tagENTRY entry;
+    };
+
+    explicit CFaceNormalMemo(const CPolyMesh& mesh);
+
+    // CPolyMesh::FaceNormal of the face in the slot.
+    VECTORF Of(int nFace);
+    // CPolyMesh::FitError of the face in the slot, with the normal from here.
+    float FitErrorOf(int nFace);
+
+    // A change on trial overwrites the normals of the faces it replaces;
+    // when it is taken back, what Save found before is put back by Restore
+    // (several in the reverse order of saving), so that the faces as they
+    // were again need no new normals. A restored normal is checked against
+    // the face's corners and positions like any other.
+    CSaved Save(int nFace) const;
+    void Restore(const CSaved& saved);
+
+private:
+    std::size_t EntryOf(int nFace) const {
+        return static_cast<std::size_t>(nFace) & (m_aEntries.size() - 1);
+    }
     // Entries by the low bits of the slot number: the faces around one edge
     // rarely share them.
     static constexpr int ENTRY_BITS = 14;

@@ -100,8 +100,20 @@ public:
 private:
     // The other two vertices of face f around v, as the point model names them.
     bool FaceCorners(int nFace, int v, int& a, int& b) const;
-    // The neighbours N_i of v, one per face of v (the first unused of A_i, B_i).
-    void CollectNeighbours(int v, std::vector<int>& aNeighbours) const;
+    // What a vertex move needs of one face of the vertex: the face's other
+    // two corners A, B (bHas false when it has fewer) and its point count.
+    struct tagFACE_CORNERS {
+        int a = -1;
+        int b = -1;
+        bool bHas = false;
+        std::size_t nPoints = 0;
+    };
+    // tagFACE_CORNERS of every face of v, in face list order.
+    void CollectFaceCorners(int v, std::vector<tagFACE_CORNERS>& aCorners) const;
+    // The neighbours N_i of v, one per face of v with corners (the first
+    // unused of A_i, B_i).
+    static void CollectNeighbours(const std::vector<tagFACE_CORNERS>& aCorners,
+                                  std::vector<int>& aNeighbours);
     // Empties the point lists of the live faces and files their centres in
     // the cell face index.
     void IndexFaceCentres();
@@ -163,6 +175,7 @@ private:
     std::vector<std::pair<float, int>> m_aScratchKeyedBuffer;
     // Work lists of the vertex moves and priorities, kept to save allocations.
     std::vector<int> m_aScratchVertices;
+    std::vector<tagFACE_CORNERS> m_aScratchCorners;
     std::vector<VECTORF> m_aScratchPositions;
     CNearestCentres m_scratchCentres;
     // Work arrays of point assignment, kept to save allocations.

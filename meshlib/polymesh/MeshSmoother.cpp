@@ -98,15 +98,24 @@ void CMeshRefiner::DropSmoothingCopies() {
     std::vector<VECTORF>().swap(m_aPositions);
 }
 
-void CMeshRefiner::CollectNeighbours(int v, std::vector<int>& aNeighbours) const {
-    aNeighbours.clear();
+void CMeshRefiner::CollectFaceCorners(int v, std::vector<tagFACE_CORNERS>& aCorners) const {
+    aCorners.clear();
     for (int f : m_pMesh->Vertex(v).aFaces) {
-        int a = -1, b = -1;
-        if (!FaceCorners(f, v, a, b))
+        tagFACE_CORNERS& corners = aCorners.emplace_back();
+        corners.nPoints = FacePointCount(f);
+        corners.bHas = FaceCorners(f, v, corners.a, corners.b);
+    }
+}
+
+void CMeshRefiner::CollectNeighbours(const std::vector<tagFACE_CORNERS>& aCorners,
+                                     std::vector<int>& aNeighbours) {
+    aNeighbours.clear();
+    for (const tagFACE_CORNERS& corners : aCorners) {
+        if (!corners.bHas)
             continue;
         const bool bUsed =
-            std::find(aNeighbours.begin(), aNeighbours.end(), a) != aNeighbours.end();
-        aNeighbours.push_back(bUsed ? b : a);
+            std::find(aNeighbours.begin(), aNeighbours.end(), corners.a) != aNeighbours.end();
+        aNeighbours.push_back(bUsed ? corners.b : corners.a);
     }
 }
 
@@ -116,11 +125,15 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     const CVertexFaceList& aFaces = mesh.Vertex(v).aFaces;
     if (aFaces.empty())
         return;
+    // Each face's other corners and point count are looked up once, for
+    // the neighbours and again for the points.
+    std::vector<tagFACE_CORNERS>& aCorners = m_aScratchCorners;
+    CollectFaceCorners(v, aCorners);
     std::vector<int>& aNeighbours = m_aScratchVertices;
-    CollectNeighbours(v, aNeighbours);
+    CollectNeighbours(aCorners, aNeighbours);
     std::size_t nPoints = 0;
-    for (int f : aFaces)
-        nPoints += FacePointCount(f);
+    for (const tagFACE_CORNERS& corners : aCorners)
+        nPoints += corners.nPoints;
     const double e = static_cast<double>(nPoints / 16 + 1) * fLambda;
 
     double aNumerator[3] = {0, 0, 0};
@@ -130,14 +143,14 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         for (int c = 0; c < 3; ++c)
             aNumerator[c] += e * Component(pos, c);
     }
-    for (int f : aFaces) {
-        int a = -1, b = -1;
-        if (!FaceCorners(f, v, a, b))
+    for (std::size_t i = 0; i < aCorners.size(); ++i) {
+        const tagFACE_CORNERS& corners = aCorners[i];
+        if (!corners.bHas)
             continue;
+        const int f = aFaces[i];
         const VECTORF w = SmoothingWeight(f);
-        const VECTORF posA = Position(a);
-        const VECTORF posB = Position(b);
-        std::size_t nFacePoints = 0;
+        const VECTORF posA = Position(corners.a);
+        const VECTORF posB = Position(corners.b);
         ForEachFacePoint(f, [&](float px, float py, float pz) {
             const float p[3] = {px, py, pz};
             for (int c = 0; c < 3; ++c) {
@@ -145,9 +158,8 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
                                      static_cast<double>(w.z) * Component(posB, c) - p[c];
                 aNumerator[c] -= static_cast<double>(w.x) * dRest;
             }
-            ++nFacePoints;
         });
-        dDenominator += static_cast<double>(nFacePoints) * w.x * w.x;
+        dDenominator += static_cast<double>(corners.nPoints) * w.x * w.x;
     }
     if (TolIsZero(dDenominator))
         return;

@@ -10,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <vector>
 
@@ -90,6 +92,25 @@ public:
         BuildGrid();
     }
 
+    // A flat 4 x 4 grid of vertices 5 apart in the plane z = CZ, each square
+    // cut along the diagonal from its lower left corner, with points on a
+    // square lattice in the plane.
+    void BuildFlatGridWithPoints() {
+        for (int j = 0; j < 4; ++j)
+            for (int i = 0; i < 4; ++i)
+                AddTestVertex(m_mesh, CX + 5.0f * i, CY + 5.0f * j, CZ);
+        for (int j = 0; j < 3; ++j)
+            for (int i = 0; i < 3; ++i) {
+                const int v = 4 * j + i;
+                AddTestFace(m_mesh, {v, v + 1, v + 5});
+                AddTestFace(m_mesh, {v, v + 5, v + 4});
+            }
+        for (int j = 1; j < 19; ++j)
+            for (int i = 1; i < 19; ++i)
+                AddPoint(CX + 0.8 * i, CY + 0.8 * j, CZ);
+        BuildGrid();
+    }
+
     // Every linked face's vertices, by slot.
     std::vector<std::vector<int>> FaceLists() const {
         std::vector<std::vector<int>> aLists;
@@ -102,6 +123,29 @@ public:
         return aLists;
     }
 
+    // Every face slot's vertices and points (in list order), and every
+    // vertex position as bits: what a refused flip or split must put back.
+    struct tagMESH_STATE {
+        std::vector<std::vector<int>> aFaceVertices;
+        std::vector<std::vector<const tagMESH_POINT*>> aFacePoints;
+        std::vector<std::uint32_t> aPositionBits;
+        bool operator==(const tagMESH_STATE&) const = default;
+    };
+    tagMESH_STATE State() const {
+        tagMESH_STATE state;
+        for (int f = 0; f < m_mesh.m_nFaces; ++f) {
+            const CMeshFace& face = m_mesh.Face(f);
+            state.aFaceVertices.emplace_back(face.aVertices.begin(), face.aVertices.end());
+            state.aFacePoints.emplace_back(face.aPoints.begin(), face.aPoints.end());
+        }
+        for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
+            const VECTORF pos = m_mesh.VertexPosition(v);
+            for (float c : {pos.x, pos.y, pos.z})
+                state.aPositionBits.push_back(std::bit_cast<std::uint32_t>(c));
+        }
+        return state;
+    }
+
     CPolyMesh m_mesh;
     CVoxelGrid m_grid;
     std::deque<tagMESH_POINT> m_aPoints;
@@ -109,6 +153,46 @@ public:
     tagPROGRESS_LOG m_log;
     CScriptedProgress m_progress{m_log, 50};
 };
+
+// The links of the mesh as numbers, edges named by their place in the
+// mesh's edge list (faceless ones included): for every vertex its faces and
+// edges, for every edge its ends and faces, for every face its vertices and
+// edges, each list in its order.
+std::vector<std::vector<int>> LinkStructure(const CPolyMesh& mesh) {
+    std::vector<std::vector<int>> aLists;
+    auto edgeNumber = [&](const CMeshEdge* pEdge) {
+        const auto it = std::find(mesh.m_aEdges.begin(), mesh.m_aEdges.end(), pEdge);
+        return static_cast<int>(it - mesh.m_aEdges.begin());
+    };
+    for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
+        const CMeshVertex& vertex = mesh.Vertex(v);
+        aLists.emplace_back(vertex.aFaces.begin(), vertex.aFaces.end());
+        std::vector<int>& aEdges = aLists.emplace_back();
+        for (const CMeshEdge* pEdge : vertex.aEdges)
+            aEdges.push_back(edgeNumber(pEdge));
+    }
+    for (const CMeshEdge* pEdge : mesh.m_aEdges) {
+        std::vector<int>& aEdge = aLists.emplace_back(std::vector<int>{pEdge->nEnd0, pEdge->nEnd1});
+        aEdge.insert(aEdge.end(), pEdge->aFaces.begin(), pEdge->aFaces.end());
+    }
+    for (int f = 0; f < mesh.m_nFaces; ++f) {
+        const CMeshFace& face = mesh.Face(f);
+        std::vector<int>& aFace = aLists.emplace_back(face.aVertices.begin(), face.aVertices.end());
+        for (const CMeshEdge* pEdge : face.aEdges)
+            aFace.push_back(edgeNumber(pEdge));
+    }
+    return aLists;
+}
+
+// Gives the face new corners the plain way: unlinked, changed, linked again.
+void RelinkFace(CPolyMesh& mesh, int nFace, const std::vector<int>& aCorners) {
+    CMeshFace& face = mesh.Face(nFace);
+    if (face.IsLinked())
+        mesh.UnlinkFace(face);
+    face.nId = nFace;
+    face.aVertices.assign(aCorners.begin(), aCorners.end());
+    mesh.LinkFace(face);
+}
 
 } // namespace
 
@@ -261,4 +345,94 @@ TEST(DetailAdapterTest, RightAngleTestsDecideAsTheRoundedAngleAroundNinetyDegree
     EXPECT_LT(nSharp + nRightByTolerance, 81);
     EXPECT_GT(nRightAngles, 0);
     EXPECT_LT(nRightAngles, 81);
+}
+
+// Points in the fan's plane: no flip or split can lower the fit, so every
+// trial is taken back, and faces, their points (each face its own, in
+// their order) and positions must be as before, whichever face of the edge
+// held more points.
+TEST(DetailAdapterTest, RefusedFlipsAndSplitsPutBackFacesPointsAndPositions) {
+    CAdaptScene scene;
+    scene.BuildFanWithPoints(0.0f);
+    CMeshRefiner refiner(scene.m_mesh, scene.m_grid);
+    refiner.ComputeFaceWeights();
+    refiner.ReassignPoints();
+    CDetailAdapter adapter(refiner);
+    int nUnevenEdges = 0;
+    for (int i = 1; i <= 6; ++i) {
+        SCOPED_TRACE(i);
+        const CMeshEdge* pSpoke = scene.m_mesh.FindEdge(0, i);
+        ASSERT_NE(pSpoke, nullptr);
+        ASSERT_EQ(pSpoke->aFaces.size(), 2u);
+        const std::size_t nFirst = scene.m_mesh.Face(pSpoke->aFaces[0]).aPoints.size();
+        const std::size_t nSecond = scene.m_mesh.Face(pSpoke->aFaces[1]).aPoints.size();
+        ASSERT_GT(nFirst, 4u);
+        ASSERT_GT(nSecond, 4u);
+        nUnevenEdges += nFirst != nSecond ? 1 : 0;
+        const CAdaptScene::tagMESH_STATE before = scene.State();
+
+        EXPECT_EQ(adapter.FlipEdge(scene.m_mesh.FindEdge(0, i), false, true), 0);
+        EXPECT_TRUE(scene.State() == before);
+        EXPECT_EQ(adapter.SplitEdge(scene.m_mesh.FindEdge(0, i), false, true), 0);
+        EXPECT_TRUE(scene.State() == before);
+        EXPECT_EQ(scene.m_mesh.TotalVertexCount(), 7);
+        ExpectConsistentLinks(scene.m_mesh);
+    }
+    // Faces of different point counts beside an edge: a mix-up of the two
+    // faces' points would show.
+    EXPECT_GT(nUnevenEdges, 0);
+}
+
+// However a flip relinks its two faces, the mesh must come out with the same
+// records in the same lists in the same order as when each face is
+// unlinked, changed and linked again in turn: the face linked first (on
+// trial) or the old face put back first (when refused). Kept and refused
+// flips, with the side passed between the faces inside the surface and on
+// its border.
+TEST(DetailAdapterTest, FlipsLinkTheSameRecordsInTheSameOrderAsOneFaceAtATime) {
+    struct tagCASE {
+        bool bGrid; // else the fan, whose ring sides are on the border
+        int nEnd0;  // the edge flipped
+        int nEnd1;
+        bool bForce; // kept; else refused (the points lie in the plane)
+    };
+    // The grid's diagonal 5-10 has inner sides only.
+    for (const tagCASE& c : {tagCASE{true, 5, 10, true}, tagCASE{true, 5, 10, false},
+                             tagCASE{false, 0, 2, true}, tagCASE{false, 0, 2, false}}) {
+        SCOPED_TRACE(testing::Message() << c.bGrid << " " << c.bForce);
+        CAdaptScene scene, reference;
+        for (CAdaptScene* pScene : {&scene, &reference}) {
+            if (c.bGrid)
+                pScene->BuildFlatGridWithPoints();
+            else
+                pScene->BuildFanWithPoints(0.0f);
+        }
+        CPolyMesh& mesh = reference.m_mesh;
+        const CMeshEdge* pEdge = mesh.FindEdge(c.nEnd0, c.nEnd1);
+        ASSERT_NE(pEdge, nullptr);
+        ASSERT_EQ(pEdge->aFaces.size(), 2u);
+        const int a = pEdge->nEnd0, b = pEdge->nEnd1;
+        int nF = pEdge->aFaces[0], nG = pEdge->aFaces[1];
+        if (!mesh.FaceHasDirectedEdge(nF, a, b))
+            std::swap(nF, nG);
+        const int p = mesh.Face(nF).ThirdVertex(a, b);
+        const int m = mesh.Face(nG).ThirdVertex(a, b);
+        ASSERT_EQ(mesh.FindEdge(p, a)->aFaces.size(), c.bGrid ? 2u : 1u);
+        const std::vector<int> aOldF = FaceVertices(mesh, nF), aOldG = FaceVertices(mesh, nG);
+        RelinkFace(mesh, nG, {a, m, p});
+        RelinkFace(mesh, nF, {b, p, m});
+        if (!c.bForce) {
+            RelinkFace(mesh, nF, aOldF);
+            RelinkFace(mesh, nG, aOldG);
+        }
+
+        CMeshRefiner refiner(scene.m_mesh, scene.m_grid);
+        refiner.ComputeFaceWeights();
+        refiner.ReassignPoints();
+        CDetailAdapter adapter(refiner);
+        EXPECT_EQ(adapter.FlipEdge(scene.m_mesh.FindEdge(c.nEnd0, c.nEnd1), c.bForce, !c.bForce),
+                  c.bForce ? 1 : 0);
+        EXPECT_EQ(LinkStructure(scene.m_mesh), LinkStructure(mesh));
+        ExpectConsistentLinks(scene.m_mesh);
+    }
 }
