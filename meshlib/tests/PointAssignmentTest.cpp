@@ -307,3 +307,52 @@ TEST(PointAssignment, FacesGetTheirPointsInTheOrderGivenAfterThoseTheyHad) {
     assigned.HandOut(mesh);
     EXPECT_EQ(mesh.Face(0).aPoints.size(), 2u);
 }
+
+TEST(PointAssignment, PartsGivenApartAreHandedOutAsOneListInPartOrder) {
+    // The same points given as one list and as three parts, one of them
+    // empty: every face gets the same points in the same order, and so do
+    // the sorted coordinates.
+    const int aFaces[] = {2, 0, 1, 2, 0, 2, 1, 0};
+    tagMESH_POINT aPoints[8];
+    for (int i = 0; i < 8; ++i) {
+        aPoints[i].x = static_cast<float>(i);
+        aPoints[i].y = static_cast<float>(10 + i);
+        aPoints[i].z = static_cast<float>(20 + i);
+    }
+    auto makeMesh = [](CPolyMesh& mesh) {
+        for (int v = 0; v < 4; ++v)
+            AddTestVertex(mesh, static_cast<float>(v), static_cast<float>(v * v), 0.0f);
+        AddTestFace(mesh, {0, 1, 2});
+        AddTestFace(mesh, {1, 3, 2});
+        AddTestFace(mesh, {0, 3, 1});
+    };
+    CPolyMesh whole;
+    makeMesh(whole);
+    CPointAssignment one;
+    for (int i = 0; i < 8; ++i)
+        one.Add(aFaces[i], &aPoints[i]);
+    one.HandOut(whole);
+
+    CPolyMesh parted;
+    makeMesh(parted);
+    tagGIVEN_POINTS aParts[3];
+    for (int i = 0; i < 8; ++i)
+        aParts[i < 3 ? 0 : 2].Add(aFaces[i], &aPoints[i]);
+    const tagGIVEN_POINTS* apParts[] = {&aParts[0], &aParts[1], &aParts[2]};
+    CPointAssignment assigned;
+    assigned.HandOut(parted, apParts);
+
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(parted.Face(f).aPoints, whole.Face(f).aPoints) << f;
+        EXPECT_EQ(assigned.FirstOf(f), one.FirstOf(f)) << f;
+    }
+    CLargeVector<float> aWholeCoords;
+    CLargeVector<float> aPartedCoords;
+    one.TakeSortedCoords(aWholeCoords);
+    assigned.TakeSortedCoords(aPartedCoords);
+    EXPECT_EQ(aPartedCoords, aWholeCoords);
+    ASSERT_EQ(aPartedCoords.size(), 24u);
+    // Face 0's points come first: 1, 4, 7 in the order given.
+    EXPECT_EQ(aPartedCoords[3], 4.0f);
+    EXPECT_EQ(aPartedCoords[7], 17.0f);
+}
