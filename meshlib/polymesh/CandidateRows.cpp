@@ -62,24 +62,11 @@ int CCandidateRows::ClearNearestFace(const tagMESH_POINT& p) const {
     const double px = p.x;
     const double py = p.y;
     const double pz = p.z;
-    double dNearest = CNearestCentres::CLEAR_LIMIT;
-    double dNext = CNearestCentres::CLEAR_LIMIT;
-    std::size_t nNearest = 0; // entry in the index
+    CNearestCentres::tagNEAREST_TWO nearest; // nNearest: entry in the index
     for (const tagROW& row : m_aRows) {
-        if (RowDistanceBound(row, py, pz) > dNearest + SKIP_MARGIN)
+        if (RowDistanceBound(row, py, pz) > nearest.dNearest + SKIP_MARGIN)
             continue;
-        // Free of branches: which centre comes nearest is not predictable.
-        for (std::size_t i = 0; i < row.nCount; ++i) {
-            const double d =
-                CNearestCentres::SquaredDistance(row.pX[i], row.pY[i], row.pZ[i], px, py, pz);
-            const bool bNearer = d < dNearest;
-            dNext = bNearer ? dNearest : (d < dNext ? d : dNext);
-            dNearest = bNearer ? d : dNearest;
-            nNearest = bNearer ? row.nBegin + i : nNearest;
-        }
+        nearest.TakeRun(row.pX, row.pY, row.pZ, row.nCount, row.nBegin, px, py, pz);
     }
-    if (!(dNearest < CNearestCentres::CLEAR_LIMIT) ||
-        !(dNext - dNearest > CNearestCentres::CLEAR_MARGIN))
-        return -1;
-    return m_pIndex->FaceAt(nNearest);
+    return nearest.IsClear() ? m_pIndex->FaceAt(nearest.nNearest) : -1;
 }

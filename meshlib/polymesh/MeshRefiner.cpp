@@ -209,7 +209,7 @@ void CMeshRefiner::AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE
             const int nClear = range.candidates.ClearNearestFace(point);
             const int nFace = nClear >= 0 ? nClear : NearestInNeighbourOrder(nCell, point, range);
             if (nFace >= 0)
-                range.aGiven.emplace_back(nFace, &point);
+                range.given.Add(nFace, &point);
         }
     }
 }
@@ -217,11 +217,10 @@ void CMeshRefiner::AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE
 void CMeshRefiner::ReassignPoints() {
     IndexFaceCentres();
     const CCellPoints& points = m_pGrid->Points();
-    m_assigned.Clear();
-    m_assigned.Reserve(points.GetListedPointBound());
+
     // Every point's face depends only on the point, its cell and the face
     // centres: the cells are cut into ranges decided on apart, and their
-    // pairs are joined in range order, as one pass over the cells gives them.
+    // points are handed out in range order, as one pass over the cells gives them.
     const auto nSlots = static_cast<std::size_t>(points.GetOccupiedCount());
     constexpr std::size_t SLOTS_PER_RANGE = 256;
     m_aAssignmentRanges.resize(static_cast<std::size_t>(RangeCount(nSlots, SLOTS_PER_RANGE)));
@@ -229,10 +228,13 @@ void CMeshRefiner::ReassignPoints() {
         AssignSlots(static_cast<int>(nBegin), static_cast<int>(nEnd),
                     m_aAssignmentRanges[static_cast<std::size_t>(nRange)]);
     });
+    std::vector<const tagGIVEN_POINTS*>& aParts = m_aScratchGivenParts;
+    aParts.clear();
     for (const tagASSIGNMENT_RANGE& range : m_aAssignmentRanges)
-        for (const auto& [nFace, pPoint] : range.aGiven)
-            m_assigned.Add(nFace, pPoint);
-    m_assigned.HandOut(*m_pMesh, m_pPool);
+        aParts.push_back(&range.given);
+    m_assigned.Clear();
+    m_assigned.Reserve(points.GetListedPointBound());
+    m_assigned.HandOut(*m_pMesh, aParts, m_pPool);
 }
 
 void CMeshRefiner::AssignToNearestFace(std::span<tagMESH_POINT* const> aPoints,

@@ -184,5 +184,6 @@ private:
     std::vector<int> m_aScratchFaceCells;
     // The work states of the ranges of the last assignment, one per range.
     std::vector<tagASSIGNMENT_RANGE> m_aAssignmentRanges;
+    std::vector<const tagGIVEN_POINTS*> m_aScratchGivenParts;
     CPointAssignment m_assigned;
 };

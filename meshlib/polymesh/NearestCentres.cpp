@@ -18,31 +18,15 @@ void CNearestCentres::Add(const VECTORF& centre) {
 
 int CNearestCentres::ClearNearest(const tagMESH_POINT& p) {
     const std::size_t n = m_aX.size();
-    m_aDistances.resize(n);
     const double px = p.x;
     const double py = p.y;
     const double pz = p.z;
     const double* pX = m_aX.data();
     const double* pY = m_aY.data();
     const double* pZ = m_aZ.data();
-    double* pDistances = m_aDistances.data();
-    // Apart from the comparisons below: one loop the compiler can vectorise.
-    for (std::size_t i = 0; i < n; ++i)
-        pDistances[i] = SquaredDistance(pX[i], pY[i], pZ[i], px, py, pz);
-    double dNearest = CLEAR_LIMIT;
-    double dNext = CLEAR_LIMIT;
-    std::size_t nNearest = 0;
-    for (std::size_t i = 0; i < n; ++i) {
-        const double d = pDistances[i];
-        if (d < dNearest) {
-            dNext = dNearest;
-            dNearest = d;
-            nNearest = i;
-        } else if (d < dNext) {
-            dNext = d;
-        }
-    }
-    return dNext - dNearest > CLEAR_MARGIN ? static_cast<int>(nNearest) : -1;
+    tagNEAREST_TWO nearest;
+    nearest.TakeRun(pX, pY, pZ, n, 0, px, py, pz);
+    return nearest.IsClear() ? static_cast<int>(nearest.nNearest) : -1;
 }
 
 int CNearestCentres::Nearest(const tagMESH_POINT& p) {

@@ -15,29 +15,51 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class CParallelRanges;
 class CPolyMesh;
 
+// Points given to faces, in the order given, with their coordinates taken
+// while each point is at hand.
+struct tagGIVEN_POINTS {
+    // Forgets the points, keeping the storage.
+    void Clear() {
+        aFaces.clear();
+        aPoints.clear();
+        aCoords.clear();
+    }
+    void Add(int nFace, tagMESH_POINT* pPoint) {
+        aFaces.push_back(nFace);
+        aPoints.push_back(pPoint);
+        aCoords.push_back(pPoint->x);
+        aCoords.push_back(pPoint->y);
+        aCoords.push_back(pPoint->z);
+    }
+
+    CLargeVector<int> aFaces;
+    CLargeVector<tagMESH_POINT*> aPoints;
+    CLargeVector<float> aCoords; // x, y, z of every point
+};
+
 class CPointAssignment {
 public:
     // Forgets the points given so far, keeping the storage.
-    void Clear();
-    // Makes room for nPoints points, so that giving and handing out that
-    // many takes no new storage.
+    void Clear() { m_given.Clear(); }
+    // Makes room for nPoints points, so that handing out that many takes
+    // no new storage.
     void Reserve(std::size_t nPoints);
-    void Add(int nFace, tagMESH_POINT* pPoint) {
-        m_aFaces.push_back(nFace);
-        m_aPoints.push_back(pPoint);
-        m_aCoords.push_back(pPoint->x);
-        m_aCoords.push_back(pPoint->y);
-        m_aCoords.push_back(pPoint->z);
-    }
+    void Add(int nFace, tagMESH_POINT* pPoint) { m_given.Add(nFace, pPoint); }
     // Appends to the point list of every face the points given to it, in
     // the order given. Every face given a point must be a face slot of the
     // mesh. pPool (may be null) fills the faces' lists range by range.
     void HandOut(CPolyMesh& mesh, CParallelRanges* pPool = nullptr);
+    // As HandOut, for the points of the parts given elsewhere, taken as one
+    // list joined in the order of aParts (the points given here are left out).
+    // The parts need not be copied together first.
+    void HandOut(CPolyMesh& mesh, std::span<const tagGIVEN_POINTS* const> aParts,
+                 CParallelRanges* pPool = nullptr);
 
     // After HandOut: the points handed out, sorted by face; those of face
     // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
@@ -57,9 +79,7 @@ public:
 private:
     // The arrays hold megabytes at a time and are kept from one assignment
     // to the next.
-    CLargeVector<int> m_aFaces;
-    CLargeVector<tagMESH_POINT*> m_aPoints;
-    CLargeVector<float> m_aCoords;
+    tagGIVEN_POINTS m_given;
     // Work arrays of HandOut: where the sorted points of every face end...
     CLargeVector<std::uint32_t> m_aEnd;
     // ... and the points and their coordinates sorted by face.

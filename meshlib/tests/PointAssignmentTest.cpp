@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <random>
@@ -172,6 +173,89 @@ TEST(NearestCentres, ClearNearestOnlyWhenNoOtherCentreIsAsNear) {
     EXPECT_EQ(centres.Nearest(origin), 1);
 }
 
+// ClearNearest as one walk over the list would decide it: the first centre
+// at the smallest distance, clear when every other centre is farther by more
+// than the margin.
+static int ClearNearestByWalk(const std::vector<VECTORF>& aCentres, const tagMESH_POINT& p) {
+    std::vector<double> aDistances;
+    for (const VECTORF& c : aCentres)
+        aDistances.push_back(CNearestCentres::SquaredDistance(c.x, c.y, c.z, p.x, p.y, p.z));
+    int nNearest = -1;
+    for (std::size_t i = 0; i < aDistances.size(); ++i) {
+        if (nNearest < 0 || aDistances[i] < aDistances[static_cast<std::size_t>(nNearest)])
+            nNearest = static_cast<int>(i);
+    }
+    if (nNearest < 0)
+        return -1;
+    double dNext = CNearestCentres::CLEAR_LIMIT;
+    for (std::size_t i = 0; i < aDistances.size(); ++i) {
+        if (static_cast<int>(i) != nNearest)
+            dNext = std::min(dNext, aDistances[i]);
+    }
+    const double dNearest = aDistances[static_cast<std::size_t>(nNearest)];
+    return dNearest < CNearestCentres::CLEAR_LIMIT &&
+                   dNext - dNearest > CNearestCentres::CLEAR_MARGIN
+               ? nNearest
+               : -1;
+}
+
+TEST(NearestCentres, ClearNearestAgreesWithOneWalkOverTheList) {
+    // Centres on a coarse lattice: equal distances in any two places of the
+    // list (even and odd ones alike), near ties and lists of every length
+    // up to 11 come up many times.
+    std::mt19937 random(57);
+    std::uniform_int_distribution<int> coordinate(-2, 2);
+    std::uniform_int_distribution<int> count(0, 11);
+    std::uniform_int_distribution<int> nudge(0, 3);
+    int nClear = 0;
+    int nUnclear = 0;
+    for (int nCase = 0; nCase < 4000; ++nCase) {
+        std::vector<VECTORF> aCentres(static_cast<std::size_t>(count(random)));
+        for (VECTORF& c : aCentres) {
+            // A quarter of the centres moved by about the margin.
+            const float fNudge = nudge(random) == 0 ? 1.2e-5f : 0.0f;
+            c = VECTORF(static_cast<float>(coordinate(random)) + fNudge,
+                        static_cast<float>(coordinate(random)),
+                        static_cast<float>(coordinate(random)));
+        }
+        tagMESH_POINT p;
+        p.x = 0.5f;
+        p.y = 0.0f;
+        p.z = 0.0f;
+        CNearestCentres centres;
+        for (const VECTORF& c : aCentres)
+            centres.Add(c);
+        const int nExpected = ClearNearestByWalk(aCentres, p);
+        ASSERT_EQ(centres.ClearNearest(p), nExpected) << "case " << nCase;
+        (nExpected >= 0 ? nClear : nUnclear) += 1;
+    }
+    // Both answers were asked for often.
+    EXPECT_GT(nClear, 500);
+    EXPECT_GT(nUnclear, 500);
+}
+
+TEST(NearestCentres, EqualNearestInEvenAndOddPlacesIsNotClear) {
+    tagMESH_POINT origin;
+    origin.x = origin.y = origin.z = 0.0f;
+    for (std::size_t nOther = 0; nOther < 5; ++nOther) {
+        // The two nearest at places 0 and nOther + 1 of a list of far centres.
+        CNearestCentres centres;
+        for (std::size_t i = 0; i < 6; ++i) {
+            const bool bNearest = i == 0 || i == nOther + 1;
+            centres.Add(VECTORF(bNearest ? 1.0f : 3.0f + static_cast<float>(i), 0, 0));
+        }
+        EXPECT_EQ(centres.ClearNearest(origin), -1) << nOther;
+        // Moved a little nearer, the later one is clear.
+        centres.Clear();
+        for (std::size_t i = 0; i < 6; ++i) {
+            const float x =
+                i == 0 ? 1.0f : (i == nOther + 1 ? 0.99f : 3.0f + static_cast<float>(i));
+            centres.Add(VECTORF(x, 0, 0));
+        }
+        EXPECT_EQ(centres.ClearNearest(origin), static_cast<int>(nOther + 1)) << nOther;
+    }
+}
+
 TEST(CellFaceIndexTest, RunsCoverConsecutiveCellsWithTheirCentres) {
     CCellFaceIndex index;
     const std::vector<VECTORF> aCentres = {VECTORF(0, 0, 0), VECTORF(1, 2, 3), VECTORF(4, 5, 6),
@@ -222,4 +306,53 @@ TEST(PointAssignment, FacesGetTheirPointsInTheOrderGivenAfterThoseTheyHad) {
     assigned.Clear();
     assigned.HandOut(mesh);
     EXPECT_EQ(mesh.Face(0).aPoints.size(), 2u);
+}
+
+TEST(PointAssignment, PartsGivenApartAreHandedOutAsOneListInPartOrder) {
+    // The same points given as one list and as three parts, one of them
+    // empty: every face gets the same points in the same order, and so do
+    // the sorted coordinates.
+    const int aFaces[] = {2, 0, 1, 2, 0, 2, 1, 0};
+    tagMESH_POINT aPoints[8];
+    for (int i = 0; i < 8; ++i) {
+        aPoints[i].x = static_cast<float>(i);
+        aPoints[i].y = static_cast<float>(10 + i);
+        aPoints[i].z = static_cast<float>(20 + i);
+    }
+    auto makeMesh = [](CPolyMesh& mesh) {
+        for (int v = 0; v < 4; ++v)
+            AddTestVertex(mesh, static_cast<float>(v), static_cast<float>(v * v), 0.0f);
+        AddTestFace(mesh, {0, 1, 2});
+        AddTestFace(mesh, {1, 3, 2});
+        AddTestFace(mesh, {0, 3, 1});
+    };
+    CPolyMesh whole;
+    makeMesh(whole);
+    CPointAssignment one;
+    for (int i = 0; i < 8; ++i)
+        one.Add(aFaces[i], &aPoints[i]);
+    one.HandOut(whole);
+
+    CPolyMesh parted;
+    makeMesh(parted);
+    tagGIVEN_POINTS aParts[3];
+    for (int i = 0; i < 8; ++i)
+        aParts[i < 3 ? 0 : 2].Add(aFaces[i], &aPoints[i]);
+    const tagGIVEN_POINTS* apParts[] = {&aParts[0], &aParts[1], &aParts[2]};
+    CPointAssignment assigned;
+    assigned.HandOut(parted, apParts);
+
+    for (int f = 0; f < 3; ++f) {
+        EXPECT_EQ(parted.Face(f).aPoints, whole.Face(f).aPoints) << f;
+        EXPECT_EQ(assigned.FirstOf(f), one.FirstOf(f)) << f;
+    }
+    CLargeVector<float> aWholeCoords;
+    CLargeVector<float> aPartedCoords;
+    one.TakeSortedCoords(aWholeCoords);
+    assigned.TakeSortedCoords(aPartedCoords);
+    EXPECT_EQ(aPartedCoords, aWholeCoords);
+    ASSERT_EQ(aPartedCoords.size(), 24u);
+    // Face 0's points come first: 1, 4, 7 in the order given.
+    EXPECT_EQ(aPartedCoords[3], 4.0f);
+    EXPECT_EQ(aPartedCoords[7], 17.0f);
 }
