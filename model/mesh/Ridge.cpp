@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_map>
 
 namespace {
 
@@ -76,13 +77,9 @@ unsigned BoundaryEdgesByLinks(const CFacet& facet) {
     return edges;
 }
 
-} // namespace
-
-std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links) {
-    const CFacet& facet = facets.GetData()[f];
-    if (links == FacetLinks::Exact) {
-        return static_cast<std::uint8_t>(BoundaryEdgesByLinks(facet));
-    }
+// The edges of a facet between valid ends that isShared(start, end) finds
+// shared with no other facet, as bits by corner.
+template <typename IsShared> unsigned BoundaryEdgesBy(const CFacet& facet, IsShared isShared) {
     const int n = facet.GetCornerCount();
     unsigned edges = 0;
     for (int j = 0; j < n; ++j) {
@@ -91,18 +88,103 @@ std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks
         if (start == nullptr || end == nullptr || !start->IsValid() || !end->IsValid()) {
             continue;
         }
-        if (!EdgeIsShared(facets, f, *start, end)) {
+        if (!isShared(*start, end)) {
             edges |= 1u << j;
         }
     }
-    return static_cast<std::uint8_t>(edges);
+    return edges;
 }
+
+} // namespace
+
+std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks links) {
+    const CFacet& facet = facets.GetData()[f];
+    if (links == FacetLinks::Exact) {
+        return static_cast<std::uint8_t>(BoundaryEdgesByLinks(facet));
+    }
+    return static_cast<std::uint8_t>(
+        BoundaryEdgesBy(facet, [&](const CVertex& start, const CVertex* end) {
+            return EdgeIsShared(facets, f, start, end);
+        }));
+}
+
+namespace {
+
+// Start vertices with longer facet lists are summed up once: asking each of
+// their edges anew would read the whole list for every facet in it, a walk
+// that grows with the square of a fan of facets around one vertex.
+constexpr INT_PTR SUMMED_LIST_LENGTH = 32;
+
+// What a start vertex's facet list says about its edges: for every vertex,
+// how many entries name a facet that holds it, and how often each facet is
+// named. An edge of facet f from the start to an end is shared when more
+// entries hold the end than name f itself (f always holds its own end).
+struct tagLIST_SUMMARY {
+    std::unordered_map<const CVertex*, INT_PTR> holders;
+    std::unordered_map<DWORD, INT_PTR> named;
+
+    tagLIST_SUMMARY(const CFacetArray& facets, const CVertex& start) {
+        const CFacet* all = facets.GetData();
+        const INT_PTR count = facets.GetSize();
+        const CVertex* corners[FACET_MAX_CORNERS];
+        for (const DWORD number : start.m_arFacets) {
+            if (static_cast<INT_PTR>(number) >= count) {
+                continue;
+            }
+            ++named[number];
+            // Each vertex counts once per entry, however often the facet
+            // holds it.
+            const CFacet& facet = all[number];
+            const int n = facet.GetCornerCount();
+            int distinct = 0;
+            for (int k = 0; k < n; ++k) {
+                const CVertex* corner = facet.m_pVertex[k];
+                if (std::find(corners, corners + distinct, corner) == corners + distinct) {
+                    corners[distinct++] = corner;
+                    ++holders[corner];
+                }
+            }
+        }
+    }
+
+    bool IsShared(DWORD self, const CVertex* end) const {
+        const auto held = holders.find(end);
+        const auto own = named.find(self);
+        return held != holders.end() && held->second > (own != named.end() ? own->second : 0);
+    }
+};
+
+// The boundary edges of a facet by the rule of EdgeIsShared, with the long
+// lists asked through their summaries (made when first needed).
+std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f,
+                                 std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
+    return static_cast<std::uint8_t>(
+        BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start, const CVertex* end) {
+            if (start.m_arFacets.GetSize() <= SUMMED_LIST_LENGTH) {
+                return EdgeIsShared(facets, f, start, end);
+            }
+            auto found = summaries.find(&start);
+            if (found == summaries.end()) {
+                found = summaries.try_emplace(&start, facets, start).first;
+            }
+            return found->second.IsShared(static_cast<DWORD>(f), end);
+        }));
+}
+
+} // namespace
 
 CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     const INT_PTR count = facets.GetSize();
     CBoundaryEdges edges(static_cast<size_t>(count));
+    if (links == FacetLinks::Exact) {
+        for (INT_PTR f = 0; f < count; ++f) {
+            edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f, links);
+        }
+        return edges;
+    }
+    std::unordered_map<const CVertex*, tagLIST_SUMMARY> summaries;
     for (INT_PTR f = 0; f < count; ++f) {
-        edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f, links);
+        edges[static_cast<size_t>(f)] = BoundaryEdgesSummed(facets, f, summaries);
     }
     return edges;
 }

@@ -64,6 +64,66 @@ TEST(Ridges, FacetNumbersOutsideTheListAreIgnored) {
     EXPECT_EQ(mesh.m_ridges.GetSize(), 4);
 }
 
+// A vertex with a long facet list (a fan of many facets around it) answers
+// for its edges through a summary of the list: the answers are those of
+// asking every facet of the list, with repeated and stale numbers, an
+// invalid rim vertex and a facet that holds a corner twice.
+TEST(Ridges, LongFacetListsAnswerAsTheirFacetsOneByOne) {
+    constexpr int RIM = 60;
+    CTestMesh mesh;
+    std::vector<VECTORF> positions{{0, 0, 0}};
+    for (int i = 0; i < RIM; ++i) {
+        positions.emplace_back(static_cast<float>(i), 1.0f, 0.0f);
+    }
+    mesh.Make({}, {});
+    for (const VECTORF& p : positions) {
+        CVertex v;
+        v.m_nNumber = static_cast<int32_t>(mesh.m_vertices.GetSize());
+        v.m_vWorld = p;
+        mesh.m_vertices.Add(v);
+    }
+    auto addFacet = [&](std::vector<int> corners) {
+        CFacet f;
+        f.m_nNumber = static_cast<int32_t>(mesh.m_facets.GetSize());
+        f.m_nCount = static_cast<int32_t>(corners.size());
+        for (size_t k = 0; k < corners.size(); ++k) {
+            f.m_pVertex[k] = &mesh.m_vertices[corners[k]];
+            f.m_pVertex[k]->AddFacet(static_cast<DWORD>(f.m_nNumber));
+        }
+        mesh.m_facets.Add(f);
+    };
+    // An open fan: spokes 0-i inside, rim edges and the two outer spokes on
+    // the border.
+    for (int i = 1; i < RIM; ++i) {
+        addFacet({0, i, i + 1});
+    }
+    // A facet holding the centre twice, and the centre's list with a facet
+    // named three times, the first facet named twice, and a number beyond
+    // the facets.
+    addFacet({0, 5, 0, 6});
+    CVertex& centre = mesh.m_vertices[0];
+    centre.m_arFacets.Add(10);
+    centre.m_arFacets.Add(10);
+    centre.m_arFacets.Add(0);
+    centre.m_arFacets.Add(9999);
+    mesh.m_vertices[30].SetFlag(VERTEX_VALID, FALSE);
+    ASSERT_GT(centre.m_arFacets.GetSize(), 32);
+
+    const CBoundaryEdges summed = FindBoundaryEdges(mesh.m_facets, FacetLinks::Any);
+    ASSERT_EQ(summed.size(), static_cast<size_t>(mesh.m_facets.GetSize()));
+    for (INT_PTR f = 0; f < mesh.m_facets.GetSize(); ++f) {
+        EXPECT_EQ(summed[static_cast<size_t>(f)],
+                  FacetBoundaryEdges(mesh.m_facets, f, FacetLinks::Any))
+            << f;
+    }
+    // Facet 0 (0, 1, 2) is named twice and alone in holding vertex 1: its
+    // spoke 0 -> 1 stays a border; 2 -> 0 is shared with facet 1 (asked
+    // from vertex 2's short list), and so is facet 1's spoke 0 -> 2.
+    EXPECT_NE(summed[0] & 1u, 0u);
+    EXPECT_EQ(summed[0] & 4u, 0u);
+    EXPECT_EQ(summed[1] & 1u, 0u);
+}
+
 TEST(Ridges, ShownAsSegmentBufferAndReplacedWhenShownAgain) {
     CTestMesh mesh;
     mesh.MakeQuads(1);
