@@ -6,6 +6,7 @@
 #include "platform/ui/qt/SystemMenuClose.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 
@@ -19,10 +20,21 @@ std::unordered_map<HMENU, std::unique_ptr<MenuData>>& LiveMenus() {
     return menus;
 }
 
+// A handle is the menu's address with a count of the menus made so far in
+// its top bits (addresses use at most the low 48). A destroyed menu's
+// address is soon reused, but its handle is not: an item still naming a
+// destroyed pop-up cannot name a new menu made at the same address, and
+// replacing that item cannot destroy the new menu.
+HMENU NextHandle(const MenuData* data) {
+    static std::uintptr_t made = 0;
+    made = (made + 1) & 0x7FFF;
+    return reinterpret_cast<HMENU>(reinterpret_cast<std::uintptr_t>(data) ^ (made << 48));
+}
+
 HMENU NewMenu(bool popup) {
     auto data = std::make_unique<MenuData>();
     data->popup = popup;
-    const auto handle = reinterpret_cast<HMENU>(data.get());
+    const HMENU handle = NextHandle(data.get());
     data->wrapper.m_hMenu = handle;
     LiveMenus().emplace(handle, std::move(data));
     return handle;
