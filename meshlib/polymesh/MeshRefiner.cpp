@@ -217,7 +217,6 @@ void CMeshRefiner::AssignSlots(int nFirstSlot, int nEndSlot, tagASSIGNMENT_RANGE
 void CMeshRefiner::ReassignPoints() {
     IndexFaceCentres();
     const CCellPoints& points = m_pGrid->Points();
-
     // Every point's face depends only on the point, its cell and the face
     // centres: the cells are cut into ranges decided on apart, and their
     // points are handed out in range order, as one pass over the cells gives them.

@@ -27,12 +27,19 @@ inline std::size_t BlockBytes(std::size_t nBytes) {
     return (nBytes + nPage - 1) / nPage * nPage;
 }
 
-// A block from the C heap; large ones start on a huge page boundary and are
-// advised whole.
-inline void* Allocate(std::size_t nBytes) {
+// A block from the C heap, aligned to nAlign (a power of two); large ones
+// start on a huge page boundary and are advised whole. Small blocks come
+// from malloc, which aligns for the standard types only: a stricter
+// alignment (records aligned to cache lines) takes an aligned block.
+inline void* Allocate(std::size_t nBytes, std::size_t nAlign = alignof(std::max_align_t)) {
     if (nBytes > static_cast<std::size_t>(-1) - huge_pages::HUGE_PAGE_BYTES)
         throw std::bad_alloc();
-    void* pBlock = huge_pages::Allocate(BlockBytes(nBytes));
+    const std::size_t nBlock = BlockBytes(nBytes);
+    void* pBlock =
+        nAlign > alignof(std::max_align_t) && nBlock < huge_pages::ADVISED_BLOCK_BYTES
+            ? std::aligned_alloc(nAlign,
+                                 (std::max(nBlock, std::size_t{1}) + nAlign - 1) / nAlign * nAlign)
+            : huge_pages::Allocate(nBlock);
     if (pBlock == nullptr)
         throw std::bad_alloc();
     return pBlock;
@@ -60,19 +67,7 @@ public:
     T* allocate(std::size_t n) {
         if (n > static_cast<std::size_t>(-1) / sizeof(T))
             throw std::bad_array_new_length();
-        const std::size_t nBytes = n * sizeof(T);
-        // Blocks below a huge page come from malloc, aligned for the
-        // standard types only; records aligned to cache lines ask for more.
-        if constexpr (alignof(T) > alignof(std::max_align_t)) {
-            if (large_block::BlockBytes(nBytes) < huge_pages::ADVISED_BLOCK_BYTES) {
-                // sizeof(T) is a multiple of alignof(T): so is nBytes.
-                void* pBlock = std::aligned_alloc(alignof(T), std::max(nBytes, alignof(T)));
-                if (pBlock == nullptr)
-                    throw std::bad_alloc();
-                return static_cast<T*>(pBlock);
-            }
-        }
-        return static_cast<T*>(large_block::Allocate(nBytes));
+        return static_cast<T*>(large_block::Allocate(n * sizeof(T), alignof(T)));
     }
     void deallocate(T* p, std::size_t) noexcept { large_block::Free(p); }
 
