@@ -1,7 +1,7 @@
 #include "meshlib/polymesh/DetailAdapter.h"
 
-#include "meshlib/polymesh/MeshBlocks.h"
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/blocks/MeshBlocks.h"
 #include "meshlib/support/Prefetch.h"
 #include "meshlib/support/StableRadixSort.h"
 #include "platform/geometry/Tolerance.h"

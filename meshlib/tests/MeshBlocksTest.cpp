@@ -3,7 +3,7 @@
 // blocks and what the walks leave come back numbered as the mesh numbers
 // them, repairs that would leave their block follow on the mesh, and a
 // cancel on the caller's thread stops every walk and is thrown again.
-#include "meshlib/polymesh/MeshBlocks.h"
+#include "meshlib/polymesh/blocks/MeshBlocks.h"
 #include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/polymesh/DetailAdapter.h"
 #include "meshlib/polymesh/MeshRefiner.h"

@@ -1,23 +1,28 @@
 // Mesh-changing walks run on blocks of the mesh at once.
 //
-// The vertices are cut into blocks by position (cubes of BLOCK_CELLS voxel
-// cells a side). Each block is copied into a mesh of its own: the faces with
-// a corner in the block, their corners and points. The walk runs on every
-// copy, on as many threads as the pool has. A face is the block's own when
-// all its corners are; the walk changes only the block's own faces and
-// moves only its own vertices, and leaves everything else to a serial walk
-// afterwards. Whatever it reads beyond, it reads from the copy, as the mesh
-// was before the walk. The outcome of every block thus depends on the mesh
-// as it was, never on the number of threads or on which thread ran which
-// block.
+// The vertices are cut into blocks by position (see MeshBlockMap.h). Each
+// block is copied into a mesh of its own: the faces with a corner in the
+// block, their corners and points. The walk runs on every copy, on as many
+// threads as the pool has. A face is the block's own when all its corners
+// are; the walk changes only the block's own faces and moves only its own
+// vertices, and leaves everything else to a serial walk afterwards.
+// Whatever it reads beyond, it reads from the copy, as the mesh was when the
+// block was copied. The outcome of every block thus depends on the mesh as
+// its wave (below) found it, never on the number of threads or on which
+// thread ran which block.
 //
 // The copies are then written back, block after block in block order for
 // everything that is numbered (new vertices, new face slots, new edges).
-// What the blocks left is handed back to the caller, in ascending numbers.
+// Blocks go in waves of BLOCKS_PER_WAVE, each wave walked and written back
+// before the next is copied, so that only one wave's copies are held at a
+// time; the waves are fixed by the block numbers. What the blocks left is
+// handed back to the caller, in ascending numbers.
 #pragma once
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/blocks/MeshBlockMap.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -105,10 +110,10 @@ private:
 
 class CMeshBlocks {
 public:
-    // Side of a block in voxel cells.
-    static constexpr int BLOCK_CELLS = 48;
+    // Blocks walked at once before their copies are written back.
+    static constexpr std::size_t BLOCKS_PER_WAVE = 16;
 
-    explicit CMeshBlocks(CMeshRefiner& refiner, int nBlockCells = BLOCK_CELLS)
+    explicit CMeshBlocks(CMeshRefiner& refiner, int nBlockCells = tagMESH_BLOCK_MAP::BLOCK_CELLS)
         : m_refiner(refiner), m_nBlockCells(nBlockCells) {}
 
     // Runs the walk on every block's copy and writes the copies back.

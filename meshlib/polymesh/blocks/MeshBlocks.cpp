@@ -1,9 +1,11 @@
-#include "meshlib/polymesh/MeshBlocks.h"
+#include "meshlib/polymesh/blocks/MeshBlocks.h"
 
-#include "meshlib/pipeline/MeshProgress.h"
+#include "meshlib/polymesh/blocks/MeshBlockMap.h"
+
 #include "meshlib/polymesh/DetailAdapter.h"
 #include "meshlib/polymesh/MeshRefiner.h"
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/blocks/PoolProgress.h"
 #include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
@@ -15,49 +17,11 @@
 #include <exception>
 #include <functional>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
 
-// Vertices without faces belong to no block.
-constexpr int NO_BLOCK = -1;
-
-// The block of every regular vertex, and the number of blocks.
-struct tagBLOCK_MAP {
-    std::vector<int> aBlockOf;
-    int nBlocks = 0;
-};
-
-tagBLOCK_MAP MapVertices(const CPolyMesh& mesh, const CVoxelGrid& grid, int nBlockCells) {
-    tagBLOCK_MAP map;
-    const int nVertices = mesh.RegularVertexCount();
-    map.aBlockOf.assign(static_cast<std::size_t>(nVertices), NO_BLOCK);
-    std::array<double, 3> aSide{};
-    std::array<int, 3> aCount{};
-    for (int a = 0; a < 3; ++a) {
-        const double dExtent = static_cast<double>(grid.m_vMax[a]) - grid.m_vMin[a];
-        const int nCells = std::max(grid.CellsAlong(a), 1);
-        aSide[static_cast<std::size_t>(a)] = dExtent / nCells * nBlockCells;
-        aCount[static_cast<std::size_t>(a)] = std::max(1, (nCells + nBlockCells - 1) / nBlockCells);
-    }
-    map.nBlocks = aCount[0] * aCount[1] * aCount[2];
-    for (int v = 0; v < nVertices; ++v) {
-        const CMeshVertex& vertex = mesh.Vertex(v);
-        if (vertex.aFaces.empty())
-            continue;
-        const float aPos[3] = {vertex.x, vertex.y, vertex.z};
-        int nBlock = 0;
-        for (int a = 2; a >= 0; --a) {
-            const auto i = static_cast<std::size_t>(a);
-            const double dCell = (static_cast<double>(aPos[a]) - grid.m_vMin[a]) / aSide[i];
-            const int nCell = std::clamp(static_cast<int>(std::floor(dCell)), 0, aCount[i] - 1);
-            nBlock = nBlock * aCount[i] + nCell;
-        }
-        map.aBlockOf[static_cast<std::size_t>(v)] = nBlock;
-    }
-    return map;
-}
+constexpr int NO_BLOCK = tagMESH_BLOCK_MAP::NO_BLOCK;
 
 // The faces with a corner in each block, ascending, and the faces with
 // corners in more than one block (no block may change them).
@@ -66,7 +30,7 @@ struct tagFACE_LISTS {
     std::vector<int> aShared;
 };
 
-tagFACE_LISTS ListFaces(const CPolyMesh& mesh, const tagBLOCK_MAP& map) {
+tagFACE_LISTS ListFaces(const CPolyMesh& mesh, const tagMESH_BLOCK_MAP& map) {
     tagFACE_LISTS lists;
     lists.aBlockFaces.resize(static_cast<std::size_t>(map.nBlocks));
     for (int f = 0; f < mesh.m_nFaces; ++f) {
@@ -115,47 +79,6 @@ bool SameCorners(const CMeshFace& face, const CMeshFace& local, const std::vecto
     }
     return true;
 }
-
-// Thrown on the pool's threads to end their walks once the caller's cancel
-// check has thrown; never leaves CMeshBlocks::Run.
-struct tagWALKS_STOPPED {};
-
-// The cancel checks of the walks. On the caller's thread they are the
-// caller's own; what they throw is kept, the walks there and on the pool's
-// threads stop, and it is thrown again once all have stopped.
-class CBlockProgress : public IMeshProgress {
-public:
-    explicit CBlockProgress(IMeshProgress* pCaller)
-        : m_pCaller(pCaller), m_callerThread(std::this_thread::get_id()) {}
-
-    void CheckCancel() override {
-        if (m_bStopped.load(std::memory_order_relaxed))
-            throw tagWALKS_STOPPED();
-        if (std::this_thread::get_id() != m_callerThread || m_pCaller == nullptr)
-            return;
-        try {
-            m_pCaller->CheckCancel();
-        } catch (...) {
-            m_thrown = std::current_exception();
-            m_bStopped.store(true, std::memory_order_relaxed);
-            throw tagWALKS_STOPPED();
-        }
-    }
-    int GetPos() override { return 0; }
-    void SetPos(int) override {}
-
-    // Throws again what the caller's check threw, if anything.
-    void ThrowIfCancelled() const {
-        if (m_thrown)
-            std::rethrow_exception(m_thrown);
-    }
-
-private:
-    IMeshProgress* m_pCaller;
-    std::thread::id m_callerThread;
-    std::atomic<bool> m_bStopped{false};
-    std::exception_ptr m_thrown;
-};
 
 } // namespace
 
@@ -407,57 +330,70 @@ void CMeshBlock::CollectLeft(tagBLOCKS_LEFT& left) const {
 
 tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
     CPolyMesh& mesh = *m_refiner.m_pMesh;
-    const tagBLOCK_MAP map = MapVertices(mesh, *m_refiner.m_pGrid, m_nBlockCells);
+    const tagMESH_BLOCK_MAP map = MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, m_nBlockCells);
     const tagFACE_LISTS lists = ListFaces(mesh, map);
     std::vector<CMeshBlock> aBlocks(static_cast<std::size_t>(map.nBlocks));
-    CBlockProgress progress(m_refiner.m_pProgress);
-    try {
-        pool_ranges::RunRanges(
-            m_refiner.m_pPool, aBlocks.size(), 1, [&](int, std::size_t nBegin, std::size_t nEnd) {
-                for (std::size_t b = nBegin; b < nEnd; ++b) {
-                    if (lists.aBlockFaces[b].empty())
-                        continue;
-                    aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b), lists.aBlockFaces[b]);
-                    aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
-                }
-            });
-    } catch (const tagWALKS_STOPPED&) {
-        // The caller's check threw: thrown again below.
-    }
-    progress.ThrowIfCancelled();
-    // New vertices and face slots, block after block.
-    std::vector<CMeshBlock::tagPLAN> aPlans(aBlocks.size());
-    int nNextVertex = mesh.RegularVertexCount();
-    int nNewFaces = 0;
-    for (std::size_t b = 0; b < aBlocks.size(); ++b) {
-        if (!aBlocks[b].m_pMesh || !aBlocks[b].m_bKept)
-            continue;
-        aPlans[b] = aBlocks[b].CountNew();
-        aPlans[b].nFirstVertex = nNextVertex;
-        nNextVertex += aPlans[b].nNewVertices;
-        aPlans[b].nFirstSlot = nNewFaces;
-        nNewFaces += aPlans[b].nNewFaces;
-    }
-    while (mesh.RegularVertexCount() < nNextVertex)
-        mesh.AddVertex(VECTORF(), mesh.RegularVertexCount());
-    const int nFirstSlot = mesh.AppendFaceSlots(nNewFaces);
     std::vector<CPolyMesh::tagEDGE_SINK> aSinks(aBlocks.size());
-    pool_ranges::RunRanges(m_refiner.m_pPool, aBlocks.size(), 1,
-                           [&](int, std::size_t nBegin, std::size_t nEnd) {
-                               for (std::size_t b = nBegin; b < nEnd; ++b) {
-                                   if (!aBlocks[b].m_pMesh || !aBlocks[b].m_bKept)
-                                       continue;
-                                   CMeshBlock::tagPLAN plan = aPlans[b];
-                                   plan.nFirstSlot += nFirstSlot;
-                                   aBlocks[b].WriteBack(mesh, plan, aSinks[b]);
-                               }
-                           });
     tagBLOCKS_LEFT left;
     left.aFaces = lists.aShared;
-    for (std::size_t b = 0; b < aBlocks.size(); ++b) {
-        mesh.AdoptEdges(aSinks[b]);
-        aBlocks[b].CollectLeft(left);
+    // The blocks go in waves of a fixed number, so that only one wave's
+    // copies are held at a time. A wave's blocks read the mesh as the waves
+    // before left it: the outcome depends on the waves, fixed by the block
+    // numbers, not on the threads.
+    for (std::size_t nFirst = 0; nFirst < aBlocks.size(); nFirst += BLOCKS_PER_WAVE) {
+        const std::size_t nEnd = std::min(aBlocks.size(), nFirst + BLOCKS_PER_WAVE);
+        CPoolProgress progress(m_refiner.m_pProgress);
+        try {
+            pool_ranges::RunRanges(m_refiner.m_pPool, nEnd - nFirst, 1,
+                                   [&](int, std::size_t nBegin, std::size_t nStop) {
+                                       for (std::size_t b = nFirst + nBegin; b < nFirst + nStop;
+                                            ++b) {
+                                           if (lists.aBlockFaces[b].empty())
+                                               continue;
+                                           aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b),
+                                                           lists.aBlockFaces[b]);
+                                           aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
+                                           if (!aBlocks[b].m_bKept)
+                                               aBlocks[b].m_pMesh.reset();
+                                       }
+                                   });
+        } catch (const tagPOOL_WORK_STOPPED&) {
+            // The caller's check threw: thrown again below.
+        }
+        progress.ThrowIfCancelled();
+        // New vertices and face slots, block after block.
+        std::vector<CMeshBlock::tagPLAN> aPlans(nEnd - nFirst);
+        int nNextVertex = mesh.RegularVertexCount();
+        int nNewFaces = 0;
+        for (std::size_t b = nFirst; b < nEnd; ++b) {
+            if (!aBlocks[b].m_pMesh)
+                continue;
+            CMeshBlock::tagPLAN& plan = aPlans[b - nFirst];
+            plan = aBlocks[b].CountNew();
+            plan.nFirstVertex = nNextVertex;
+            nNextVertex += plan.nNewVertices;
+            plan.nFirstSlot = nNewFaces;
+            nNewFaces += plan.nNewFaces;
+        }
+        while (mesh.RegularVertexCount() < nNextVertex)
+            mesh.AddVertex(VECTORF(), mesh.RegularVertexCount());
+        const int nFirstSlot = mesh.AppendFaceSlots(nNewFaces);
+        pool_ranges::RunRanges(m_refiner.m_pPool, nEnd - nFirst, 1,
+                               [&](int, std::size_t nBegin, std::size_t nStop) {
+                                   for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
+                                       if (!aBlocks[b].m_pMesh)
+                                           continue;
+                                       CMeshBlock::tagPLAN plan = aPlans[b - nFirst];
+                                       plan.nFirstSlot += nFirstSlot;
+                                       aBlocks[b].WriteBack(mesh, plan, aSinks[b]);
+                                   }
+                               });
+        for (std::size_t b = nFirst; b < nEnd; ++b) {
+            mesh.AdoptEdges(aSinks[b]);
+            aBlocks[b].CollectLeft(left);
+        }
     }
+    // Repairs relink faces of any block: only once all are written back.
     for (const CMeshBlock& block : aBlocks) {
         if (block.m_bKept) {
             for (int v : block.m_aLaterRepairs)
