@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/DetailAdapter.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/blocks/MeshBlocks.h"
 #include "meshlib/support/Prefetch.h"
 #include "meshlib/support/StableRadixSort.h"
 #include "platform/geometry/Tolerance.h"
@@ -57,21 +58,21 @@ int EdgeCount(const CPolyMesh& mesh, int v) {
     return static_cast<int>(mesh.Vertex(v).aEdges.size());
 }
 
-// Starts loading, in two stages, what relaxing the vertex v reads: the
-// records of the faces of the vertex FACES_AHEAD on, then the points of the
-// faces of the vertex POINTS_AHEAD on (whose records were asked for before).
-void PrefetchRelaxAhead(const CPolyMesh& mesh, int v) {
-    constexpr int FACES_AHEAD = 4;
-    constexpr int POINTS_AHEAD = 2;
-    const int nVertices = mesh.TotalVertexCount();
-    if (v + FACES_AHEAD < nVertices) {
-        for (int f : mesh.Vertex(v + FACES_AHEAD).aFaces) {
+// Starts loading, in two stages, what relaxing the vertex at nAt of the list
+// reads: the records of the faces of the vertex FACES_AHEAD on, then the
+// points of the faces of the vertex POINTS_AHEAD on (whose records were
+// asked for before).
+void PrefetchRelaxAhead(const CPolyMesh& mesh, const std::vector<int>& aVertices, std::size_t nAt) {
+    constexpr std::size_t FACES_AHEAD = 4;
+    constexpr std::size_t POINTS_AHEAD = 2;
+    if (nAt + FACES_AHEAD < aVertices.size()) {
+        for (int f : mesh.Vertex(aVertices[nAt + FACES_AHEAD]).aFaces) {
             PrefetchForRead(&mesh.Face(f));
             PrefetchForRead(&mesh.Face(f).aPoints);
         }
     }
-    if (v + POINTS_AHEAD < nVertices) {
-        for (int f : mesh.Vertex(v + POINTS_AHEAD).aFaces) {
+    if (nAt + POINTS_AHEAD < aVertices.size()) {
+        for (int f : mesh.Vertex(aVertices[nAt + POINTS_AHEAD]).aFaces) {
             for (const tagMESH_POINT* p : mesh.Face(f).aPoints)
                 PrefetchForRead(p);
         }
@@ -102,15 +103,7 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
                 if (dShare >= 0.0)
                     m_refiner.SetPos(nStart + static_cast<int>(dShare));
             }
-            const int nFaces = m_mesh.m_nFaces;
-            for (int f = 0; f < nFaces; ++f) {
-                const CMeshFace& face = m_mesh.Face(f);
-                if (face.IsDeleted() || face.aPoints.empty())
-                    continue;
-                m_refiner.CheckCancel();
-                if (TolGreater(m_normals.FitErrorOf(f), dHalf))
-                    TryFlipOrSplit(f);
-            }
+            FlipOrSplitPass(dHalf);
             CollapsePointlessFaces();
             CleanUp();
             dPrevious = dMean;
@@ -126,6 +119,33 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
                  dTotal <= dPreviousTotal * (1.0 - MIN_TOTAL_GAIN));
     }
     m_refiner.SetPos(nEnd);
+}
+
+void CDetailAdapter::FlipOrSplitPass(double dHalf) {
+    // Each block tries its own faces whose changes stay in it; the others
+    // follow on the whole mesh, in slot order.
+    const tagBLOCKS_LEFT left =
+        CMeshBlocks(m_refiner).Run([dHalf](CMeshBlock& block, CDetailAdapter& adapter) {
+            for (int f = 0; f < block.CopiedFaceCount(); ++f) {
+                if (!block.IsOwnFace(f))
+                    continue;
+                if (block.ChangesStayInBlock(f))
+                    adapter.TryFace(f, dHalf);
+                else
+                    block.LeaveFace(f);
+            }
+        });
+    for (int f : left.aFaces)
+        TryFace(f, dHalf);
+}
+
+void CDetailAdapter::TryFace(int nFace, double dHalf) {
+    const CMeshFace& face = m_mesh.Face(nFace);
+    if (face.IsDeleted() || face.aPoints.empty())
+        return;
+    m_refiner.CheckCancel();
+    if (TolGreater(m_normals.FitErrorOf(nFace), dHalf))
+        TryFlipOrSplit(nFace);
 }
 
 void CDetailAdapter::TryFlipOrSplit(int nFace) {
@@ -195,12 +215,23 @@ int CDetailAdapter::CollapseInnerEdge(CMeshEdge* pEdge) {
     return 1;
 }
 
+std::vector<int> CDetailAdapter::AllVertices() const {
+    std::vector<int> aVertices(static_cast<std::size_t>(m_mesh.TotalVertexCount()));
+    for (std::size_t v = 0; v < aVertices.size(); ++v)
+        aVertices[v] = static_cast<int>(v);
+    return aVertices;
+}
+
 void CDetailAdapter::ReduceHighValence() {
+    ReduceHighValence(AllVertices(), nullptr);
+}
+
+void CDetailAdapter::ReduceHighValence(const std::vector<int>& aVertices, CMeshBlock* pBlock) {
     // The vertices by falling edge count, equals by number. The counts are
     // taken beside the numbers once: the sort then reads one array.
-    std::vector<std::pair<int, int>> aOrder(static_cast<std::size_t>(m_mesh.TotalVertexCount()));
-    for (std::size_t v = 0; v < aOrder.size(); ++v)
-        aOrder[v] = {EdgeCount(m_mesh, static_cast<int>(v)), static_cast<int>(v)};
+    std::vector<std::pair<int, int>> aOrder(aVertices.size());
+    for (std::size_t i = 0; i < aOrder.size(); ++i)
+        aOrder[i] = {EdgeCount(m_mesh, aVertices[i]), aVertices[i]};
     std::vector<std::pair<int, int>> aBuffer;
     StableRadixSort(aOrder, aBuffer, [](const std::pair<int, int>& counted) {
         return ~AscendingKey(counted.first);
@@ -213,6 +244,10 @@ void CDetailAdapter::ReduceHighValence() {
             PrefetchForRead(&m_mesh.Vertex(aOrder[i + RECORDS_AHEAD].second).aEdges);
         const int v = aOrder[i].second;
         m_refiner.CheckCancel();
+        if (pBlock != nullptr && !pBlock->IsInside(v)) {
+            pBlock->LeaveVertex(v);
+            continue;
+        }
         if (EdgeCount(m_mesh, v) <= 6)
             continue;
         for (const EdgeEnds& ends : EdgeEndsOf(m_mesh.Vertex(v).aEdges, m_aScratchEnds)) {
@@ -239,12 +274,21 @@ void CDetailAdapter::ReduceHighValence() {
 }
 
 void CDetailAdapter::RelaxInterior() {
-    for (int v = 0; v < m_mesh.TotalVertexCount(); ++v) {
-        PrefetchRelaxAhead(m_mesh, v);
+    RelaxInterior(AllVertices(), nullptr);
+}
+
+void CDetailAdapter::RelaxInterior(const std::vector<int>& aVertices, CMeshBlock* pBlock) {
+    for (std::size_t i = 0; i < aVertices.size(); ++i) {
+        PrefetchRelaxAhead(m_mesh, aVertices, i);
+        const int v = aVertices[i];
         const CMeshVertex& vertex = m_mesh.Vertex(v);
         if (vertex.aFaces.empty() || vertex.aFaces.size() != vertex.aEdges.size())
             continue;
         m_refiner.CheckCancel();
+        if (pBlock != nullptr && !pBlock->IsInside(v)) {
+            pBlock->LeaveVertex(v);
+            continue;
+        }
         std::vector<int>& aFaces = m_aScratchFaces;
         aFaces.assign(vertex.aFaces.begin(), vertex.aFaces.end());
         std::vector<tagMESH_POINT*>& aPoints = m_aScratchPoints;
@@ -265,8 +309,20 @@ void CDetailAdapter::RelaxInterior() {
 }
 
 void CDetailAdapter::CleanUp() {
-    ReduceHighValence();
-    RelaxInterior();
+    // Each block reduces and relaxes the vertices inside it; the others
+    // follow on the whole mesh.
+    const tagBLOCKS_LEFT left =
+        CMeshBlocks(m_refiner).Run([](CMeshBlock& block, CDetailAdapter& adapter) {
+            std::vector<int> aOwn;
+            for (int v = 0; v < block.CopiedVertexCount(); ++v) {
+                if (block.IsOwnVertex(v))
+                    aOwn.push_back(v);
+            }
+            adapter.ReduceHighValence(aOwn, &block);
+            adapter.RelaxInterior(aOwn, &block);
+        });
+    ReduceHighValence(left.aVertices, nullptr);
+    RelaxInterior(left.aVertices, nullptr);
     m_mesh.Compact();
     m_refiner.ComputeFaceWeights();
     m_refiner.ReassignPoints();

@@ -17,6 +17,7 @@
 #include <utility>
 #include <vector>
 
+class CMeshBlock;
 struct CMeshEdge;
 
 class CDetailAdapter {
@@ -43,6 +44,7 @@ public:
     void CollapsePointlessFaces();
     // Unites the ends of an inner edge of a flat, pointless region; 1 when done.
     int CollapseInnerEdge(CMeshEdge* pEdge);
+    // Both over all vertices.
     void ReduceHighValence();
     void RelaxInterior();
     // ReduceHighValence, RelaxInterior, Compact, weights, point assignment.
@@ -68,7 +70,17 @@ private:
     // The edge has exactly two faces, and every edge of both has two or
     // more faces and no dihedral above the limit.
     bool IsFlatInnerEdge(const CMeshEdge* pEdge, float fLimit, bool bExactlyTwo) const;
+    // One pass of flips and splits over the faces, on blocks at once.
+    void FlipOrSplitPass(double dHalf);
+    // Tries to flip or split an edge of the face when it is alive, holds
+    // points and its fit error is above dHalf; cancel is checked first.
+    void TryFace(int nFace, double dHalf);
     void TryFlipOrSplit(int nFace);
+    std::vector<int> AllVertices() const;
+    // The walks over the vertices of the list (ascending). With a block,
+    // only vertices inside it are taken; the others are left to a later walk.
+    void ReduceHighValence(const std::vector<int>& aVertices, CMeshBlock* pBlock);
+    void RelaxInterior(const std::vector<int>& aVertices, CMeshBlock* pBlock);
     // Gives the face in the slot new vertices, unlinking it first if linked.
     void SetFaceVertices(int nFace, int w0, int w1, int w2);
     // Unlinks the two linked faces, the first first.

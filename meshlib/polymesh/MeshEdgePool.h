@@ -19,6 +19,9 @@ public:
     CMeshEdge* New();
     // Takes a record of this pool back.
     void Release(CMeshEdge* pEdge);
+    // Takes over the other pool's blocks and free records; the records it
+    // handed out stay valid and are this pool's from now on.
+    void Adopt(CMeshEdgePool& other);
     // Frees every block: all records handed out become invalid.
     void Clear();
 

@@ -144,6 +144,18 @@ private:
     void RunRanges(std::size_t nCount, std::size_t nPerRange, const RangeBody& body);
     // Sorts the vertices by falling priority, keeping the order of equals.
     void SortByPriority(std::vector<int>& aOrder);
+    // The same with the caller's work lists: safe for several lists at once.
+    void SortByPriority(std::vector<int>& aOrder, std::vector<std::pair<float, int>>& aKeyed,
+                        std::vector<std::pair<float, int>>& aBuffer) const;
+    // MoveVertex without the repair, with the caller's work lists. Without
+    // bStoreWeights, weights beyond the table are worked out, not stored:
+    // then safe for several vertices at once whose faces share no corner
+    // that another moves meanwhile.
+    void MoveVertex(int v, float fLambda, std::vector<tagFACE_CORNERS>& aCorners,
+                    std::vector<int>& aNeighbours, bool bStoreWeights);
+    // One pass of smoothing moves (see MeshSmootherBlocks.cpp); the sum of
+    // the squared distances moved.
+    double MovePass();
 
     // Starts loading, in stages, what the vertices a few places further on
     // in the list will read when moved or weighed (see Prefetch.h).

@@ -120,6 +120,17 @@ void CMeshRefiner::CollectNeighbours(const std::vector<tagFACE_CORNERS>& aCorner
 }
 
 void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
+    MoveVertex(v, fLambda, m_aScratchCorners, m_aScratchVertices, true);
+    // RepairAround does nothing to a vertex without flat faces: asked here
+    // through the copies, most vertices never reach the face records.
+    if (bRepair && HasFlatFace(v)) {
+        m_pMesh->RepairAround(v);
+        FollowFaceChanges();
+    }
+}
+
+void CMeshRefiner::MoveVertex(int v, float fLambda, std::vector<tagFACE_CORNERS>& aCorners,
+                              std::vector<int>& aNeighbours, bool bStoreWeights) {
     CPolyMesh& mesh = *m_pMesh;
     // Nothing below changes the vertex's face list.
     const CVertexFaceList& aFaces = mesh.Vertex(v).aFaces;
@@ -127,9 +138,7 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         return;
     // Each face's other corners and point count are looked up once, for
     // the neighbours and again for the points.
-    std::vector<tagFACE_CORNERS>& aCorners = m_aScratchCorners;
     CollectFaceCorners(v, aCorners);
-    std::vector<int>& aNeighbours = m_aScratchVertices;
     CollectNeighbours(aCorners, aNeighbours);
     std::size_t nPoints = 0;
     for (const tagFACE_CORNERS& corners : aCorners)
@@ -148,7 +157,7 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
         if (!corners.bHas)
             continue;
         const int f = aFaces[i];
-        const VECTORF w = SmoothingWeight(f);
+        const VECTORF w = bStoreWeights ? SmoothingWeight(f) : ReadSmoothingWeight(f);
         const VECTORF posA = Position(corners.a);
         const VECTORF posB = Position(corners.b);
         ForEachFacePoint(f, [&](float px, float py, float pz) {
@@ -169,12 +178,6 @@ void CMeshRefiner::MoveVertex(int v, bool bRepair, float fLambda) {
     mesh.Vertex(v).SetPosition(moved);
     if (static_cast<std::size_t>(v) < m_aPositions.size())
         m_aPositions[static_cast<std::size_t>(v)] = moved;
-    // RepairAround does nothing to a vertex without flat faces: asked here
-    // through the copies, most vertices never reach the face records.
-    if (bRepair && HasFlatFace(v)) {
-        mesh.RepairAround(v);
-        FollowFaceChanges();
-    }
 }
 
 int CMeshRefiner::ComputePriority(int v, double& fMisfit, float fLambda) {
@@ -258,9 +261,14 @@ bool CMeshRefiner::ComputePriorities(const std::vector<int>& aVertices) {
 }
 
 void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) {
+    SortByPriority(aOrder, m_aScratchKeyed, m_aScratchKeyedBuffer);
+}
+
+void CMeshRefiner::SortByPriority(std::vector<int>& aOrder,
+                                  std::vector<std::pair<float, int>>& aKeyed,
+                                  std::vector<std::pair<float, int>>& aBuffer) const {
     // The keys are copied next to the vertex numbers: the sort then reads
     // one array instead of the vertex records.
-    std::vector<std::pair<float, int>>& aKeyed = m_aScratchKeyed;
     aKeyed.clear();
     bool bAllNumbers = true;
     for (int v : aOrder) {
@@ -269,7 +277,7 @@ void CMeshRefiner::SortByPriority(std::vector<int>& aOrder) {
         aKeyed.emplace_back(fPriority, v);
     }
     if (bAllNumbers) {
-        StableRadixSort(aKeyed, m_aScratchKeyedBuffer, [](const std::pair<float, int>& keyed) {
+        StableRadixSort(aKeyed, aBuffer, [](const std::pair<float, int>& keyed) {
             return DescendingKey(keyed.first);
         });
     } else {
@@ -291,11 +299,11 @@ void CMeshRefiner::Smooth() {
     } copiesScope{*this};
     ReassignPoints();
     m_faceRecords.TakePoints(mesh, m_assigned);
-    std::vector<int> aOrder;
-    aOrder.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
+    std::vector<int> aByNumber;
+    aByNumber.reserve(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v) {
         mesh.RepairAround(v);
-        aOrder.push_back(v);
+        aByNumber.push_back(v);
     }
     m_faceRecords.CopyCorners(mesh);
     m_faceRecords.CopyWeights(mesh, m_aFaceNormals);
@@ -304,25 +312,11 @@ void CMeshRefiner::Smooth() {
     m_aPositions.resize(static_cast<std::size_t>(mesh.TotalVertexCount()));
     for (int v = 0; v < mesh.TotalVertexCount(); ++v)
         m_aPositions[static_cast<std::size_t>(v)] = mesh.VertexPosition(v);
-    const std::vector<int> aByNumber = aOrder;
     // The misfits are not negative: their sum is above 0 when one is.
     if (ComputePriorities(aByNumber)) {
         double dPrevious = 0.0;
         for (int nPass = 0;; ++nPass) {
-            SortByPriority(aOrder);
-            double dMoved = 0.0;
-            for (std::size_t i = 0; i < aOrder.size(); ++i) {
-                const int v = aOrder[i];
-                PrefetchAhead(aOrder, i);
-                CheckCancel();
-                const VECTORF before = Position(v);
-                MoveVertex(v, true);
-                const VECTORF after = Position(v);
-                const double dx = static_cast<double>(after.x) - before.x;
-                const double dy = static_cast<double>(after.y) - before.y;
-                const double dz = static_cast<double>(after.z) - before.z;
-                dMoved += dx * dx + dy * dy + dz * dz;
-            }
+            const double dMoved = MovePass();
             // Stops once a pass moves the surface by more than 90% of the
             // pass before; a pass after one that moved nothing ends it too.
             if (nPass > 0 && (dPrevious <= 0.0 || 1.0 - dMoved / dPrevious < 0.1))

@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstddef>
 
 namespace {
@@ -102,6 +103,14 @@ int CPolyMesh::ReserveFaces(int n) {
     return m_nFaces;
 }
 
+int CPolyMesh::AppendFaceSlots(int n) {
+    const int nFirst = m_nFaces;
+    ResizeFaceSlots(
+        std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + static_cast<size_t>(n)));
+    m_nFaces += n;
+    return nFirst;
+}
+
 void CPolyMesh::CommitReservedFaces() {
     m_nFaces += m_nReservedFaces;
     m_nReservedFaces = 0;
@@ -116,6 +125,19 @@ CMeshEdge* CPolyMesh::NewEdge() {
 void CPolyMesh::LinkFace(CMeshFace& face) {
     if (m_pFaceJournal != nullptr)
         m_pFaceJournal->push_back(face.nId);
+    LinkFaceWith(face, [this] { return NewEdge(); });
+}
+
+void CPolyMesh::LinkFace(CMeshFace& face, tagEDGE_SINK& sink) {
+    assert(m_pFaceJournal == nullptr);
+    LinkFaceWith(face, [&sink] {
+        CMeshEdge* pEdge = sink.pool.New();
+        sink.aMade.push_back(pEdge);
+        return pEdge;
+    });
+}
+
+template <typename MakeEdge> void CPolyMesh::LinkFaceWith(CMeshFace& face, MakeEdge makeEdge) {
     // Nothing below changes the face's vertex list.
     const int* pVertices = face.aVertices.data();
     const size_t n = face.aVertices.size();
@@ -126,7 +148,7 @@ void CPolyMesh::LinkFace(CMeshFace& face) {
         const int b = pVertices[i + 1 == n ? 0 : i + 1];
         CMeshEdge* pEdge = FindEdge(a, b);
         if (pEdge == nullptr) {
-            pEdge = NewEdge();
+            pEdge = makeEdge();
             pEdge->nEnd0 = a;
             pEdge->nEnd1 = b;
             AddOnce(Vertex(a).aEdges, pEdge);
@@ -141,6 +163,16 @@ void CPolyMesh::UnlinkFace(CMeshFace& face) {
     ++m_nChangeCount;
     if (m_pFaceJournal != nullptr)
         m_pFaceJournal->push_back(face.nId);
+    UnlinkLinks(face);
+}
+
+void CPolyMesh::UnlinkFace(CMeshFace& face, tagEDGE_SINK& sink) {
+    assert(m_pFaceJournal == nullptr);
+    ++sink.nUnlinked;
+    UnlinkLinks(face);
+}
+
+void CPolyMesh::UnlinkLinks(CMeshFace& face) {
     for (int v : face.aVertices)
         RemoveValue(Vertex(v).aFaces, face.nId);
     for (CMeshEdge* pEdge : face.aEdges) {
@@ -154,6 +186,14 @@ void CPolyMesh::UnlinkFace(CMeshFace& face) {
         }
     }
     face.aEdges.clear();
+}
+
+void CPolyMesh::AdoptEdges(tagEDGE_SINK& sink) {
+    m_edgePool.Adopt(sink.pool);
+    m_aEdges.insert(m_aEdges.end(), sink.aMade.begin(), sink.aMade.end());
+    sink.aMade.clear();
+    m_nChangeCount += sink.nUnlinked;
+    sink.nUnlinked = 0;
 }
 
 void CPolyMesh::DeleteFace(CMeshFace& face) {

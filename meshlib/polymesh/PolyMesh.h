@@ -15,6 +15,7 @@
 #include "meshlib/support/LargeBlockAllocator.h"
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 class CPolyMesh {
@@ -59,6 +60,9 @@ public:
     int ReserveFaces(int n);
     // Adds the reserved slots to the face count.
     void CommitReservedFaces();
+    // Appends n unused face slots (numbered -1) to the face count; returns
+    // the first.
+    int AppendFaceSlots(int n);
     CMeshEdge* NewEdge();
     // Edge between a and b in either direction (searched in a's edge list);
     // NULL when there is none or a equals b. Inline: linking looks up every
@@ -78,6 +82,23 @@ public:
     void UnlinkFace(CMeshFace& face);
     // Unlinks the face and marks it deleted.
     void DeleteFace(CMeshFace& face);
+
+    // ---- linking on several threads ------------------------------------
+    // Faces whose vertices no other thread reads or changes meanwhile may
+    // be linked and unlinked on several threads at once: each thread takes
+    // its new edge records from a sink of its own, handed to the mesh
+    // afterwards, one sink after the other, so that the edge list comes out
+    // in the same order whatever thread ran what.
+    struct tagEDGE_SINK {
+        CMeshEdgePool pool;
+        std::vector<CMeshEdge*> aMade; // the edges made, in order
+        unsigned nUnlinked = 0;        // unlinks, for the change count
+    };
+    void LinkFace(CMeshFace& face, tagEDGE_SINK& sink);
+    void UnlinkFace(CMeshFace& face, tagEDGE_SINK& sink);
+    // Takes over the sink's records, its edges (appended to m_aEdges) and
+    // its unlinks; the sink is left empty.
+    void AdoptEdges(tagEDGE_SINK& sink);
 
     // ---- mesh-wide operations ---------------------------------------
     // Moves the source's vertices and faces into this mesh; the source keeps
@@ -133,6 +154,10 @@ public:
     // appended to it, so that copies of face data can follow the changes.
     // NULL stops the journal.
     void SetFaceJournal(std::vector<int>* pJournal) { m_pFaceJournal = pJournal; }
+    // While set, asked with the vertex before RepairAround repairs anything
+    // around it; false leaves the repair to the caller of the watch. NULL
+    // stops it.
+    void SetRepairWatch(const std::function<bool(int)>* pWatch) { m_pRepairWatch = pWatch; }
 
     // The record arrays are large and filled once: they take huge pages.
     CLargeVector<CMeshVertex> m_aVertices;
@@ -145,6 +170,8 @@ public:
 
 private:
     void ResizeFaceSlots(std::size_t nSlots);
+    template <typename MakeEdge> void LinkFaceWith(CMeshFace& face, MakeEdge makeEdge);
+    void UnlinkLinks(CMeshFace& face);
     void CollectFarEnds(int v, const CMeshEdge* pSkipAround, std::vector<int>& aEnds) const;
     std::vector<int> CommonFarEnds(int a, int b) const;
     void RemoveFolds(int a, int b, std::vector<int>& aCommon);
@@ -154,4 +181,5 @@ private:
     CMeshEdgePool m_edgePool; // the records m_aEdges points to
     unsigned m_nChangeCount = 0;
     std::vector<int>* m_pFaceJournal = nullptr;
+    const std::function<bool(int)>* m_pRepairWatch = nullptr;
 };

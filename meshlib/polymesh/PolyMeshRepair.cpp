@@ -162,6 +162,8 @@ int CPolyMesh::RepairAround(int v) {
     // Most vertices have no flat face: nothing to copy or repair then.
     if (!VertexHasFlatFace(v))
         return 0;
+    if (m_pRepairWatch != nullptr && !(*m_pRepairWatch)(v))
+        return 0;
     do {
         const unsigned nMark = m_nChangeCount;
         const CVertexFaceList aFaces = Vertex(v).aFaces;

@@ -1,9 +1,11 @@
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/MeshEdgePool.h"
 #include "meshlib/tests/PolyMeshTestUtil.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -91,6 +93,90 @@ TEST(PolyMeshLinks, UnlinkKeepsTheOrderOfTheRemainingLinks) {
     EXPECT_EQ(EdgeFarEnds(mesh, c), (std::vector<int>{2, 3, 4, 5, 6, 7, 8, 9}));
     EXPECT_EQ(mesh.FindEdge(c, 5)->aFaces, (std::vector<int>{4}));
     ExpectConsistentLinks(mesh);
+}
+
+// Every vertex's face list and edge far ends, and the ends of the edge list.
+std::vector<std::vector<int>> LinkLists(const CPolyMesh& mesh) {
+    std::vector<std::vector<int>> aLists;
+    for (int v = 0; v < mesh.RegularVertexCount(); ++v) {
+        const CVertexFaceList& aFaces = mesh.Vertex(v).aFaces;
+        aLists.emplace_back(aFaces.begin(), aFaces.end());
+        aLists.push_back(EdgeFarEnds(mesh, v));
+    }
+    for (const CMeshEdge* pEdge : mesh.m_aEdges)
+        aLists.push_back({pEdge->nEnd0, pEdge->nEnd1});
+    return aLists;
+}
+
+TEST(PolyMeshLinks, LinkingThroughASinkMakesTheSameLinksAsLinkingDirectly) {
+    // The fan's faces turned about the rim: each face is unlinked, given new
+    // corners and linked again, directly on one mesh and through two sinks
+    // (five faces each) on the other, whose edges are handed over in turn.
+    CPolyMesh direct;
+    CPolyMesh sunk;
+    AddTestFan(direct);
+    AddTestFan(sunk);
+    CPolyMesh::tagEDGE_SINK aSinks[2];
+    for (int f = 0; f < 10; ++f) {
+        direct.UnlinkFace(direct.Face(f));
+        sunk.UnlinkFace(sunk.Face(f), aSinks[f / 5]);
+    }
+    for (int f = 0; f < 10; ++f) {
+        const CFaceVertexList aTurned = {1 + f, 1 + (f + 1) % 10, 1 + (f + 5) % 10};
+        direct.Face(f).aVertices = aTurned;
+        sunk.Face(f).aVertices = aTurned;
+        direct.LinkFace(direct.Face(f));
+        sunk.LinkFace(sunk.Face(f), aSinks[f / 5]);
+    }
+    const unsigned nChangesBefore = sunk.ChangeCount();
+    for (CPolyMesh::tagEDGE_SINK& sink : aSinks) {
+        EXPECT_FALSE(sink.aMade.empty());
+        sunk.AdoptEdges(sink);
+        EXPECT_TRUE(sink.aMade.empty());
+    }
+    EXPECT_EQ(sunk.ChangeCount(), nChangesBefore + 10);
+    EXPECT_EQ(sunk.ChangeCount(), direct.ChangeCount());
+    EXPECT_EQ(LinkLists(sunk), LinkLists(direct));
+    ExpectConsistentLinks(sunk);
+    // Compaction releases the edges without faces, those of the sinks too.
+    sunk.Compact();
+    direct.Compact();
+    EXPECT_EQ(LinkLists(sunk), LinkLists(direct));
+}
+
+TEST(MeshEdgePool, AdoptedRecordsStayValidAndNewRecordsOverlapNone) {
+    CMeshEdgePool pool;
+    CMeshEdgePool other;
+    std::vector<CMeshEdge*> aOwn;
+    for (int i = 0; i < 3; ++i)
+        aOwn.push_back(pool.New());
+    // More records than the first block holds: the other pool has two blocks.
+    std::vector<CMeshEdge*> aOther;
+    for (int i = 0; i < 5000; ++i) {
+        aOther.push_back(other.New());
+        aOther.back()->nEnd0 = i;
+    }
+    other.Release(aOther[7]);
+    pool.Adopt(other);
+    for (int i = 0; i < 5000; ++i) {
+        if (i != 7)
+            EXPECT_EQ(aOther[static_cast<std::size_t>(i)]->nEnd0, i);
+    }
+    // The released record comes back first, then fresh ones that are none
+    // of the records handed out before.
+    EXPECT_EQ(pool.New(), aOther[7]);
+    std::vector<CMeshEdge*> aBefore = aOwn;
+    aBefore.insert(aBefore.end(), aOther.begin(), aOther.end());
+    std::sort(aBefore.begin(), aBefore.end());
+    for (int i = 0; i < 5000; ++i) {
+        CMeshEdge* pEdge = pool.New();
+        ASSERT_FALSE(std::binary_search(aBefore.begin(), aBefore.end(), pEdge)) << i;
+        pEdge->nEnd0 = -2;
+    }
+    for (int i = 0; i < 5000; ++i) {
+        if (i != 7)
+            EXPECT_EQ(aOther[static_cast<std::size_t>(i)]->nEnd0, i);
+    }
 }
 
 TEST(PolyMeshSplit, HexagonSplitsIntoTwoQuadsThenFourTriangles) {
