@@ -10,6 +10,7 @@
 #include "meshlib/tests/PolyMeshTestUtil.h"
 #include "meshlib/voxels/CellFaceIndex.h"
 #include "meshlib/voxels/VoxelGrid.h"
+#include "platform/core/threads/ParallelRanges.h"
 #include "platform/geometry/Tolerance.h"
 
 #include <gtest/gtest.h>
@@ -355,4 +356,62 @@ TEST(PointAssignment, PartsGivenApartAreHandedOutAsOneListInPartOrder) {
     // Face 0's points come first: 1, 4, 7 in the order given.
     EXPECT_EQ(aPartedCoords[3], 4.0f);
     EXPECT_EQ(aPartedCoords[7], 17.0f);
+}
+
+TEST(PointAssignment, HandOutOnAPoolGivesEveryFaceTheSameList) {
+    // Enough faces for the hand-out to cut them into spans for several
+    // threads; points given in four parts, to faces in no order, with every
+    // face of the last span left empty.
+    constexpr int FACES = 30000;
+    auto makeMesh = [](CPolyMesh& mesh) {
+        for (int v = 0; v < 3; ++v)
+            AddTestVertex(mesh, static_cast<float>(v), static_cast<float>(v * v), 0.0f);
+        for (int f = 0; f < FACES; ++f) {
+            const int aCorners[] = {0, 1, 2};
+            mesh.AddFace(aCorners, 3).nId = f;
+        }
+    };
+    std::vector<tagMESH_POINT> aPoints(100000);
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> face(0, FACES * 3 / 4);
+    tagGIVEN_POINTS aParts[4];
+    for (std::size_t i = 0; i < aPoints.size(); ++i) {
+        aPoints[i].x = static_cast<float>(i);
+        aParts[i % 4 == 3 ? 3 : i * 4 / aPoints.size()].Add(face(random), &aPoints[i]);
+    }
+    const tagGIVEN_POINTS* apParts[] = {&aParts[0], &aParts[1], &aParts[2], &aParts[3]};
+
+    CPolyMesh alone;
+    makeMesh(alone);
+    CPointAssignment assignedAlone;
+    assignedAlone.HandOut(alone, apParts, nullptr);
+    CPolyMesh pooled;
+    makeMesh(pooled);
+    CParallelRanges pool(3);
+    CPointAssignment assignedPooled;
+    assignedPooled.HandOut(pooled, apParts, &pool);
+
+    std::size_t nHanded = 0;
+    for (int f = 0; f < FACES; ++f) {
+        ASSERT_EQ(pooled.Face(f).aPoints, alone.Face(f).aPoints) << f;
+        ASSERT_EQ(assignedPooled.FirstOf(f), assignedAlone.FirstOf(f)) << f;
+        nHanded += alone.Face(f).aPoints.size();
+        // A face's points keep the order they were given in: part by part.
+        const CFacePointList& aList = alone.Face(f).aPoints;
+        for (std::size_t i = 1; i < aList.size(); ++i) {
+            const auto nPrevious = aList[i - 1] - aPoints.data();
+            const auto nThis = aList[i] - aPoints.data();
+            const auto partOf = [&](std::ptrdiff_t n) {
+                return n % 4 == 3 ? 3 : n * 4 / static_cast<std::ptrdiff_t>(aPoints.size());
+            };
+            ASSERT_TRUE(partOf(nPrevious) < partOf(nThis) ||
+                        (partOf(nPrevious) == partOf(nThis) && nPrevious < nThis));
+        }
+    }
+    EXPECT_EQ(nHanded, aPoints.size());
+    CLargeVector<float> aAloneCoords;
+    CLargeVector<float> aPooledCoords;
+    assignedAlone.TakeSortedCoords(aAloneCoords);
+    assignedPooled.TakeSortedCoords(aPooledCoords);
+    EXPECT_EQ(aPooledCoords, aAloneCoords);
 }
