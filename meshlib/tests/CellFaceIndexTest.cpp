@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <utility>
 #include <vector>
@@ -63,7 +64,9 @@ TEST(CellFaceIndexTest, FinishedOnAPoolTheIndexIsTheSame) {
         SCOPED_TRACE(bFacesInOrder);
         std::vector<std::pair<int, int>> aEntries;
         for (int f = 0; f < 300000; ++f)
-            aEntries.emplace_back(cell(random), bFacesInOrder ? f : (f * 7919) % 300000);
+            aEntries.emplace_back(
+                cell(random),
+                bFacesInOrder ? f : static_cast<int>(std::int64_t{f} * 7919 % 300000));
         CCellFaceIndex alone;
         CCellFaceIndex pooled;
         for (const auto& [nCell, nFace] : aEntries) {
