@@ -137,7 +137,7 @@ void CMeshRefiner::IndexFaceCentres() {
         if (nCell >= 0)
             index.Add(nCell, f);
     }
-    index.Finish(aFaceCentres);
+    index.Finish(aFaceCentres, m_pPool);
 }
 
 void CMeshRefiner::GatherCandidates(int nCell, tagASSIGNMENT_RANGE& range) const {

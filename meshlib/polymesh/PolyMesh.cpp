@@ -235,6 +235,15 @@ void CPolyMesh::Merge(CPolyMesh& source) {
 
 void CPolyMesh::TriangulateAll() {
     const int nSlots = static_cast<int>(m_aFaces.size());
+    // A polygon of n corners becomes n - 2 triangles: the slots for all of
+    // them are made at once rather than grown into step by step.
+    std::size_t nNew = 0;
+    for (const CMeshFace& face : m_aFaces) {
+        if (!face.IsDeleted() && face.VertexCount() > 3)
+            nNew += static_cast<std::size_t>(face.VertexCount() - 3);
+    }
+    if (nNew > 0)
+        ResizeFaceSlots(std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + nNew));
     for (int f = 0; f < nSlots; ++f)
         SplitPolygon(f);
 }

@@ -192,10 +192,12 @@ TEST(PolyMeshSplit, HexagonSplitsIntoTwoQuadsThenFourTriangles) {
     EXPECT_EQ(FaceVertices(mesh, 2), (std::vector<int>{2, 3, 0}));
     EXPECT_EQ(FaceVertices(mesh, 3), (std::vector<int>{5, 0, 3}));
     EXPECT_EQ(mesh.m_nReservedFaces, 0);
-    // Reserved slots beyond the face count are unused and belong to the mesh.
-    ASSERT_GT(mesh.FaceSlotCount(), mesh.m_nFaces);
-    EXPECT_TRUE(mesh.Face(mesh.m_nFaces).IsDeleted());
-    EXPECT_EQ(mesh.Face(mesh.m_nFaces).pOwner, &mesh);
+    // Slots beyond the face count (made ahead for the pieces) are unused and
+    // belong to the mesh.
+    for (int f = mesh.m_nFaces; f < mesh.FaceSlotCount(); ++f) {
+        EXPECT_TRUE(mesh.Face(f).IsDeleted()) << f;
+        EXPECT_EQ(mesh.Face(f).pOwner, &mesh) << f;
+    }
     ExpectConsistentLinks(mesh);
 }
 
@@ -230,6 +232,9 @@ TEST(PolyMeshReserve, SlotsGrowByChunksAndCommitOnRequest) {
     EXPECT_EQ(mesh.m_nFaces, 2);
     EXPECT_EQ(mesh.ReserveFaces(1), 2); // fits: no growth
     EXPECT_EQ(mesh.FaceSlotCount(), 4096);
+    // The slots made ahead are unused and belong to the mesh.
+    EXPECT_TRUE(mesh.Face(4095).IsDeleted());
+    EXPECT_EQ(mesh.Face(4095).pOwner, &mesh);
 }
 
 TEST(PolyMeshCompact, RenumbersFacesVerticesAndEdgesFromZero) {

@@ -1,5 +1,6 @@
 #include "meshlib/voxels/CellFaceIndex.h"
 
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/support/StableRadixSort.h"
 
 #include <algorithm>
@@ -11,28 +12,36 @@ void CCellFaceIndex::Clear() {
     m_aZ.clear();
 }
 
-void CCellFaceIndex::Finish(const std::vector<VECTORF>& aFaceCentres) {
+void CCellFaceIndex::Finish(const std::vector<VECTORF>& aFaceCentres, CParallelRanges* pPool) {
+    constexpr std::size_t ENTRIES_PER_RANGE = 1 << 16;
     // By face, then stably by cell; the first sort is left out when the
     // faces came in ascending order, as they do from point assignment.
     const bool bFacesAscending =
         std::is_sorted(m_aEntries.begin(), m_aEntries.end(),
                        [](const auto& l, const auto& r) { return l.second < r.second; });
     if (!bFacesAscending) {
-        StableRadixSort(m_aEntries, m_aSortBuffer, [](const std::pair<int, int>& entry) {
-            return AscendingKey(entry.second);
-        });
+        StableRadixSort(
+            m_aEntries, m_aSortBuffer,
+            [](const std::pair<int, int>& entry) { return AscendingKey(entry.second); }, pPool,
+            ENTRIES_PER_RANGE);
     }
-    StableRadixSort(m_aEntries, m_aSortBuffer,
-                    [](const std::pair<int, int>& entry) { return AscendingKey(entry.first); });
+    StableRadixSort(
+        m_aEntries, m_aSortBuffer,
+        [](const std::pair<int, int>& entry) { return AscendingKey(entry.first); }, pPool,
+        ENTRIES_PER_RANGE);
     m_aX.resize(m_aEntries.size());
     m_aY.resize(m_aEntries.size());
     m_aZ.resize(m_aEntries.size());
-    for (std::size_t i = 0; i < m_aEntries.size(); ++i) {
-        const VECTORF& c = aFaceCentres[static_cast<std::size_t>(m_aEntries[i].second)];
-        m_aX[i] = c.x;
-        m_aY[i] = c.y;
-        m_aZ[i] = c.z;
-    }
+    pool_ranges::RunRanges(pPool, m_aEntries.size(), ENTRIES_PER_RANGE,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t i = nBegin; i < nEnd; ++i) {
+                                   const VECTORF& c =
+                                       aFaceCentres[static_cast<std::size_t>(m_aEntries[i].second)];
+                                   m_aX[i] = c.x;
+                                   m_aY[i] = c.y;
+                                   m_aZ[i] = c.z;
+                               }
+                           });
 }
 
 std::size_t CCellFaceIndex::LowerBound(int nCell) const {

@@ -16,6 +16,8 @@
 #include <utility>
 #include <vector>
 
+class CParallelRanges;
+
 class CCellFaceIndex {
 public:
     // Empties the index, keeping its storage for the next filling.
@@ -23,8 +25,9 @@ public:
     void Reserve(std::size_t nFaces) { m_aEntries.reserve(nFaces); }
     void Add(int nCell, int nFace) { m_aEntries.emplace_back(nCell, nFace); }
     // Sorts by cell, the faces of a cell by number, and copies the centre of
-    // every entry's face from aFaceCentres (indexed by face number).
-    void Finish(const std::vector<VECTORF>& aFaceCentres);
+    // every entry's face from aFaceCentres (indexed by face number); pPool
+    // (may be null) runs both in ranges, with the same result.
+    void Finish(const std::vector<VECTORF>& aFaceCentres, CParallelRanges* pPool = nullptr);
 
     std::size_t Count() const { return m_aEntries.size(); }
     int FaceAt(std::size_t i) const { return m_aEntries[i].second; }
