@@ -5,7 +5,8 @@
 // their midpoint wherever that lowers the fit error. Between passes a
 // clean-up flips edges away from vertices with many edges, moves interior
 // vertices onto their points and collapses pointless flat regions next to
-// the inside of the volume. Every pass ends compacted.
+// the inside of the volume. Every pass ends compacted. The passes and the
+// clean-up walk blocks of the mesh at once (blocks/MeshBlocks.h).
 #pragma once
 
 #include "meshlib/polymesh/FaceNormalMemo.h"

@@ -17,7 +17,6 @@
 #include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/polymesh/blocks/MeshBlockMap.h"
 #include "meshlib/polymesh/blocks/PoolProgress.h"
-#include "meshlib/support/PoolRanges.h"
 
 #include <cstddef>
 #include <utility>
@@ -77,31 +76,26 @@ double CMeshRefiner::MovePass() {
     }
 
     CPoolProgress progress(m_pProgress);
-    try {
-        RunRanges(aBlocks.size(), 1, [&](int, std::size_t nBegin, std::size_t nEnd) {
-            std::vector<tagFACE_CORNERS> aCorners;
-            std::vector<int> aNeighbours;
-            std::vector<std::pair<float, int>> aKeyed;
-            std::vector<std::pair<float, int>> aBuffer;
-            for (std::size_t b = nBegin; b < nEnd; ++b) {
-                tagBLOCK_MOVES& block = aBlocks[b];
-                SortByPriority(block.aVertices, aKeyed, aBuffer);
-                for (std::size_t i = 0; i < block.aVertices.size(); ++i) {
-                    const int v = block.aVertices[i];
-                    PrefetchAhead(block.aVertices, i);
-                    progress.CheckCancel();
-                    const VECTORF before = Position(v);
-                    MoveVertex(v, DEFAULT_LAMBDA, aCorners, aNeighbours, false);
-                    block.dMoved += SquaredDistance(before, Position(v));
-                    if (HasFlatFace(v))
-                        block.aToRepair.push_back(v);
-                }
+    progress.RunRanges(m_pPool, aBlocks.size(), 1, [&](int, std::size_t nBegin, std::size_t nEnd) {
+        std::vector<tagFACE_CORNERS> aCorners;
+        std::vector<int> aNeighbours;
+        std::vector<std::pair<float, int>> aKeyed;
+        std::vector<std::pair<float, int>> aBuffer;
+        for (std::size_t b = nBegin; b < nEnd; ++b) {
+            tagBLOCK_MOVES& block = aBlocks[b];
+            SortByPriority(block.aVertices, aKeyed, aBuffer);
+            for (std::size_t i = 0; i < block.aVertices.size(); ++i) {
+                const int v = block.aVertices[i];
+                PrefetchAhead(block.aVertices, i);
+                progress.CheckCancel();
+                const VECTORF before = Position(v);
+                MoveVertex(v, DEFAULT_LAMBDA, aCorners, aNeighbours, false);
+                block.dMoved += SquaredDistance(before, Position(v));
+                if (HasFlatFace(v))
+                    block.aToRepair.push_back(v);
             }
-        });
-    } catch (const tagPOOL_WORK_STOPPED&) {
-        // The caller's check threw: thrown again below.
-    }
-    progress.ThrowIfCancelled();
+        }
+    });
 
     double dMoved = 0.0;
     for (const tagBLOCK_MOVES& block : aBlocks) {

@@ -1,20 +1,14 @@
 #include "meshlib/polymesh/blocks/MeshBlocks.h"
 
-#include "meshlib/polymesh/blocks/MeshBlockMap.h"
-
 #include "meshlib/polymesh/DetailAdapter.h"
 #include "meshlib/polymesh/MeshRefiner.h"
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/polymesh/blocks/MeshBlockMap.h"
 #include "meshlib/polymesh/blocks/PoolProgress.h"
 #include "meshlib/support/PoolRanges.h"
-#include "meshlib/voxels/VoxelGrid.h"
 
 #include <algorithm>
-#include <array>
-#include <atomic>
-#include <cmath>
 #include <cstddef>
-#include <exception>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -343,24 +337,17 @@ tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
     for (std::size_t nFirst = 0; nFirst < aBlocks.size(); nFirst += BLOCKS_PER_WAVE) {
         const std::size_t nEnd = std::min(aBlocks.size(), nFirst + BLOCKS_PER_WAVE);
         CPoolProgress progress(m_refiner.m_pProgress);
-        try {
-            pool_ranges::RunRanges(m_refiner.m_pPool, nEnd - nFirst, 1,
-                                   [&](int, std::size_t nBegin, std::size_t nStop) {
-                                       for (std::size_t b = nFirst + nBegin; b < nFirst + nStop;
-                                            ++b) {
-                                           if (lists.aBlockFaces[b].empty())
-                                               continue;
-                                           aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b),
-                                                           lists.aBlockFaces[b]);
-                                           aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
-                                           if (!aBlocks[b].m_bKept)
-                                               aBlocks[b].m_pMesh.reset();
-                                       }
-                                   });
-        } catch (const tagPOOL_WORK_STOPPED&) {
-            // The caller's check threw: thrown again below.
-        }
-        progress.ThrowIfCancelled();
+        progress.RunRanges(
+            m_refiner.m_pPool, nEnd - nFirst, 1, [&](int, std::size_t nBegin, std::size_t nStop) {
+                for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
+                    if (lists.aBlockFaces[b].empty())
+                        continue;
+                    aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b), lists.aBlockFaces[b]);
+                    aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
+                    if (!aBlocks[b].m_bKept)
+                        aBlocks[b].m_pMesh.reset();
+                }
+            });
         // New vertices and face slots, block after block.
         std::vector<CMeshBlock::tagPLAN> aPlans(nEnd - nFirst);
         int nNextVertex = mesh.RegularVertexCount();
