@@ -1,5 +1,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 
+#include "meshlib/support/ReserveOnPool.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -109,6 +111,13 @@ int CPolyMesh::AppendFaceSlots(int n) {
         std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + static_cast<size_t>(n)));
     m_nFaces += n;
     return nFirst;
+}
+
+void CPolyMesh::MakeRoom(size_t nVertices, size_t nFaceSlots, CParallelRanges* pPool) {
+    reserve_on_pool::ReserveOnPool(m_aVertices, nVertices, pPool);
+    const size_t nSlots = static_cast<size_t>(m_nFaces) + nFaceSlots;
+    reserve_on_pool::ReserveOnPool(m_aFaces,
+                                   nSlots > m_aFaces.size() ? nSlots - m_aFaces.size() : 0, pPool);
 }
 
 void CPolyMesh::CommitReservedFaces() {

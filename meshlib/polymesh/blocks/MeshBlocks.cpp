@@ -362,6 +362,8 @@ tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
             plan.nFirstSlot = nNewFaces;
             nNewFaces += plan.nNewFaces;
         }
+        mesh.MakeRoom(static_cast<std::size_t>(nNextVertex - mesh.RegularVertexCount()),
+                      static_cast<std::size_t>(nNewFaces), m_refiner.m_pPool);
         while (mesh.RegularVertexCount() < nNextVertex)
             mesh.AddVertex(VECTORF(), mesh.RegularVertexCount());
         const int nFirstSlot = mesh.AppendFaceSlots(nNewFaces);
