@@ -242,7 +242,7 @@ void CPolyMesh::Merge(CPolyMesh& source) {
     }
 }
 
-void CPolyMesh::TriangulateAll() {
+void CPolyMesh::TriangulateAll(CParallelRanges* pPool) {
     const int nSlots = static_cast<int>(m_aFaces.size());
     // A polygon of n corners becomes n - 2 triangles: the slots for all of
     // them are made at once rather than grown into step by step.
@@ -251,8 +251,10 @@ void CPolyMesh::TriangulateAll() {
         if (!face.IsDeleted() && face.VertexCount() > 3)
             nNew += static_cast<std::size_t>(face.VertexCount() - 3);
     }
-    if (nNew > 0)
+    if (nNew > 0) {
+        MakeRoom(0, nNew, pPool);
         ResizeFaceSlots(std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + nNew));
+    }
     for (int f = 0; f < nSlots; ++f)
         SplitPolygon(f);
 }

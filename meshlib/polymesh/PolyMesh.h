@@ -111,7 +111,9 @@ public:
     // Moves the source's vertices and faces into this mesh; the source keeps
     // its records but loses all links. Never called with reserved slots.
     void Merge(CPolyMesh& source);
-    void TriangulateAll();
+    // Splits every polygon of more than three corners into triangles; the
+    // pool (may be null) makes the room for the new faces ready.
+    void TriangulateAll(CParallelRanges* pPool = nullptr);
     // Splits the face in slot nFace into triangles.
     void SplitPolygon(int nFace);
     void Compact();

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 
@@ -18,6 +19,6 @@ struct tagMESH_BLOCK_MAP {
 };
 
 // The block of every regular vertex by its position, blocks nBlockCells
-// cells a side.
+// cells a side; pPool (may be null) maps the vertices range by range.
 tagMESH_BLOCK_MAP MapVerticesToBlocks(const CPolyMesh& mesh, const CVoxelGrid& grid,
-                                      int nBlockCells);
+                                      int nBlockCells, CParallelRanges* pPool = nullptr);

@@ -324,7 +324,8 @@ void CMeshBlock::CollectLeft(tagBLOCKS_LEFT& left) const {
 
 tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
     CPolyMesh& mesh = *m_refiner.m_pMesh;
-    const tagMESH_BLOCK_MAP map = MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, m_nBlockCells);
+    const tagMESH_BLOCK_MAP map =
+        MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, m_nBlockCells, m_refiner.m_pPool);
     const tagFACE_LISTS lists = ListFaces(mesh, map);
     std::vector<CMeshBlock> aBlocks(static_cast<std::size_t>(map.nBlocks));
     std::vector<CPolyMesh::tagEDGE_SINK> aSinks(aBlocks.size());
