@@ -55,7 +55,7 @@ struct tagBLOCK_MOVES {
 double CMeshRefiner::MovePass() {
     CPolyMesh& mesh = *m_pMesh;
     const tagMESH_BLOCK_MAP map =
-        MapVerticesToBlocks(mesh, *m_pGrid, tagMESH_BLOCK_MAP::BLOCK_CELLS, m_pPool);
+        MapVerticesToBlocks(mesh, *m_pGrid, tagMESH_BLOCK_GRID{}, m_pPool);
     const auto nVertices = static_cast<std::size_t>(mesh.RegularVertexCount());
     std::vector<char> aInside(nVertices, 0);
     constexpr std::size_t VERTICES_PER_RANGE = 4096;

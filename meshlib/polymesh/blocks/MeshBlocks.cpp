@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -41,7 +42,9 @@ tagFACE_LISTS ListFaces(const CPolyMesh& mesh, const tagMESH_BLOCK_MAP& map) {
         }
         for (int i = 0; i < nBlocks; ++i)
             lists.aBlockFaces[static_cast<std::size_t>(aBlocks[i])].push_back(f);
-        if (nBlocks != 1)
+        // A face whose corners are in no block (outside the zone of a
+        // second round) is in none and not the round's to leave.
+        if (nBlocks > 1)
             lists.aShared.push_back(f);
     }
     return lists;
@@ -132,6 +135,27 @@ bool CMeshBlock::RepairStaysInBlock(int v) const {
         aRing.swap(aNext);
     }
     return true;
+}
+
+namespace {
+
+// Copied item i (numbered as aGlobal numbers it in the mesh) is marked in
+// pMarks, or there are no marks.
+bool IsMarked(const std::vector<char>* pMarks, const std::vector<int>& aGlobal, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= aGlobal.size())
+        return false;
+    return pMarks == nullptr ||
+           (*pMarks)[static_cast<std::size_t>(aGlobal[static_cast<std::size_t>(i)])] != 0;
+}
+
+} // namespace
+
+bool CMeshBlock::IsPendingFace(int nFace) const {
+    return IsMarked(m_pPending != nullptr ? &m_pPending->aFaces : nullptr, m_aGlobalFace, nFace);
+}
+
+bool CMeshBlock::IsPendingVertex(int v) const {
+    return IsMarked(m_pPending != nullptr ? &m_pPending->aVertices : nullptr, m_aGlobalVertex, v);
 }
 
 void CMeshBlock::LeaveFace(int nFace) {
@@ -323,9 +347,68 @@ void CMeshBlock::CollectLeft(tagBLOCKS_LEFT& left) const {
 }
 
 tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
+    tagMESH_BLOCK_GRID blocks;
+    blocks.nBlockCells = m_nBlockCells;
+    return RunOnMap(
+        MapVerticesToBlocks(*m_refiner.m_pMesh, *m_refiner.m_pGrid, blocks, m_refiner.m_pPool),
+        walk, nullptr);
+}
+
+tagBLOCKS_LEFT CMeshBlocks::RunOnLeft(const tagBLOCKS_LEFT& left, const MeshBlockWalk& walk) {
+    if (left.aFaces.empty() && left.aVertices.empty())
+        return left;
+    const CPolyMesh& mesh = *m_refiner.m_pMesh;
+    tagBLOCKS_PENDING pending;
+    pending.aFaces.assign(static_cast<std::size_t>(mesh.FaceSlotCount()), 0);
+    pending.aVertices.assign(static_cast<std::size_t>(mesh.RegularVertexCount()), 0);
+    std::vector<char> aZone(pending.aVertices.size(), 0);
+    std::vector<int> aRing;
+    auto addToZone = [&](int v) {
+        if (!aZone[static_cast<std::size_t>(v)]) {
+            aZone[static_cast<std::size_t>(v)] = 1;
+            aRing.push_back(v);
+        }
+    };
+    for (int f : left.aFaces) {
+        pending.aFaces[static_cast<std::size_t>(f)] = 1;
+        for (int v : mesh.Face(f).aVertices)
+            addToZone(v);
+    }
+    for (int v : left.aVertices) {
+        pending.aVertices[static_cast<std::size_t>(v)] = 1;
+        addToZone(v);
+    }
+    // Two rings more: a pending face's neighbours across its sides, and a
+    // pending vertex's faces with their corners, may then be a block's own.
+    std::vector<int> aNext;
+    for (int nRing = 0; nRing < 2; ++nRing) {
+        aNext.swap(aRing);
+        aRing.clear();
+        for (int v : aNext) {
+            for (int f : mesh.Vertex(v).aFaces) {
+                for (int w : mesh.Face(f).aVertices)
+                    addToZone(w);
+            }
+        }
+    }
+    tagMESH_BLOCK_GRID blocks;
+    blocks.nBlockCells = m_nBlockCells;
+    blocks.bShifted = true;
+    blocks.pZone = &aZone;
+    const tagBLOCKS_LEFT later = RunOnMap(
+        MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, blocks, m_refiner.m_pPool), walk, &pending);
+    // Only what was pending can still be left; both lists ascend.
+    tagBLOCKS_LEFT still;
+    std::set_intersection(later.aFaces.begin(), later.aFaces.end(), left.aFaces.begin(),
+                          left.aFaces.end(), std::back_inserter(still.aFaces));
+    std::set_intersection(later.aVertices.begin(), later.aVertices.end(), left.aVertices.begin(),
+                          left.aVertices.end(), std::back_inserter(still.aVertices));
+    return still;
+}
+
+tagBLOCKS_LEFT CMeshBlocks::RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlockWalk& walk,
+                                     const tagBLOCKS_PENDING* pPending) {
     CPolyMesh& mesh = *m_refiner.m_pMesh;
-    const tagMESH_BLOCK_MAP map =
-        MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, m_nBlockCells, m_refiner.m_pPool);
     const tagFACE_LISTS lists = ListFaces(mesh, map);
     std::vector<CMeshBlock> aBlocks(static_cast<std::size_t>(map.nBlocks));
     std::vector<CPolyMesh::tagEDGE_SINK> aSinks(aBlocks.size());
@@ -343,6 +426,7 @@ tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
                 for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
                     if (lists.aBlockFaces[b].empty())
                         continue;
+                    aBlocks[b].m_pPending = pPending;
                     aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b), lists.aBlockFaces[b]);
                     aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
                     if (!aBlocks[b].m_bKept)
