@@ -12,6 +12,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -414,18 +415,31 @@ tagBLOCKS_LEFT CMeshBlocks::RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlo
     std::vector<CPolyMesh::tagEDGE_SINK> aSinks(aBlocks.size());
     tagBLOCKS_LEFT left;
     left.aFaces = lists.aShared;
-    // The blocks go in waves of a fixed number, so that only one wave's
-    // copies are held at a time. A wave's blocks read the mesh as the waves
-    // before left it: the outcome depends on the waves, fixed by the block
-    // numbers, not on the threads.
-    for (std::size_t nFirst = 0; nFirst < aBlocks.size(); nFirst += BLOCKS_PER_WAVE) {
-        const std::size_t nEnd = std::min(aBlocks.size(), nFirst + BLOCKS_PER_WAVE);
+    std::vector<CMeshBlock::tagPLAN> aPlans(aBlocks.size());
+    // The blocks with faces, in block order, go in waves of a fixed number,
+    // so that only one wave's copies are held at a time. A wave's blocks
+    // read the mesh as the waves before left it: the outcome depends on the
+    // waves, fixed by the block numbers, not on the threads.
+    std::vector<std::size_t> aFilled;
+    for (std::size_t b = 0; b < aBlocks.size(); ++b) {
+        if (!lists.aBlockFaces[b].empty())
+            aFilled.push_back(b);
+    }
+    for (std::size_t nFirst = 0; nFirst < aFilled.size(); nFirst += BLOCKS_PER_WAVE) {
+        const std::span<const std::size_t> wave(aFilled.data() + nFirst,
+                                                std::min(aFilled.size() - nFirst, BLOCKS_PER_WAVE));
+        // The blocks of a wave are independent: the threads take the largest
+        // first, so that none is left with a large one at the end.
+        std::vector<std::size_t> aLargestFirst(wave.begin(), wave.end());
+        std::stable_sort(aLargestFirst.begin(), aLargestFirst.end(),
+                         [&](std::size_t l, std::size_t r) {
+                             return lists.aBlockFaces[l].size() > lists.aBlockFaces[r].size();
+                         });
         CPoolProgress progress(m_refiner.m_pProgress);
         progress.RunRanges(
-            m_refiner.m_pPool, nEnd - nFirst, 1, [&](int, std::size_t nBegin, std::size_t nStop) {
-                for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
-                    if (lists.aBlockFaces[b].empty())
-                        continue;
+            m_refiner.m_pPool, wave.size(), 1, [&](int, std::size_t nBegin, std::size_t nStop) {
+                for (std::size_t i = nBegin; i < nStop; ++i) {
+                    const std::size_t b = aLargestFirst[i];
                     aBlocks[b].m_pPending = pPending;
                     aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b), lists.aBlockFaces[b]);
                     aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
@@ -434,13 +448,12 @@ tagBLOCKS_LEFT CMeshBlocks::RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlo
                 }
             });
         // New vertices and face slots, block after block.
-        std::vector<CMeshBlock::tagPLAN> aPlans(nEnd - nFirst);
         int nNextVertex = mesh.RegularVertexCount();
         int nNewFaces = 0;
-        for (std::size_t b = nFirst; b < nEnd; ++b) {
+        for (std::size_t b : wave) {
             if (!aBlocks[b].m_pMesh)
                 continue;
-            CMeshBlock::tagPLAN& plan = aPlans[b - nFirst];
+            CMeshBlock::tagPLAN& plan = aPlans[b];
             plan = aBlocks[b].CountNew();
             plan.nFirstVertex = nNextVertex;
             nNextVertex += plan.nNewVertices;
@@ -452,17 +465,18 @@ tagBLOCKS_LEFT CMeshBlocks::RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlo
         while (mesh.RegularVertexCount() < nNextVertex)
             mesh.AddVertex(VECTORF(), mesh.RegularVertexCount());
         const int nFirstSlot = mesh.AppendFaceSlots(nNewFaces);
-        pool_ranges::RunRanges(m_refiner.m_pPool, nEnd - nFirst, 1,
+        pool_ranges::RunRanges(m_refiner.m_pPool, wave.size(), 1,
                                [&](int, std::size_t nBegin, std::size_t nStop) {
-                                   for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
+                                   for (std::size_t i = nBegin; i < nStop; ++i) {
+                                       const std::size_t b = aLargestFirst[i];
                                        if (!aBlocks[b].m_pMesh)
                                            continue;
-                                       CMeshBlock::tagPLAN plan = aPlans[b - nFirst];
+                                       CMeshBlock::tagPLAN plan = aPlans[b];
                                        plan.nFirstSlot += nFirstSlot;
                                        aBlocks[b].WriteBack(mesh, plan, aSinks[b]);
                                    }
                                });
-        for (std::size_t b = nFirst; b < nEnd; ++b) {
+        for (std::size_t b : wave) {
             mesh.AdoptEdges(aSinks[b]);
             aBlocks[b].CollectLeft(left);
         }

@@ -13,10 +13,10 @@
 //
 // The copies are then written back, block after block in block order for
 // everything that is numbered (new vertices, new face slots, new edges).
-// Blocks go in waves of BLOCKS_PER_WAVE, each wave walked and written back
-// before the next is copied, so that only one wave's copies are held at a
-// time; the waves are fixed by the block numbers. What the blocks left is
-// handed back to the caller, in ascending numbers.
+// Blocks with faces go in waves of BLOCKS_PER_WAVE, each wave walked and
+// written back before the next is copied, so that only one wave's copies
+// are held at a time; the waves are fixed by the block numbers. What the
+// blocks left is handed back to the caller, in ascending numbers.
 #pragma once
 
 #include "meshlib/polymesh/PolyMesh.h"
