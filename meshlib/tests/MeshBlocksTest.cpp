@@ -163,6 +163,58 @@ bool HasFlatFace(const CPolyMesh& mesh) {
     return false;
 }
 
+// Runs SplitAndFlip on blocks, then on the second round's blocks, and
+// checks what the second round walked and left; the mesh must match
+// pStateAlone (taken from the first call).
+void ExpectSecondRound(int nBlockCells, int nWorkers, bool bTakesMost,
+                       std::unique_ptr<tagMESH_STATE>& pStateAlone) {
+    tagRUN run(nWorkers);
+    const tagBLOCKS_LEFT first = run.Run(SplitAndFlip, nBlockCells);
+    ASSERT_FALSE(first.aFaces.empty());
+    // The faces left, by the positions of their corners.
+    std::set<std::vector<float>> aLeftCorners;
+    auto cornersOf = [](const CPolyMesh& mesh, const CMeshFace& face) {
+        std::vector<float> a;
+        for (int v : face.aVertices) {
+            const VECTORF p = mesh.VertexPosition(v);
+            a.insert(a.end(), {p.x, p.y, p.z});
+        }
+        return a;
+    };
+    for (int f : first.aFaces)
+        aLeftCorners.insert(cornersOf(run.plane.mesh, run.plane.mesh.Face(f)));
+    std::atomic<int> nPendingSeen{0};
+    std::atomic<int> nPendingNotLeft{0};
+    const tagBLOCKS_LEFT second = run.RunOnLeft(
+        first,
+        [&](CMeshBlock& block, CDetailAdapter& adapter) {
+            for (int f = 0; f < block.CopiedFaceCount(); ++f) {
+                if (!block.IsPendingFace(f))
+                    continue;
+                ++nPendingSeen;
+                if (!aLeftCorners.contains(cornersOf(block.Mesh(), block.Mesh().Face(f))))
+                    ++nPendingNotLeft;
+            }
+            SplitAndFlip(block, adapter);
+        },
+        nBlockCells);
+    ExpectConsistentLinks(run.plane.mesh);
+    // The walks found only faces the first round left pending.
+    EXPECT_GT(nPendingSeen.load(), 0);
+    EXPECT_EQ(nPendingNotLeft.load(), 0);
+    // What is still left was left by the first round, and is far less.
+    EXPECT_TRUE(std::includes(first.aFaces.begin(), first.aFaces.end(), second.aFaces.begin(),
+                              second.aFaces.end()));
+    if (bTakesMost)
+        EXPECT_LT(2 * second.aFaces.size(), first.aFaces.size())
+            << second.aFaces.size() << " of " << first.aFaces.size();
+    const tagMESH_STATE state = StateOf(run.plane.mesh, run.plane.aPoints);
+    if (pStateAlone == nullptr)
+        pStateAlone = std::make_unique<tagMESH_STATE>(state);
+    else
+        EXPECT_TRUE(state == *pStateAlone);
+}
+
 } // namespace
 
 TEST(MeshBlocks, WalksOnAnyNumberOfThreadsGiveTheSameMesh) {
@@ -223,55 +275,15 @@ TEST(MeshBlocks, FacesAcrossBlocksAndFacesLeftComeBackNumberedAsInTheMesh) {
 }
 
 TEST(MeshBlocks, ASecondRoundOnShiftedBlocksTakesWhatTheFirstLeftOnTheBorders) {
-    // Blocks of 6 cells: the shifted borders lie 3 cells from the first ones.
-    constexpr int WIDE_BLOCK_CELLS = 6;
-    std::unique_ptr<tagMESH_STATE> pStateAlone;
-    for (const int nWorkers : {0, 3}) {
-        SCOPED_TRACE(nWorkers);
-        tagRUN run(nWorkers);
-        const tagBLOCKS_LEFT first = run.Run(SplitAndFlip, WIDE_BLOCK_CELLS);
-        ASSERT_FALSE(first.aFaces.empty());
-        // The faces left, by the positions of their corners.
-        std::set<std::vector<float>> aLeftCorners;
-        auto cornersOf = [](const CPolyMesh& mesh, const CMeshFace& face) {
-            std::vector<float> a;
-            for (int v : face.aVertices) {
-                const VECTORF p = mesh.VertexPosition(v);
-                a.insert(a.end(), {p.x, p.y, p.z});
-            }
-            return a;
-        };
-        for (int f : first.aFaces)
-            aLeftCorners.insert(cornersOf(run.plane.mesh, run.plane.mesh.Face(f)));
-        std::atomic<int> nPendingSeen{0};
-        std::atomic<int> nPendingNotLeft{0};
-        const tagBLOCKS_LEFT second = run.RunOnLeft(
-            first,
-            [&](CMeshBlock& block, CDetailAdapter& adapter) {
-                for (int f = 0; f < block.CopiedFaceCount(); ++f) {
-                    if (!block.IsPendingFace(f))
-                        continue;
-                    ++nPendingSeen;
-                    if (!aLeftCorners.contains(cornersOf(block.Mesh(), block.Mesh().Face(f))))
-                        ++nPendingNotLeft;
-                }
-                SplitAndFlip(block, adapter);
-            },
-            WIDE_BLOCK_CELLS);
-        ExpectConsistentLinks(run.plane.mesh);
-        // The walks found only faces the first round left pending.
-        EXPECT_GT(nPendingSeen.load(), 0);
-        EXPECT_EQ(nPendingNotLeft.load(), 0);
-        // What is still left was left by the first round, and is far less.
-        EXPECT_TRUE(std::includes(first.aFaces.begin(), first.aFaces.end(), second.aFaces.begin(),
-                                  second.aFaces.end()));
-        EXPECT_LT(2 * second.aFaces.size(), first.aFaces.size())
-            << second.aFaces.size() << " of " << first.aFaces.size();
-        const tagMESH_STATE state = StateOf(run.plane.mesh, run.plane.aPoints);
-        if (pStateAlone == nullptr)
-            pStateAlone = std::make_unique<tagMESH_STATE>(state);
-        else
-            EXPECT_TRUE(state == *pStateAlone);
+    // Blocks of 6 cells: the shifted borders lie 3 cells from the first ones,
+    // and the second round takes most of what the first left. Blocks of 2
+    // cells: many small blocks, in several waves.
+    for (const int nBlockCells : {6, 2}) {
+        std::unique_ptr<tagMESH_STATE> pStateAlone;
+        for (const int nWorkers : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << nBlockCells << " cells, " << nWorkers << " workers");
+            ExpectSecondRound(nBlockCells, nWorkers, nBlockCells == 6, pStateAlone);
+        }
     }
 }
 

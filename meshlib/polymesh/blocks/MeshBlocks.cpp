@@ -141,12 +141,15 @@ bool CMeshBlock::RepairStaysInBlock(int v) const {
 namespace {
 
 // Copied item i (numbered as aGlobal numbers it in the mesh) is marked in
-// pMarks, or there are no marks.
+// pMarks, or there are no marks. Items numbered beyond the marks were made
+// after them and are not marked.
 bool IsMarked(const std::vector<char>* pMarks, const std::vector<int>& aGlobal, int i) {
     if (i < 0 || static_cast<std::size_t>(i) >= aGlobal.size())
         return false;
-    return pMarks == nullptr ||
-           (*pMarks)[static_cast<std::size_t>(aGlobal[static_cast<std::size_t>(i)])] != 0;
+    if (pMarks == nullptr)
+        return true;
+    const auto nGlobal = static_cast<std::size_t>(aGlobal[static_cast<std::size_t>(i)]);
+    return nGlobal < pMarks->size() && (*pMarks)[nGlobal] != 0;
 }
 
 } // namespace
