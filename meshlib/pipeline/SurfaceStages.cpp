@@ -28,7 +28,9 @@ void CSurfaceStages::BuildLattice() {
 }
 
 void CSurfaceStages::BuildSurface(CPolyMesh& mesh, BOOL bMakeSolid, IMeshProgress& progress) {
-    CMeshBuilder(mesh, m_grid, &progress).BuildSurface(m_lattice, bMakeSolid);
+    CMeshBuilder builder(mesh, m_grid, &progress);
+    builder.m_pPool = &m_pool;
+    builder.BuildSurface(m_lattice, bMakeSolid);
 }
 
 void CSurfaceStages::FreeLattice() {

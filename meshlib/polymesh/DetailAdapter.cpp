@@ -122,19 +122,21 @@ void CDetailAdapter::AdaptToTolerance(float fTolerance) {
 }
 
 void CDetailAdapter::FlipOrSplitPass(double dHalf) {
-    // Each block tries its own faces whose changes stay in it; the others
-    // follow on the whole mesh, in slot order.
-    const tagBLOCKS_LEFT left =
-        CMeshBlocks(m_refiner).Run([dHalf](CMeshBlock& block, CDetailAdapter& adapter) {
-            for (int f = 0; f < block.CopiedFaceCount(); ++f) {
-                if (!block.IsOwnFace(f))
-                    continue;
-                if (block.ChangesStayInBlock(f))
-                    adapter.TryFace(f, dHalf);
-                else
-                    block.LeaveFace(f);
-            }
-        });
+    // Each block tries its own faces whose changes stay in it, then shifted
+    // blocks those left on the borders; the rest follow on the whole mesh,
+    // in slot order.
+    const MeshBlockWalk walk = [dHalf](CMeshBlock& block, CDetailAdapter& adapter) {
+        for (int f = 0; f < block.CopiedFaceCount(); ++f) {
+            if (!block.IsOwnFace(f) || !block.IsPendingFace(f))
+                continue;
+            if (block.ChangesStayInBlock(f))
+                adapter.TryFace(f, dHalf);
+            else
+                block.LeaveFace(f);
+        }
+    };
+    CMeshBlocks blocks(m_refiner);
+    const tagBLOCKS_LEFT left = blocks.RunOnLeft(blocks.Run(walk), walk);
     for (int f : left.aFaces)
         TryFace(f, dHalf);
 }
@@ -309,18 +311,19 @@ void CDetailAdapter::RelaxInterior(const std::vector<int>& aVertices, CMeshBlock
 }
 
 void CDetailAdapter::CleanUp() {
-    // Each block reduces and relaxes the vertices inside it; the others
-    // follow on the whole mesh.
-    const tagBLOCKS_LEFT left =
-        CMeshBlocks(m_refiner).Run([](CMeshBlock& block, CDetailAdapter& adapter) {
-            std::vector<int> aOwn;
-            for (int v = 0; v < block.CopiedVertexCount(); ++v) {
-                if (block.IsOwnVertex(v))
-                    aOwn.push_back(v);
-            }
-            adapter.ReduceHighValence(aOwn, &block);
-            adapter.RelaxInterior(aOwn, &block);
-        });
+    // Each block reduces and relaxes the vertices inside it, then shifted
+    // blocks those left on the borders; the rest follow on the whole mesh.
+    const MeshBlockWalk walk = [](CMeshBlock& block, CDetailAdapter& adapter) {
+        std::vector<int> aOwn;
+        for (int v = 0; v < block.CopiedVertexCount(); ++v) {
+            if (block.IsOwnVertex(v) && block.IsPendingVertex(v))
+                aOwn.push_back(v);
+        }
+        adapter.ReduceHighValence(aOwn, &block);
+        adapter.RelaxInterior(aOwn, &block);
+    };
+    CMeshBlocks blocks(m_refiner);
+    const tagBLOCKS_LEFT left = blocks.RunOnLeft(blocks.Run(walk), walk);
     ReduceHighValence(left.aVertices, nullptr);
     RelaxInterior(left.aVertices, nullptr);
     m_mesh.Compact();

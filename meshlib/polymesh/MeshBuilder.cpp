@@ -24,7 +24,7 @@ int CMeshBuilder::BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid) {
         lattice.PolygonizeAll(*m_pGrid, *m_pMesh, bMakeSolid);
         Weld(lattice);
     }
-    m_pMesh->TriangulateAll();
+    m_pMesh->TriangulateAll(m_pPool);
     if (m_pProgress)
         m_pProgress->SetPos(nBase + 10);
     CloseHoles(bMakeSolid);

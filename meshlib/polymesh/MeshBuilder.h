@@ -10,6 +10,7 @@
 #include <vector>
 
 class CCubeLattice;
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 class IMeshProgress;
@@ -19,6 +20,8 @@ public:
     CPolyMesh* m_pMesh;
     CVoxelGrid* m_pGrid;
     IMeshProgress* m_pProgress;
+    // The library's worker pool, or null: readies the room of new faces.
+    CParallelRanges* m_pPool = nullptr;
 
     CMeshBuilder(CPolyMesh& mesh, CVoxelGrid& grid, IMeshProgress* pProgress = nullptr)
         : m_pMesh(&mesh), m_pGrid(&grid), m_pProgress(pProgress) {}

@@ -115,16 +115,19 @@ void CMeshRefiner::IndexFaceCentres() {
         aFaceCentres.reserve(static_cast<std::size_t>(mesh.m_nFaces));
         large_block::AdviseCapacity(aFaceCentres);
     }
-    aFaceCentres.assign(static_cast<std::size_t>(mesh.m_nFaces), VECTORF());
+    aFaceCentres.resize(static_cast<std::size_t>(mesh.m_nFaces));
     std::vector<int>& aFaceCells = m_aScratchFaceCells;
-    aFaceCells.assign(static_cast<std::size_t>(mesh.m_nFaces), -1);
-    // The centres and their cells, face by face on the pool; the index is
-    // then filled in face order.
+    aFaceCells.resize(static_cast<std::size_t>(mesh.m_nFaces));
+    // The centres and their cells, face by face on the pool (every entry is
+    // written there); the index is then filled in face order.
     RunRanges(aFaceCentres.size(), FACES_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
         for (std::size_t f = nBegin; f < nEnd; ++f) {
             CMeshFace& face = mesh.Face(static_cast<int>(f));
-            if (face.IsDeleted())
+            if (face.IsDeleted()) {
+                aFaceCentres[f] = VECTORF();
+                aFaceCells[f] = -1;
                 continue;
+            }
             const VECTORF c = mesh.FaceCentre(face);
             aFaceCentres[f] = c;
             const float p[3] = {c.x, c.y, c.z};

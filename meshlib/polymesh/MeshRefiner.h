@@ -33,6 +33,7 @@ class CPolyMesh;
 struct CMeshFace;
 class CVoxelGrid;
 class IMeshProgress;
+struct tagMESH_BLOCK_GRID;
 struct tagMESH_POINT;
 
 class CMeshRefiner {
@@ -156,6 +157,11 @@ private:
     // One pass of smoothing moves (see MeshSmootherBlocks.cpp); the sum of
     // the squared distances moved.
     double MovePass();
+    // Moves the candidates (ascending) that lie inside blocks of the grid,
+    // the blocks on the pool, then repairs; appends those on block borders
+    // to aBorder, ascending. The sum of the squared distances moved.
+    double MoveInsideBlocks(const tagMESH_BLOCK_GRID& blocks, const std::vector<int>& aCandidates,
+                            std::vector<int>& aBorder);
 
     // Starts loading, in stages, what the vertices a few places further on
     // in the list will read when moved or weighed (see Prefetch.h).

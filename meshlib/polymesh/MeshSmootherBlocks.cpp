@@ -10,15 +10,18 @@
 // until the blocks are done, so every block's outcome depends only on the
 // mesh as the pass found it, whatever the number of threads.
 //
-// Repairs wait until all blocks are done (they relink faces); then the
-// vertices on block borders move one after the other by falling priority,
-// as the whole mesh used to.
+// Repairs wait until all blocks are done (they relink faces). The vertices
+// on block borders then move the same way inside blocks shifted by half a
+// block, and those still on a border (near where borders cross) one after
+// the other by falling priority, as the whole mesh used to.
 #include "meshlib/polymesh/MeshRefiner.h"
 #include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/polymesh/blocks/MeshBlockMap.h"
 #include "meshlib/polymesh/blocks/PoolProgress.h"
 
+#include <algorithm>
 #include <cstddef>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -54,48 +57,86 @@ struct tagBLOCK_MOVES {
 
 double CMeshRefiner::MovePass() {
     CPolyMesh& mesh = *m_pMesh;
-    const tagMESH_BLOCK_MAP map =
-        MapVerticesToBlocks(mesh, *m_pGrid, tagMESH_BLOCK_MAP::BLOCK_CELLS);
-    const auto nVertices = static_cast<std::size_t>(mesh.RegularVertexCount());
-    std::vector<char> aInside(nVertices, 0);
-    constexpr std::size_t VERTICES_PER_RANGE = 4096;
-    RunRanges(nVertices, VERTICES_PER_RANGE, [&](int, std::size_t nBegin, std::size_t nEnd) {
-        for (std::size_t v = nBegin; v < nEnd; ++v) {
-            aInside[v] = map.aBlockOf[v] != tagMESH_BLOCK_MAP::NO_BLOCK &&
-                         IsInsideBlock(mesh, map, static_cast<int>(v));
-        }
-    });
-    std::vector<tagBLOCK_MOVES> aBlocks(static_cast<std::size_t>(map.nBlocks));
+    std::vector<int> aAll(static_cast<std::size_t>(mesh.RegularVertexCount()));
+    std::iota(aAll.begin(), aAll.end(), 0);
     std::vector<int> aBorder;
-    for (std::size_t v = 0; v < nVertices; ++v) {
-        if (aInside[v])
-            aBlocks[static_cast<std::size_t>(map.aBlockOf[v])].aVertices.push_back(
-                static_cast<int>(v));
-        else if (map.aBlockOf[v] != tagMESH_BLOCK_MAP::NO_BLOCK)
-            aBorder.push_back(static_cast<int>(v));
+    double dMoved = MoveInsideBlocks(tagMESH_BLOCK_GRID{}, aAll, aBorder);
+    // The vertices on the blocks' borders lie inside blocks shifted by half
+    // a block, but for those near where borders cross.
+    tagMESH_BLOCK_GRID shifted;
+    shifted.bShifted = true;
+    std::vector<int> aLeft;
+    dMoved += MoveInsideBlocks(shifted, aBorder, aLeft);
+    SortByPriority(aLeft);
+    for (std::size_t i = 0; i < aLeft.size(); ++i) {
+        const int v = aLeft[i];
+        PrefetchAhead(aLeft, i);
+        CheckCancel();
+        const VECTORF before = Position(v);
+        MoveVertex(v, true);
+        dMoved += SquaredDistance(before, Position(v));
     }
+    return dMoved;
+}
+
+double CMeshRefiner::MoveInsideBlocks(const tagMESH_BLOCK_GRID& blocks,
+                                      const std::vector<int>& aCandidates,
+                                      std::vector<int>& aBorder) {
+    CPolyMesh& mesh = *m_pMesh;
+    const tagMESH_BLOCK_MAP map = MapVerticesToBlocks(mesh, *m_pGrid, blocks, m_pPool);
+    std::vector<char> aInside(aCandidates.size(), 0);
+    constexpr std::size_t VERTICES_PER_RANGE = 4096;
+    RunRanges(aCandidates.size(), VERTICES_PER_RANGE,
+              [&](int, std::size_t nBegin, std::size_t nEnd) {
+                  for (std::size_t i = nBegin; i < nEnd; ++i) {
+                      const int v = aCandidates[i];
+                      aInside[i] = map.aBlockOf[static_cast<std::size_t>(v)] !=
+                                       tagMESH_BLOCK_MAP::NO_BLOCK &&
+                                   IsInsideBlock(mesh, map, v);
+                  }
+              });
+    std::vector<tagBLOCK_MOVES> aBlocks(static_cast<std::size_t>(map.nBlocks));
+    for (std::size_t i = 0; i < aCandidates.size(); ++i) {
+        const int v = aCandidates[i];
+        const int nBlock = map.aBlockOf[static_cast<std::size_t>(v)];
+        if (aInside[i])
+            aBlocks[static_cast<std::size_t>(nBlock)].aVertices.push_back(v);
+        else if (nBlock != tagMESH_BLOCK_MAP::NO_BLOCK)
+            aBorder.push_back(v);
+    }
+    // The blocks are independent: the threads take the largest first, so
+    // that none is left with a large one at the end.
+    std::vector<std::size_t> aLargestFirst;
+    for (std::size_t b = 0; b < aBlocks.size(); ++b) {
+        if (!aBlocks[b].aVertices.empty())
+            aLargestFirst.push_back(b);
+    }
+    std::stable_sort(aLargestFirst.begin(), aLargestFirst.end(), [&](std::size_t l, std::size_t r) {
+        return aBlocks[l].aVertices.size() > aBlocks[r].aVertices.size();
+    });
 
     CPoolProgress progress(m_pProgress);
-    progress.RunRanges(m_pPool, aBlocks.size(), 1, [&](int, std::size_t nBegin, std::size_t nEnd) {
-        std::vector<tagFACE_CORNERS> aCorners;
-        std::vector<int> aNeighbours;
-        std::vector<std::pair<float, int>> aKeyed;
-        std::vector<std::pair<float, int>> aBuffer;
-        for (std::size_t b = nBegin; b < nEnd; ++b) {
-            tagBLOCK_MOVES& block = aBlocks[b];
-            SortByPriority(block.aVertices, aKeyed, aBuffer);
-            for (std::size_t i = 0; i < block.aVertices.size(); ++i) {
-                const int v = block.aVertices[i];
-                PrefetchAhead(block.aVertices, i);
-                progress.CheckCancel();
-                const VECTORF before = Position(v);
-                MoveVertex(v, DEFAULT_LAMBDA, aCorners, aNeighbours, false);
-                block.dMoved += SquaredDistance(before, Position(v));
-                if (HasFlatFace(v))
-                    block.aToRepair.push_back(v);
-            }
-        }
-    });
+    progress.RunRanges(m_pPool, aLargestFirst.size(), 1,
+                       [&](int, std::size_t nBegin, std::size_t nEnd) {
+                           std::vector<tagFACE_CORNERS> aCorners;
+                           std::vector<int> aNeighbours;
+                           std::vector<std::pair<float, int>> aKeyed;
+                           std::vector<std::pair<float, int>> aBuffer;
+                           for (std::size_t n = nBegin; n < nEnd; ++n) {
+                               tagBLOCK_MOVES& block = aBlocks[aLargestFirst[n]];
+                               SortByPriority(block.aVertices, aKeyed, aBuffer);
+                               for (std::size_t i = 0; i < block.aVertices.size(); ++i) {
+                                   const int v = block.aVertices[i];
+                                   PrefetchAhead(block.aVertices, i);
+                                   progress.CheckCancel();
+                                   const VECTORF before = Position(v);
+                                   MoveVertex(v, DEFAULT_LAMBDA, aCorners, aNeighbours, false);
+                                   block.dMoved += SquaredDistance(before, Position(v));
+                                   if (HasFlatFace(v))
+                                       block.aToRepair.push_back(v);
+                               }
+                           }
+                       });
 
     double dMoved = 0.0;
     for (const tagBLOCK_MOVES& block : aBlocks) {
@@ -104,15 +145,6 @@ double CMeshRefiner::MovePass() {
             mesh.RepairAround(v);
             FollowFaceChanges();
         }
-    }
-    SortByPriority(aBorder);
-    for (std::size_t i = 0; i < aBorder.size(); ++i) {
-        const int v = aBorder[i];
-        PrefetchAhead(aBorder, i);
-        CheckCancel();
-        const VECTORF before = Position(v);
-        MoveVertex(v, true);
-        dMoved += SquaredDistance(before, Position(v));
     }
     return dMoved;
 }

@@ -30,7 +30,8 @@ void CPointAssignment::HandOut(CPolyMesh& mesh, std::span<const tagGIVEN_POINTS*
     std::size_t nPoints = 0;
     for (const tagGIVEN_POINTS* pPart : aParts)
         nPoints += pPart->aPoints.size();
-    m_aEnd.assign(nFaces, 0);
+    // Left uninitialised here: every span clears its own faces' counts.
+    m_aEnd.resize(nFaces);
     m_aSorted.resize(nPoints);
     m_aSortedCoords.resize(3 * nPoints);
     // Counting sort by face: it keeps the order of the points of a face.
@@ -47,6 +48,8 @@ void CPointAssignment::HandOut(CPolyMesh& mesh, std::span<const tagGIVEN_POINTS*
         for (std::size_t nSpan = nFirst; nSpan < nEnd; ++nSpan) {
             const std::size_t nLow = spanBegin(nSpan);
             const std::size_t nHigh = spanBegin(nSpan + 1);
+            std::fill(m_aEnd.begin() + static_cast<std::ptrdiff_t>(nLow),
+                      m_aEnd.begin() + static_cast<std::ptrdiff_t>(nHigh), 0U);
             std::size_t nCount = 0;
             for (const tagGIVEN_POINTS* pPart : aParts) {
                 for (int f : pPart->aFaces) {

@@ -64,11 +64,11 @@ public:
     // After HandOut: the points handed out, sorted by face; those of face
     // nFace are [FirstOf(nFace), FirstOf(nFace + 1)). Their coordinates (x,
     // y, z each) are swapped into aCoords, once per hand-out.
-    void TakeSortedCoords(CLargeVector<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
+    void TakeSortedCoords(CLargeBuffer<float>& aCoords) { aCoords.swap(m_aSortedCoords); }
     // Takes back storage for the sorted coordinates (as TakeSortedCoords
     // handed out), so that the next hand-out writes into pages already in
     // use instead of fresh ones. aCoords is left with the storage held here.
-    void ReturnSortedCoords(CLargeVector<float>& aCoords) { m_aSortedCoords.swap(aCoords); }
+    void ReturnSortedCoords(CLargeBuffer<float>& aCoords) { m_aSortedCoords.swap(aCoords); }
     // 0 for faces beyond the face slots of the last hand-out.
     std::uint32_t FirstOf(int nFace) const {
         if (nFace <= 0 || m_aEnd.empty())
@@ -81,8 +81,8 @@ private:
     // to the next.
     tagGIVEN_POINTS m_given;
     // Work arrays of HandOut: where the sorted points of every face end...
-    CLargeVector<std::uint32_t> m_aEnd;
+    CLargeBuffer<std::uint32_t> m_aEnd;
     // ... and the points and their coordinates sorted by face.
-    CLargeVector<tagMESH_POINT*> m_aSorted;
-    CLargeVector<float> m_aSortedCoords;
+    CLargeBuffer<tagMESH_POINT*> m_aSorted;
+    CLargeBuffer<float> m_aSortedCoords;
 };

@@ -1,5 +1,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 
+#include "meshlib/support/ReserveOnPool.h"
+
 #include <algorithm>
 #include <cassert>
 #include <cstddef>
@@ -109,6 +111,13 @@ int CPolyMesh::AppendFaceSlots(int n) {
         std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + static_cast<size_t>(n)));
     m_nFaces += n;
     return nFirst;
+}
+
+void CPolyMesh::MakeRoom(size_t nVertices, size_t nFaceSlots, CParallelRanges* pPool) {
+    reserve_on_pool::ReserveOnPool(m_aVertices, nVertices, pPool);
+    const size_t nSlots = static_cast<size_t>(m_nFaces) + nFaceSlots;
+    reserve_on_pool::ReserveOnPool(m_aFaces,
+                                   nSlots > m_aFaces.size() ? nSlots - m_aFaces.size() : 0, pPool);
 }
 
 void CPolyMesh::CommitReservedFaces() {
@@ -233,7 +242,7 @@ void CPolyMesh::Merge(CPolyMesh& source) {
     }
 }
 
-void CPolyMesh::TriangulateAll() {
+void CPolyMesh::TriangulateAll(CParallelRanges* pPool) {
     const int nSlots = static_cast<int>(m_aFaces.size());
     // A polygon of n corners becomes n - 2 triangles: the slots for all of
     // them are made at once rather than grown into step by step.
@@ -242,8 +251,10 @@ void CPolyMesh::TriangulateAll() {
         if (!face.IsDeleted() && face.VertexCount() > 3)
             nNew += static_cast<std::size_t>(face.VertexCount() - 3);
     }
-    if (nNew > 0)
+    if (nNew > 0) {
+        MakeRoom(0, nNew, pPool);
         ResizeFaceSlots(std::max(m_aFaces.size(), static_cast<size_t>(m_nFaces) + nNew));
+    }
     for (int f = 0; f < nSlots; ++f)
         SplitPolygon(f);
 }

@@ -18,6 +18,8 @@
 #include <functional>
 #include <vector>
 
+class CParallelRanges;
+
 class CPolyMesh {
 public:
     CPolyMesh() = default;
@@ -63,6 +65,11 @@ public:
     // Appends n unused face slots (numbered -1) to the face count; returns
     // the first.
     int AppendFaceSlots(int n);
+    // Makes room for nVertices more regular vertices and nFaceSlots more face
+    // slots beyond the face count, with their pages made present on the pool
+    // (may be null), so that adding them afterwards on one thread neither
+    // moves the arrays nor waits for fresh pages.
+    void MakeRoom(std::size_t nVertices, std::size_t nFaceSlots, CParallelRanges* pPool);
     CMeshEdge* NewEdge();
     // Edge between a and b in either direction (searched in a's edge list);
     // NULL when there is none or a equals b. Inline: linking looks up every
@@ -104,7 +111,9 @@ public:
     // Moves the source's vertices and faces into this mesh; the source keeps
     // its records but loses all links. Never called with reserved slots.
     void Merge(CPolyMesh& source);
-    void TriangulateAll();
+    // Splits every polygon of more than three corners into triangles; the
+    // pool (may be null) makes the room for the new faces ready.
+    void TriangulateAll(CParallelRanges* pPool = nullptr);
     // Splits the face in slot nFace into triangles.
     void SplitPolygon(int nFace);
     void Compact();

@@ -68,7 +68,7 @@ void CSmoothingFaceRecords::ReturnPoints(CPointAssignment& assigned) {
 
 void CSmoothingFaceRecords::Clear() {
     CLargeVector<tagFACE_RECORD>().swap(m_aRecords);
-    CLargeVector<float>().swap(m_aCoords);
+    CLargeBuffer<float>().swap(m_aCoords);
     m_nCornerFaces = m_nWeightFaces = m_nPointFaces = 0;
 }
 

@@ -107,7 +107,7 @@ private:
     void CopyFaceCorners(const CPolyMesh& mesh, int nFace);
 
     CLargeVector<tagFACE_RECORD> m_aRecords;
-    CLargeVector<float> m_aCoords;
+    CLargeBuffer<float> m_aCoords;
     // Faces below these numbers are covered by the corner, weight and point copies.
     std::size_t m_nCornerFaces = 0;
     std::size_t m_nWeightFaces = 0;

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdlib>
 #include <new>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace large_block {
@@ -78,3 +80,27 @@ public:
 
 // A vector for the large work arrays of the meshing steps.
 template <typename T> using CLargeVector = std::vector<T, CLargeBlockAllocator<T>>;
+
+// The same blocks for arrays that are written in full before they are read.
+// Growing one leaves the new elements uninitialised instead of zeroing them
+// first: no serial pass over memory about to be overwritten, and the pages
+// are first touched by the threads that write them.
+template <typename T> class CLargeBufferAllocator : public CLargeBlockAllocator<T> {
+    static_assert(std::is_trivially_default_constructible_v<T>, "elements are left uninitialised");
+
+public:
+    template <typename U> struct rebind { using other = CLargeBufferAllocator<U>; };
+
+    CLargeBufferAllocator() noexcept = default;
+    template <typename U> CLargeBufferAllocator(const CLargeBufferAllocator<U>&) noexcept {}
+
+    template <typename U, typename... Args> void construct(U* p, Args&&... args) {
+        if constexpr (sizeof...(Args) == 0)
+            ::new (static_cast<void*>(p)) U;
+        else
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+};
+
+// A large work array whose new elements are left uninitialised.
+template <typename T> using CLargeBuffer = std::vector<T, CLargeBufferAllocator<T>>;

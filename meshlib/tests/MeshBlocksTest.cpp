@@ -1,8 +1,9 @@
 // Walks on blocks of the mesh: the same mesh whatever the number of threads,
 // a block whose change reaches beyond it is not taken over, faces across
 // blocks and what the walks leave come back numbered as the mesh numbers
-// them, repairs that would leave their block follow on the mesh, and a
-// cancel on the caller's thread stops every walk and is thrown again.
+// them, a second round on shifted blocks takes most of what the first left
+// on the borders and walks nothing else, repairs that would leave their block follow on the mesh,
+// and a cancel on the caller's thread stops every walk and is thrown again.
 #include "meshlib/polymesh/blocks/MeshBlocks.h"
 #include "meshlib/pipeline/ProgressException.h"
 #include "meshlib/polymesh/DetailAdapter.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <atomic>
 #include <memory>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -98,7 +100,7 @@ tagMESH_STATE StateOf(const CPolyMesh& mesh, const std::vector<tagMESH_POINT>& a
 void SplitAndFlip(CMeshBlock& block, CDetailAdapter& adapter) {
     CPolyMesh& mesh = block.Mesh();
     for (int f = 0; f < block.CopiedFaceCount(); ++f) {
-        if (!mesh.Face(f).IsLinked() || !block.IsOwnFace(f))
+        if (!mesh.Face(f).IsLinked() || !block.IsOwnFace(f) || !block.IsPendingFace(f))
             continue;
         if (!block.ChangesStayInBlock(f)) {
             block.LeaveFace(f);
@@ -124,8 +126,12 @@ struct tagRUN {
         refiner.m_pPool = pPool.get();
         refiner.ComputeFaceWeights();
     }
-    tagBLOCKS_LEFT Run(const MeshBlockWalk& walk) {
-        return CMeshBlocks(refiner, BLOCK_CELLS).Run(walk);
+    tagBLOCKS_LEFT Run(const MeshBlockWalk& walk, int nBlockCells = BLOCK_CELLS) {
+        return CMeshBlocks(refiner, nBlockCells).Run(walk);
+    }
+    tagBLOCKS_LEFT RunOnLeft(const tagBLOCKS_LEFT& left, const MeshBlockWalk& walk,
+                             int nBlockCells) {
+        return CMeshBlocks(refiner, nBlockCells).RunOnLeft(left, walk);
     }
 };
 
@@ -155,6 +161,58 @@ bool HasFlatFace(const CPolyMesh& mesh) {
             return true;
     }
     return false;
+}
+
+// Runs SplitAndFlip on blocks, then on the second round's blocks, and
+// checks what the second round walked and left; the mesh must match
+// pStateAlone (taken from the first call).
+void ExpectSecondRound(int nBlockCells, int nWorkers, bool bTakesMost,
+                       std::unique_ptr<tagMESH_STATE>& pStateAlone) {
+    tagRUN run(nWorkers);
+    const tagBLOCKS_LEFT first = run.Run(SplitAndFlip, nBlockCells);
+    ASSERT_FALSE(first.aFaces.empty());
+    // The faces left, by the positions of their corners.
+    std::set<std::vector<float>> aLeftCorners;
+    auto cornersOf = [](const CPolyMesh& mesh, const CMeshFace& face) {
+        std::vector<float> a;
+        for (int v : face.aVertices) {
+            const VECTORF p = mesh.VertexPosition(v);
+            a.insert(a.end(), {p.x, p.y, p.z});
+        }
+        return a;
+    };
+    for (int f : first.aFaces)
+        aLeftCorners.insert(cornersOf(run.plane.mesh, run.plane.mesh.Face(f)));
+    std::atomic<int> nPendingSeen{0};
+    std::atomic<int> nPendingNotLeft{0};
+    const tagBLOCKS_LEFT second = run.RunOnLeft(
+        first,
+        [&](CMeshBlock& block, CDetailAdapter& adapter) {
+            for (int f = 0; f < block.CopiedFaceCount(); ++f) {
+                if (!block.IsPendingFace(f))
+                    continue;
+                ++nPendingSeen;
+                if (!aLeftCorners.contains(cornersOf(block.Mesh(), block.Mesh().Face(f))))
+                    ++nPendingNotLeft;
+            }
+            SplitAndFlip(block, adapter);
+        },
+        nBlockCells);
+    ExpectConsistentLinks(run.plane.mesh);
+    // The walks found only faces the first round left pending.
+    EXPECT_GT(nPendingSeen.load(), 0);
+    EXPECT_EQ(nPendingNotLeft.load(), 0);
+    // What is still left was left by the first round, and is far less.
+    EXPECT_TRUE(std::includes(first.aFaces.begin(), first.aFaces.end(), second.aFaces.begin(),
+                              second.aFaces.end()));
+    if (bTakesMost)
+        EXPECT_LT(2 * second.aFaces.size(), first.aFaces.size())
+            << second.aFaces.size() << " of " << first.aFaces.size();
+    const tagMESH_STATE state = StateOf(run.plane.mesh, run.plane.aPoints);
+    if (pStateAlone == nullptr)
+        pStateAlone = std::make_unique<tagMESH_STATE>(state);
+    else
+        EXPECT_TRUE(state == *pStateAlone);
 }
 
 } // namespace
@@ -213,6 +271,19 @@ TEST(MeshBlocks, FacesAcrossBlocksAndFacesLeftComeBackNumberedAsInTheMesh) {
         const CMeshFace& face = run.plane.mesh.Face(f);
         ASSERT_TRUE(face.IsLinked());
         EXPECT_GE(*std::max_element(face.aVertices.begin(), face.aVertices.end()), SIDE * SIDE);
+    }
+}
+
+TEST(MeshBlocks, ASecondRoundOnShiftedBlocksTakesWhatTheFirstLeftOnTheBorders) {
+    // Blocks of 6 cells: the shifted borders lie 3 cells from the first ones,
+    // and the second round takes most of what the first left. Blocks of 2
+    // cells: many small blocks, in several waves.
+    for (const int nBlockCells : {6, 2}) {
+        std::unique_ptr<tagMESH_STATE> pStateAlone;
+        for (const int nWorkers : {0, 3}) {
+            SCOPED_TRACE(testing::Message() << nBlockCells << " cells, " << nWorkers << " workers");
+            ExpectSecondRound(nBlockCells, nWorkers, nBlockCells == 6, pStateAlone);
+        }
     }
 }
 

@@ -347,8 +347,8 @@ TEST(PointAssignment, PartsGivenApartAreHandedOutAsOneListInPartOrder) {
         EXPECT_EQ(parted.Face(f).aPoints, whole.Face(f).aPoints) << f;
         EXPECT_EQ(assigned.FirstOf(f), one.FirstOf(f)) << f;
     }
-    CLargeVector<float> aWholeCoords;
-    CLargeVector<float> aPartedCoords;
+    CLargeBuffer<float> aWholeCoords;
+    CLargeBuffer<float> aPartedCoords;
     one.TakeSortedCoords(aWholeCoords);
     assigned.TakeSortedCoords(aPartedCoords);
     EXPECT_EQ(aPartedCoords, aWholeCoords);
@@ -409,8 +409,8 @@ TEST(PointAssignment, HandOutOnAPoolGivesEveryFaceTheSameList) {
         }
     }
     EXPECT_EQ(nHanded, aPoints.size());
-    CLargeVector<float> aAloneCoords;
-    CLargeVector<float> aPooledCoords;
+    CLargeBuffer<float> aAloneCoords;
+    CLargeBuffer<float> aPooledCoords;
     assignedAlone.TakeSortedCoords(aAloneCoords);
     assignedPooled.TakeSortedCoords(aPooledCoords);
     EXPECT_EQ(aPooledCoords, aAloneCoords);

@@ -60,7 +60,7 @@ private:
 
     CLargeVector<std::pair<int, int>> m_aEntries; // (cell, face)
     CLargeVector<std::pair<int, int>> m_aSortBuffer;
-    CLargeVector<double> m_aX;
-    CLargeVector<double> m_aY;
-    CLargeVector<double> m_aZ;
+    CLargeBuffer<double> m_aX;
+    CLargeBuffer<double> m_aY;
+    CLargeBuffer<double> m_aZ;
 };

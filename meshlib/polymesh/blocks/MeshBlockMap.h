@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 
@@ -17,7 +18,19 @@ struct tagMESH_BLOCK_MAP {
     int nBlocks = 0;
 };
 
-// The block of every regular vertex by its position, blocks nBlockCells
-// cells a side.
+// How the blocks lie.
+struct tagMESH_BLOCK_GRID {
+    // Side of a block in voxel cells.
+    int nBlockCells = tagMESH_BLOCK_MAP::BLOCK_CELLS;
+    // Shifted by half a block along every axis that has more than one
+    // block, so that the borders of the unshifted blocks lie inside these.
+    bool bShifted = false;
+    // Vertices with a 0 here belong to no block (null: all may belong).
+    const std::vector<char>* pZone = nullptr;
+};
+
+// The block of every regular vertex by its position; pPool (may be null)
+// maps the vertices range by range.
 tagMESH_BLOCK_MAP MapVerticesToBlocks(const CPolyMesh& mesh, const CVoxelGrid& grid,
-                                      int nBlockCells);
+                                      const tagMESH_BLOCK_GRID& blocks,
+                                      CParallelRanges* pPool = nullptr);

@@ -10,7 +10,9 @@
 #include <algorithm>
 #include <cstddef>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -41,7 +43,9 @@ tagFACE_LISTS ListFaces(const CPolyMesh& mesh, const tagMESH_BLOCK_MAP& map) {
         }
         for (int i = 0; i < nBlocks; ++i)
             lists.aBlockFaces[static_cast<std::size_t>(aBlocks[i])].push_back(f);
-        if (nBlocks != 1)
+        // A face whose corners are in no block (outside the zone of a
+        // second round) is in none and not the round's to leave.
+        if (nBlocks > 1)
             lists.aShared.push_back(f);
     }
     return lists;
@@ -132,6 +136,30 @@ bool CMeshBlock::RepairStaysInBlock(int v) const {
         aRing.swap(aNext);
     }
     return true;
+}
+
+namespace {
+
+// Copied item i (numbered as aGlobal numbers it in the mesh) is marked in
+// pMarks, or there are no marks. Items numbered beyond the marks were made
+// after them and are not marked.
+bool IsMarked(const std::vector<char>* pMarks, const std::vector<int>& aGlobal, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= aGlobal.size())
+        return false;
+    if (pMarks == nullptr)
+        return true;
+    const auto nGlobal = static_cast<std::size_t>(aGlobal[static_cast<std::size_t>(i)]);
+    return nGlobal < pMarks->size() && (*pMarks)[nGlobal] != 0;
+}
+
+} // namespace
+
+bool CMeshBlock::IsPendingFace(int nFace) const {
+    return IsMarked(m_pPending != nullptr ? &m_pPending->aFaces : nullptr, m_aGlobalFace, nFace);
+}
+
+bool CMeshBlock::IsPendingVertex(int v) const {
+    return IsMarked(m_pPending != nullptr ? &m_pPending->aVertices : nullptr, m_aGlobalVertex, v);
 }
 
 void CMeshBlock::LeaveFace(int nFace) {
@@ -323,25 +351,99 @@ void CMeshBlock::CollectLeft(tagBLOCKS_LEFT& left) const {
 }
 
 tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
+    tagMESH_BLOCK_GRID blocks;
+    blocks.nBlockCells = m_nBlockCells;
+    return RunOnMap(
+        MapVerticesToBlocks(*m_refiner.m_pMesh, *m_refiner.m_pGrid, blocks, m_refiner.m_pPool),
+        walk, nullptr);
+}
+
+tagBLOCKS_LEFT CMeshBlocks::RunOnLeft(const tagBLOCKS_LEFT& left, const MeshBlockWalk& walk) {
+    if (left.aFaces.empty() && left.aVertices.empty())
+        return left;
+    const CPolyMesh& mesh = *m_refiner.m_pMesh;
+    tagBLOCKS_PENDING pending;
+    pending.aFaces.assign(static_cast<std::size_t>(mesh.FaceSlotCount()), 0);
+    pending.aVertices.assign(static_cast<std::size_t>(mesh.RegularVertexCount()), 0);
+    std::vector<char> aZone(pending.aVertices.size(), 0);
+    std::vector<int> aRing;
+    auto addToZone = [&](int v) {
+        if (!aZone[static_cast<std::size_t>(v)]) {
+            aZone[static_cast<std::size_t>(v)] = 1;
+            aRing.push_back(v);
+        }
+    };
+    for (int f : left.aFaces) {
+        pending.aFaces[static_cast<std::size_t>(f)] = 1;
+        for (int v : mesh.Face(f).aVertices)
+            addToZone(v);
+    }
+    for (int v : left.aVertices) {
+        pending.aVertices[static_cast<std::size_t>(v)] = 1;
+        addToZone(v);
+    }
+    // Two rings more: a pending face's neighbours across its sides, and a
+    // pending vertex's faces with their corners, may then be a block's own.
+    std::vector<int> aNext;
+    for (int nRing = 0; nRing < 2; ++nRing) {
+        aNext.swap(aRing);
+        aRing.clear();
+        for (int v : aNext) {
+            for (int f : mesh.Vertex(v).aFaces) {
+                for (int w : mesh.Face(f).aVertices)
+                    addToZone(w);
+            }
+        }
+    }
+    tagMESH_BLOCK_GRID blocks;
+    blocks.nBlockCells = m_nBlockCells;
+    blocks.bShifted = true;
+    blocks.pZone = &aZone;
+    const tagBLOCKS_LEFT later = RunOnMap(
+        MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, blocks, m_refiner.m_pPool), walk, &pending);
+    // Only what was pending can still be left; both lists ascend.
+    tagBLOCKS_LEFT still;
+    std::set_intersection(later.aFaces.begin(), later.aFaces.end(), left.aFaces.begin(),
+                          left.aFaces.end(), std::back_inserter(still.aFaces));
+    std::set_intersection(later.aVertices.begin(), later.aVertices.end(), left.aVertices.begin(),
+                          left.aVertices.end(), std::back_inserter(still.aVertices));
+    return still;
+}
+
+tagBLOCKS_LEFT CMeshBlocks::RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlockWalk& walk,
+                                     const tagBLOCKS_PENDING* pPending) {
     CPolyMesh& mesh = *m_refiner.m_pMesh;
-    const tagMESH_BLOCK_MAP map = MapVerticesToBlocks(mesh, *m_refiner.m_pGrid, m_nBlockCells);
     const tagFACE_LISTS lists = ListFaces(mesh, map);
     std::vector<CMeshBlock> aBlocks(static_cast<std::size_t>(map.nBlocks));
     std::vector<CPolyMesh::tagEDGE_SINK> aSinks(aBlocks.size());
     tagBLOCKS_LEFT left;
     left.aFaces = lists.aShared;
-    // The blocks go in waves of a fixed number, so that only one wave's
-    // copies are held at a time. A wave's blocks read the mesh as the waves
-    // before left it: the outcome depends on the waves, fixed by the block
-    // numbers, not on the threads.
-    for (std::size_t nFirst = 0; nFirst < aBlocks.size(); nFirst += BLOCKS_PER_WAVE) {
-        const std::size_t nEnd = std::min(aBlocks.size(), nFirst + BLOCKS_PER_WAVE);
+    std::vector<CMeshBlock::tagPLAN> aPlans(aBlocks.size());
+    // The blocks with faces, in block order, go in waves of a fixed number,
+    // so that only one wave's copies are held at a time. A wave's blocks
+    // read the mesh as the waves before left it: the outcome depends on the
+    // waves, fixed by the block numbers, not on the threads.
+    std::vector<std::size_t> aFilled;
+    for (std::size_t b = 0; b < aBlocks.size(); ++b) {
+        if (!lists.aBlockFaces[b].empty())
+            aFilled.push_back(b);
+    }
+    for (std::size_t nFirst = 0; nFirst < aFilled.size(); nFirst += BLOCKS_PER_WAVE) {
+        const std::span<const std::size_t> wave(aFilled.data() + nFirst,
+                                                std::min(aFilled.size() - nFirst, BLOCKS_PER_WAVE));
+        // The blocks of a wave are independent: the threads take the largest
+        // first, so that none is left with a large one at the end.
+        std::vector<std::size_t> aLargestFirst(wave.begin(), wave.end());
+        std::stable_sort(aLargestFirst.begin(), aLargestFirst.end(),
+                         [&](std::size_t l, std::size_t r) {
+                             return lists.aBlockFaces[l].size() > lists.aBlockFaces[r].size();
+                         });
         CPoolProgress progress(m_refiner.m_pProgress);
         progress.RunRanges(
-            m_refiner.m_pPool, nEnd - nFirst, 1, [&](int, std::size_t nBegin, std::size_t nStop) {
-                for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
-                    if (lists.aBlockFaces[b].empty())
-                        continue;
+            m_refiner.m_pPool, wave.size(), 1, [&](int, std::size_t nBegin, std::size_t nStop) {
+                for (std::size_t i = nBegin; i < nStop; ++i) {
+                    const std::size_t b = aLargestFirst[i];
+                    aBlocks[b].m_pPending = pPending;
                     aBlocks[b].Copy(mesh, map.aBlockOf, static_cast<int>(b), lists.aBlockFaces[b]);
                     aBlocks[b].RunWalk(mesh, m_refiner, &progress, walk);
                     if (!aBlocks[b].m_bKept)
@@ -349,33 +451,35 @@ tagBLOCKS_LEFT CMeshBlocks::Run(const MeshBlockWalk& walk) {
                 }
             });
         // New vertices and face slots, block after block.
-        std::vector<CMeshBlock::tagPLAN> aPlans(nEnd - nFirst);
         int nNextVertex = mesh.RegularVertexCount();
         int nNewFaces = 0;
-        for (std::size_t b = nFirst; b < nEnd; ++b) {
+        for (std::size_t b : wave) {
             if (!aBlocks[b].m_pMesh)
                 continue;
-            CMeshBlock::tagPLAN& plan = aPlans[b - nFirst];
+            CMeshBlock::tagPLAN& plan = aPlans[b];
             plan = aBlocks[b].CountNew();
             plan.nFirstVertex = nNextVertex;
             nNextVertex += plan.nNewVertices;
             plan.nFirstSlot = nNewFaces;
             nNewFaces += plan.nNewFaces;
         }
+        mesh.MakeRoom(static_cast<std::size_t>(nNextVertex - mesh.RegularVertexCount()),
+                      static_cast<std::size_t>(nNewFaces), m_refiner.m_pPool);
         while (mesh.RegularVertexCount() < nNextVertex)
             mesh.AddVertex(VECTORF(), mesh.RegularVertexCount());
         const int nFirstSlot = mesh.AppendFaceSlots(nNewFaces);
-        pool_ranges::RunRanges(m_refiner.m_pPool, nEnd - nFirst, 1,
+        pool_ranges::RunRanges(m_refiner.m_pPool, wave.size(), 1,
                                [&](int, std::size_t nBegin, std::size_t nStop) {
-                                   for (std::size_t b = nFirst + nBegin; b < nFirst + nStop; ++b) {
+                                   for (std::size_t i = nBegin; i < nStop; ++i) {
+                                       const std::size_t b = aLargestFirst[i];
                                        if (!aBlocks[b].m_pMesh)
                                            continue;
-                                       CMeshBlock::tagPLAN plan = aPlans[b - nFirst];
+                                       CMeshBlock::tagPLAN plan = aPlans[b];
                                        plan.nFirstSlot += nFirstSlot;
                                        aBlocks[b].WriteBack(mesh, plan, aSinks[b]);
                                    }
                                });
-        for (std::size_t b = nFirst; b < nEnd; ++b) {
+        for (std::size_t b : wave) {
             mesh.AdoptEdges(aSinks[b]);
             aBlocks[b].CollectLeft(left);
         }

@@ -13,10 +13,10 @@
 //
 // The copies are then written back, block after block in block order for
 // everything that is numbered (new vertices, new face slots, new edges).
-// Blocks go in waves of BLOCKS_PER_WAVE, each wave walked and written back
-// before the next is copied, so that only one wave's copies are held at a
-// time; the waves are fixed by the block numbers. What the blocks left is
-// handed back to the caller, in ascending numbers.
+// Blocks with faces go in waves of BLOCKS_PER_WAVE, each wave walked and
+// written back before the next is copied, so that only one wave's copies
+// are held at a time; the waves are fixed by the block numbers. What the
+// blocks left is handed back to the caller, in ascending numbers.
 #pragma once
 
 #include "meshlib/polymesh/PolyMesh.h"
@@ -39,6 +39,13 @@ class IMeshProgress;
 struct tagBLOCKS_LEFT {
     std::vector<int> aFaces;
     std::vector<int> aVertices;
+};
+
+// What a round of blocks is to walk, by face slot and vertex of the mesh:
+// in a second round, what the first left.
+struct tagBLOCKS_PENDING {
+    std::vector<char> aFaces;
+    std::vector<char> aVertices;
 };
 
 // A walk over one block's copy, with an adapter working on the copy.
@@ -66,6 +73,10 @@ public:
     // A flip or split of the face changes only faces of the block: the face
     // and the faces across its sides are its own.
     bool ChangesStayInBlock(int nFace) const;
+    // The face or vertex was copied and is one the round is to walk (in a
+    // first round every copied one is).
+    bool IsPendingFace(int nFace) const;
+    bool IsPendingVertex(int v) const;
 
     // Leaves the face or vertex to the serial walk afterwards.
     void LeaveFace(int nFace);
@@ -106,6 +117,7 @@ private:
     std::vector<int> m_aLeftVertices; // vertices left
     std::vector<int> m_aLaterRepairs; // vertices whose repair would reach beyond the block
     bool m_bKept = false;             // false: nothing the walk did is taken over
+    const tagBLOCKS_PENDING* m_pPending = nullptr; // null: every copied face and vertex
 };
 
 class CMeshBlocks {
@@ -120,8 +132,18 @@ public:
     // Repairs that would have reached beyond their block are made
     // afterwards on the mesh, and the face weights are worked out again.
     tagBLOCKS_LEFT Run(const MeshBlockWalk& walk);
+    // A second round for what a round left, most of which lies on the
+    // borders of its blocks: the blocks are shifted by half a block, so
+    // that those borders run through their middle, and hold only the
+    // vertices within two rings of what was left (so that their copies stay
+    // small). The walk is to walk only the pending faces and vertices.
+    // Returns what is still left of what was left.
+    tagBLOCKS_LEFT RunOnLeft(const tagBLOCKS_LEFT& left, const MeshBlockWalk& walk);
 
 private:
+    tagBLOCKS_LEFT RunOnMap(const tagMESH_BLOCK_MAP& map, const MeshBlockWalk& walk,
+                            const tagBLOCKS_PENDING* pPending);
+
     CMeshRefiner& m_refiner;
     int m_nBlockCells;
 };

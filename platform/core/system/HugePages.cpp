@@ -16,6 +16,24 @@ void Advise(void* data, size_t bytes) {
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
+bool Populate(void* data, size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+    if (data == nullptr || bytes == 0)
+        return true;
+    // Whole small pages: the first and last may hold bytes outside the range,
+    // which populating leaves as they are.
+    constexpr uintptr_t SMALL_PAGE = 4096;
+    const auto start = reinterpret_cast<uintptr_t>(data);
+    const uintptr_t first = start & ~(SMALL_PAGE - 1);
+    const uintptr_t last = (start + bytes + SMALL_PAGE - 1) & ~(SMALL_PAGE - 1);
+    return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
+#else
+    (void)data;
+    (void)bytes;
+    return false;
+#endif
+}
+
 void* Allocate(size_t bytes) {
     if (bytes < ADVISED_BLOCK_BYTES)
         return std::malloc(bytes);

@@ -20,6 +20,14 @@ constexpr size_t ADVISED_BLOCK_BYTES = size_t{4} << 20;
 // contents and the block itself stay as they are; a refusal changes nothing.
 void Advise(void* data, size_t bytes);
 
+// Makes the pages of [data, data + bytes) present and writable now, as a
+// first write to each would, without changing what they hold. Threads that
+// populate parts of a large fresh block at once have its pages cleared by
+// the system side by side, instead of one after another on the thread that
+// writes the block first. False where the system cannot (nothing changes:
+// the pages come on first touch as before).
+bool Populate(void* data, size_t bytes);
+
 // A block of bytes from the C heap (give it back with free; realloc may move
 // it): blocks of at least ADVISED_BLOCK_BYTES start on a huge page boundary
 // and are advised whole, so that no part of them is left to small pages.
