@@ -1,6 +1,7 @@
 #include "meshlib/files/PointExchangeReader.h"
 
 #include "contracts/exchange/PointExchangeRecord.h"
+#include "meshlib/support/LargeBlockAllocator.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
@@ -9,6 +10,8 @@
 #include <cstdint>
 
 namespace {
+
+constexpr UINT READ_BUFFER_BYTES = 1 << 20;
 
 // Reads the file's counts and records, refusing a count that is negative or
 // that the rest of the file cannot hold before anything is allocated for it.
@@ -74,7 +77,8 @@ void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore) 
     if (pszPath == nullptr || *pszPath == '\0')
         AfxThrowFileException(CFileException::badPath, -1, pszPath);
     CFile file(pszPath, CFile::modeRead | CFile::shareDenyRead);
-    CArchive ar(&file, CArchive::load, 4096);
+    // Files of millions of points: a large buffer keeps the reads few.
+    CArchive ar(&file, CArchive::load, READ_BUFFER_BYTES);
     CPointFileReader reader(ar, file.GetLength(), pszPath);
 
     // Blocks of a further file follow the blocks already loaded.
@@ -88,8 +92,10 @@ void ReadPointExchangeFile(LPCTSTR pszPath, std::vector<tagMESH_POINT>& aStore) 
         const std::int32_t nPoints = reader.ReadCount(POINT_EXCHANGE_RECORD_SIZE);
         // Grow geometrically: many small blocks must not copy the store each.
         const std::size_t nNeeded = aStore.size() + static_cast<std::size_t>(nPoints);
-        if (nNeeded > aStore.capacity())
+        if (nNeeded > aStore.capacity()) {
             aStore.reserve(std::max(nNeeded, aStore.capacity() * 2));
+            large_block::AdviseCapacity(aStore);
+        }
         for (std::int32_t i = 0; i < nPoints; ++i) {
             tagMESH_POINT& p = aStore.emplace_back();
             p.nBlock = nFirstBlock + b;

@@ -24,7 +24,7 @@ VECTORF CSurfaceStages::Voxelize(std::vector<tagMESH_POINT>& aPoints, int nGapSi
 }
 
 void CSurfaceStages::BuildLattice() {
-    m_lattice.Build(m_grid);
+    m_lattice.Build(m_grid, &m_pool);
 }
 
 void CSurfaceStages::BuildSurface(CPolyMesh& mesh, BOOL bMakeSolid, IMeshProgress& progress) {

@@ -20,7 +20,7 @@ bool TouchesInside(const CPolyMesh& mesh, const CBorderLoop& loop) {
 
 int CMeshBuilder::BuildSurface(CCubeLattice& lattice, BOOL bMakeSolid) {
     const int nBase = m_pProgress ? m_pProgress->GetPos() : 0;
-    if (!CWeldedPolygonizer(lattice, *m_pGrid, *m_pMesh).Polygonize(bMakeSolid)) {
+    if (!CWeldedPolygonizer(lattice, *m_pGrid, *m_pMesh, m_pPool).Polygonize(bMakeSolid)) {
         lattice.PolygonizeAll(*m_pGrid, *m_pMesh, bMakeSolid);
         Weld(lattice);
     }

@@ -1,6 +1,7 @@
 #include "meshlib/polymesh/WeldedPolygonizer.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/ReserveOnPool.h"
 #include "meshlib/voxels/CubeLattice.h"
 #include "meshlib/voxels/CubeNeighbourWalk.h"
 #include "meshlib/voxels/VoxelCube.h"
@@ -259,7 +260,8 @@ void CWeldedPolygonizer::BuildMesh() {
     Release(m_aCornerTime);
     Release(m_aCornerFace);
     Release(m_aPreviousLink);
-    m_mesh.m_aVertices.reserve(static_cast<std::size_t>(nNext));
+    reserve_on_pool::ReserveOnPool(
+        m_mesh.m_aVertices, static_cast<std::size_t>(nNext - m_mesh.RegularVertexCount()), m_pPool);
     for (std::size_t v = 0; v < m_aPositions.size(); ++v) {
         if (aNumber[v] != NONE)
             m_mesh.AddVertex(m_aPositions[v], aNumber[v]).nFlags |= m_aFlags[v];
@@ -285,9 +287,10 @@ void CWeldedPolygonizer::BuildMesh() {
     // follow).
     const int nFirstFace = m_mesh.FaceSlotCount();
     const std::size_t nTriangles = m_aVertex.size() - 2 * static_cast<std::size_t>(nFaces);
-    m_mesh.m_aFaces.reserve(m_mesh.m_aFaces.size() +
-                            std::max(static_cast<std::size_t>(nFaces), nTriangles) +
-                            static_cast<std::size_t>(CPolyMesh::FACE_SLOT_STEP));
+    reserve_on_pool::ReserveOnPool(m_mesh.m_aFaces,
+                                   std::max(static_cast<std::size_t>(nFaces), nTriangles) +
+                                       static_cast<std::size_t>(CPolyMesh::FACE_SLOT_STEP),
+                                   m_pPool);
     for (int f = 0; f < nFaces; ++f) {
         CMeshFace& face = m_mesh.AddFace(
             &m_aVertex[static_cast<std::size_t>(m_aFaceStart[static_cast<std::size_t>(f)])],

@@ -33,6 +33,7 @@
 #include <vector>
 
 class CCubeLattice;
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 
@@ -41,8 +42,10 @@ bool IsSameWeldPlace(const VECTORF& a, const VECTORF& b);
 
 class CWeldedPolygonizer {
 public:
-    CWeldedPolygonizer(CCubeLattice& lattice, const CVoxelGrid& grid, CPolyMesh& mesh)
-        : m_lattice(lattice), m_grid(grid), m_mesh(mesh) {}
+    // pPool (may be null) makes the room for the mesh's records ready.
+    CWeldedPolygonizer(CCubeLattice& lattice, const CVoxelGrid& grid, CPolyMesh& mesh,
+                       CParallelRanges* pPool = nullptr)
+        : m_lattice(lattice), m_grid(grid), m_mesh(mesh), m_pPool(pPool) {}
 
     // Appends the lattice's polygons to the mesh as PolygonizeAll and Weld
     // would leave them; false (and nothing changed) where it cannot.
@@ -71,6 +74,7 @@ private:
     CCubeLattice& m_lattice;
     const CVoxelGrid& m_grid;
     CPolyMesh& m_mesh;
+    CParallelRanges* m_pPool;
 
     // One vertex per polygon corner as PolygonizeAll makes them.
     CLargeVector<VECTORF> m_aPositions;

@@ -3,6 +3,7 @@
 #include "meshlib/polymesh/PolyMesh.h"
 #include "meshlib/voxels/CubeCaseTable.h"
 #include "meshlib/voxels/CubeLattice.h"
+#include "platform/core/threads/ParallelRanges.h"
 
 #include <gtest/gtest.h>
 
@@ -256,5 +257,35 @@ TEST(CubeLattice, KeepsTheCubesOfACellAfterAnyRunOfEmptyColumns) {
         for (int c = 0; c < 8; ++c)
             EXPECT_NE(lattice.FindCube(x - 1 + (c & 1), 4 + ((c >> 1) & 1), 5 + (c >> 2)), nullptr)
                 << x << " " << c;
+    }
+}
+
+TEST(CubeLattice, BuiltOnAPoolItListsTheSameCubesInTheSameOrder) {
+    // A shell of surface cells around inside cells, with gaps: cubes of
+    // every kind in many rows, over several ranges of rows.
+    CVoxelGrid grid;
+    BuildCubeGrid(grid, 40);
+    for (int k = 2; k < 38; ++k)
+        for (int j = 2; j < 38; ++j)
+            for (int i = 2; i < 38; ++i) {
+                const int d = (i - 20) * (i - 20) + (j - 20) * (j - 20) + (k - 20) * (k - 20);
+                if (d < 150)
+                    SetCell(grid, i, j, k, CVoxelGrid::CELL_INSIDE);
+                else if (d < 260 && (i + 2 * j + 3 * k) % 11 != 0)
+                    SetCell(grid, i, j, k, CVoxelGrid::CELL_SURFACE);
+            }
+    CCubeLattice alone;
+    alone.Build(grid);
+    ASSERT_GT(alone.GetCubeCount(), 1000);
+    CParallelRanges pool(3);
+    CCubeLattice pooled;
+    pooled.Build(grid, &pool);
+    ASSERT_EQ(pooled.GetCubeCount(), alone.GetCubeCount());
+    for (int n = 0; n < alone.GetCubeCount(); ++n) {
+        ASSERT_EQ(pooled.GetCube(n).nSlot, alone.GetCube(n).nSlot) << n;
+        ASSERT_TRUE(std::equal(std::begin(alone.GetCube(n).apCorners),
+                               std::end(alone.GetCube(n).apCorners),
+                               std::begin(pooled.GetCube(n).apCorners)))
+            << n;
     }
 }

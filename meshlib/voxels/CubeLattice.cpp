@@ -1,6 +1,7 @@
 #include "meshlib/voxels/CubeLattice.h"
 
 #include "meshlib/polymesh/PolyMesh.h"
+#include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/CellNeighbourhood.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
@@ -81,6 +82,8 @@ bool IsEmptyColumn(const std::uint8_t* pCells, int nCell, int nY, int nZ) {
 
 // Columns read at once by AreEmptyColumns.
 constexpr int COLUMN_RUN = 8;
+// Rows of cubes along x in one range of the classification on the pool.
+constexpr std::size_t ROWS_PER_RANGE = 256;
 
 // IsEmptyColumn for the COLUMN_RUN cells nCell .. nCell + COLUMN_RUN - 1 of
 // the row, read a machine word per row: most of a grid's volume is empty.
@@ -96,7 +99,7 @@ bool AreEmptyColumns(const std::uint8_t* pCells, int nCell, int nY, int nZ) {
 }
 } // namespace
 
-void CCubeLattice::Build(const CVoxelGrid& grid) {
+void CCubeLattice::Build(const CVoxelGrid& grid, CParallelRanges* pPool) {
     Free();
     m_nCubesX = grid.m_nCellsX - 1;
     m_nCubesY = grid.m_nCellsY - 1;
@@ -106,47 +109,63 @@ void CCubeLattice::Build(const CVoxelGrid& grid) {
     const std::uint8_t* pCells = grid.CellBytes();
     const int nY = grid.m_nCellsX;
     const int nZ = grid.m_nCellsX * grid.m_nCellsY;
-    int aCorners[8];
-    CLargeVector<int> aSlots;
-    for (int k = 0; k < m_nCubesZ; ++k) {
-        for (int j = 0; j < m_nCubesY; ++j) {
-            const int nRow = grid.CellNumber(0, j, k);
-            bool bPreviousEmpty = IsEmptyColumn(pCells, nRow, nY, nZ);
-            for (int i = 0; i < m_nCubesX; ++i) {
-                // Empty columns i .. i + COLUMN_RUN leave the cubes i .. i +
-                // COLUMN_RUN - 1 all empty.
-                while (bPreviousEmpty && i + COLUMN_RUN <= m_nCubesX &&
-                       AreEmptyColumns(pCells, nRow + i + 1, nY, nZ))
-                    i += COLUMN_RUN;
-                if (i == m_nCubesX)
-                    break;
-                // A cube whose two corner columns (x = i and i + 1) are empty is all empty.
-                const bool bNextEmpty = IsEmptyColumn(pCells, nRow + i + 1, nY, nZ);
-                const bool bAllEmpty = bPreviousEmpty && bNextEmpty;
-                bPreviousEmpty = bNextEmpty;
-                if (bAllEmpty)
-                    continue;
-                CornerCells(grid, i, j, k, aCorners);
-                const tagCORNER_COUNT count = CountCorners(grid, aCorners);
-                if (count.nSurface == 8 || count.nInside == 8)
-                    continue;
-                // Cubes between surface and inside cells only are kept near
-                // the border of the inside volume.
-                if (count.nEmpty == 0 && !HasEmptyInsideNeighbour(grid, i, j, k))
-                    continue;
-                aSlots.push_back(i + m_nCubesX * (j + m_nCubesY * k));
+    // The rows of cubes (along x) are classified range by range; each range
+    // lists its cubes in slot order, and the lists are joined in range order.
+    const auto nRows = static_cast<std::size_t>(m_nCubesY) * static_cast<std::size_t>(m_nCubesZ);
+    std::vector<std::vector<int>> aRangeSlots(
+        static_cast<std::size_t>(pool_ranges::RangeCount(pPool, nRows, ROWS_PER_RANGE)));
+    pool_ranges::RunRanges(
+        pPool, nRows, ROWS_PER_RANGE, [&](int nRange, std::size_t nBegin, std::size_t nEnd) {
+            std::vector<int>& aSlots = aRangeSlots[static_cast<std::size_t>(nRange)];
+            int aCorners[8];
+            for (std::size_t nRowOfCubes = nBegin; nRowOfCubes < nEnd; ++nRowOfCubes) {
+                const int j = static_cast<int>(nRowOfCubes % static_cast<std::size_t>(m_nCubesY));
+                const int k = static_cast<int>(nRowOfCubes / static_cast<std::size_t>(m_nCubesY));
+                const int nRow = grid.CellNumber(0, j, k);
+                bool bPreviousEmpty = IsEmptyColumn(pCells, nRow, nY, nZ);
+                for (int i = 0; i < m_nCubesX; ++i) {
+                    // Empty columns i .. i + COLUMN_RUN leave the cubes i .. i +
+                    // COLUMN_RUN - 1 all empty.
+                    while (bPreviousEmpty && i + COLUMN_RUN <= m_nCubesX &&
+                           AreEmptyColumns(pCells, nRow + i + 1, nY, nZ))
+                        i += COLUMN_RUN;
+                    if (i == m_nCubesX)
+                        break;
+                    // A cube whose two corner columns (x = i and i + 1) are empty is all empty.
+                    const bool bNextEmpty = IsEmptyColumn(pCells, nRow + i + 1, nY, nZ);
+                    const bool bAllEmpty = bPreviousEmpty && bNextEmpty;
+                    bPreviousEmpty = bNextEmpty;
+                    if (bAllEmpty)
+                        continue;
+                    CornerCells(grid, i, j, k, aCorners);
+                    const tagCORNER_COUNT count = CountCorners(grid, aCorners);
+                    if (count.nSurface == 8 || count.nInside == 8)
+                        continue;
+                    // Cubes between surface and inside cells only are kept near
+                    // the border of the inside volume.
+                    if (count.nEmpty == 0 && !HasEmptyInsideNeighbour(grid, i, j, k))
+                        continue;
+                    aSlots.push_back(i + m_nCubesX * (j + m_nCubesY * k));
+                }
             }
-        }
-    }
+        });
     // The cubes are written once, in an array of their final size.
-    m_aCubes.resize(aSlots.size());
-    for (std::size_t n = 0; n < aSlots.size(); ++n) {
-        CVoxelCube& cube = m_aCubes[n];
-        cube.nSlot = aSlots[n];
-        int i, j, k;
-        PositionOf(cube.nSlot, i, j, k);
-        CornerCells(grid, i, j, k, cube.apCorners);
-    }
+    std::vector<std::size_t> aFirst(aRangeSlots.size() + 1, 0);
+    for (std::size_t r = 0; r < aRangeSlots.size(); ++r)
+        aFirst[r + 1] = aFirst[r] + aRangeSlots[r].size();
+    m_aCubes.resize(aFirst.back());
+    pool_ranges::RunRanges(pPool, aRangeSlots.size(), 1,
+                           [&](int, std::size_t nBegin, std::size_t nEnd) {
+                               for (std::size_t r = nBegin; r < nEnd; ++r) {
+                                   for (std::size_t n = 0; n < aRangeSlots[r].size(); ++n) {
+                                       CVoxelCube& cube = m_aCubes[aFirst[r] + n];
+                                       cube.nSlot = aRangeSlots[r][n];
+                                       int i, j, k;
+                                       PositionOf(cube.nSlot, i, j, k);
+                                       CornerCells(grid, i, j, k, cube.apCorners);
+                                   }
+                               }
+                           });
 }
 
 void CCubeLattice::IndexPositions() {

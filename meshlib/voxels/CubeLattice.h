@@ -15,6 +15,7 @@
 
 #include <vector>
 
+class CParallelRanges;
 class CPolyMesh;
 class CVoxelGrid;
 
@@ -24,7 +25,9 @@ public:
     int m_nCubesY = 0;
     int m_nCubesZ = 0;
 
-    void Build(const CVoxelGrid& grid);
+    // The cubes with corners of different kinds near the surface, in slot
+    // order; pPool (may be null) classifies the rows of cubes range by range.
+    void Build(const CVoxelGrid& grid, CParallelRanges* pPool = nullptr);
     // Polygonizes every cube in position order into the mesh.
     void PolygonizeAll(const CVoxelGrid& grid, CPolyMesh& mesh, BOOL bMakeSolid);
     // Fills every cube's face list from the faces' cubes, in face order.

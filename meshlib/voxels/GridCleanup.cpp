@@ -40,13 +40,50 @@ bool AxisClosed(int nOpenSides, int a) {
     return ((nOpenSides >> (2 * a)) & 3) == 0;
 }
 
-template <typename Visit> void ForEachCell(tagGRID_WALK& walk, Visit visit) {
+// Cells read at once where a visit can do nothing: most of a grid's volume
+// is empty.
+constexpr int QUIET_RUN = 8;
+
+// Visits every cell in number order (x fastest) with its position, but
+// for runs of QUIET_RUN cells in which isQuiet finds, from their word of
+// cell bytes, that the visit would do nothing at any of them: those are
+// passed over at once. isQuiet is asked when the walk reaches the run,
+// after every earlier visit.
+template <typename Quiet, typename Visit>
+void ForEachBusyCell(tagGRID_WALK& walk, Quiet isQuiet, Visit visit) {
+    static_assert(QUIET_RUN == sizeof(std::uint64_t));
     int aPos[3];
     int nCell = 0;
     for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2])
         for (aPos[1] = 0; aPos[1] < walk.aCells[1]; ++aPos[1])
-            for (aPos[0] = 0; aPos[0] < walk.aCells[0]; ++aPos[0], ++nCell)
+            for (aPos[0] = 0; aPos[0] < walk.aCells[0];) {
+                if (aPos[0] + QUIET_RUN <= walk.aCells[0]) {
+                    std::uint64_t nWord;
+                    std::memcpy(&nWord, walk.pCells + nCell, sizeof(nWord));
+                    if (isQuiet(nWord)) {
+                        aPos[0] += QUIET_RUN;
+                        nCell += QUIET_RUN;
+                        continue;
+                    }
+                }
                 visit(aPos, nCell);
+                ++aPos[0];
+                ++nCell;
+            }
+}
+
+// Per cell of a word, the low bit of its state.
+constexpr std::uint64_t LOW_STATE_BITS = 0x0101010101010101ull;
+static_assert(CVoxelGrid::CELL_INSIDE == 3 && CVoxelGrid::CELL_BRIDGE == 2);
+
+// No cell of the word is inside (both state bits set).
+bool NoneInside(std::uint64_t nWord) {
+    return (nWord & (nWord >> 1) & LOW_STATE_BITS) == 0;
+}
+
+// No cell of the word is a bridge or inside (the high state bit set).
+bool NoneBridgeOrInside(std::uint64_t nWord) {
+    return (nWord & (LOW_STATE_BITS << 1)) == 0;
 }
 
 // Planes tested by the plane fill, as axis pairs: xy, yz, xz.
@@ -120,7 +157,7 @@ void CGridCleanup::FillPlanes(CVoxelGrid& grid) {
 
 void CGridCleanup::RemoveThinCells(CVoxelGrid& grid, int nOpenSides) {
     tagGRID_WALK walk(grid);
-    ForEachCell(walk, [&walk, nOpenSides](const int aPos[3], int nCell) {
+    ForEachBusyCell(walk, NoneBridgeOrInside, [&walk, nOpenSides](const int aPos[3], int nCell) {
         const int nState = walk.State(nCell);
         if (nState != CVoxelGrid::CELL_BRIDGE && nState != CVoxelGrid::CELL_INSIDE)
             return;
@@ -138,7 +175,7 @@ void CGridCleanup::RemoveThinCells(CVoxelGrid& grid, int nOpenSides) {
 
 void CGridCleanup::RemoveLooseBridges(CVoxelGrid& grid, int nOpenSides) {
     tagGRID_WALK walk(grid);
-    ForEachCell(walk, [&walk, nOpenSides](const int aPos[3], int nCell) {
+    ForEachBusyCell(walk, NoneBridgeOrInside, [&walk, nOpenSides](const int aPos[3], int nCell) {
         if (walk.State(nCell) != CVoxelGrid::CELL_BRIDGE)
             return;
         int aNeighbours[6];
@@ -189,7 +226,8 @@ void CGridCleanup::TrimInside(CVoxelGrid& grid, int nOpenSides) {
         walk.pCells[nCell] |= CVoxelGrid::MARK_BIT;
         aStack.push_back({nCell, 0, 0, {aPos[0], aPos[1], aPos[2]}});
     };
-    ForEachCell(walk, [&](const int aStartPos[3], int nStart) {
+    // Only inside cells start a walk.
+    ForEachBusyCell(walk, NoneInside, [&](const int aStartPos[3], int nStart) {
         enter(nStart, aStartPos);
         while (!aStack.empty()) {
             tagFRAME& frame = aStack.back();

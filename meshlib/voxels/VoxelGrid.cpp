@@ -1,6 +1,7 @@
 #include "meshlib/voxels/VoxelGrid.h"
 
 #include "meshlib/files/MeshPoint.h"
+#include "meshlib/support/ReserveOnPool.h"
 #include "meshlib/voxels/BlockReducer.h"
 #include "meshlib/voxels/CellNeighbourhood.h"
 #include "meshlib/voxels/GridLimits.h"
@@ -18,7 +19,8 @@ bool HasSeveralBlocks(const tagMESH_POINT* pPoints, int nPoints) {
 }
 } // namespace
 
-void CVoxelGrid::Build(const float boxMin[3], const float boxMax[3], float fCellSize) {
+void CVoxelGrid::Build(const float boxMin[3], const float boxMax[3], float fCellSize,
+                       CParallelRanges* pPool) {
     Free();
     const std::int64_t nTotal = GridCellCount(boxMin, boxMax, fCellSize);
     if (nTotal < 0)
@@ -33,6 +35,7 @@ void CVoxelGrid::Build(const float boxMin[3], const float boxMax[3], float fCell
     m_nCellsX = aCells[0];
     m_nCellsY = aCells[1];
     m_nCellsZ = aCells[2];
+    reserve_on_pool::ReserveOnPool(m_aCells, static_cast<std::size_t>(nTotal), pPool);
     m_aCells.assign(static_cast<std::size_t>(nTotal), 0);
 }
 

@@ -33,7 +33,9 @@ public:
 
     // Cells of size fCellSize over the box, one spare layer on every side.
     // Throws the memory exception when the grid would exceed MAX_GRID_CELLS.
-    void Build(const float boxMin[3], const float boxMax[3], float fCellSize);
+    // pPool (may be null) makes the cells' pages ready before they are cleared.
+    void Build(const float boxMin[3], const float boxMax[3], float fCellSize,
+               CParallelRanges* pPool = nullptr);
     // Appends every point to its cell (reordering the store cell by cell,
     // see CCellPoints), makes occupied cells surface cells and reduces cells
     // that mix scan blocks to one block. pPool (may be null) sorts the

@@ -105,7 +105,7 @@ int CVoxelizer::Voxelize(tagMESH_POINT* pPoints, int nPoints, CVoxelGrid& grid, 
                            });
     const float fCellSize =
         CCellSizeSearch(m_pProgress, m_pPool).Find(pPoints, nPoints, boxMin, boxMax, nGapSize);
-    grid.Build(boxMin, boxMax, fCellSize);
+    grid.Build(boxMin, boxMax, fCellSize, m_pPool);
     SetProgress(10);
     grid.AssignPoints(pPoints, nPoints, m_pPool);
     BridgeGaps(grid);
