@@ -21,7 +21,7 @@ namespace reserve_on_pool {
 inline constexpr std::size_t BYTES_PER_RANGE = 4 * huge_pages::HUGE_PAGE_BYTES;
 
 // Makes the pages of [data, data + bytes) present, range by range on the
-// pool. Where the system cannot, the pages come on first touch as before.
+// pool.
 inline void PopulateOnPool(void* data, std::size_t bytes, CParallelRanges* pPool) {
     if (data == nullptr || bytes == 0)
         return;

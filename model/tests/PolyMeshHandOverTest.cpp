@@ -7,6 +7,8 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/FileFind.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/ScopedEnv.h"
+#include "platform/core/tests/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +102,7 @@ TEST(PointExchangeFile, NoSurfacesWritesOnlyTheZeroCount) {
 std::set<std::string> ExchangeFilesLeft() {
     std::set<std::string> names;
     CFileFind find;
-    BOOL more = find.FindFile((GetPrivateTempFolder() + "SKV*.tmp").c_str());
+    BOOL more = find.FindFile((GetPrivateTempFolder() + "/SKV*.tmp").c_str());
     while (more) {
         more = find.FindNextFile();
         names.insert(find.GetFileName());
@@ -125,6 +127,9 @@ std::unique_ptr<CTestRect> DomeSurface() {
 
 class PolyMeshHandOverTest : public ::testing::Test {
 protected:
+    // The private temporary folder is the test's own: hand-overs of other
+    // test programs running at the same time leave no files in it.
+    PolyMeshHandOverTest() : m_env({{"TMPDIR", m_tempBase.Root().c_str()}}) {}
     void SetUp() override { m_filesBefore = ExchangeFilesLeft(); }
     void TearDown() override { EXPECT_EQ(ExchangeFilesLeft(), m_filesBefore); }
 
@@ -133,6 +138,8 @@ protected:
                                           CString(folder.c_str()));
     }
 
+    TempFolder m_tempBase;
+    ScopedEnv m_env;
     ScriptedMessageBox m_box;
     std::unique_ptr<CTestRect> m_plane = DomeSurface();
     std::set<std::string> m_filesBefore;

@@ -1,5 +1,6 @@
 #include "platform/core/system/HugePages.h"
 
+#include <atomic>
 #include <cstdint>
 #include <cstdlib>
 #include <sys/mman.h>
@@ -16,22 +17,14 @@ void Advise(void* data, size_t bytes) {
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-bool Populate(void* data, size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-    if (data == nullptr || bytes == 0)
-        return true;
-    // Whole small pages: the first and last may hold bytes outside the range,
-    // which populating leaves as they are.
-    constexpr uintptr_t SMALL_PAGE = 4096;
+void Populate(void* data, size_t bytes) {
+    constexpr uintptr_t SMALL_PAGE_BYTES = 4096;
+    // The first whole word of the range, and one a small page after another.
     const auto start = reinterpret_cast<uintptr_t>(data);
-    const uintptr_t first = start & ~(SMALL_PAGE - 1);
-    const uintptr_t last = (start + bytes + SMALL_PAGE - 1) & ~(SMALL_PAGE - 1);
-    return madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE) == 0;
-#else
-    (void)data;
-    (void)bytes;
-    return false;
-#endif
+    const uintptr_t first = (start + alignof(int) - 1) & ~uintptr_t{alignof(int) - 1};
+    for (uintptr_t at = first; at + sizeof(int) <= start + bytes; at += SMALL_PAGE_BYTES) {
+        std::atomic_ref<int>(*reinterpret_cast<int*>(at)).fetch_add(0, std::memory_order_relaxed);
+    }
 }
 
 void* Allocate(size_t bytes) {

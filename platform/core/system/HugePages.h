@@ -20,13 +20,17 @@ constexpr size_t ADVISED_BLOCK_BYTES = size_t{4} << 20;
 // contents and the block itself stay as they are; a refusal changes nothing.
 void Advise(void* data, size_t bytes);
 
-// Makes the pages of [data, data + bytes) present and writable now, as a
-// first write to each would, without changing what they hold. Threads that
-// populate parts of a large fresh block at once have its pages cleared by
-// the system side by side, instead of one after another on the thread that
-// writes the block first. False where the system cannot (nothing changes:
-// the pages come on first touch as before).
-bool Populate(void* data, size_t bytes);
+// Makes the pages of [data, data + bytes) present as if written, their
+// contents unchanged: a word every small page gets an atomic add of zero,
+// which takes the write fault and keeps the value even while the block's
+// owner writes the same word. (MADV_POPULATE_WRITE does the same in one
+// call, but holds the address space's lock throughout: every mmap, munmap,
+// mremap or heap growth of the program's other threads then waits,
+// milliseconds per huge page where first touches are slow. A fault holds
+// its locks for that fault only.) A huge page is present after its first
+// touch; the other touches find it so. Threads that populate parts of a
+// large fresh block at once have its pages cleared side by side.
+void Populate(void* data, size_t bytes);
 
 // A block of bytes from the C heap (give it back with free; realloc may move
 // it): blocks of at least ADVISED_BLOCK_BYTES start on a huge page boundary

@@ -1,8 +1,8 @@
 // The pool behind prefaulted::Allocate: regions mapped on huge page
 // boundaries and advised for huge pages, a carving region and a spare one,
-// and one background thread that makes pages present by touching them with
-// an atomic add of zero. Only the background thread unmaps regions, between
-// two of its own populating steps, so it never works on memory that is gone;
+// and one background thread that makes pages present (huge_pages::Populate).
+// Only the background thread unmaps regions, between two of its own
+// populating steps, so it never works on memory that is gone;
 // a region given back while it is being populated stays mapped until that
 // step ends. Small and carved blocks carry their region in a header in front
 // of them; a large block is a region of its own, found by its address in a
@@ -133,29 +133,12 @@ void UnmapRegion(Region* region) {
     delete region;
 }
 
-// Makes the pages present as if written, the contents unchanged: a word of
-// each small page gets an atomic add of zero, which takes the write fault
-// and keeps the value even while the block's owner writes the same word.
-// (MADV_POPULATE_WRITE does the same in one call, but holds the address
-// space's lock throughout: every mmap, munmap, mremap or heap growth of the
-// program's other threads then waits, milliseconds per huge page where
-// first touches are slow. A fault holds its locks for that fault only, and
-// current kernels lock just the region it falls in.) A huge page is present
-// after its first touch; the other touches find it so.
-void Populate(char* data, size_t bytes) {
-    constexpr size_t SMALL_PAGE_BYTES = 4096;
-    for (size_t offset = 0; offset < bytes; offset += SMALL_PAGE_BYTES) {
-        std::atomic_ref<int>(*reinterpret_cast<int*>(data + offset))
-            .fetch_add(0, std::memory_order_relaxed);
-    }
-}
-
 // On the background thread: a fresh mapping's margins unmapped and its
 // first `present` bytes made present.
 void MakeReady(char* base, const Margins& margins, size_t present) {
     Unmap(margins.head);
     Unmap(margins.tail);
-    Populate(base, present);
+    huge_pages::Populate(base, present);
 }
 
 class CPool {
@@ -461,7 +444,7 @@ private:
                     std::erase(m_singles, region);
                 }
                 lock.unlock();
-                Populate(at, bytes);
+                huge_pages::Populate(at, bytes);
                 lock.lock();
                 continue;
             }
