@@ -40,9 +40,12 @@ bool AxisClosed(int nOpenSides, int a) {
     return ((nOpenSides >> (2 * a)) & 3) == 0;
 }
 
-// Cells read at once where a visit can do nothing: most of a grid's volume
-// is empty.
+// Cells read at once, a byte each in one word, where a walk can pass over
+// them together: most of a grid's volume is empty.
 constexpr int QUIET_RUN = 8;
+static_assert(QUIET_RUN == sizeof(std::uint64_t));
+// Per cell of such a word, the low bit of its state.
+constexpr std::uint64_t LOW_STATE_BITS = 0x0101010101010101ull;
 
 // Visits every cell in number order (x fastest) with its position, but
 // for runs of QUIET_RUN cells in which isQuiet finds, from their word of
@@ -51,7 +54,6 @@ constexpr int QUIET_RUN = 8;
 // after every earlier visit.
 template <typename Quiet, typename Visit>
 void ForEachBusyCell(tagGRID_WALK& walk, Quiet isQuiet, Visit visit) {
-    static_assert(QUIET_RUN == sizeof(std::uint64_t));
     int aPos[3];
     int nCell = 0;
     for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2])
@@ -72,8 +74,6 @@ void ForEachBusyCell(tagGRID_WALK& walk, Quiet isQuiet, Visit visit) {
             }
 }
 
-// Per cell of a word, the low bit of its state.
-constexpr std::uint64_t LOW_STATE_BITS = 0x0101010101010101ull;
 static_assert(CVoxelGrid::CELL_INSIDE == 3 && CVoxelGrid::CELL_BRIDGE == 2);
 
 // No cell of the word is inside (both state bits set).
@@ -90,18 +90,13 @@ bool NoneBridgeOrInside(std::uint64_t nWord) {
 constexpr int FILL_PLANES[3][2] = {{0, 1}, {1, 2}, {0, 2}};
 constexpr int RING[8][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}, {-1, -1}, {1, -1}, {-1, 1}, {1, 1}};
 
-// Cells the plane fill passes over at once where nothing can change: most of
-// a grid's volume is empty.
-constexpr int FILL_RUN = 8;
-
-// True when the plane fill leaves the FILL_RUN cells from nCell on as they
+// True when the plane fill leaves the QUIET_RUN cells from nCell on as they
 // are because they are empty and so are the first ring cells of all three
 // planes (the cell before along x and the one before along y): every plane
 // then fails on its first ring cell. Needs the cell before nCell along x and
 // the row before along y.
 bool IsQuietRun(const tagGRID_WALK& walk, int nCell) {
-    static_assert(FILL_RUN == sizeof(std::uint64_t));
-    constexpr std::uint64_t STATE_BITS = 0x0101010101010101ull * CVoxelGrid::STATE_MASK;
+    constexpr std::uint64_t STATE_BITS = LOW_STATE_BITS * CVoxelGrid::STATE_MASK;
     std::uint64_t aWords[3];
     std::memcpy(&aWords[0], walk.pCells + nCell - 1, sizeof(std::uint64_t));
     std::memcpy(&aWords[1], walk.pCells + nCell, sizeof(std::uint64_t));
@@ -142,10 +137,10 @@ void CGridCleanup::FillPlanes(CVoxelGrid& grid) {
     for (aPos[2] = 0; aPos[2] < walk.aCells[2]; ++aPos[2]) {
         for (aPos[1] = 0; aPos[1] < walk.aCells[1]; ++aPos[1]) {
             for (aPos[0] = 0; aPos[0] < walk.aCells[0]; ++aPos[0], ++nCell) {
-                while (aPos[1] >= 1 && aPos[0] >= 1 && aPos[0] + FILL_RUN <= walk.aCells[0] &&
+                while (aPos[1] >= 1 && aPos[0] >= 1 && aPos[0] + QUIET_RUN <= walk.aCells[0] &&
                        IsQuietRun(walk, nCell)) {
-                    aPos[0] += FILL_RUN;
-                    nCell += FILL_RUN;
+                    aPos[0] += QUIET_RUN;
+                    nCell += QUIET_RUN;
                 }
                 if (aPos[0] == walk.aCells[0])
                     break;
