@@ -14,7 +14,8 @@
 namespace {
 
 TEST(StreamMessages, EveryLanguageHasThemAndEnglishIsTheBuiltInText) {
-    const UINT ids[] = {IDS_OLD_VERSION_FILE, IDS_NO_SCAN_DATA, IDS_FILE_ENDED_EARLY};
+    const UINT ids[] = {IDS_OLD_VERSION_FILE, IDS_NO_SCAN_DATA, IDS_FILE_ENDED_EARLY,
+                        IDS_FILE_ENDED_IN_LINE, IDS_FILE_HAS_NO_LINES};
     std::vector<CString> builtIn;
     {
         // A module without these texts: the built-in ones answer.
