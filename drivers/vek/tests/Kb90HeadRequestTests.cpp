@@ -132,8 +132,9 @@ TEST_F(Kb90HeadTest, CoordinatesBeyondTheLimitCannotBeRead) {
         EXPECT_EQ(m_head->ReadPosition(&read) != FALSE, c.readable)
             << c.position.x << "," << c.position.y << "," << c.position.z;
         EXPECT_EQ(m_head->GetPosition(&read) != FALSE, c.readable);
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(read.x, 7) << "nothing stored";
+        }
     }
 
     struct TravelCase {
@@ -163,8 +164,9 @@ TEST_F(Kb90HeadTest, CoordinatesBeyondTheLimitCannotBeRead) {
         _tagKB90POINT origin{}, range{-1, -1, -1}, resolution{};
         EXPECT_EQ(m_head->GetDeviceInfo(&origin, &range, &resolution) != FALSE, c.readable)
             << c.what;
-        if (!c.readable)
+        if (!c.readable) {
             EXPECT_EQ(range.x, -1) << c.what << ": nothing stored";
+        }
     }
     // A refused travel keeps the one read before: logical 0 still lies at
     // the last readable minimum.

@@ -31,10 +31,11 @@ TEST(UsbHeadIdentity, ModelAndVersionOfTheDeviceId) {
         CFirmVersion record;
         record.nVersion = 42;
         EXPECT_EQ(UsbFirmVersionOf(c.id, record) != FALSE, c.named) << c.id;
-        if (c.named)
+        if (c.named) {
             EXPECT_STREQ(record.Format(), c.record) << c.id;
-        else
+        } else {
             EXPECT_EQ(record.nVersion, 42) << c.id << ": record untouched";
+        }
         EXPECT_STREQ(UsbFirmTextOf(c.id), c.firmText) << c.id;
     }
 }
