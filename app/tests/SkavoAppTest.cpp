@@ -14,6 +14,7 @@
 #include "app/shell/ProgramPaths.h"
 #include "document/SkavoDoc.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
@@ -154,9 +155,13 @@ TEST_F(SkavoAppTest, ALanguagePackIsUsedOnlyWithTheProgramsSignature) {
     CString ready;
     ready.LoadString(57345);
     EXPECT_EQ(std::string(ready), "Ready (pack)");
+    const std::string module = m_app.GetLanguagePack();
     Exit();
     ready.LoadString(57345);
     EXPECT_EQ(std::string(ready), "Ready") << "the program's own texts after exit";
+    CResourceModuleScope scope(module.c_str());
+    ready.LoadString(57345);
+    EXPECT_NE(std::string(ready), "Ready (pack)") << "the pack is freed at exit";
 }
 
 TEST(SkavoAppLanguagePack, APackWithAnotherSignatureIsDropped) {
