@@ -8,28 +8,31 @@
 //
 // Reported beside the time: the stage times (wall-clock and processor), the
 // peak resident memory, the worker threads besides the caller, the faces,
-// and the quality of the result: its area over the true area, its pieces
-// and the RMS distance of its vertices from the true (noise-free) surface.
+// and the quality of the result: its area over the true area, its pieces,
+// its border edges and Euler characteristic (V - E + F: 2 for a closed
+// sphere, 1 for a sheet with one border loop) and the RMS distance of its
+// vertices from the true (noise-free) surface.
 // SKAVO_MESH_WORKERS sets the worker count (default: one fewer than the
 // processors the process may run on); SKAVO_BENCH_POINT_DIR keeps the point
 // files, for a peer program to mesh the same points.
 
 #include "bench/MeasuredMeshStages.h"
 #include "bench/ProcessTempPath.h"
+#include "contracts/exchange/PointExchangeRecord.h"
 #include "meshlib/pipeline/HeadlessProgress.h"
 #include "meshlib/pipeline/MeshEngine.h"
 #include "meshlib/tests/ExchangeFileTestUtil.h"
 #include "meshlib/tests/MeshShape.h"
 #include "meshlib/tests/ScanScenes.h"
+#include "platform/core/files/Archive.h"
+#include "platform/core/files/File.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <random>
@@ -60,19 +63,18 @@ tagNOISY_SCAN NoisySphere(int nPoints) {
 // Writes the points as the program hands them over: one block.
 void WritePointFile(const std::vector<tagMESH_POINT>& aPoints,
                     const std::vector<std::uint32_t>& aOrder, const std::filesystem::path& path) {
-    std::FILE* pFile = std::fopen(path.c_str(), "wb");
-    if (pFile == nullptr)
-        std::abort();
-    const std::int32_t aHeader[2] = {1, static_cast<std::int32_t>(aOrder.size())};
-    std::fwrite(aHeader, sizeof aHeader, 1, pFile);
+    CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&file, CArchive::store);
+    ar << std::int32_t{1} << static_cast<std::int32_t>(aOrder.size());
     for (const std::uint32_t n : aOrder) {
-        const tagMESH_POINT& point = aPoints[n];
-        const double aCoords[3] = {point.x, point.y, point.z};
-        unsigned char record[36] = {};
-        std::memcpy(record, aCoords, sizeof aCoords);
-        std::fwrite(record, sizeof record, 1, pFile);
+        tagPOINT_EXCHANGE_RECORD record;
+        record.x = aPoints[n].x;
+        record.y = aPoints[n].y;
+        record.z = aPoints[n].z;
+        WritePointExchangeRecord(ar, record);
     }
-    std::fclose(pFile);
+    ar.Close();
+    file.Close();
 }
 
 double RmsDistance(const std::vector<double>& aCoords, double (*distance)(double, double, double)) {
@@ -129,6 +131,9 @@ void BM_NoisyScan(benchmark::State& state, const char* pszShape, tagNOISY_SCAN (
         state.counters["faces_k"] = static_cast<double>(mesh.aFaces.size()) / 1e3;
         state.counters["area_ratio"] = shape.dArea / scan.scene.dTrueArea;
         state.counters["components"] = shape.nComponents;
+        state.counters["border_edges"] = shape.nBorderEdges;
+        state.counters["euler"] = static_cast<double>(mesh.aCoords.size() / 3) - shape.nEdges +
+                                  static_cast<double>(mesh.aFaces.size());
         state.counters["rms_um"] = 1000.0 * RmsDistance(mesh.aCoords, scan.distance);
         // SKAVO_BENCH_MESH_DIR keeps the mesh files, to compare the results
         // of two builds or two worker counts.

@@ -71,13 +71,21 @@ void CMeshBuilder::CloseHoles(BOOL bMakeSolid) {
     CBorderLoops borders(*m_pMesh);
     std::vector<CMeshEdge*> aBorder;
     std::size_t nRemembered = static_cast<std::size_t>(-1);
+    std::size_t nBorderBefore = static_cast<std::size_t>(-1);
     for (;;) {
         std::vector<CBorderLoop> aLoops;
         borders.CollectBorderEdges(aBorder);
+        // Without bMakeSolid the passes go on while they take border edges
+        // away: a chain stops at a junction, so a hole with junctions at
+        // three of its corners is chained as open pieces until the holes
+        // beside it are filled.
+        if (!bMakeSolid && aBorder.size() >= nBorderBefore)
+            return;
+        nBorderBefore = aBorder.size();
         borders.BuildBorderLoops(aBorder, aLoops);
         CloseLoops(aLoops, bMakeSolid);
         if (!bMakeSolid)
-            return;
+            continue;
         bool bOpen = false;
         for (const CBorderLoop& loop : aLoops)
             bOpen = bOpen || !CBorderLoops::IsClosed(loop);

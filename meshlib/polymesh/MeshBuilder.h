@@ -36,8 +36,9 @@ public:
     // face of one of the six face-neighbour cubes.
     void Weld(CCubeLattice& lattice);
     // Fills closed border loops with faces (without bMakeSolid only loops
-    // clear of inside cells, and in one pass; with it, passes repeat while
-    // open loops remain and their number changes).
+    // clear of inside cells, in passes until one leaves the border as it
+    // was; with it, passes repeat while open loops remain and their number
+    // changes).
     void CloseHoles(BOOL bMakeSolid);
     void CloseLoops(const std::vector<CBorderLoop>& aLoops, BOOL bMakeSolid);
 };

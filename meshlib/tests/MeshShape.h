@@ -1,6 +1,6 @@
 // Shape figures of a triangle mesh as the program receives it (vertex
 // positions and corner lists): area, how much of it faces down, its pieces,
-// its border loops and edges held by more than two faces.
+// its edges, its border loops and edges held by more than two faces.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +16,7 @@ struct tagMESH_SHAPE {
     double dAreaFacingDown = 0.0; // faces whose normal has a negative z
     int nComponents = 0;          // pieces joined across shared edges
     int nSmallestComponent = 0;   // faces of the smallest piece
+    int nEdges = 0;               // distinct edges
     int nBorderEdges = 0;         // edges of one face
     int nBorderLoops = 0;         // runs of border edges joined at their ends
     int nNonManifoldEdges = 0;    // edges of more than two faces
@@ -90,6 +91,7 @@ tagMESH_SHAPE MeasureMeshShape(const std::vector<double>& aCoords, const FaceLis
             ++f;
         }
         const std::size_t nShared = f - e;
+        ++shape.nEdges;
         if (nShared == 1) {
             ++shape.nBorderEdges;
             const int a = std::get<0>(aEdges[e]);

@@ -118,3 +118,21 @@ TEST_F(ScanMeshingTest, OpenScanMadeSolidIsOneClosedBodyUnderTheSheet) {
     EXPECT_GT(dVolume, 0.85 * dUnderSheet);
     EXPECT_LT(dVolume, 1.25 * dUnderSheet);
 }
+
+// A closed object scanned densely, with noise along the surface normal as a
+// real scanner has, meshes closed: the noise leaves the layer of surface
+// cells patchy, and the rows and columns that cross it an odd number of
+// times must not put inside cells outside the object, where the surface
+// would stay open beside them. The smallest such scan that showed holes.
+TEST_F(ScanMeshingTest, NoisyClosedObjectMeshesClosed) {
+    const tagSCAN_SCENE scene = scan_scenes::NoisySphere(100000, 0.15);
+    const tagMESH_SHAPE shape = MeshScene(scene, PROGRAM_PARAM);
+    EXPECT_EQ(shape.nBorderEdges, 0);
+    EXPECT_EQ(shape.nComponents, 1);
+    EXPECT_EQ(shape.nNonManifoldEdges, 0);
+    EXPECT_EQ(shape.nMisturnedEdges, 0);
+    const auto nVertices = static_cast<int>(m_mesh.aCoords.size() / 3);
+    const auto nFaces = static_cast<int>(m_mesh.aFaces.size());
+    EXPECT_EQ(nVertices - shape.nEdges + nFaces, 2);
+    EXPECT_NEAR(shape.dArea / scene.dTrueArea, 1.0, 0.025);
+}

@@ -153,3 +153,24 @@ TEST(CloseHoles, OpenChainsBetweenTwoJunctionsAreClosedAsAPair) {
     EXPECT_EQ(stats.nBorderEdges, 0);
     EXPECT_EQ(stats.nNonManifoldEdges, 0);
 }
+
+TEST(CloseHoles, HoleWithJunctionsAtThreeCornersIsClosedOnceTheHolesBesideItAre) {
+    // The quad (1,1) of the top side is missing, and so are the three quads
+    // that touch it only at its corners (1,1), (2,1) and (1,2). Chained
+    // between those junctions, the middle hole's border is three open pieces
+    // that no pair joins; the corner holes are chained round to their
+    // junction and closed. Without the junctions, the next pass closes the
+    // middle hole as well.
+    CPolyMesh mesh;
+    BuildQuadBox(mesh, 4, [](int side, int u, int v) {
+        return side == 5 && ((u == 1 && v == 1) || (u == 0 && v == 0) || (u == 2 && v == 0) ||
+                             (u == 0 && v == 2));
+    });
+    ASSERT_EQ(SurfaceStats(mesh).nBorderEdges, 16);
+    CVoxelGrid grid;
+    CMeshBuilder(mesh, grid).CloseHoles(FALSE);
+    const tagSURFACE_STATS stats = SurfaceStats(mesh);
+    EXPECT_EQ(stats.nBorderEdges, 0);
+    EXPECT_EQ(stats.nNonManifoldEdges, 0);
+    EXPECT_EQ(stats.nVertices - stats.nEdges + stats.nFaces, 2);
+}

@@ -2,6 +2,7 @@
 
 #include "meshlib/support/PoolRanges.h"
 #include "meshlib/voxels/SheetColumns.h"
+#include "meshlib/voxels/SilhouetteColumns.h"
 #include "meshlib/voxels/VoteHollows.h"
 #include "meshlib/voxels/VoxelGrid.h"
 
@@ -114,14 +115,17 @@ void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides, CParallelRanges* pPoo
         return;
     const CSheetColumns columns(grid, (nOpenSides & OPEN_LOW_Z) != 0);
     const std::size_t nLayer = columns.m_nLayer;
-    // Columns through hollows of closed objects are left to the other steps.
+    // Columns through hollows of closed objects, and at their silhouettes,
+    // are left to the other steps.
     std::vector<std::uint8_t> aSheet(nLayer, 0);
     FindVoteHollows(grid, columns, aSheet);
     for (std::size_t c = 0; c < nLayer; ++c)
         aSheet[c] = columns.m_aOdd[c] && !aSheet[c];
+    DropSilhouetteColumns(columns, nX, nY, aSheet);
     // The walk from the material side: a cell is in front of the sheet when
     // an odd number of runs lies between it and that side. The outermost
     // layer is never a sheet cell and changes no parity: it is marked last.
+    // The walk also clears the hollows' work bit.
     // The walk of a column reads and changes only that column's cells, and
     // a layer's opening only that layer's cells (never a sheet cell, which
     // is all the walk reads of other layers): the columns are walked in
@@ -134,12 +138,21 @@ void MarkBehindOpenSheet(CVoxelGrid& grid, int nOpenSides, CParallelRanges* pPoo
                 std::uint8_t* pLayer = columns.Layer(grid, n);
                 bool bBehind = false;
                 for (std::size_t c = nBegin; c < nEnd; ++c) {
-                    const std::uint8_t bSheet = CSheetColumns::IsSheet(pLayer[c]);
+                    const std::uint8_t nCell = pLayer[c];
+                    const std::uint8_t bSheet = CSheetColumns::IsSheet(nCell);
                     aFront[c - nBegin] ^= bSheet & !aPrevious[c - nBegin];
                     aPrevious[c - nBegin] = bSheet;
-                    if (!aSheet[c] || bSheet)
+                    if (nCell & HOLLOW_CELL_BIT)
+                        pLayer[c] &= static_cast<std::uint8_t>(~HOLLOW_CELL_BIT);
+                    if (bSheet)
                         continue;
-                    const int nState = StateOf(pLayer[c]);
+                    const int nState = StateOf(nCell);
+                    if (!aSheet[c]) {
+                        if (nState == CVoxelGrid::CELL_INSIDE && !(nCell & HOLLOW_CELL_BIT) &&
+                            columns.IsOutsideCrossings(c, n))
+                            pLayer[c] &= static_cast<std::uint8_t>(~CVoxelGrid::STATE_MASK);
+                        continue;
+                    }
                     if (aFront[c - nBegin]) {
                         if (nState == CVoxelGrid::CELL_INSIDE)
                             pLayer[c] &= static_cast<std::uint8_t>(~CVoxelGrid::STATE_MASK);

@@ -15,7 +15,14 @@
 // over a valley between two hills) become empty again. A closed surface is
 // crossed an even number of times and keeps what the other steps decide, and
 // so do the columns through the hollow of a closed object with a hole towards
-// the sensor (VoteHollows.h).
+// the sensor (VoteHollows.h) and the odd columns in the band around a closed
+// object's silhouette (SilhouetteColumns.h).
+//
+// In those columns, inside cells of the ray vote that lie beyond every
+// crossing (below the first or above the last sheet cell of the column),
+// outside a hollow, become empty again: outside a closed object. The rays
+// take such cells for inside where a noisy cap of the object lies in one
+// layer of cells in patches, which a row crosses an odd number of times.
 //
 // A column that grazes a closed surface at its silhouette meets it once,
 // too; what it finds behind is a curtain only one or two cells thick. So in

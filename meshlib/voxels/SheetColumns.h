@@ -36,6 +36,12 @@ public:
         const int k = static_cast<int>(static_cast<std::size_t>(nCell) / m_nLayer);
         return (k - m_nFirst) * m_nStep;
     }
+    // A cell of a column with sheet cells that lies before its first or
+    // after its last sheet cell: beyond every crossing of the column.
+    bool IsOutsideCrossings(std::size_t nColumn, int n) const {
+        return m_aLastSheet[nColumn] >= 0 &&
+               (n < m_aFirstSheet[nColumn] || n > m_aLastSheet[nColumn]);
+    }
     // A cell of a column crossed an even number of times with sheet cells
     // above and below it: inside a closed surface.
     bool IsCovered(std::size_t nColumn, int n) const {

@@ -7,6 +7,7 @@ namespace {
 // Work bits: a cell reached by a region walk; a cell in front of a sheet.
 constexpr std::uint8_t REACHED_BIT = 0x40;
 constexpr std::uint8_t FRONT_BIT = 0x20;
+static_assert(((REACHED_BIT | FRONT_BIT) & (HOLLOW_CELL_BIT | CVoxelGrid::STATE_MASK)) == 0);
 
 // A region is a hollow when its covered cells are at least 1 / HOLLOW_SHARE
 // of its cells in front of a sheet. A sphere missing the top 5% of its
@@ -89,8 +90,12 @@ void FindVoteHollows(CVoxelGrid& grid, const CSheetColumns& columns,
 
         if (HOLLOW_SHARE * nCovered < nFront)
             continue;
-        for (const int nCell : aRegion)
+        for (const int nCell : aRegion) {
             aClosed[static_cast<std::size_t>(nCell) % nLayer] = 1;
+            pCells[nCell] |= HOLLOW_CELL_BIT;
+        }
     }
-    grid.ClearWorkBits();
+    constexpr auto KEPT = static_cast<std::uint8_t>(CVoxelGrid::STATE_MASK | HOLLOW_CELL_BIT);
+    for (int n = 0; n < grid.GetCellCount(); ++n)
+        pCells[n] &= KEPT;
 }

@@ -17,7 +17,11 @@
 class CSheetColumns;
 class CVoxelGrid;
 
-// Sets aClosed on every column holding a cell of a hollow; uses and clears
-// the grid's work bits.
+// Work bit FindVoteHollows leaves on the cells of the hollows.
+constexpr std::uint8_t HOLLOW_CELL_BIT = 0x10;
+
+// Sets aClosed on every column holding a cell of a hollow and
+// HOLLOW_CELL_BIT on the cells of the hollows; needs the grid's work bits
+// clear and leaves no other set.
 void FindVoteHollows(CVoxelGrid& grid, const CSheetColumns& columns,
                      std::vector<std::uint8_t>& aClosed);
