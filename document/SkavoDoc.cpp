@@ -2,25 +2,16 @@
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "document/stream/StreamStrings.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/PathSplit.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 
 namespace {
-
-// "You cannot quit the program while scanning is in progress. ..."
-constexpr UINT IDS_CANNOT_QUIT_WHILE_SCANNING = 152;
-
-CString LoadDocString(UINT nID, const char* english) {
-    CString text;
-    if (!text.LoadString(nID))
-        text = english;
-    return text;
-}
 
 CPreference& Preferences() {
     return GetDocumentHost().GetPreference();
@@ -97,7 +88,7 @@ BOOL CSkavoDoc::OnOpenDocument(LPCTSTR path) {
     if (!opened)
         return FALSE;
     if (cut) {
-        AfxMessageBox(LoadStreamString(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadStringResource(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
         SetModifiedFlag(TRUE);
     }
     return TRUE;
@@ -105,10 +96,7 @@ BOOL CSkavoDoc::OnOpenDocument(LPCTSTR path) {
 
 BOOL CSkavoDoc::SaveModified() {
     if (GetDocumentHost().IsScanning()) {
-        AfxMessageBox(LoadDocString(IDS_CANNOT_QUIT_WHILE_SCANNING,
-                                    "You cannot quit the program while scanning is in "
-                                    "progress. Before quitting, stop scanning."),
-                      MB_OK);
+        AfxMessageBox(IDS_CANNOT_QUIT_WHILE_SCANNING, MB_OK);
         return FALSE;
     }
     return CDocument::SaveModified();

@@ -186,7 +186,8 @@ public:
     // Scan start with the mode's record (its first 80 bytes) and parameters:
     // the firmware text, a new document when m_bNewDocOnScan is set, the
     // scan objects, the memory check, the scan log and the title
-    // "Scanning(<port>)". FALSE: the scan is to be skipped (already reported).
+    // "Scanning(<port>)" (in the user's language). FALSE: the scan is to be
+    // skipped (already reported).
     BOOL BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam);
     // One scan line into the current object and the log, the logged line
     // handed to the operating system at once; the object that took it, or

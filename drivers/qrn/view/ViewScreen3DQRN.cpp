@@ -3,11 +3,11 @@
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/XorTextLayer.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/view/GuideCircles.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
 #include "platform/ui/gdi/Dc.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -122,11 +122,7 @@ POINT CViewScreen3DQRN::ProjectWith(const C3DTransform& transform, const float m
 }
 
 std::span<const int> CViewScreen3DQRN::GuideRadii() const {
-    CString simulated;
-    if (!simulated.LoadString(IDS_QRN_SIMULATED_MODEL)) {
-        simulated.Empty();
-    }
-    return GuideCircleRadii(m_strFirm, simulated);
+    return GuideCircleRadii(m_strFirm, LoadStringResource(IDS_QRN_SIMULATED_MODEL));
 }
 
 void CViewScreen3DQRN::DrawAreas(CDC* dc) {
