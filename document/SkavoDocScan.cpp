@@ -147,11 +147,7 @@ BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pPa
             throw SCAN_START_FAILED;
         if (!OpenScanLog())
             throw SCAN_START_FAILED;
-        g_strTitleBeforeScan = GetTitle();
-        g_strPathBeforeScan = GetPathName();
-        CDocument::SetPathName("", FALSE);
-        SetTitle(LoadStringResource(IDS_SCANNING_TITLE) + "(" +
-                 GetDocumentHost().GetPreference().GetPort() + ")");
+        ShowScanInTitle();
         return TRUE;
     } catch (CException* e) {
         ReportAndDelete(e);
@@ -184,6 +180,14 @@ BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CSt
     text[static_cast<size_t>(length)] = '\0';
     SplitFirmwareText(text.data(), pVersion, pMachine);
     return TRUE;
+}
+
+void CSkavoDoc::ShowScanInTitle() {
+    g_strTitleBeforeScan = GetTitle();
+    g_strPathBeforeScan = GetPathName();
+    CDocument::SetPathName("", FALSE);
+    SetTitle(LoadStringResource(IDS_SCANNING_TITLE) + "(" +
+             GetDocumentHost().GetPreference().GetPort() + ")");
 }
 
 BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {
