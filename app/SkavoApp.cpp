@@ -199,7 +199,7 @@ int CSkavoApp::ExitInstance() {
         SetDocumentHost(nullptr);
     if (!m_strLanguagePack.empty()) {
         AfxSetResourceModule(nullptr);
-        FreeResourcePack(LANGUAGE_PACK_MODULE);
+        FreeResourcePack(m_strLanguagePack);
         m_strLanguagePack.clear();
     }
     return CWinApp::ExitInstance();

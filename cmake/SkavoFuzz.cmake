@@ -13,26 +13,42 @@ if(SKAVO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# Sets out to the absolute paths of the files or folders given relative to
+# the current source folder; a missing one stops the configuration.
+function(skavo_fuzz_paths out name what)
+  set(paths)
+  foreach(path ${ARGN})
+    get_filename_component(path ${path} ABSOLUTE)
+    if(NOT EXISTS ${path})
+      message(FATAL_ERROR "${name}: no ${what} ${path}")
+    endif()
+    list(APPEND paths ${path})
+  endforeach()
+  set(${out} ${paths} PARENT_SCOPE)
+endfunction()
+
 # skavo_fuzz_target(<name> SOURCES <files...> LINKS <libs...>
+#                   READER <files...>
 #                   [SEEDS <files or folders...>] [SEED_SCRIPT <script>]
-#                   [DICT <file>])
-# A fuzz target and its seed corpus: SEEDS (relative to the current source
-# folder) are its seed files; SEED_SCRIPT is run as "<script> <name>
-# <folder>" to write them into a folder. DICT is a libFuzzer dictionary of
-# the format's pieces. With SKAVO_FUZZ every target is listed in
-# fuzz-targets.txt of the build folder ("<name>" followed by its seeds,
-# "script:<script>" and "dict:<file>", paths relative to the source tree)
+#                   [DICT <file>] [MAX_LEN <bytes>])
+# A fuzz target and its seed corpus: READER names the source files of the
+# reader it is for, whose edges scripts/fuzz counts to show that the target
+# reaches them; SEEDS are its seed files; SEED_SCRIPT is run as "<script>
+# <name> <folder>" to write them into a folder (paths relative to the
+# current source folder). DICT is a libFuzzer dictionary of the format's
+# pieces. MAX_LEN is the longest input the fuzzer makes (default: that of
+# scripts/fuzz); longer seeds are run whole once before the fuzzing. With
+# SKAVO_FUZZ every target is listed in fuzz-targets.txt of the build folder
+# ("<name>" followed by its seeds, "script:<script>", "dict:<file>",
+# "reader:<file>" and "max_len:<bytes>", paths relative to the source tree)
 # and built by the target `fuzz_targets`.
 function(skavo_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SEED_SCRIPT;DICT" "SOURCES;LINKS;SEEDS" ${ARGN})
-  set(seeds)
-  foreach(seed ${ARG_SEEDS})
-    get_filename_component(seed ${seed} ABSOLUTE)
-    if(NOT EXISTS ${seed})
-      message(FATAL_ERROR "${name}: no seed ${seed}")
-    endif()
-    list(APPEND seeds ${seed})
-  endforeach()
+  cmake_parse_arguments(ARG "" "SEED_SCRIPT;DICT;MAX_LEN" "SOURCES;LINKS;SEEDS;READER" ${ARGN})
+  if(NOT ARG_READER)
+    message(FATAL_ERROR "${name}: READER names no source file")
+  endif()
+  skavo_fuzz_paths(readers ${name} "reader file" ${ARG_READER})
+  skavo_fuzz_paths(seeds ${name} seed ${ARG_SEEDS})
   if(ARG_SEED_SCRIPT)
     get_filename_component(script ${ARG_SEED_SCRIPT} ABSOLUTE)
   endif()
@@ -77,6 +93,13 @@ function(skavo_fuzz_target name)
     get_filename_component(dict ${ARG_DICT} ABSOLUTE)
     file(RELATIVE_PATH dict ${PROJECT_SOURCE_DIR} ${dict})
     string(APPEND line " dict:${dict}")
+  endif()
+  foreach(reader ${readers})
+    file(RELATIVE_PATH reader ${PROJECT_SOURCE_DIR} ${reader})
+    string(APPEND line " reader:${reader}")
+  endforeach()
+  if(ARG_MAX_LEN)
+    string(APPEND line " max_len:${ARG_MAX_LEN}")
   endif()
   set_property(GLOBAL APPEND PROPERTY SKAVO_FUZZ_LINES "${line}")
   set_property(GLOBAL APPEND PROPERTY SKAVO_FUZZ_TARGETS ${name})

@@ -10,6 +10,7 @@
 #include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -81,17 +82,38 @@ BOOL CSkavoDoc::OnNewDocument() {
 }
 
 BOOL CSkavoDoc::OnOpenDocument(LPCTSTR path) {
-    m_bOpenedFileCut = FALSE;
+    ForgetOpenedFile();
     const BOOL opened = CDocument::OnOpenDocument(path);
     const BOOL cut = m_bOpenedFileCut;
-    m_bOpenedFileCut = FALSE;
+    const CString droppedFrom = m_strOpenedLineDroppedFrom;
+    const int linesKept = m_nOpenedLinesKept;
+    const BOOL noLines = m_bOpenedFileHasNoLines;
+    ForgetOpenedFile();
     if (!opened)
         return FALSE;
-    if (cut) {
+    // One message, the most telling: the line left out, no line at all, or
+    // the cut alone (every complete line kept).
+    if (!droppedFrom.IsEmpty()) {
+        const CString count = std::to_string(linesKept).c_str();
+        const LPCTSTR texts[] = {droppedFrom, count};
+        CString text;
+        AfxFormatStrings(text, LoadStringResource(IDS_FILE_ENDED_IN_LINE), texts, 2);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    } else if (noLines) {
+        AfxMessageBox(LoadStringResource(IDS_FILE_HAS_NO_LINES), MB_OK | MB_ICONEXCLAMATION);
+    } else if (cut) {
         AfxMessageBox(LoadStringResource(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
-        SetModifiedFlag(TRUE);
     }
+    if (cut && !noLines)
+        SetModifiedFlag(TRUE);
     return TRUE;
+}
+
+void CSkavoDoc::ForgetOpenedFile() {
+    m_bOpenedFileCut = FALSE;
+    m_strOpenedLineDroppedFrom.Empty();
+    m_nOpenedLinesKept = 0;
+    m_bOpenedFileHasNoLines = FALSE;
 }
 
 BOOL CSkavoDoc::SaveModified() {

@@ -122,7 +122,9 @@ public:
     // refuses empties the document and fails the open (already reported).
     // source says how a whole stream ends (a scan log has no name section, a
     // project's stream ends with the end mark). A stream cut off loads what
-    // was whole and sets m_bOpenedFileCut. TRUE when the stream ended with
+    // was whole and sets m_bOpenedFileCut (and the object that lost an
+    // unfinished line); a bare stream without a whole scan line sets
+    // m_bOpenedFileHasNoLines. TRUE when the stream ended with
     // its end mark, after which a project's mesh section may follow.
     BOOL ReadScanData(CFileIO& file, StreamSource source);
     void WritePolyMeshSection(CArchive& ar);
@@ -286,8 +288,16 @@ public:
     // The file being opened ended early: set by the stream readers, shown
     // and cleared at the end of the open.
     BOOL m_bOpenedFileCut = FALSE;
+    // Of that file, likewise: the object whose unfinished last scan line was
+    // left out (empty when none was) with the number of its scan lines
+    // loaded, and whether it was a bare stream without a whole scan line.
+    CString m_strOpenedLineDroppedFrom;
+    int m_nOpenedLinesKept = 0;
+    BOOL m_bOpenedFileHasNoLines = FALSE;
 
 private:
+    // Clears what the last open found to tell the user.
+    void ForgetOpenedFile();
     // The stream values of the preferences and the container, and back.
     ScanStreamSettings GetStreamSettings() const;
     void ApplyStreamSettings(const ScanStreamSettings& settings);

@@ -217,6 +217,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     BOOL endedEarly = FALSE;
     BOOL endMarkRead = FALSE;
     C3DRectObject* surfaceToMesh = nullptr;
+    C3DObject* lineDroppedFrom = nullptr;
     {
         CVekFileIO reader(&file, &settings, &factory, &progress, &text);
         reader.SetSource(source);
@@ -227,10 +228,14 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
         endedEarly = reader.EndedEarly();
         endMarkRead = reader.ReachedEndMark();
         surfaceToMesh = reader.GetSurfaceToMesh();
+        lineDroppedFrom = reader.GetLineDroppedFrom();
     }
     BOOL ok = loaded;
     if (loaded) {
         C3DObject* first = objects.empty() ? nullptr : objects.front().get();
+        const bool anyPoint = std::any_of(objects.begin(), objects.end(), [](const auto& object) {
+            return CountStreamVertices(object.get()) > 0;
+        });
         for (auto& object : objects) {
             C3DObject* added = object.release();
             m_pObjects->Add(added);
@@ -251,6 +256,12 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
         else
             ok = RebuildDisplayData(FALSE);
         m_bOpenedFileCut = m_bOpenedFileCut || endedEarly;
+        if (lineDroppedFrom != nullptr) {
+            // Named now that every object has its name.
+            m_strOpenedLineDroppedFrom = lineDroppedFrom->GetName();
+            m_nOpenedLinesKept = static_cast<int>(lineDroppedFrom->m_grid.GetSize());
+        }
+        m_bOpenedFileHasNoLines = source != StreamSource::Project && !anyPoint;
     }
     if (!ok) {
         // The reader has shown its own message (or the user cancelled): the

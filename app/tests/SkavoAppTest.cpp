@@ -14,6 +14,7 @@
 #include "app/shell/ProgramPaths.h"
 #include "document/SkavoDoc.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Resources.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
@@ -156,9 +157,13 @@ TEST_F(SkavoAppTest, ALanguagePackIsUsedOnlyWithTheProgramsSignature) {
     CString unknown;
     unknown.LoadString(IDS_UNKNOWN);
     EXPECT_EQ(std::string(unknown), "Unknown (pack)");
+    const std::string module = m_app.GetLanguagePack();
     Exit();
     unknown.LoadString(IDS_UNKNOWN);
     EXPECT_EQ(std::string(unknown), "Unknown") << "the program's own texts after exit";
+    CResourceModuleScope scope(module.c_str());
+    unknown.LoadString(IDS_UNKNOWN);
+    EXPECT_NE(std::string(unknown), "Unknown (pack)") << "the pack is freed at exit";
 }
 
 TEST(SkavoAppLanguagePack, APackWithAnotherSignatureIsDropped) {

@@ -5,24 +5,12 @@
 #include "document/tests/TestObjectFactory.h"
 #include "model/objects/3DObject.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MessageBox.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/MemFile.h"
-
-namespace {
-
-// Message boxes answer at once and show nothing.
-class SilentMessageBox : public IMessageBoxService {
-public:
-    int Show(HWND, const CString&, const CString&, UINT, UINT) override { return IDOK; }
-};
-
-} // namespace
+#include "platform/core/fuzz/SilentMessageBoxes.h"
 
 void FuzzStreamLoad(const std::string& prefix, const uint8_t* data, size_t size) {
-    static SilentMessageBox silent;
-    static IMessageBoxService* const installed = IMessageBoxService::Install(&silent);
-    (void)installed;
+    SilenceMessageBoxes();
     std::string bytes = prefix;
     bytes.append(reinterpret_cast<const char*>(data), size);
     CMemFile file(reinterpret_cast<const BYTE*>(bytes.data()), static_cast<UINT>(bytes.size()));

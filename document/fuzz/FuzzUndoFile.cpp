@@ -12,19 +12,13 @@
 #include "model/objects/ObjComplex.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
-#include "platform/core/MessageBox.h"
 #include "platform/core/files/MemFile.h"
+#include "platform/core/fuzz/SilentMessageBoxes.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-// Message boxes answer at once and show nothing.
-class SilentMessageBox : public IMessageBoxService {
-public:
-    int Show(HWND, const CString&, const CString&, UINT, UINT) override { return IDOK; }
-};
 
 class CQuietUndoHost : public IUndoHost {
 public:
@@ -44,10 +38,8 @@ constexpr int kMaxRecords = 7;
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentMessageBox silent;
-    static IMessageBoxService* const installed = IMessageBoxService::Install(&silent);
+    SilenceMessageBoxes();
     static const ScanObjectMaker maker = SetScanObjectMaker(&MakeTestScanObject);
-    (void)installed;
     (void)maker;
     if (size < 1)
         return 0;

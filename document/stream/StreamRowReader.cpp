@@ -1,5 +1,6 @@
 #include "document/stream/StreamRowReader.h"
 
+#include "document/stream/ScanLineAtCut.h"
 #include "document/stream/StreamObjects.h"
 #include "model/objects/3DObject.h"
 
@@ -15,7 +16,8 @@ constexpr INT_PTR MIN_BLOCK_VERTICES = 4096;
 } // namespace
 
 CStreamRowReader::CStreamRowReader(C3DObject& object, INT_PTR expectedVertices)
-    : m_object(object), m_nNextNumber(object.m_nNextVertexNo),
+    : m_object(object), m_nFirstNumber(object.m_nNextVertexNo),
+      m_nNextNumber(object.m_nNextVertexNo),
       m_nNextCapacity(std::max(expectedVertices, MIN_BLOCK_VERTICES)) {}
 
 CStreamRowReader::~CStreamRowReader() {
@@ -80,10 +82,20 @@ void CStreamRowReader::Finish() {
     MoveRows(subScan ? BORDER_ROWS : 0);
 }
 
-void CStreamRowReader::FinishCut() {
+bool CStreamRowReader::FinishCut(bool openRowWhole) {
+    INT_PTR longest = 0;
+    for (const auto& row : m_rows)
+        longest = std::max(longest, row->GetSize());
+    const INT_PTR open = m_bRowOpen ? m_nUsed - m_nRowStart : 0;
+    const bool keep =
+        open > 0 &&
+        (openRowWhole || IsWholeScanLineAtCut(m_object, m_pVertices + m_nRowStart, open, longest));
+    if (keep)
+        CloseRow();
     DropBlock(); // the open row's vertices go; the closed rows keep their shares
     m_bRowOpen = false;
     MoveRows(0);
+    return open > 0 && !keep;
 }
 
 void CStreamRowReader::MoveRows(int borderRows) {

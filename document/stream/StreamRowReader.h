@@ -52,11 +52,15 @@ public:
     // Moves the rows into the object: the grid, and for a sub-scan surface
     // its four border rows. The reader is empty afterwards.
     void Finish();
-    // The block was cut short: the open row, which may lack vertices, is
-    // dropped, and every closed row goes to the grid (which of them a whole
-    // block would have made border rows cannot be told). The reader is empty
+    // The data ended inside the block: every closed row goes to the grid
+    // (which of them a whole block would have made border rows cannot be
+    // told), and so does the open row when it is known whole (openRowWhole)
+    // or holds a whole scan line (ScanLineAtCut.h); else it is dropped. True
+    // when an open row with vertices was dropped. The reader is empty
     // afterwards.
-    void FinishCut();
+    bool FinishCut(bool openRowWhole);
+    // Vertices read into the block so far.
+    INT_PTR VerticesRead() const { return m_nNextNumber - m_nFirstNumber; }
 
 private:
     // Hands the open row's vertices to a new row array.
@@ -72,6 +76,7 @@ private:
 
     C3DObject& m_object;
     bool m_bRowOpen = false;
+    int32_t m_nFirstNumber; // the block's first vertex number
     int32_t m_nNextNumber;
     INT_PTR m_nNextCapacity;                         // of the next block
     array_storage::CSharedBlock* m_pBlock = nullptr; // the reader's share

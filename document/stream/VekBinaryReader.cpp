@@ -276,26 +276,40 @@ BOOL CVekFileIO::ReadBinaryObject(C3DObject* object) {
 }
 
 BOOL CVekFileIO::ReadBinaryVertices(C3DObject* object) {
-    const int32_t announced = ReadWord();
+    int32_t announced = 0;
+    if (!UnlessDataEnds([&] { announced = ReadWord(); }))
+        return TRUE; // cut before its first row
     RefreshWorkCoordSys(object->m_header);
     CStreamRowReader rows(*object, PlausibleVertexCount(announced, BINARY_VERTEX_BYTES));
-    for (;;) {
-        const int32_t marker = ReadWord();
-        if (marker == stream_tag::VRT_CLOSE)
-            break;
-        if (!AdvanceReadProgress())
-            return FALSE;
-        if (marker == stream_tag::ROW_MARKER) {
-            rows.StartRow();
-            continue;
+    BOOL result = TRUE;
+    // Records until }VRT; the data may end anywhere in them (a record cut
+    // short is dropped).
+    const bool closed = UnlessDataEnds([&] {
+        for (;;) {
+            const int32_t marker = ReadWord();
+            if (marker == stream_tag::VRT_CLOSE)
+                return;
+            if (!AdvanceReadProgress()) {
+                result = FALSE;
+                return;
+            }
+            if (marker == stream_tag::ROW_MARKER) {
+                rows.StartRow();
+                continue;
+            }
+            int32_t xyz[3];
+            ReadWords(xyz, 3);
+            if (!rows.HasRow())
+                ThrowMalformedStream();
+            rows.AddVertex(xyz[0], xyz[1], xyz[2], marker != stream_tag::INVALID_VERTEX);
         }
-        int32_t xyz[3];
-        ReadWords(xyz, 3);
-        if (!rows.HasRow())
-            ThrowMalformedStream();
-        rows.AddVertex(xyz[0], xyz[1], xyz[2], marker != stream_tag::INVALID_VERTEX);
-    }
-    rows.Finish();
+    });
+    if (!result)
+        return FALSE;
+    if (closed)
+        rows.Finish();
+    else
+        FinishCutVertices(rows, object, rows.VerticesRead() == announced);
     return TRUE;
 }
 

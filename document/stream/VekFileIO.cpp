@@ -1,6 +1,7 @@
 #include "document/stream/VekFileIO.h"
 
 #include "document/stream/StreamObjects.h"
+#include "document/stream/StreamRowReader.h"
 #include "document/stream/TextFileIO.h"
 #include "model/Progress.h"
 #include "model/mesh/Facet.h"
@@ -83,6 +84,11 @@ bool CVekFileIO::ReadTagOrEnd(int32_t& tag, bool endMayFollow) {
     return UnlessDataEnds([&] { m_pFile->ReadWords(&tag, 1); });
 }
 
+void CVekFileIO::FinishCutVertices(CStreamRowReader& rows, C3DObject* object, bool allRead) {
+    if (rows.FinishCut(allRead))
+        m_pLineDroppedFrom = object;
+}
+
 void CVekFileIO::DropFacetsOfCutSurface(C3DObject* object) {
     C3DRectObject* surface = AsSurface(object);
     SurfaceFacets(*surface).RemoveAllAndUnlink();
@@ -125,6 +131,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     m_nObjectsNamed = 0;
     m_bEndMarkRead = FALSE;
     m_pSurfaceToMesh = nullptr;
+    m_pLineDroppedFrom = nullptr;
     CLocaleScope cLocale;
     const int length = m_pFile->GetLength();
     if (length == 0)
@@ -138,6 +145,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     } catch (...) {
         m_loaded.clear();
         m_pSurfaceToMesh = nullptr;
+        m_pLineDroppedFrom = nullptr;
         if (m_bProgressBegun)
             m_pProgress->End();
         throw;
@@ -147,6 +155,7 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     if (!ok) {
         m_loaded.clear();
         m_pSurfaceToMesh = nullptr;
+        m_pLineDroppedFrom = nullptr;
         return FALSE;
     }
     for (auto& object : m_loaded)

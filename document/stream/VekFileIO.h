@@ -11,11 +11,13 @@
 //
 // A stream cut off (a scan log of an interrupted scan, a file copied in part)
 // loads what is whole where the format lets the data end: in the header, in
-// an object's parameter lines or tags, between blocks, inside a text vertex
-// block (the unfinished row is dropped), inside a facet block (the surface
-// keeps its vertices and loses its facets) and in the old format's trailer.
-// EndedEarly then tells the caller, so that a cut is never taken for a whole
-// file.
+// an object's parameter lines or tags, between blocks, inside a vertex block
+// (every whole row is kept, the row at the cut only when it holds a whole
+// scan line: ScanLineAtCut.h; a binary vertex record cut short is dropped),
+// inside a facet block (the surface keeps its vertices and loses its facets)
+// and in the old format's trailer. EndedEarly then tells the caller, so that
+// a cut is never taken for a whole file, and GetLineDroppedFrom which object
+// lost an unfinished scan line.
 #pragma once
 
 #include "document/stream/ScanStreamSettings.h"
@@ -105,6 +107,10 @@ public:
     // were whole: that surface, without facets, which its owner meshes from
     // its points; null otherwise. Owned by the objects loaded.
     C3DRectObject* GetSurfaceToMesh() const { return m_pSurfaceToMesh; }
+    // After a load whose data ended inside a row that held no whole scan line:
+    // the object that row was left out of (it keeps its whole rows); null
+    // otherwise. Owned by the objects loaded.
+    C3DObject* GetLineDroppedFrom() const { return m_pLineDroppedFrom; }
 
     // Text pieces the scan log writes directly.
     void WriteAsciiHeader();
@@ -197,6 +203,11 @@ protected:
     // Runs read(); false when the data ended inside it (the stream was cut
     // there and is noted so). Other exceptions pass.
     template <typename Read> bool UnlessDataEnds(Read read);
+    // The vertex block of the object ended with the data: its rows go to the
+    // object as far as they are whole (allRead: every vertex the block
+    // announced was read, so its last row is); an unfinished row left out is
+    // noted.
+    void FinishCutVertices(CStreamRowReader& rows, C3DObject* object, bool allRead);
     // A surface block cut before its facets were whole: the facets read go,
     // and the caller meshes the surface from its points.
     void DropFacetsOfCutSurface(C3DObject* object);
@@ -241,6 +252,7 @@ protected:
     size_t m_nObjectsNamed = 0; // objects given a name of the stream
     BOOL m_bEndMarkRead = FALSE;
     C3DRectObject* m_pSurfaceToMesh = nullptr; // in m_loaded or the caller's list
+    C3DObject* m_pLineDroppedFrom = nullptr;   // likewise
     int64_t m_nOldFilledBudget = 0;            // vertices the old format's rows may still fill
 
     // True when a top-level object is written under the filter flags.

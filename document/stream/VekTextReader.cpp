@@ -351,7 +351,7 @@ BOOL CVekFileIO::ReadAsciiVertices(C3DObject* object) {
     if (end == BlockEnd::Stopped)
         return FALSE;
     if (end == BlockEnd::DataEnded)
-        rows.FinishCut(); // the unfinished row is dropped
+        FinishCutVertices(rows, object, false);
     else
         rows.Finish();
     return TRUE;

@@ -90,11 +90,17 @@ void ExpectWholePartsOf(const ScanObjectList& cut, const ScanObjectList& whole,
             EXPECT_EQ(Describe(*cut[i]), Describe(*whole[i])) << "object " << i;
             continue;
         }
-        // The object the cut falls in holds whole rows, in order.
+        // The object the cut falls in holds whole rows, in order; a line or
+        // point scan's last row may hold the first of its points only.
         const std::vector<std::string> rows = ScanRows(*cut[i]);
         const std::vector<std::string> written = RowsAsWritten(*whole[i]);
         ASSERT_LE(rows.size(), written.size());
-        EXPECT_TRUE(std::equal(rows.begin(), rows.end(), written.begin())) << "object " << i;
+        for (size_t r = 0; r < rows.size(); ++r) {
+            if (r + 1 == rows.size() && !AsSurface(cut[i].get()))
+                EXPECT_EQ(written[r].compare(0, rows[r].size(), rows[r]), 0) << "object " << i;
+            else
+                EXPECT_EQ(rows[r], written[r]) << "object " << i << " row " << r;
+        }
         if (expected == Cut::LoadsMeshed) {
             ASSERT_EQ(outcome.surfaceToMesh, cut[i].get());
             EXPECT_EQ(outcome.surfaceToMesh->m_facets.GetSize(), 0);
@@ -241,8 +247,8 @@ const std::map<std::string, size_t> VALUE_BYTES = {
 
 // The outcome of each cut length of a binary stream (version 310), from its
 // items: a cut before a tag or inside one ends the data there; a cut inside
-// an item's values, a vertex block or the names is refused; a cut inside a
-// facet block drops the block.
+// an item's values is refused; a cut inside a vertex block keeps its whole
+// rows; a cut inside a facet block drops the block.
 std::vector<Cut> BinaryCuts(const std::string& bytes) {
     std::vector<Cut> cuts(bytes.size() + 1, Cut::Refused);
     const auto mark = [&](size_t from, size_t to, Cut cut) {
@@ -282,7 +288,9 @@ std::vector<Cut> BinaryCuts(const std::string& bytes) {
                 if (item == "}RSC")
                     break;
                 if (item == "VRT{") {
-                    at = bytes.find(std::string("TRV}"), at) + 4; // refused to its end
+                    const size_t end = bytes.find(std::string("TRV}"), at) + 4;
+                    mark(at, end, ending); // its whole rows load
+                    at = end;
                 } else if (item == "FCE{") {
                     const size_t end = bytes.find(std::string("ECF}"), at) + 4;
                     mark(at, end, Cut::LoadsMeshed);
@@ -339,14 +347,14 @@ TEST(CutStream, EveryCutOfATextStreamLoadsItsWholePartsAndTheNamesReadWhole) {
     LoadEveryCut(text, cuts, named);
 }
 
-TEST(CutStream, EveryCutOfABinaryStreamLoadsItsWholePartsOrIsRefusedInsideAnItem) {
+TEST(CutStream, EveryCutOfABinaryStreamLoadsItsWholePartsOrIsRefusedInsideAValue) {
     const std::string bytes = SmallDocumentStream(TRUE);
     const std::vector<Cut> cuts = BinaryCuts(bytes);
     const std::vector<size_t> named = BinaryNamesRead(bytes);
     // Spot checks of the walker: a vertex record, a facet record, a tag.
     const size_t vertices = bytes.find("{TRV");
     const size_t facets = bytes.find("{ECF");
-    EXPECT_EQ(cuts[vertices + 4 + 4 + 4 + 2], Cut::Refused);
+    EXPECT_EQ(cuts[vertices + 4 + 4 + 4 + 2], Cut::LoadsMeshed);
     EXPECT_EQ(cuts[facets + 4 + 4 + 2], Cut::LoadsMeshed);
     EXPECT_EQ(cuts[bytes.find("{CSL") + 1], Cut::Loads);
     // In the names: inside the count word, and inside the first group.

@@ -31,13 +31,13 @@ std::vector<std::string> ReadAllLines(const std::string& bytes, int size = 64) {
     return lines;
 }
 
-using Lines = std::vector<std::string>;
+using LineList = std::vector<std::string>;
 
 struct LineCase {
     const char* name;
     std::string bytes;
     int size;
-    Lines expected;
+    LineList expected;
 };
 
 void PrintTo(const LineCase& c, std::ostream* os) {

@@ -1,6 +1,7 @@
 #include "document/stream/VekFileIOPM.h"
 #include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
+#include "document/tests/OpenMessages.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
@@ -21,9 +22,6 @@ const std::string PROJECT_MAGIC = "Mestiv VZ Corporation Skavo Project";
 const std::string MESH_MAGIC = "Mestiv VZ Corporation Skavo Polymesh";
 const std::string STREAM_ID = "Mestiv VZ Corporation Skavo Document";
 const char* const UNEXPECTED_FORMAT = "Unexpected file format.";
-const char* const ENDED_EARLY =
-    "The file ends early; it may have been cut off, for example by an interrupted scan.\nAll "
-    "complete scan lines in it were loaded. Save the document to keep them in a complete file.";
 
 class SkavoDocProjectTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 #include "document/stream/VekFileIO.h"
 #include "document/stream/VekLogFileIO.h"
 #include "document/tests/MemoryStream.h"
+#include "document/tests/OpenMessages.h"
 #include "document/tests/ScanFakeDrvIf.h"
 #include "document/tests/ScanRows.h"
 #include "document/tests/SkavoDocTestSupport.h"
@@ -421,12 +422,17 @@ TEST_F(SkavoDocScan, LogThatCannotBeCreatedStopsTheStart) {
 }
 
 // Where the objects and rows of a scan log become whole, from its lines: a
-// row is whole once the line after it (the next row's marker or the end of
-// the vertex block) is; an object is read once its coordinate systems are.
+// row of all its points (the scans below log nothing else) is whole once
+// its last point's line is; an object is read once its coordinate systems
+// are.
 struct LogLayout {
+    struct Row {
+        size_t firstPoint = 0; // where its first point's line is whole
+        size_t lastPoint = 0;  // and its last one's
+    };
     struct Block {
         size_t made = 0;
-        std::vector<size_t> rowsWhole; // rows with points only
+        std::vector<Row> rows; // rows with points only
     };
     std::vector<Block> blocks;
     std::vector<size_t> boundaries; // where the header or a block ends
@@ -442,10 +448,6 @@ LogLayout LayoutOf(const std::string& log) {
         std::string line = log.substr(start, end - start);
         line.erase(std::remove(line.begin(), line.end(), '\t'), line.end());
         const size_t whole = end + 1; // a lone CR ends a line
-        const auto closeRow = [&] {
-            if (pointsInRow > 0)
-                layout.blocks.back().rowsWhole.push_back(whole);
-        };
         if (at == At::Preamble || at == At::TopLevel) {
             if (line == "Header{") {
                 at = At::Header;
@@ -467,12 +469,14 @@ LogLayout LayoutOf(const std::string& log) {
             pointsInRow = -1;
         } else if (at == At::Vertices) {
             if (line == "S" || line == "}") {
-                closeRow();
                 pointsInRow = 0;
                 if (line == "}")
                     at = At::Rest;
             } else if (pointsInRow >= 0) {
-                ++pointsInRow;
+                std::vector<LogLayout::Row>& rows = layout.blocks.back().rows;
+                if (pointsInRow++ == 0)
+                    rows.push_back({whole, whole});
+                rows.back().lastPoint = whole;
             }
         } else if (line == "}") {
             layout.boundaries.push_back(whole);
@@ -493,7 +497,7 @@ std::vector<std::string> RowPoints(const C3DObject& object, size_t rows) {
     return points;
 }
 
-TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryWholeRow) {
+TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryCompleteLineAndSaysSo) {
     // Two scans into one document: the second logs the objects of the first
     // whole and its own (planes of kind 1) line by line. Rows of 60 points
     // make the log's buffer reach the file many times while the scan runs.
@@ -533,6 +537,7 @@ TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryWholeRow) {
     ASSERT_EQ(layout.blocks.size(), 4u);
     const std::string cutPath = folder.Path("left.vkl");
     int opened = 0;
+    int linesLeftOut = 0;
     for (const std::string& bytes : left) {
         const size_t length = bytes.size();
         if (length < layout.boundaries.front())
@@ -545,14 +550,21 @@ TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryWholeRow) {
         ASSERT_TRUE(log.OpenDocumentFile(cutPath.c_str()));
         ++opened;
         size_t objects = 0;
+        std::string cutObject; // the object whose line the log stops in
+        size_t cutObjectRows = 0;
         for (size_t b = 0; b < layout.blocks.size(); ++b) {
             const LogLayout::Block& block = layout.blocks[b];
             if (block.made > length)
                 break;
             ASSERT_LT(objects, static_cast<size_t>(log.GetObjectCount()));
-            const size_t rows =
-                static_cast<size_t>(std::count_if(block.rowsWhole.begin(), block.rowsWhole.end(),
-                                                  [&](size_t rowEnd) { return rowEnd <= length; }));
+            const auto& lines = block.rows;
+            const size_t rows = static_cast<size_t>(
+                std::count_if(lines.begin(), lines.end(),
+                              [&](const LogLayout::Row& row) { return row.lastPoint <= length; }));
+            if (rows < lines.size() && lines[rows].firstPoint <= length) {
+                cutObject = log.m_pObjects->GetAt(static_cast<INT_PTR>(objects))->GetName();
+                cutObjectRows = rows;
+            }
             const C3DObject& read = *log.m_pObjects->GetAt(static_cast<INT_PTR>(objects));
             EXPECT_EQ(read.m_grid.GetSize(), static_cast<INT_PTR>(rows)) << "object " << b;
             EXPECT_EQ(RowPoints(read, rows),
@@ -561,14 +573,24 @@ TEST_F(SkavoDocScan, ALogLeftByAScanStoppedAnywhereOpensWithEveryWholeRow) {
             ++objects;
         }
         EXPECT_EQ(log.GetObjectCount(), static_cast<int>(objects));
-        // Said once, unless the log stops where a block ends.
+        // Said once, unless the log stops where a block ends; a line of which
+        // some points were whole is named as left out.
         const bool atBoundary =
             std::any_of(layout.boundaries.begin(), layout.boundaries.end(),
                         [&](size_t end) { return length == end || length == end + 1; });
-        EXPECT_EQ(boxes.Calls().size(), atBoundary ? 0u : 1u);
+        ASSERT_EQ(boxes.Calls().size(), atBoundary ? 0u : 1u);
         EXPECT_EQ(log.IsModified(), atBoundary ? FALSE : TRUE);
+        if (atBoundary)
+            continue;
+        if (cutObject.empty()) {
+            EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+        } else {
+            EXPECT_STREQ(boxes.LastText(), LineLeftOut(cutObject, cutObjectRows).c_str());
+            ++linesLeftOut;
+        }
     }
     EXPECT_GT(opened, 80);
+    EXPECT_GT(linesLeftOut, 10);
 }
 
 TEST_F(SkavoDocScan, DeletingTheContentsClosesAnOpenLog) {

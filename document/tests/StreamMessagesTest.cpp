@@ -15,7 +15,7 @@ namespace {
 
 TEST(StreamMessages, EveryLanguageHasItsOwnText) {
     const UINT ids[] = {IDS_OLD_VERSION_FILE, IDS_NO_SCAN_DATA, IDS_FILE_ENDED_EARLY,
-                        IDS_IMPORTING_FILE};
+                        IDS_FILE_ENDED_IN_LINE, IDS_FILE_HAS_NO_LINES, IDS_IMPORTING_FILE};
     CResourceModuleScope program("Skavo");
     ASSERT_TRUE(SetResourceLanguage("en"));
     std::vector<CString> english;

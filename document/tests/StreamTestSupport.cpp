@@ -31,6 +31,7 @@ LoadOutcome LoadStream(const std::string& bytes, ScanObjectList& objects,
     outcome.endedEarly = stream.EndedEarly();
     outcome.needsDefaultNames = stream.NeedsDefaultNames();
     outcome.surfaceToMesh = stream.GetSurfaceToMesh();
+    outcome.lineDroppedFrom = stream.GetLineDroppedFrom();
     return outcome;
 }
 
@@ -123,6 +124,9 @@ std::unique_ptr<C3DRectObject> SamplePlane() {
 std::unique_ptr<C3DRectObject> AddedPlane(int rows, int pointsPerRow) {
     auto plane = std::make_unique<CStreamTestRect>();
     SetSampleFields(*plane, OBJECT_KIND_ADDED);
+    // Its area holds its rows, as a scan's does.
+    plane->GetAreaParam()->x2 = (pointsPerRow - 1) * 10;
+    plane->GetAreaParam()->y2 = (rows - 1) * 10;
     for (int r = 0; r < rows; ++r) {
         auto* row = new CVertexArray;
         for (int i = 0; i < pointsPerRow; ++i)

@@ -23,6 +23,7 @@ struct LoadOutcome {
     bool endedEarly = false;
     bool needsDefaultNames = false;
     C3DRectObject* surfaceToMesh = nullptr; // one of the objects loaded
+    C3DObject* lineDroppedFrom = nullptr;   // likewise
 };
 
 // Loads bytes of a stream from source into objects and settings (which keep
@@ -50,7 +51,8 @@ ScanStreamSettings SampleSettings();
 std::unique_ptr<C3DRectObject> SamplePlane();
 
 // A plane of kind 1 (added to a non-empty document) with the given rows of
-// x values at y = row index * 10, a triangle on its first three vertices.
+// x values at y = row index * 10, a triangle on its first three vertices;
+// its area spans the rows.
 std::unique_ptr<C3DRectObject> AddedPlane(int rows, int pointsPerRow);
 
 // A sub-scan of kind 1 with grid rows and four non-empty border rows, and a

@@ -20,9 +20,12 @@ struct CFirmVersion {
 
 // FIRMVERSIONPROC of the driver: fills the CFirmVersion whose address is user
 // from "V<major>.<minor> <model>" (version major x 100 + minor),
-// "V<version> <model>" or "V<version>" (model VEK-7). NULL text: nothing.
+// "V<version> <model>" or "V<version>" (model VEK-7). NULL text: nothing. A
+// text holding a number no int holds, or a version beyond an int's range, is
+// an answer that cannot be read: model VEK-7, version left as it was.
 void ParseFirmVersion(const char* text, intptr_t user);
 
 // The number "a, b, c, d" of a file version as a x 100 + b x 10 + c; 0 when
-// the text does not hold four numbers.
+// the text does not hold four numbers or the result lies beyond an int's
+// range.
 int ParseDrvVersion(const char* fileVersion);

@@ -3,8 +3,8 @@
 #include "drivers/framework/ModuleFolder.h"
 #include "drivers/framework/SectionFileReader.h"
 #include "platform/core/resources/Resources.h"
+#include "platform/core/strings/DecimalScan.h"
 
-#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -25,18 +25,7 @@ template <size_t N> int WordIndex(const char* const (&words)[N], const CString& 
 // Exactly `count` comma-separated ints, nothing else behind them.
 BOOL ParseInts(const CString& text, int* values, int count) {
     const char* p = text.GetString();
-    for (int i = 0; i < count; ++i) {
-        int used = 0;
-        if (std::sscanf(p, "%d%n", &values[i], &used) != 1)
-            return FALSE;
-        p += used;
-        if (i + 1 < count) {
-            if (*p != ',')
-                return FALSE;
-            ++p;
-        }
-    }
-    return *p == 0;
+    return ScanDecimals(p, ',', values, count) == DecimalScan::Read && *p == 0;
 }
 
 // One ScanModeInfo section into a full (152-byte) record; FALSE when one of

@@ -1,11 +1,9 @@
 #include "drivers/framework/SectionFileReader.h"
 
 #include "platform/core/files/MemFile.h"
+#include "platform/core/strings/DecimalScan.h"
 
 #include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -22,17 +20,7 @@ const char* ValueOf(const CString& line, LPCTSTR key) {
 // "%d": blanks, an optional sign and decimal digits; FALSE without digits or
 // beyond the range of an int.
 BOOL ParseInt(const char* text, int& value) {
-    while (std::isspace(static_cast<unsigned char>(*text)))
-        ++text;
-    const char* digits = (*text == '+' || *text == '-') ? text + 1 : text;
-    if (!std::isdigit(static_cast<unsigned char>(*digits)))
-        return FALSE;
-    errno = 0;
-    long parsed = std::strtol(text, nullptr, 10);
-    if (errno == ERANGE || parsed < INT_MIN || parsed > INT_MAX)
-        return FALSE;
-    value = static_cast<int>(parsed);
-    return TRUE;
+    return ScanDecimal(text, value) == DecimalScan::Read;
 }
 
 // "%s": the first blank-free word; FALSE when there is none.

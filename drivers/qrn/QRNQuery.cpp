@@ -1,12 +1,9 @@
 #include "drivers/qrn/QRNQuery.h"
 
 #include "drivers/framework/IOPortException.h"
+#include "platform/core/strings/DecimalScan.h"
 #include "platform/core/threads/Tick.h"
 
-#include <cctype>
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -46,21 +43,12 @@ CQRNReply AskQRN(IIOPort& port, const char* command, DWORD timeoutMs) {
 std::vector<int> ParseReplyNumbers(const char* text, int max) {
     std::vector<int> numbers;
     const char* p = text;
-    while (p != nullptr && static_cast<int>(numbers.size()) < max) {
-        while (std::isspace(static_cast<unsigned char>(*p)))
-            ++p;
-        const char* digits = (*p == '-' || *p == '+') ? p + 1 : p;
-        if (!std::isdigit(static_cast<unsigned char>(*digits)))
+    int value = 0;
+    while (static_cast<int>(numbers.size()) < max && ScanDecimal(p, value) == DecimalScan::Read) {
+        numbers.push_back(value);
+        if (*p != ',')
             break;
-        char* end = nullptr;
-        errno = 0;
-        long long value = std::strtoll(p, &end, 10);
-        if (errno == ERANGE || value < INT_MIN || value > INT_MAX)
-            break;
-        numbers.push_back(static_cast<int>(value));
-        if (*end != ',')
-            break;
-        p = end + 1;
+        ++p;
     }
     return numbers;
 }

@@ -3,11 +3,12 @@
 #include "drivers/framework/IOPortException.h"
 #include "drivers/framework/PortOpenScope.h"
 #include "drivers/framework/ScanParam.h"
+#include "platform/core/strings/DecimalScan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdarg>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -143,11 +144,13 @@ BOOL CFirmCmdVEK::QuerySensorPos(int xyz[3]) {
     reader.join();
     if (!answered || failed)
         return FALSE;
-    int x = 0, y = 0, z = 0;
-    if (std::sscanf(reply.c_str(), "%d,%d,%d", &x, &y, &z) != 3)
+    return ParseSensorPos(reply.c_str(), xyz);
+}
+
+BOOL CFirmCmdVEK::ParseSensorPos(const char* reply, int xyz[3]) {
+    int read[3] = {};
+    if (reply == nullptr || ScanDecimals(reply, ',', read, 3) != DecimalScan::Read)
         return FALSE;
-    xyz[0] = x;
-    xyz[1] = y;
-    xyz[2] = z;
+    std::copy(read, read + 3, xyz);
     return TRUE;
 }

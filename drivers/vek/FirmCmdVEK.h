@@ -48,6 +48,9 @@ public:
     BOOL IdentifyRect(const int rect[4]);
     // Asks "A;" and reads the reply "x,y,z" up to ';' (5000 ms at most).
     BOOL QuerySensorPos(int xyz[3]);
+    // The position in a reply, read as "%d,%d,%d" reads it; FALSE (xyz left
+    // as it was) when a number is missing or one lies beyond an int's range.
+    static BOOL ParseSensorPos(const char* reply, int xyz[3]);
 
 private:
     BOOL Send(const CString& text);

@@ -4,14 +4,16 @@
 #include "platform/core/threads/Tick.h"
 #include "stringids/VEKDrvStringIds.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstring>
 
 namespace {
 
 constexpr auto kLockWait = std::chrono::milliseconds(3000);
 constexpr DWORD kCloseWaitMs = 3000;
-constexpr DWORD kPollMs = 10;
+constexpr DWORD kCloseCheckMs = 10;
 constexpr DWORD kPulseMs = 100;
 constexpr BYTE kControlByte = 0x20;
 
@@ -55,7 +57,7 @@ BOOL CKb90VekUsb::Close() {
         m_bCancel = true;
         DWORD start = GetTickCount();
         while (m_bWorkerRunning && !Elapsed(start, kCloseWaitMs))
-            Sleep(kPollMs);
+            Sleep(kCloseCheckMs);
         result = m_bWorkerRunning ? FALSE : TRUE;
     }
     if (!m_bWorkerRunning)
@@ -99,7 +101,7 @@ BOOL CKb90VekUsb::ExecSet(BYTE request, WORD value, const BYTE* data, DWORD leng
 BOOL CKb90VekUsb::WaitForUsbReady(BYTE request, WORD value, DWORD length) {
     const DWORD start = GetTickCount();
     for (;;) {
-        Sleep(kPollMs);
+        Sleep(m_nPollMs);
         if (m_bCancel && IsMotionRequest(request))
             return FALSE;
         BYTE status[kCommandStatusSize] = {};
@@ -122,19 +124,19 @@ BOOL CKb90VekUsb::WaitForUsbReady(BYTE request, WORD value, DWORD length) {
 
 BOOL CKb90VekUsb::WaitForReady(std::vector<_tagKB90LINE>* segments) {
     const DWORD start = GetTickCount();
-    auto readOne = [&]() {
+    // One queued segment into the list; FALSE when it could not be read or
+    // the list is full, with none when the queue is empty.
+    auto readOne = [&](bool& none) {
         _tagKB90LINE segment;
-        if (!ReadLine(&segment))
-            return false;
+        const LineReply reply = ReadLine(&segment);
+        none = reply == LineReply::None;
+        if (reply != LineReply::Segment)
+            return none;
         segments->push_back(segment);
-        return true;
-    };
-    auto tooMany = [&]() {
-        return segments != nullptr &&
-               segments->size() > static_cast<size_t>(MAX_SEGMENTS_PER_SWEEP);
+        return segments->size() <= static_cast<size_t>(MAX_SEGMENTS_PER_SWEEP);
     };
     for (;;) {
-        Sleep(kPollMs);
+        Sleep(m_nPollMs);
         if (m_bCancel)
             return FALSE;
         int state = 0;
@@ -145,17 +147,17 @@ BOOL CKb90VekUsb::WaitForReady(std::vector<_tagKB90LINE>* segments) {
         m_nState2 = state2;
         if (state == KB90_STATE_FAILED)
             return FALSE;
+        bool none = false;
         if (state == KB90_STATE_FINISHED) {
-            if (segments != nullptr) {
-                while (readOne())
-                    if (tooMany())
-                        return FALSE;
+            while (segments != nullptr && !none) {
+                if (!readOne(none))
+                    return FALSE;
             }
             return TRUE;
         }
-        if (segments != nullptr && readOne() && tooMany())
+        if (segments != nullptr && !readOne(none))
             return FALSE;
-        Sleep(kPollMs);
+        Sleep(m_nPollMs);
         if (m_bCancel || Elapsed(start, m_nMotionLimitMs))
             return FALSE;
     }
@@ -181,9 +183,17 @@ BOOL CKb90VekUsb::GetDeviceInfo(_tagKB90POINT* origin, _tagKB90POINT* range,
     BYTE reply[36];
     if (!ExecGet(KB90_DEVICE_INFO, reply, sizeof(reply)))
         return FALSE;
-    m_ptMin = ReadPoint(reply);
-    m_ptMax = ReadPoint(reply + 12);
-    m_ptResolution = ReadPoint(reply + 24);
+    const _tagKB90POINT min = ReadPoint(reply);
+    const _tagKB90POINT max = ReadPoint(reply + 12);
+    const _tagKB90POINT res = ReadPoint(reply + 24);
+    // A travel whose minimum lies above its maximum, or a negative
+    // resolution, is no head's.
+    if (!IsReadablePoint(min) || !IsReadablePoint(max) || !IsReadablePoint(res) || min.x > max.x ||
+        min.y > max.y || min.z > max.z || res.x < 0 || res.y < 0 || res.z < 0)
+        return FALSE;
+    m_ptMin = min;
+    m_ptMax = max;
+    m_ptResolution = res;
     if (origin != nullptr)
         *origin = {0, 0, 0};
     if (range != nullptr)
@@ -199,7 +209,10 @@ BOOL CKb90VekUsb::ReadPosition(_tagKB90POINT* point) {
     BYTE reply[12];
     if (!ExecGet(KB90_POSITION, reply, sizeof(reply)))
         return FALSE;
-    *point = ReadPoint(reply);
+    const _tagKB90POINT read = ReadPoint(reply);
+    if (!IsReadablePoint(read))
+        return FALSE;
+    *point = read;
     return TRUE;
 }
 
@@ -256,13 +269,16 @@ BOOL CKb90VekUsb::GetState(int* state, int* state2) {
     return ReadState(state, state2);
 }
 
-BOOL CKb90VekUsb::ReadLine(_tagKB90LINE* segment) {
+CKb90VekUsb::LineReply CKb90VekUsb::ReadLine(_tagKB90LINE* segment) {
     BYTE reply[24];
     if (!ExecGet(KB90_LINE, reply, sizeof(reply)))
-        return FALSE;
-    *segment = {ReadBE32(reply),      ReadBE32(reply + 4),  ReadBE32(reply + 8),
-                ReadBE32(reply + 12), ReadBE32(reply + 16), ReadBE32(reply + 20)};
-    return TRUE;
+        return LineReply::None;
+    const _tagKB90POINT start = ReadPoint(reply);
+    const _tagKB90POINT end = ReadPoint(reply + 12);
+    if (!IsReadablePoint(start) || !IsReadablePoint(end))
+        return LineReply::Unreadable;
+    *segment = {start.x, start.y, start.z, end.x, end.y, end.z};
+    return LineReply::Segment;
 }
 
 BOOL CKb90VekUsb::ResetStatus() {
@@ -306,7 +322,14 @@ BOOL CKb90VekUsb::ShowViewKeyMessage() {
 }
 
 _tagKB90POINT CKb90VekUsb::ToDevice(int x, int y, int z) const {
-    return {m_ptMin.x + m_nScaleXY * x, m_ptMin.y + m_nScaleXY * y, m_ptMin.z + m_nScaleZ * z};
+    // A point beyond an int's range lies outside every travel: it is kept at
+    // the end of the range, where IsInTravel refuses it.
+    auto axis = [](int32_t min, int16_t scale, int logical) {
+        const int64_t device = min + static_cast<int64_t>(scale) * logical;
+        return static_cast<int32_t>(std::clamp<int64_t>(device, INT32_MIN, INT32_MAX));
+    };
+    return {axis(m_ptMin.x, m_nScaleXY, x), axis(m_ptMin.y, m_nScaleXY, y),
+            axis(m_ptMin.z, m_nScaleZ, z)};
 }
 
 _tagKB90POINT CKb90VekUsb::ToLogical(const _tagKB90POINT& device) const {

@@ -44,10 +44,13 @@ public:
     // The IEEE 1284 device identifier as a NUL-terminated text of at most
     // size - 1 bytes; returns the bytes received (0 on failure).
     int GetDeviceId(char* buffer, int size);
-    // Reads the travel limits and resolution; outputs in logical units.
+    // Reads the travel limits and resolution; outputs in logical units. FALSE
+    // (nothing kept) for a reply that cannot be read: a coordinate beyond
+    // KB90_MAX_COORDINATE, a minimum above its maximum, a negative resolution.
     BOOL GetDeviceInfo(_tagKB90POINT* origin, _tagKB90POINT* range, _tagKB90POINT* resolution);
-    BOOL ReadPosition(_tagKB90POINT* point); // device units
-    BOOL GetPosition(_tagKB90POINT* point);  // logical units
+    // Device units; FALSE for a coordinate beyond KB90_MAX_COORDINATE.
+    BOOL ReadPosition(_tagKB90POINT* point);
+    BOOL GetPosition(_tagKB90POINT* point); // logical units
     // Grid pitch (logical) and z step of the sweeps; refused while a worker
     // runs, when the pitch is not positive or too large for the head, or the
     // z step exceeds MAX_DROP.
@@ -82,6 +85,9 @@ public:
     // How long a request may report "busy" and a motion may run before the
     // head counts as not answering (ms).
     void SetWaitLimits(DWORD commandMs, DWORD motionMs);
+    // How long the head is left alone between two polls of its command
+    // status or machine state (ms; 10 unless set).
+    void SetPollInterval(DWORD ms) { m_nPollMs = ms; }
     DWORD GetMotionLimit() const { return m_nMotionLimitMs; }
 
 private:
@@ -91,7 +97,11 @@ private:
     BOOL ExecSet(BYTE request, WORD value, const BYTE* data, DWORD length);
     BOOL WaitForUsbReady(BYTE request, WORD value, DWORD length);
     BOOL WaitForReady(std::vector<_tagKB90LINE>* segments);
-    BOOL ReadLine(_tagKB90LINE* segment);
+    // One queued segment: None when the head sends none (the request failed
+    // or came back short), Unreadable when a coordinate lies beyond
+    // KB90_MAX_COORDINATE.
+    enum class LineReply { Segment, None, Unreadable };
+    LineReply ReadLine(_tagKB90LINE* segment);
     BOOL ResetStatus();
     BOOL PulseControl();
     BOOL SetScanWindow(const _tagKB90POINT& first, const _tagKB90POINT& second);
@@ -140,4 +150,5 @@ private:
     int m_nSweepsLeft = 0;
     DWORD m_nCommandLimitMs = 10000;
     DWORD m_nMotionLimitMs = 300000;
+    DWORD m_nPollMs = 10;
 };

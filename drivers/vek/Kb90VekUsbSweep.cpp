@@ -154,15 +154,22 @@ BOOL CKb90VekUsb::GetLinePoints(const _tagKB90LINE& segment,
             points.push_back(start);
         return TRUE;
     }
-    if (from < to) {
-        for (int64_t g = low; g <= high; g += pitch)
-            if (g >= from && g <= to)
+    if (from != to) {
+        // The grid values low + k x pitch inside both the window and the
+        // segment, in the segment's direction; only those are visited, so
+        // that a wide window costs nothing.
+        const int64_t lo = std::max(low, std::min(from, to));
+        const int64_t hi = std::min(high, std::max(from, to));
+        if (lo > hi)
+            return TRUE;
+        const int64_t first = low + (lo - low + pitch - 1) / pitch * pitch;
+        const int64_t last = low + (hi - low) / pitch * pitch;
+        if (from < to) {
+            for (int64_t g = first; g <= last; g += pitch)
                 points.push_back(at(g));
-    } else if (from > to) {
-        if (high >= low) {
-            for (int64_t g = low + pitch * ((high - low) / pitch); g >= low; g -= pitch)
-                if (g >= to && g <= from)
-                    points.push_back(at(g));
+        } else {
+            for (int64_t g = last; g >= first; g -= pitch)
+                points.push_back(at(g));
         }
     } else {
         const int64_t targetCoord = onX ? m_ptTarget.x : m_ptTarget.y;

@@ -52,6 +52,20 @@ inline void WritePoint(BYTE* p, const _tagKB90POINT& point) {
     WriteBE32(p + 8, point.z);
 }
 
+// Largest magnitude of a coordinate the head may report (device units): far
+// beyond any head's travel, and small enough that the driver's sums,
+// differences and scalings of coordinates stay within an int. A reply that
+// holds a coordinate beyond it cannot be read.
+constexpr int32_t KB90_MAX_COORDINATE = 1 << 28;
+
+inline bool IsReadableCoordinate(int32_t value) {
+    return value >= -KB90_MAX_COORDINATE && value <= KB90_MAX_COORDINATE;
+}
+
+inline bool IsReadablePoint(const _tagKB90POINT& p) {
+    return IsReadableCoordinate(p.x) && IsReadableCoordinate(p.y) && IsReadableCoordinate(p.z);
+}
+
 inline bool SamePoint(const _tagKB90POINT& a, const _tagKB90POINT& b) {
     return a.x == b.x && a.y == b.y && a.z == b.z;
 }

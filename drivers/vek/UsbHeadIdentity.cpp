@@ -2,10 +2,10 @@
 
 #include "drivers/framework/MachineInfo.h"
 #include "platform/core/files/FileFind.h"
+#include "platform/core/strings/DecimalScan.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -54,8 +54,10 @@ BOOL UsbFirmVersionOf(const char* deviceId, CFirmVersion& record) {
         return FALSE;
     std::memset(record.szModel, 0, sizeof(record.szModel));
     std::strncpy(record.szModel, identity.strModel, CFirmVersion::MODEL_SIZE - 1);
+    // A version that cannot be read (none, or beyond an int's range) is -1.
+    const char* text = identity.strVersion;
     int version = -1;
-    if (std::sscanf(identity.strVersion, "%d", &version) != 1)
+    if (ScanDecimal(text, version) != DecimalScan::Read)
         version = -1;
     record.nVersion = version;
     return TRUE;

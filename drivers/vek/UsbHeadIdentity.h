@@ -18,8 +18,8 @@ struct UsbHeadIdentity {
 UsbHeadIdentity ParseUsbDeviceId(const char* deviceId);
 
 // The firmware record of a device identifier: the model name and the version
-// read as a number. FALSE (record untouched) when the identifier names no
-// model.
+// read as "%d" reads it (-1 when it holds no number or one beyond an int's
+// range). FALSE (record untouched) when the identifier names no model.
 BOOL UsbFirmVersionOf(const char* deviceId, CFirmVersion& record);
 
 // The firmware text "V<version> <model>" of a device identifier; empty when

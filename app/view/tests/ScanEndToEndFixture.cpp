@@ -47,8 +47,8 @@ void ScanEndToEndFixture::Connect(const tagSCAN_AREA& area, VekSimConfig config)
     ASSERT_NE(dynamic_cast<CVEKDrvIf*>(DrvIf()), nullptr);
 }
 
-void ScanEndToEndFixture::ConnectQrn(const tagSCAN_AREA& area) {
-    m_qrnSim = std::make_unique<CQrnSimulator>();
+void ScanEndToEndFixture::ConnectQrn(const tagSCAN_AREA& area, QrnSimConfig config) {
+    m_qrnSim = std::make_unique<CQrnSimulator>(config);
     ASSERT_TRUE(m_qrnSim->Start());
     ConnectTo(m_qrnSim->SlavePath(), area);
     ASSERT_NE(dynamic_cast<CQRNDrvIf*>(DrvIf()), nullptr);

@@ -29,7 +29,7 @@ protected:
     // callbacks' target; the driver keeps the area as its mode-0 block.
     void Connect(const tagSCAN_AREA& area, VekSimConfig config = {});
     // The same with the family-QRN machine.
-    void ConnectQrn(const tagSCAN_AREA& area);
+    void ConnectQrn(const tagSCAN_AREA& area, QrnSimConfig config = {});
     // The connected interface.
     CSkavoBaseDrvIf* DrvIf() const;
     // Once the library's dialog is up (a window with the button and the

@@ -2,19 +2,13 @@
 // file of a model, found beside the driver library as a machine without a
 // built-in library is.
 #include "drivers/framework/MachineInfo.h"
-#include "platform/core/MessageBox.h"
 #include "platform/core/fuzz/FuzzInputFile.h"
+#include "platform/core/fuzz/SilentMessageBoxes.h"
 
 #include <cstddef>
 #include <cstdint>
 
 namespace {
-
-// Message boxes answer at once and show nothing.
-class SilentMessageBox : public IMessageBoxService {
-public:
-    int Show(HWND, const CString&, const CString&, UINT, UINT) override { return IDOK; }
-};
 
 // Libraries are looked for in the fuzz target's private folder.
 class CFuzzMachineInfo : public CMachineInfoBase {
@@ -28,9 +22,7 @@ protected:
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static SilentMessageBox silent;
-    static IMessageBoxService* const installed = IMessageBoxService::Install(&silent);
-    (void)installed;
+    SilenceMessageBoxes();
     WriteFuzzFile("FUZZ-1.lib", data, size);
     CFuzzMachineInfo machines;
     machines.Load("FUZZ-1");

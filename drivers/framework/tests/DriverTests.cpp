@@ -54,12 +54,46 @@ TEST(FirmVersionText, ParsedAnswers) {
     EXPECT_EQ(longName.nVersion, 7);
 }
 
+// A version or number an int cannot hold makes the answer unreadable: the
+// default model, and the version the record had (-1 for a new one).
+TEST(FirmVersionText, NumbersBeyondAnIntAreUnreadable) {
+    struct Case {
+        const char* answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"V30000000.0 M", "V-1 VEK-7"},    {"V21474836.47 M", "V2147483647 M"},
+        {"V21474836.48 M", "V-1 VEK-7"},   {"V-21474836.48 M", "V-2147483552 M"},
+        {"V-21474836.-49 M", "V-1 VEK-7"}, {"V1.2147483648 M", "V-1 VEK-7"},
+        {"V1.2147483648", "V-1 VEK-7"},    {"V2147483647 M", "V2147483647 M"},
+        {"V2147483648 M", "V-1 VEK-7"},    {"V-2147483648", "V-2147483648 VEK-7"},
+        {"V-2147483649", "V-1 VEK-7"},     {"V99999999999999999999.5 M", "V-1 VEK-7"},
+    };
+    for (const Case& c : cases) {
+        CFirmVersion record;
+        ParseFirmVersion(c.answer, reinterpret_cast<intptr_t>(&record));
+        EXPECT_STREQ(record.Format(), c.text) << c.answer;
+    }
+    CFirmVersion known;
+    known.nVersion = 105;
+    ParseFirmVersion("V2147483648 VEK-8", reinterpret_cast<intptr_t>(&known));
+    EXPECT_STREQ(known.Format(), "V105 VEK-7");
+}
+
 TEST(FirmVersionText, DriverVersionNumber) {
     EXPECT_EQ(ParseDrvVersion("1, 0, 8, 0"), 108);
     EXPECT_EQ(ParseDrvVersion("3,1,2,9"), 312);
     EXPECT_EQ(ParseDrvVersion("1, 0, 8"), 0);
     EXPECT_EQ(ParseDrvVersion(""), 0);
     EXPECT_EQ(ParseDrvVersion(nullptr), 0);
+    // Numbers or a result beyond an int's range give 0, as an unreadable
+    // version block does.
+    EXPECT_EQ(ParseDrvVersion("21474836, 4, 7, 0"), 2147483647);
+    EXPECT_EQ(ParseDrvVersion("21474836, 4, 8, 0"), 0);
+    EXPECT_EQ(ParseDrvVersion("-21474836, -4, -8, 0"), -2147483647 - 1);
+    EXPECT_EQ(ParseDrvVersion("-21474836, -4, -9, 0"), 0);
+    EXPECT_EQ(ParseDrvVersion("1, 0, 8, 2147483648"), 0);
+    EXPECT_EQ(ParseDrvVersion("99999999999, 0, 8, 0"), 0);
 }
 
 class RecordingCmd : public CFirmCmdBase {

@@ -10,7 +10,8 @@
 
 namespace {
 
-// The line is the given bytes; every wait ends at once.
+// The line is the given bytes, in parts; every wait ends at once, and a
+// stall is one read that gets nothing.
 class CBytesReaderPort : public IQRNReaderPort {
 public:
     CBytesReaderPort(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
@@ -19,8 +20,12 @@ public:
         if (m_ended)
             return READ_STOPPED;
         if (m_partLeft == 0 && m_at < m_size) {
-            // The first byte of a part gives the part's length.
-            m_partLeft = static_cast<size_t>(m_data[m_at++] % 64 + 1);
+            // The first byte of a part gives the part's length, and with its
+            // top bit a stall before it: this read gets nothing.
+            const BYTE lead = m_data[m_at++];
+            m_partLeft = static_cast<size_t>((lead & ~QRN_FUZZ_STALL) + 1);
+            if (lead & QRN_FUZZ_STALL)
+                return 0;
         }
         const size_t take =
             std::min<size_t>({m_partLeft, m_size - m_at, static_cast<size_t>(std::max(n, 0))});

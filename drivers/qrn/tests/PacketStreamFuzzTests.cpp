@@ -60,6 +60,30 @@ std::vector<uint8_t> InParts(const std::vector<uint8_t>& stream, std::mt19937& r
     return out;
 }
 
+// Cuts the stream into parts as InParts does, but with a stall in the
+// middle of each of the packets at the given offsets: the stream's bytes up
+// to the offset, the stall, then the machine's status reply as a part of its
+// own, then the rest of the stream.
+std::vector<uint8_t> InPartsWithStalls(const std::vector<uint8_t>& stream, std::mt19937& rng,
+                                       const std::vector<size_t>& stallsAt,
+                                       const std::string& reply) {
+    std::vector<uint8_t> out;
+    size_t at = 0;
+    for (size_t stall : stallsAt) {
+        const std::vector<uint8_t> before(stream.begin() + static_cast<std::ptrdiff_t>(at),
+                                          stream.begin() + static_cast<std::ptrdiff_t>(stall));
+        const std::vector<uint8_t> parts = InParts(before, rng);
+        out.insert(out.end(), parts.begin(), parts.end());
+        out.push_back(static_cast<uint8_t>(QRN_FUZZ_STALL | (reply.size() - 1)));
+        out.insert(out.end(), reply.begin(), reply.end());
+        at = stall;
+    }
+    const std::vector<uint8_t> rest(stream.begin() + static_cast<std::ptrdiff_t>(at), stream.end());
+    const std::vector<uint8_t> parts = InParts(rest, rng);
+    out.insert(out.end(), parts.begin(), parts.end());
+    return out;
+}
+
 void Damage(std::vector<uint8_t>& stream, std::mt19937& rng) {
     static const std::vector<std::string> replies = {"1;", "2;",           "8;", "32;",
                                                      "4;", "99999999999;", "12", ";"};
@@ -111,6 +135,39 @@ TEST(QRNPacketStreamFuzz, UndamagedPassesAreReadWhole) {
         // Some point comes out of every readable pass; the count is checked
         // against the machine's in the port tests.
         EXPECT_GT(ReadQRNStreamFromBytes(input.data(), input.size()), 0u) << "run " << run;
+    }
+}
+
+// A stall in the middle of a packet, answered with a status that lets the
+// pass go on ("1;" busy, "2;" end of data), is bridged by the
+// resynchronisation: the rest of the packet completes it and every point of
+// the pass still comes out. A stall answered "32;" (ready) ends the pass
+// there.
+TEST(QRNPacketStreamFuzz, StallsInsideAPacketAreResynchronised) {
+    std::mt19937 rng(66);
+    for (int run = 0; run < 100; ++run) {
+        std::vector<uint8_t> sizeBytes;
+        std::string pass;
+        const std::vector<uint8_t> stream = PassBytes(rng, sizeBytes, &pass);
+        SCOPED_TRACE(pass);
+        const size_t packetSize = sizeBytes[0] | sizeBytes[1] << 8;
+        const size_t packets = stream.size() / packetSize;
+        std::vector<size_t> stallsAt;
+        for (size_t packet = 0; packet < packets; packet += 1 + rng() % 3)
+            stallsAt.push_back(packet * packetSize + 1 + rng() % (packetSize - 1));
+        const std::vector<uint8_t> whole = Input(sizeBytes, InParts(stream, rng));
+        const size_t points = ReadQRNStreamFromBytes(whole.data(), whole.size());
+        ASSERT_GT(points, 0u) << "run " << run;
+        for (const char* reply : {"1;", "2;"}) {
+            const std::vector<uint8_t> stalled =
+                Input(sizeBytes, InPartsWithStalls(stream, rng, stallsAt, reply));
+            EXPECT_EQ(ReadQRNStreamFromBytes(stalled.data(), stalled.size()), points)
+                << "run " << run << ", reply " << reply << ", " << stallsAt.size() << " stalls";
+        }
+        // Ready: the machine ended the pass at the first stall.
+        const std::vector<uint8_t> ended =
+            Input(sizeBytes, InPartsWithStalls(stream, rng, {stallsAt.back()}, "32;"));
+        EXPECT_LT(ReadQRNStreamFromBytes(ended.data(), ended.size()), points) << "run " << run;
     }
 }
 

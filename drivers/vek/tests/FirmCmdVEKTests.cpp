@@ -19,6 +19,16 @@ protected:
     }
     // What the machine received within a short time.
     std::string Heard() { return m_device.ReadUpTo(4096, 200); }
+    // QuerySensorPos while the machine answers "A;" with the reply.
+    BOOL QueryAnswered(const char* reply, int xyz[3]) {
+        std::thread machine([this, reply] {
+            if (m_device.ReadUpTo(2, 2000) == "A;")
+                m_device.Write(reply);
+        });
+        const BOOL result = m_cmd.QuerySensorPos(xyz);
+        machine.join();
+        return result;
+    }
 
     CPseudoTerminal m_device;
     CIOPortVEK m_port;
@@ -89,16 +99,48 @@ TEST_F(FirmCmdOnPty, MoveLimitAndTracingOpenAClosedPortAndCloseItAgain) {
 
 TEST_F(FirmCmdOnPty, SensorPositionIsReadFromTheReply) {
     ASSERT_TRUE(m_port.Open());
-    std::thread machine([this] {
-        if (m_device.ReadUpTo(2, 2000) == "A;")
-            m_device.Write("120,-4,77;");
-    });
     int xyz[3] = {0, 0, 0};
-    EXPECT_TRUE(m_cmd.QuerySensorPos(xyz));
-    machine.join();
+    EXPECT_TRUE(QueryAnswered("120,-4,77;", xyz));
     EXPECT_EQ(xyz[0], 120);
     EXPECT_EQ(xyz[1], -4);
     EXPECT_EQ(xyz[2], 77);
+}
+
+TEST_F(FirmCmdOnPty, ASensorPositionBeyondAnIntIsNoPosition) {
+    ASSERT_TRUE(m_port.Open());
+    int xyz[3] = {5, 6, 7};
+    EXPECT_FALSE(QueryAnswered("120,-4,2147483648;", xyz));
+    EXPECT_EQ(xyz[2], 7) << "nothing stored";
+}
+
+TEST(SensorPositionReply, ReadAsThreeNumbersSeparatedByCommas) {
+    struct Case {
+        const char* reply;
+        bool read;
+        int x, y, z;
+    };
+    const Case cases[] = {
+        {"120,-4,77", true, 120, -4, 77},
+        {" 1, +2,\t3 trailing", true, 1, 2, 3},
+        {"2147483647,-2147483648,0", true, 2147483647, -2147483647 - 1, 0},
+        {"2147483648,0,0", false, 0, 0, 0},
+        {"0,-2147483649,0", false, 0, 0, 0},
+        {"1,2,99999999999999999999", false, 0, 0, 0},
+        {"1,2", false, 0, 0, 0},
+        {"1 ,2,3", false, 0, 0, 0},
+        {"", false, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        int xyz[3] = {9, 9, 9};
+        EXPECT_EQ(CFirmCmdVEK::ParseSensorPos(c.reply, xyz) != FALSE, c.read) << c.reply;
+        if (c.read) {
+            EXPECT_EQ(xyz[0], c.x) << c.reply;
+            EXPECT_EQ(xyz[1], c.y) << c.reply;
+            EXPECT_EQ(xyz[2], c.z) << c.reply;
+        } else {
+            EXPECT_EQ(xyz[0], 9) << c.reply << ": nothing stored";
+        }
+    }
 }
 
 } // namespace

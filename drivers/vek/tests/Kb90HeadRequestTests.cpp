@@ -110,6 +110,86 @@ TEST_F(Kb90HeadTest, RepliesAreReadBigEndianAndConverted) {
     EXPECT_EQ(state2, 0);
 }
 
+// Coordinates the driver could not add, subtract or scale without leaving
+// an int are no head's: such a reply is unreadable, and nothing of it is
+// kept.
+TEST_F(Kb90HeadTest, CoordinatesBeyondTheLimitCannotBeRead) {
+    constexpr int32_t kLimit = KB90_MAX_COORDINATE;
+    struct PositionCase {
+        _tagKB90POINT position;
+        bool readable;
+    };
+    const PositionCase positions[] = {
+        {{kLimit, -kLimit, 0}, true},
+        {{kLimit + 1, 0, 0}, false},
+        {{0, -kLimit - 1, 0}, false},
+        {{0, 0, INT32_MIN}, false},
+        {{INT32_MAX, INT32_MAX, INT32_MAX}, false},
+    };
+    for (const PositionCase& c : positions) {
+        m_fake->SetPosition(c.position);
+        _tagKB90POINT read{7, 7, 7};
+        EXPECT_EQ(m_head->ReadPosition(&read) != FALSE, c.readable)
+            << c.position.x << "," << c.position.y << "," << c.position.z;
+        EXPECT_EQ(m_head->GetPosition(&read) != FALSE, c.readable);
+        if (!c.readable) {
+            EXPECT_EQ(read.x, 7) << "nothing stored";
+        }
+    }
+
+    struct TravelCase {
+        const char* what;
+        _tagKB90POINT min, max, resolution;
+        bool readable;
+    };
+    const TravelCase travels[] = {
+        {"at the limits",
+         {-kLimit, -kLimit, -kLimit},
+         {kLimit, kLimit, kLimit},
+         {0, 1, kLimit},
+         true},
+        {"minimum beyond", {-kLimit - 1, 0, 0}, {10, 10, 10}, {1, 1, 1}, false},
+        {"maximum beyond", {0, 0, 0}, {10, 10, INT32_MAX}, {1, 1, 1}, false},
+        {"resolution beyond", {0, 0, 0}, {10, 10, 10}, {1, kLimit + 1, 1}, false},
+        {"negative resolution", {0, 0, 0}, {10, 10, 10}, {1, 1, -1}, false},
+        {"minimum above maximum", {0, 11, 0}, {10, 10, 10}, {1, 1, 1}, false},
+        {"whole int range",
+         {INT32_MIN, INT32_MIN, INT32_MIN},
+         {INT32_MAX, INT32_MAX, INT32_MAX},
+         {1, 1, 1},
+         false},
+    };
+    for (const TravelCase& c : travels) {
+        m_fake->SetTravel(c.min, c.max, c.resolution);
+        _tagKB90POINT origin{}, range{-1, -1, -1}, resolution{};
+        EXPECT_EQ(m_head->GetDeviceInfo(&origin, &range, &resolution) != FALSE, c.readable)
+            << c.what;
+        if (!c.readable) {
+            EXPECT_EQ(range.x, -1) << c.what << ": nothing stored";
+        }
+    }
+    // A refused travel keeps the one read before: logical 0 still lies at
+    // the last readable minimum.
+    m_fake->SetTravel(kMin, kMax, kResolution);
+    ASSERT_TRUE(m_head->GetDeviceInfo(nullptr, nullptr, nullptr));
+    m_fake->SetTravel({0, 11, 0}, {10, 10, 10}, kResolution);
+    EXPECT_FALSE(m_head->GetDeviceInfo(nullptr, nullptr, nullptr));
+    m_fake->SetPosition({kMin.x + 8, kMin.y + 4, 5});
+    _tagKB90POINT logical;
+    ASSERT_TRUE(m_head->GetPosition(&logical));
+    EXPECT_EQ(logical.x, 4);
+    EXPECT_EQ(logical.y, 2);
+}
+
+TEST_F(Kb90HeadTest, ATargetBeyondAnIntIsOutsideTheTravel) {
+    m_fake->ClearRequests();
+    EXPECT_FALSE(m_head->MoveToAsync(INT32_MAX, 0, 0));
+    EXPECT_FALSE(m_head->MoveToAsync(0, INT32_MIN, 0));
+    EXPECT_FALSE(m_head->MoveToAsync(0, 0, INT32_MAX));
+    EXPECT_FALSE(m_head->IsWorkerRunning());
+    EXPECT_TRUE(m_fake->RequestsOf(KB90_MOVE).empty());
+}
+
 TEST_F(Kb90HeadTest, ShortRepliesAndWrongEchoesFail) {
     _tagKB90POINT p;
     m_fake->SetShortReply(KB90_POSITION);

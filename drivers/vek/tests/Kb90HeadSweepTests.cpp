@@ -161,6 +161,19 @@ TEST_F(Kb90HeadTest, AHeadThatKeepsReportingContactsIsFollowedOnlySoDeep) {
     EXPECT_EQ(state, KB90_STATE_FAILED) << "the unfinished sweep is not reported as done";
 }
 
+TEST_F(Kb90HeadTest, ASegmentBeyondTheCoordinateLimitFailsTheSweep) {
+    UseZeroOrigin();
+    ASSERT_TRUE(m_head->SetPitch(2, 1, FALSE));
+    m_fake->SetPosition({0, 0, 2000});
+    // A good segment, then one whose end no head can report.
+    m_fake->QueueSweep({{0, 0, 1900, 12, 0, 1800}, {0, 0, 1900, KB90_MAX_COORDINATE + 1, 0, 1800}});
+    ASSERT_TRUE(m_head->ScanToAsync(10, 0, 1800));
+    ASSERT_TRUE(WaitForWorker());
+    int state = 0, state2 = 0;
+    ASSERT_TRUE(m_head->GetState(&state, &state2));
+    EXPECT_EQ(state, KB90_STATE_FAILED) << "not a sweep that ended with its first segment";
+}
+
 TEST_F(Kb90HeadTest, AMotionThatNeverEndsFailsWithinTheLimit) {
     m_head->SetWaitLimits(300, 400);
     m_fake->SetStuckMoving(true);

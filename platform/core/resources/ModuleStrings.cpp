@@ -124,15 +124,35 @@ std::vector<std::string> CModuleStrings::CheckNamedIds(std::span<const CStringId
     return problems;
 }
 
+namespace {
+
+// The strings read so far, by module name.
+struct StringsCache {
+    std::mutex lock;
+    std::map<std::string, std::unique_ptr<CModuleStrings>> modules;
+};
+
+StringsCache& Cache() {
+    static StringsCache cache;
+    return cache;
+}
+
+} // namespace
+
 const CModuleStrings& GetModuleStrings(const std::string& module) {
-    static std::mutex lock;
-    static std::map<std::string, std::unique_ptr<CModuleStrings>> cache;
-    std::lock_guard<std::mutex> guard(lock);
-    auto& entry = cache[module];
+    StringsCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    auto& entry = cache.modules[module];
     if (!entry) {
         entry = std::make_unique<CModuleStrings>(module);
     }
     return *entry;
+}
+
+void ForgetModuleStrings(const std::string& module) {
+    StringsCache& cache = Cache();
+    std::lock_guard<std::mutex> guard(cache.lock);
+    cache.modules.erase(module);
 }
 
 static bool LookupInModule(const std::string& module, const std::string& language, UINT id,

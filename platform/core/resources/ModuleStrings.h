@@ -41,8 +41,12 @@ private:
     std::vector<std::string> m_problems;
 };
 
-// The module's strings, read once and kept for the life of the process.
+// The module's strings, read once and kept until the module is forgotten
+// (for the life of the process, unless it is a resource pack that is freed).
 const CModuleStrings& GetModuleStrings(const std::string& module);
+// Drops the module's strings read so far, for a module whose resources are
+// gone; a reference GetModuleStrings gave for it must not be used after.
+void ForgetModuleStrings(const std::string& module);
 
 // The text of the id in the module: its table of the language, else its
 // English table, else the same in the framework module. False when none has it.

@@ -1,6 +1,7 @@
 // Resource packs read from folders into memory and registered as modules.
 #include "platform/core/resources/ResourcePack.h"
 
+#include "platform/core/resources/ModuleStrings.h"
 #include "platform/core/resources/Resources.h"
 
 #include <dirent.h>
@@ -98,7 +99,8 @@ std::string LoadResourcePack(const std::string& folder, const std::string& baseN
     }
     PackStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
-    // A fresh name for every pack: a module's strings are cached by its name.
+    // A fresh name for every pack, so that nothing read of an earlier pack
+    // of the same folder is taken for this one's.
     const std::string module = baseName + "#" + std::to_string(++store.nextNumber);
     const CResourceModuleRegistration registration(module.c_str(), pack->files.data(),
                                                    pack->files.size(), false);
@@ -108,6 +110,7 @@ std::string LoadResourcePack(const std::string& folder, const std::string& baseN
 
 void FreeResourcePack(const std::string& module) {
     ForgetResourceModule(module.c_str());
+    ForgetModuleStrings(module);
     PackStore& store = Store();
     std::lock_guard<std::mutex> guard(store.lock);
     store.packs.erase(module);

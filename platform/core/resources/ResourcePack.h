@@ -13,13 +13,12 @@
 // name starts with baseName. Returns that module's name, or empty when the
 // folder is missing, empty, unreadable or too large.
 std::string LoadResourcePack(const std::string& folder, const std::string& baseName);
-// Unregisters a pack's module and frees its files; the module must not be the
-// current resource module any more.
+// Unregisters a pack's module, frees its files and drops the strings read of
+// it; the module must not be the current resource module any more.
 void FreeResourcePack(const std::string& module);
 
 // Removes a module's files from the resource registry (Resources.cpp); the
-// registry side of freeing a pack. The module's strings stay cached under its
-// name, which is why every pack gets a name of its own.
+// registry side of freeing a pack.
 void ForgetResourceModule(const char* module);
 
 // Limits of a pack.

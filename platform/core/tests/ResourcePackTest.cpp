@@ -2,6 +2,7 @@
 // through the module, limits refused, and a freed pack gone.
 #include "platform/core/resources/ResourcePack.h"
 #include "TempFolder.h"
+#include "platform/core/resources/ModuleStrings.h"
 #include "platform/core/resources/Resources.h"
 #include "platform/core/strings/String.h"
 
@@ -56,6 +57,18 @@ TEST(ResourcePack, EveryLoadGetsAFreshModuleName) {
     ASSERT_TRUE(text.LoadString(108));
     EXPECT_EQ(std::string(text), "Two") << "the second pack's own text, not a cached one";
     FreeResourcePack(second);
+}
+
+TEST(ResourcePack, AFreedPackLeavesNoStringsBehind) {
+    TempFolder folder;
+    WriteText(folder.Path("pack/strings/app.en.txt"), "108 \"Kept?\"\n");
+    const std::string module = LoadResourcePack(folder.Path("pack"), "Pack");
+    ASSERT_FALSE(module.empty());
+    ASSERT_NE(GetModuleStrings(module).GetTable("en"), nullptr);
+    FreeResourcePack(module);
+    // Read again: the module has no files any more, so no table either.
+    EXPECT_EQ(GetModuleStrings(module).GetTable("en"), nullptr);
+    ForgetModuleStrings(module);
 }
 
 TEST(ResourcePack, MissingEmptyOrOversizedFoldersAreRefused) {
