@@ -6,7 +6,6 @@
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
 #include "app/scanlist/ObjListDlg.h"
-#include "app/shell/AppStrings.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DesktopFileTypes.h"
 #include "app/shell/DriverCallbacks.h"
@@ -17,16 +16,19 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "drvclient/SkavoBaseDrvIf.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/resources/ResourcePack.h"
 #include "platform/core/resources/Resources.h"
 #include "platform/core/settings/SettingsStore.h"
 #include "platform/core/strings/PathSplit.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/Module.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/FileDialogFolders.h"
 #include "platform/ui/dialogs/HtmlHelp.h"
 #include "platform/ui/frames/View.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 
@@ -38,8 +40,6 @@ constexpr LPCTSTR FOLDER_SECTION = "Folder";
 constexpr UINT ID_APP_ABOUT = 57664;
 constexpr UINT ID_HELP_CONTENTS = 57666;
 constexpr UINT ID_FILE_PREFERENCES = 32777;
-constexpr UINT AFX_IDS_OPENFILE = 61440;  // "Open"
-constexpr UINT AFX_IDS_ALLFILTER = 61442; // "All Files (*.*)"
 constexpr size_t PRINT_AREA_BYTES = 16;
 constexpr int MODE_INFO_BYTES = 80; // the part of a mode's record the program reads
 // The resource module a language pack is loaded as.
@@ -162,14 +162,14 @@ void CSkavoApp::UseLanguagePack(const CString& programPath) {
     const std::string folder = !m_strLanguagePackPath.empty()
                                    ? m_strLanguagePackPath
                                    : std::string(LanguagePackPath(programPath));
-    const CString own = LoadAppString(IDS_RESOURCE_SIGNATURE);
+    const CString own = LoadStringResource(IDS_RESOURCE_SIGNATURE);
     const std::string module = LoadResourcePack(folder, LANGUAGE_PACK_MODULE);
     if (module.empty())
         return;
     CString packed;
     {
         CResourceModuleScope scope(module.c_str());
-        packed = LoadAppString(IDS_RESOURCE_SIGNATURE);
+        packed = LoadStringResource(IDS_RESOURCE_SIGNATURE);
     }
     if (own.IsEmpty() || packed != own) {
         FreeResourcePack(module);
@@ -268,7 +268,7 @@ void CSkavoApp::OnHelpContents() {
 }
 
 void CSkavoApp::OnFileOpen() {
-    CString filter = LoadAppString(IDS_OPEN_FILTER);
+    CString filter = LoadStringResource(IDS_OPEN_FILTER);
     CString all;
     all.LoadString(AFX_IDS_ALLFILTER);
     filter += all + "|*.*||";

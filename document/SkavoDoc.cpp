@@ -2,26 +2,17 @@
 
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
-#include "document/stream/StreamStrings.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/PathSplit.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <string>
 
 namespace {
-
-// "You cannot quit the program while scanning is in progress. ..."
-constexpr UINT IDS_CANNOT_QUIT_WHILE_SCANNING = 152;
-
-CString LoadDocString(UINT nID, const char* english) {
-    CString text;
-    if (!text.LoadString(nID))
-        text = english;
-    return text;
-}
 
 CPreference& Preferences() {
     return GetDocumentHost().GetPreference();
@@ -106,12 +97,12 @@ BOOL CSkavoDoc::OnOpenDocument(LPCTSTR path) {
         const CString count = std::to_string(linesKept).c_str();
         const LPCTSTR texts[] = {droppedFrom, count};
         CString text;
-        AfxFormatStrings(text, LoadStreamString(IDS_FILE_ENDED_IN_LINE), texts, 2);
+        AfxFormatStrings(text, LoadStringResource(IDS_FILE_ENDED_IN_LINE), texts, 2);
         AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     } else if (noLines) {
-        AfxMessageBox(LoadStreamString(IDS_FILE_HAS_NO_LINES), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadStringResource(IDS_FILE_HAS_NO_LINES), MB_OK | MB_ICONEXCLAMATION);
     } else if (cut) {
-        AfxMessageBox(LoadStreamString(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadStringResource(IDS_FILE_ENDED_EARLY), MB_OK | MB_ICONEXCLAMATION);
     }
     if (cut && !noLines)
         SetModifiedFlag(TRUE);
@@ -127,10 +118,7 @@ void CSkavoDoc::ForgetOpenedFile() {
 
 BOOL CSkavoDoc::SaveModified() {
     if (GetDocumentHost().IsScanning()) {
-        AfxMessageBox(LoadDocString(IDS_CANNOT_QUIT_WHILE_SCANNING,
-                                    "You cannot quit the program while scanning is in "
-                                    "progress. Before quitting, stop scanning."),
-                      MB_OK);
+        AfxMessageBox(IDS_CANNOT_QUIT_WHILE_SCANNING, MB_OK);
         return FALSE;
     }
     return CDocument::SaveModified();

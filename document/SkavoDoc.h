@@ -187,8 +187,8 @@ public:
     // --- Scanning into the document (SkavoDocScan.cpp) ---
     // Scan start with the mode's record (its first 80 bytes) and parameters:
     // the firmware text, a new document when m_bNewDocOnScan is set, the
-    // scan objects, the memory check, the scan log and the title
-    // "Scanning(<port>)". FALSE: the scan is to be skipped (already reported).
+    // scan objects, the memory check, the scan log and the title (below).
+    // FALSE: the scan is to be skipped (already reported).
     BOOL BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam);
     // One scan line into the current object and the log, the logged line
     // handed to the operating system at once; the object that took it, or
@@ -207,6 +207,10 @@ public:
     // Steps of BeginScan: FALSE refuses the scan.
     BOOL CheckScanMemory(const tagSCANMODEINFO* pMode);
     BOOL OpenScanLog();
+    // The last step of BeginScan: the title and path name are kept for
+    // EndScan, the path name is emptied and the title becomes "Scanning" (in
+    // the user's language) with the "Port" preference in parentheses.
+    void ShowScanInTitle();
     // Closes and deletes an open scan log (a failing flush is reported).
     void CloseScanLog();
     // Deletes an open scan log without writing anything more to it.

@@ -17,6 +17,8 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -99,7 +101,7 @@ void CSkavoDoc::StoreProject(CArchive& ar) {
     ar << int32_t{0} << int32_t{0};
     if (hasObjects) {
         tagPROGRESS_TEXT text;
-        text.text = "Saving file...";
+        text.text = LoadStringResource(IDS_SAVING_FILE);
         text.cancelable = FALSE;
         WriteScanData(ar, TRUE, TRUE, text);
         ar << stream_tag::BEND;
@@ -205,7 +207,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     CScanObjectFactory factory;
     CProgress progress;
     tagPROGRESS_TEXT text;
-    text.text = "Importing file...";
+    text.text = LoadStringResource(IDS_IMPORTING_FILE);
     text.cancelable = FALSE;
     ScanObjectList objects;
     BOOL loaded = FALSE;

@@ -13,15 +13,16 @@
 #include "document/stream/VekLogFileIO.h"
 #include "document/undo/UndoParam.h"
 #include "drvclient/SkavoBaseDrvIf.h"
-#include "model/ModelStrings.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/resources/FrameworkStrings.h"
 #include "platform/core/strings/CLocale.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/MemoryStatus.h"
 #include "platform/core/threads/Wait.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -32,52 +33,11 @@
 
 namespace {
 
-constexpr UINT IDS_DISPDATA_WARNING = 137;
-constexpr UINT IDS_MEMORY_TOO_LOW = 141;
-constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
-constexpr UINT IDS_TRY_AGAIN = 168;
-constexpr UINT IDS_PORT_NOT_READY = 204;
-constexpr UINT IDS_MORE_LINES_THAN_AREA = 271;
-
 // Longest firmware text read from a driver, terminator included.
 constexpr int FIRMWARE_TEXT_LIMIT = 1024;
 // Longest port name taken into the scan log's file name.
 constexpr int LOG_PORT_NAME_LIMIT = 64;
 constexpr int FIRMWARE_TIMEOUT_MS = 2000;
-
-// The English text of a scan message, for a program without its string tables.
-const char* EnglishScanText(UINT nID) {
-    switch (nID) {
-    case IDS_DISPDATA_WARNING:
-        return "It is likely that the scanning time will greatly exceed the estimate. To make the "
-               "actual time match the estimated time more closely, clear the selection for "
-               "showing data during scanning.\nDo you want to scan with [Preferences] - [Show "
-               "data during scanning] turned off?";
-    case IDS_MEMORY_TOO_LOW:
-        return "Memory will be too low for scanning with this setting.\nResize the scanning area "
-               "smaller or make the scanning pitch larger.";
-    case IDS_CANNOT_COMMUNICATE:
-        return "Cannot communicate with present scanner.";
-    case IDS_TRY_AGAIN:
-        return "Try again?";
-    case IDS_PORT_NOT_READY:
-        return "Port not ready.\nPlease verify that the port is valid or is not in use by "
-               "another application.";
-    case IDS_MORE_LINES_THAN_AREA:
-        return "The scanner sent more lines than the scanning area holds.\nScanning was ended; the "
-               "lines of the area were kept.";
-    case AFX_IDS_UNTITLED:
-        return "Untitled";
-    default:
-        return "";
-    }
-}
-
-// The text of a scan message: the resource when there is one, else English.
-CString ScanText(UINT nID) {
-    CString text;
-    return text.LoadString(nID) ? text : CString(EnglishScanText(nID));
-}
 
 // The firmware text "<version> <machine>": split at its first blank, a
 // leading "V" dropped from the version. Without a blank both are empty.
@@ -140,13 +100,13 @@ void CSkavoDrvIfException::ReportError() const {
     CString text;
     switch (m_nCode) {
     case CSkavoDrvIfException::PORT_NOT_READY:
-        text = ScanText(IDS_PORT_NOT_READY);
+        text = LoadStringResource(IDS_PORT_NOT_READY);
         break;
     case CSkavoDrvIfException::NO_COMMUNICATION:
-        text = ScanText(IDS_CANNOT_COMMUNICATE);
+        text = LoadStringResource(IDS_CANNOT_COMMUNICATE);
         break;
     default:
-        text = LoadModelString(IDS_FILE_REQUIRED_NOT_FOUND);
+        text = LoadStringResource(IDS_FILE_REQUIRED_NOT_FOUND);
         text.Replace("%1", AfxGetAppName());
         break;
     }
@@ -169,7 +129,7 @@ BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pPa
             if (view != nullptr)
                 view->SetReady(TRUE);
             DeleteContents();
-            SetTitle(ScanText(AFX_IDS_UNTITLED));
+            SetTitle(LoadStringResource(AFX_IDS_UNTITLED));
             UpdateAllViews(nullptr, HINT_RECREATE_ALL);
             if (view != nullptr)
                 view->SetReady(FALSE);
@@ -187,10 +147,7 @@ BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pPa
             throw SCAN_START_FAILED;
         if (!OpenScanLog())
             throw SCAN_START_FAILED;
-        g_strTitleBeforeScan = GetTitle();
-        g_strPathBeforeScan = GetPathName();
-        CDocument::SetPathName("", FALSE);
-        SetTitle("Scanning(" + GetDocumentHost().GetPreference().GetPort() + ")");
+        ShowScanInTitle();
         return TRUE;
     } catch (CException* e) {
         ReportAndDelete(e);
@@ -209,7 +166,7 @@ BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CSt
     int length = pDrvIf->GetFirmVersion(nullptr, 0, FIRMWARE_TIMEOUT_MS);
     while (length <= 0) {
         const CString question =
-            ScanText(IDS_CANNOT_COMMUNICATE) + "\n\n" + ScanText(IDS_TRY_AGAIN);
+            LoadStringResource(IDS_CANNOT_COMMUNICATE) + "\n\n" + LoadStringResource(IDS_TRY_AGAIN);
         if (AfxMessageBox(question, MB_YESNO) != IDYES)
             return FALSE;
         PumpPendingMessages();
@@ -225,6 +182,14 @@ BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CSt
     return TRUE;
 }
 
+void CSkavoDoc::ShowScanInTitle() {
+    g_strTitleBeforeScan = GetTitle();
+    g_strPathBeforeScan = GetPathName();
+    CDocument::SetPathName("", FALSE);
+    SetTitle(LoadStringResource(IDS_SCANNING_TITLE) + "(" +
+             GetDocumentHost().GetPreference().GetPort() + ")");
+}
+
 BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {
     // Everything in 64 bits: the figures of a large machine exceed 32 bits.
     const int64_t need = m_pObjects->EstimateScanMemory();
@@ -234,7 +199,7 @@ BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {
     const uint64_t page = status.availPageFile / 1024 + (status.availPageFile % 1024 != 0 ? 1 : 0);
     const uint64_t needed = need > 0 ? static_cast<uint64_t>(need) : 0;
     if (needed >= phys + page) {
-        const CString text = ScanText(IDS_MEMORY_TOO_LOW);
+        const CString text = LoadStringResource(IDS_MEMORY_TOO_LOW);
         return AfxMessageBox(text, MB_OKCANCEL) == IDCANCEL ? FALSE : TRUE;
     }
     if (needed < phys)
@@ -248,7 +213,7 @@ BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {
     CSkavoBaseDrvIf* drvIf = ObtainDrvIf();
     if (drvIf == nullptr || !CDrvIfScanDriver(drvIf).IsFamilyQRN())
         return TRUE;
-    const CString text = ScanText(IDS_DISPDATA_WARNING);
+    const CString text = LoadStringResource(IDS_DISPDATA_WARNING);
     BOOL checked = FALSE;
     const int answer = ICheckedMessageBox::Current().Ask(text, &checked);
     host.SetAskDispData(!checked);
@@ -353,7 +318,7 @@ C3DObject* CSkavoDoc::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, BOOL
     }
     if (object == nullptr) {
         if (bScanComplete)
-            AfxMessageBox(ScanText(IDS_MORE_LINES_THAN_AREA), MB_OK | MB_ICONEXCLAMATION);
+            AfxMessageBox(LoadStringResource(IDS_MORE_LINES_THAN_AREA), MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
     m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
@@ -396,7 +361,7 @@ BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {
     m_pObjects->RebuildHierarchy();
     CloseScanLog();
     if (m_bNewDocOnScan) {
-        SetTitle(ScanText(AFX_IDS_UNTITLED));
+        SetTitle(LoadStringResource(AFX_IDS_UNTITLED));
     } else {
         CDocument::SetPathName(g_strPathBeforeScan, FALSE);
         SetTitle(g_strTitleBeforeScan);

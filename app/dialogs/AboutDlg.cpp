@@ -1,13 +1,14 @@
 #include "app/dialogs/AboutDlg.h"
 
-#include "app/shell/AppStrings.h"
 #include "app/shell/DriverConnection.h"
 #include "app/shell/VersionText.h"
 #include "drvclient/QRNDrvIf.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/threads/Thread.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/gdi/Icon.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
@@ -49,12 +50,12 @@ BOOL CAboutDlg::OnInitDialog() {
         SetDlgItemText(IDC_ABOUT_VERSION, FormatProgramVersion(ms, ls));
         SetDlgItemText(IDC_ABOUT_NOTICE, notice);
     }
-    const CString unknown = LoadAppString(IDS_UNKNOWN);
+    const CString unknown = LoadStringResource(IDS_UNKNOWN);
     SetDlgItemText(IDC_ABOUT_DRIVER, unknown);
     SetDlgItemText(IDC_ABOUT_FIRMWARE, unknown);
-    m_strNotAvailable = LoadAppString(IDS_NOT_AVAILABLE);
-    m_strNotFound = LoadAppString(IDS_NOT_FOUND);
-    m_strNoCommunication = LoadAppString(IDS_UNABLE_TO_COMMUNICATE);
+    m_strNotAvailable = LoadStringResource(IDS_NOT_AVAILABLE);
+    m_strNotFound = LoadStringResource(IDS_NOT_FOUND);
+    m_strNoCommunication = LoadStringResource(IDS_UNABLE_TO_COMMUNICATE);
     {
         std::lock_guard<std::mutex> lock(m_shared.mutex);
         m_shared.strDriver.clear();

@@ -1,11 +1,12 @@
 // The coordinate bar of the main view's coordinates mode.
 #include "app/dialogs/DispCoordDlgBar.h"
 
-#include "app/shell/AppStrings.h"
 #include "app/shell/CommandTable.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/windows/WindowExStyle.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cmath>
 
@@ -52,7 +53,7 @@ void CDispCoordDlgBar::ShowTriple(int firstId, const float values[3]) {
 }
 
 void CDispCoordDlgBar::ShowUnit() {
-    SetDlgItemText(IDC_COORD_UNIT, LoadAppString(m_bMetric ? IDS_UNIT_MM : IDS_UNIT_INCH));
+    SetDlgItemText(IDC_COORD_UNIT, LoadStringResource(m_bMetric ? IDS_UNIT_MM : IDS_UNIT_INCH));
 }
 
 void CDispCoordDlgBar::ShowPoint(const float p[3]) {

@@ -1,13 +1,14 @@
 #include "app/dialogs/PrefDlg.h"
 
-#include "app/shell/AppStrings.h"
 #include "app/shell/ScanEndSound.h"
 #include "drvclient/SkavoBaseDrvIf.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/Sound.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/gdi/Icon.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
@@ -73,8 +74,8 @@ void CPrefDlg::FillUnitList() {
     if (combo == nullptr)
         return;
     combo->ResetContent();
-    combo->AddString(LoadAppString(IDS_UNIT_MM));
-    combo->AddString(LoadAppString(IDS_UNIT_INCH));
+    combo->AddString(LoadStringResource(IDS_UNIT_MM));
+    combo->AddString(LoadStringResource(IDS_UNIT_INCH));
     combo->SetCurSel(m_nUnit == 1 ? UNIT_ITEM_MM : UNIT_ITEM_INCH);
 }
 
@@ -111,7 +112,7 @@ void CPrefDlg::OnPlay() {
 void CPrefDlg::OnBrowse() {
     CFileDialog dialog(TRUE, ".wav", nullptr,
                        OFN_HIDEREADONLY | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST,
-                       LoadAppString(IDS_WAV_FILTER), this);
+                       LoadStringResource(IDS_WAV_FILTER), this);
     if (dialog.DoModal() != IDOK)
         return;
     m_strSoundFile = dialog.GetPathName();

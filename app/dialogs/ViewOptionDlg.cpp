@@ -1,7 +1,8 @@
 #include "app/dialogs/ViewOptionDlg.h"
 
-#include "app/shell/AppStrings.h"
+#include "platform/core/strings/String.h"
 #include "platform/ui/dialogs/DataExchange.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 
@@ -48,9 +49,9 @@ void CViewOptionDlg::FillMethods() {
     if (combo == nullptr)
         return;
     combo->ResetContent();
-    combo->AddString(LoadAppString(IDS_METHOD_SOFTWARE));
+    combo->AddString(LoadStringResource(IDS_METHOD_SOFTWARE));
     if (m_bOpenGL) {
-        combo->AddString(LoadAppString(IDS_METHOD_OPENGL));
+        combo->AddString(LoadStringResource(IDS_METHOD_OPENGL));
         // A stored value beyond the two methods is taken as OpenGL.
         if (m_nMethod != VIEWOPT_METHOD_SOFTWARE)
             m_nMethod = VIEWOPT_METHOD_OPENGL;
@@ -83,8 +84,8 @@ BOOL CViewOptionDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         auto* combo = dynamic_cast<CComboBox*>(GetDlgItem(IDC_VIEWOPT_METHOD));
         const int selected = combo != nullptr ? combo->GetCurSel() : CB_ERR;
         const CString text = selected >= 0 ? combo->GetItemText(selected) : CString();
-        m_nMethod = text == LoadAppString(IDS_METHOD_OPENGL) ? VIEWOPT_METHOD_OPENGL
-                                                             : VIEWOPT_METHOD_SOFTWARE;
+        m_nMethod = text == LoadStringResource(IDS_METHOD_OPENGL) ? VIEWOPT_METHOD_OPENGL
+                                                                  : VIEWOPT_METHOD_SOFTWARE;
         return TRUE;
     }
     if (code == BN_CLICKED) {

@@ -5,13 +5,13 @@
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/gdi/WindowDc.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
 constexpr int kBarWidth = 250;
 constexpr int kButtonWidth = 60;
 constexpr int kGap = 8;
-constexpr UINT IDS_CANCEL = 143;
 
 } // namespace
 

@@ -2,11 +2,11 @@
 
 #include "model/Progress.h"
 #include "platform/core/threads/Wait.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
 constexpr UINT IDD_PROGRESS = 102;
-constexpr UINT IDS_PROCESSING = 103;
 constexpr int IDC_PROGRESS_BAR = 1003;
 constexpr int IDC_PROGRESS_PERCENT = 1004;
 constexpr int IDC_PROGRESS_TEXT = 1005;

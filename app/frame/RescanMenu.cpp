@@ -12,6 +12,9 @@ namespace {
 
 constexpr int kIconCell = 32;
 constexpr int kTextLeft = 40; // the icon's cell and a gap
+// The room an ordinary item of a menu leaves after its text, so that the
+// widest item's text does not touch the menu's edge.
+constexpr int kTextRight = 12;
 
 bool IsRescanItem(UINT id) {
     return id >= ID_RESCAN_FIRST && id <= ID_RESCAN_LAST;
@@ -76,7 +79,7 @@ void MakeRescanItemsOwnerDrawn(CMenu& popup) {
         popup.GetMenuString(pos, text, MF_BYPOSITION);
         width = std::max<int>(width, dc.GetTextExtent(WithoutMnemonic(text)).cx);
     }
-    width += kTextLeft;
+    width += kTextLeft + kTextRight;
     CString first;
     popup.GetMenuString(ID_RESCAN_FIRST, first, MF_BYCOMMAND);
     int height = dc.GetTextExtent(WithoutMnemonic(first)).cy;

@@ -14,7 +14,8 @@
 UINT ChooseRescanMenu(const std::vector<tagSCANMODEINFO>& modes);
 
 // Makes every item of the pop-up owner-drawn, each sized for the widest
-// text (in the menu font) plus the icon: item data MAKELONG(width, height).
+// text (in the menu font) plus the icon before it and the menu's margin
+// after it: item data MAKELONG(width, height).
 void MakeRescanItemsOwnerDrawn(CMenu& popup);
 
 // The size an owner-drawn Rescan item asked for; FALSE for other items.

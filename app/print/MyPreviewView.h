@@ -6,11 +6,11 @@
 #pragma once
 
 #include "platform/ui/printing/PreviewView.h"
+#include "stringids/SkavoStringIds.h"
 
 // The toolbar's Page Setup button, and the main window's Page Setup command.
 constexpr UINT ID_PREVIEW_PAGE_SETUP = 57605;
 constexpr UINT ID_FILE_PAGE_SETUP = 57606;
-constexpr UINT IDS_PREVIEW_PAGE_SETUP = 149;
 
 class CMyPreviewView : public CPreviewView {
 public:

@@ -11,6 +11,7 @@
 #include "platform/ui/controls/EvalEdit.h"
 #include "platform/ui/controls/ToolTipCtrl.h"
 #include "platform/ui/dialogs/Dialog.h"
+#include "stringids/SkavoStringIds.h"
 
 constexpr UINT IDD_PRINT_PAGE_SETUP = 245;
 constexpr int IDC_PAGESETUP_FRAME = 1086;
@@ -26,11 +27,6 @@ constexpr int IDC_PAGESETUP_PAPER_HEIGHT = 1132;
 constexpr int IDC_PAGESETUP_PRINTER = 1133;
 constexpr int IDC_PAGESETUP_RIGHT = 1134;
 constexpr int IDC_PAGESETUP_BOTTOM = 1135;
-
-constexpr UINT IDS_PAGESETUP_MOVE_TIP = 150;
-constexpr UINT IDS_PAGESETUP_RESIZE_TIP = 151;
-constexpr UINT IDS_UNIT_MM = 175;
-constexpr UINT IDS_UNIT_INCH = 176;
 
 class CPrintPageSetupDlg : public CDialog {
 public:

@@ -1,9 +1,10 @@
 // The firmware-model check before a rescan.
 #include "app/rescan/RescanScannerCheck.h"
 
-#include "app/shell/AppStrings.h"
 #include "model/scan/ScanDriverIf.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 #include <string>
@@ -40,6 +41,6 @@ BOOL CheckRescanScanner(IScanDriverIf& driver, const char* pszMachineName) {
         return TRUE;
     }
     const UINT icon = problem == IDS_CANNOT_COMMUNICATE ? MB_ICONSTOP : MB_ICONEXCLAMATION;
-    AfxMessageBox(LoadAppString(problem), MB_OK | icon);
+    AfxMessageBox(LoadStringResource(problem), MB_OK | icon);
     return FALSE;
 }

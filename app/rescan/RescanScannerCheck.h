@@ -4,11 +4,9 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "stringids/SkavoStringIds.h"
 
 class IScanDriverIf;
-
-// "Original data scanned by different 3D scanner -- cannot rescan."
-constexpr UINT IDS_OTHER_SCANNER_MODEL = 169;
 
 // 0 when the rescan may go on; else the id of the reason: 147 (no firmware
 // text, or one without a model) or 169 (another model).

@@ -37,6 +37,16 @@ void Remember(std::vector<tagChangeNameData>& records, C3DObject* pObject) {
     records.push_back(record);
 }
 
+// The root's label: the base name of the document's file, or the title as it
+// stands when the document has no file (never saved, or scanning: the title
+// names the port, which may be a path).
+CString RootLabel(const CSkavoDoc* pDoc) {
+    if (pDoc == nullptr) {
+        return CString();
+    }
+    return pDoc->GetPathName().IsEmpty() ? pDoc->GetTitle() : ExportTitle(pDoc->GetPathName());
+}
+
 } // namespace
 
 void CObjTreeModel::SetDocument(CSkavoDoc* pDoc) {
@@ -99,8 +109,7 @@ void CObjTreeModel::Rebuild() {
     m_bRebuilding = true;
     m_pTree->ForgetLastToggled();
     m_pTree->DeleteAllItems();
-    const CString title = m_pDoc != nullptr ? ExportTitle(m_pDoc->GetTitle()) : CString();
-    HTREEITEM root = InsertItem(title, OBJ_STATE_ROOT, nullptr, TVI_ROOT);
+    HTREEITEM root = InsertItem(RootLabel(m_pDoc), OBJ_STATE_ROOT, nullptr, TVI_ROOT);
     for (INT_PTR i = 0; m_pObjects != nullptr && i < m_pObjects->GetSize(); ++i) {
         C3DObject* object = m_pObjects->GetAt(i);
         RefreshWorkCoordSys(object->m_header);

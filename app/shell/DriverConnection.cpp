@@ -1,14 +1,15 @@
 #include "app/shell/DriverConnection.h"
 
-#include "app/shell/AppStrings.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
 #include "document/Preference.h"
 #include "drvclient/QRNDrvIf.h"
 #include "drvclient/VEKDrvIf.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/gdi/Cursor.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <memory>
 #include <vector>
@@ -163,11 +164,11 @@ BOOL CDriverConnection::InitDriverLocked() {
     const tagDRV_CALLBACKS callbacks = MakeDriverCallbacks();
     const BOOL initialised = m_pDrvIf->InitSkavo(&callbacks) != 0;
     if (IsQrnBusy()) {
-        AfxMessageBox(LoadAppString(IDS_SCANNER_BUSY), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadStringResource(IDS_SCANNER_BUSY), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (!initialised) {
-        AfxMessageBox(LoadAppString(IDS_CANNOT_COMMUNICATE), MB_OK | MB_ICONSTOP);
+        AfxMessageBox(LoadStringResource(IDS_CANNOT_COMMUNICATE), MB_OK | MB_ICONSTOP);
         return FALSE;
     }
     const bool qrn = dynamic_cast<CQRNDrvIf*>(m_pDrvIf) != nullptr &&

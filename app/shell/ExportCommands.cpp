@@ -6,23 +6,27 @@
 #include "document/export/ExportXVL.h"
 #include "model/Progress.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 #include <string>
 
 namespace {
 
-constexpr UINT IDS_ALL_FILES_FILTER = 61442; // "All Files (*.*)"
 // The scan-data stream version the VEK export writes.
 constexpr int EXPORT_VEK_VERSION = 310;
 constexpr size_t EXPORT_PATH_SIZE = 260;
 
 const tagEXPORT_COMMAND EXPORT_COMMANDS[] = {
-    {ID_EXPORT_VEK, "vek", 300},         {ID_EXPORT_DXF, "dxf", 303},
-    {ID_EXPORT_STL, "stl", 304},         {ID_EXPORT_POINT_CLOUD, "txt", 305},
-    {ID_EXPORT_IGES_CURVES, "igs", 306}, {ID_EXPORT_DXF_POLYLINE, "dxf", 303},
-    {ID_EXPORT_XVL, "xv3", 307},
+    {ID_EXPORT_VEK, "vek", IDS_VEK_FILTER},
+    {ID_EXPORT_DXF, "dxf", IDS_DXF_FILTER},
+    {ID_EXPORT_STL, "stl", IDS_STL_FILTER},
+    {ID_EXPORT_POINT_CLOUD, "txt", IDS_POINT_CLOUD_FILTER},
+    {ID_EXPORT_IGES_CURVES, "igs", IDS_IGES_FILTER},
+    {ID_EXPORT_DXF_POLYLINE, "dxf", IDS_DXF_FILTER},
+    {ID_EXPORT_XVL, "xv3", IDS_XVL_FILTER},
 };
 
 } // namespace
@@ -50,7 +54,7 @@ CString ExportFilter(UINT nFilterID) {
     CString filter;
     filter.LoadString(nFilterID);
     CString all;
-    all.LoadString(IDS_ALL_FILES_FILTER);
+    all.LoadString(AFX_IDS_ALLFILTER);
     return filter + all + "|*.*||";
 }
 
@@ -87,7 +91,7 @@ BOOL CheckXvlConverter() {
         static_cast<const tagXVL_CONVERTER*>(GetDocumentHost().GetXvlConverter());
     if (CExportXVL3Base::IsConverterAvailable(converter))
         return TRUE;
-    AfxMessageBox(XVL_CONVERTER_MISSING, MB_OK);
+    AfxMessageBox(IDS_XVL_CONVERTER_MISSING, MB_OK);
     return FALSE;
 }
 

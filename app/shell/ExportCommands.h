@@ -23,11 +23,6 @@ enum : UINT {
     ID_EXPORT_DXF_POLYLINE = 33006,
 };
 
-enum : UINT {
-    IDS_SAVING_FILE = 145,
-    IDS_PLEASE_WAIT = 153,
-};
-
 // What differs between the export commands.
 struct tagEXPORT_COMMAND {
     UINT nID;

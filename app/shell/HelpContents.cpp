@@ -1,11 +1,12 @@
 #include "app/shell/HelpContents.h"
 
-#include "app/shell/AppStrings.h"
 #include "app/shell/ProgramPaths.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/files/FileFind.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/Process.h"
+#include "stringids/SkavoStringIds.h"
 
 CString ProgramHelpPage(const CString& programPath, const std::string& language) {
     const CString page = HelpFilePath(programPath);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Types.h"
+#include "stringids/SkavoStringIds.h"
 
 constexpr UINT IDR_MAINFRAME = 128;         // menu bar, accelerators, title
 constexpr UINT IDR_EXPORT_MENU = 206;       // the Export pop-up
@@ -15,7 +16,6 @@ constexpr UINT IDR_VIEW_TOOLBAR = 214;
 constexpr UINT ID_INDICATOR_AREA = 59143; // status pane of the surface cursor read-out
 constexpr UINT ID_FILE_EXPORT = 33000;
 constexpr UINT ID_EXPORT_POLYLINE = 33006;
-constexpr UINT IDS_EXPORT_POLYLINE = 197; // "P&olyline..."
 constexpr UINT ID_FILE_SCAN = 32867;
 constexpr UINT ID_RESCAN = 33100;
 constexpr UINT ID_RESCAN_FIRST = 33101; // the five rescan kinds 33101..33105

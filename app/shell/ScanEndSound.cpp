@@ -1,9 +1,10 @@
 #include "app/shell/ScanEndSound.h"
 
-#include "app/shell/AppStrings.h"
 #include "document/Preference.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/Sound.h"
+#include "stringids/SkavoStringIds.h"
 
 CString ScanEndSoundFile(const CString& file, const CPreference& pref) {
     return !file.IsEmpty() ? file : pref.GetSoundFile();

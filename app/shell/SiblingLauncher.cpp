@@ -1,6 +1,5 @@
 #include "app/shell/SiblingLauncher.h"
 
-#include "app/shell/AppStrings.h"
 #include "document/SkavoDoc.h"
 #include "document/export/Export.h"
 #include "document/export/ExportHandOver.h"
@@ -8,7 +7,9 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/files/FileFind.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/Process.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <memory>
 #include <new>

@@ -10,18 +10,11 @@
 #include "app/shell/LinkAppInfo.h"
 #include "platform/core/Types.h"
 #include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <functional>
 
 class CSkavoDoc;
-
-enum : UINT {
-    IDS_FRAVEN_PLAYER = 400,
-    IDS_MESH_TAILOR = 401,
-    IDS_RELIEF_CARVER = 402,
-    IDS_CANT_FIND = 411,   // "Can't find %1"
-    IDS_NOW_LOADING = 412, // "Now Loading %1"
-};
 
 // FRAVEN Player's hand-over files: the newer format (its flag set), the older.
 constexpr const char* FRAVEN_TRX3D_FILE = "$TEMP$.Q3D";

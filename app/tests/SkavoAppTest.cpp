@@ -19,6 +19,7 @@
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/View.h"
+#include "stringids/SkavoStringIds.h"
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <gtest/gtest.h>
@@ -128,22 +129,23 @@ TEST_F(SkavoAppTest, ARefusedSaveQuestionKeepsTheDocumentAndOpensNothing) {
 }
 
 // A language pack made from the program's own resources, with the text
-// "Ready" changed and the signature given.
+// "Unknown" changed and the signature given.
 std::string MakePack(const TempFolder& folder, const std::string& signature) {
     const std::string pack = folder.Path("pack");
     std::filesystem::copy(std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/resources/Skavo", pack,
                           std::filesystem::copy_options::recursive);
-    for (const char* file : {"/strings/app.en.txt", "/strings/frame.en.txt"}) {
-        std::ifstream in(pack + file, std::ios::binary);
-        std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-        for (const auto& [from, to] :
-             {std::pair<std::string, std::string>{"57345 \"Ready\"", "57345 \"Ready (pack)\""},
-              {"108 \"Skavo Resource #0\"", "108 \"" + signature + "\""}}) {
-            if (const size_t at = text.find(from); at != std::string::npos)
-                text.replace(at, from.size(), to);
-        }
-        WriteText(pack + file, text);
+    const std::string file = pack + "/strings/app.en.txt";
+    std::ifstream in(file, std::ios::binary);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    for (const auto& [from, to] :
+         {std::pair<std::string, std::string>{"\"Unknown\"", "\"Unknown (pack)\""},
+          {"\"Skavo Resource #0\"", "\"" + signature + "\""}}) {
+        const size_t at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos)
+            text.replace(at, from.size(), to);
     }
+    WriteText(file, text);
     return pack;
 }
 
@@ -152,16 +154,16 @@ TEST_F(SkavoAppTest, ALanguagePackIsUsedOnlyWithTheProgramsSignature) {
     m_app.m_strLanguagePackPath = pack;
     ASSERT_TRUE(Start());
     EXPECT_FALSE(m_app.GetLanguagePack().empty());
-    CString ready;
-    ready.LoadString(57345);
-    EXPECT_EQ(std::string(ready), "Ready (pack)");
+    CString unknown;
+    unknown.LoadString(IDS_UNKNOWN);
+    EXPECT_EQ(std::string(unknown), "Unknown (pack)");
     const std::string module = m_app.GetLanguagePack();
     Exit();
-    ready.LoadString(57345);
-    EXPECT_EQ(std::string(ready), "Ready") << "the program's own texts after exit";
+    unknown.LoadString(IDS_UNKNOWN);
+    EXPECT_EQ(std::string(unknown), "Unknown") << "the program's own texts after exit";
     CResourceModuleScope scope(module.c_str());
-    ready.LoadString(57345);
-    EXPECT_NE(std::string(ready), "Ready (pack)") << "the pack is freed at exit";
+    unknown.LoadString(IDS_UNKNOWN);
+    EXPECT_NE(std::string(unknown), "Unknown (pack)") << "the pack is freed at exit";
 }
 
 TEST(SkavoAppLanguagePack, APackWithAnotherSignatureIsDropped) {
@@ -179,9 +181,9 @@ TEST(SkavoAppLanguagePack, APackWithAnotherSignatureIsDropped) {
         app.m_argv = argv;
         ASSERT_TRUE(app.InitInstance());
         EXPECT_TRUE(app.GetLanguagePack().empty());
-        CString ready;
-        ready.LoadString(57345);
-        EXPECT_EQ(std::string(ready), "Ready");
+        CString unknown;
+        unknown.LoadString(IDS_UNKNOWN);
+        EXPECT_EQ(std::string(unknown), "Unknown");
         app.GetMainFrame()->SendMessage(WM_CLOSE);
         if (CSplashWnd* splash = CSplashWnd::GetSplash())
             splash->DestroyWindow();

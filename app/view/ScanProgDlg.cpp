@@ -2,14 +2,12 @@
 
 #include "model/Progress.h"
 #include "platform/ui/controls/Controls.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
 constexpr UINT IDD_SCAN_PROGRESS = 110;
 constexpr UINT IDD_SCAN_PROGRESS_VIEW = 327;
-constexpr UINT IDS_PROCESSING = 103;
-constexpr UINT IDS_MIN = 179;
-constexpr UINT IDS_SEC = 181;
 constexpr int IDC_PROGRESS_BAR = 1003;
 constexpr int IDC_PROGRESS_PERCENT = 1004;
 constexpr int IDC_PROGRESS_TEXT = 1005;
@@ -17,12 +15,6 @@ constexpr int IDC_TIME_LABEL = 1076;
 constexpr int IDC_TIME = 1077;
 constexpr int IDC_VIEW = 1118;
 constexpr time_t kNoEstimateSeconds = 360000;
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 } // namespace
 
@@ -95,7 +87,7 @@ BOOL CScanProgDlg::OnInitDialog() {
         bar->SetStep(m_nStep);
         bar->SetPos(m_nLower);
     }
-    SetWindowText(LoadText(m_nCaptionID));
+    SetWindowText(LoadStringResource(m_nCaptionID));
     for (int id : {IDC_TIME_LABEL, IDC_TIME}) {
         if (CWnd* item = GetDlgItem(id)) {
             item->ShowWindow(m_bShowTime ? SW_SHOW : SW_HIDE);
@@ -158,7 +150,7 @@ void CScanProgDlg::UpdateDisplay(int p) {
         return;
     }
     if (percent == 100) {
-        text.Format("0 %s", static_cast<LPCTSTR>(LoadText(IDS_SEC)));
+        text.Format("0 %s", static_cast<LPCTSTR>(LoadStringResource(IDS_UNIT_SEC)));
         SetItemTextIfChanged(IDC_TIME, text);
         return;
     }
@@ -171,7 +163,8 @@ void CScanProgDlg::UpdateDisplay(int p) {
         return;
     }
     SetItemTextIfChanged(IDC_TIME, ScanRemainingTimeText(elapsed, p - m_nLower, m_nLower, m_nUpper,
-                                                         LoadText(IDS_SEC), LoadText(IDS_MIN)));
+                                                         LoadStringResource(IDS_UNIT_SEC),
+                                                         LoadStringResource(IDS_UNIT_MIN)));
 }
 
 UINT CScanProgViewDlg::GetDialogId() const {

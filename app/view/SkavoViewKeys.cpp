@@ -8,6 +8,7 @@
 #include "platform/core/system/KeyState.h"
 #include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/engine/Constants.h"
 
 namespace {
@@ -17,8 +18,6 @@ constexpr UINT IDC_ROTATE_VIEW = 111;
 constexpr UINT IDC_MOVE_VIEW = 112;
 constexpr UINT IDC_ZOOM_VIEW = 113;
 constexpr UINT IDC_SELECT_AREA = 207;
-// "Specify the area, then perform scanning. ..."
-constexpr UINT IDS_AREA_MODE_HINT = 139;
 // Bit of a key message's flags: the key was already down (auto-repeat).
 constexpr UINT KEY_PREVIOUSLY_DOWN = 0x4000;
 

@@ -18,15 +18,12 @@
 #include "model/objects/ObjComplex.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/gdi/Cursor.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/engine/IDevice.h"
 #include "viewengine/screen/IScreen.h"
 #include "viewengine/screen/IScreenCtrl.h"
 
-namespace {
-
-constexpr UINT IDS_WORKING = 146; // "Working..."
-
-} // namespace
+namespace {} // namespace
 
 void CSkavoView::MapInteractionMessages() {
     MapModeCommands();

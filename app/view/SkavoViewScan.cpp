@@ -20,6 +20,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Tick.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-constexpr UINT IDS_NOW_RECEIVING = 140;
-constexpr UINT IDS_LOW_ON_MEMORY = 166;
 constexpr float kFinishedAlpha = 0.25f;
 // The view angles of the first scan into an empty document.
 constexpr float kFirstScanAngles[3] = {60.0f, 0.0f, -30.0f};

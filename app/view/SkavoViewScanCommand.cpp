@@ -15,13 +15,10 @@
 #include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/gdi/Cursor.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
-constexpr UINT IDS_NOW_RECEIVING = 140;
-constexpr UINT IDS_USE_VIEW_TO_RESUME = 142;
-constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
-constexpr UINT IDS_TRY_AGAIN = 168;
 constexpr int kFirmwareTimeoutMs = 2000;
 // Scan-mode types of FindScanMode.
 constexpr int SCAN_TYPE_ROTARY = 3;

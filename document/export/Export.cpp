@@ -8,12 +8,9 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/PathSplit.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
-
-constexpr const char* NOTHING_TO_SAVE =
-    "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
-    "no surface whose height is 0 (zero).";
 
 // Visits the surface and its sub-scans depth first, parents before children.
 template <typename F> void ForEachSurfaceInTree(C3DRectObject* pSurface, F&& visit) {
@@ -114,7 +111,7 @@ BOOL CExport::StepProgress() {
 }
 
 void CExport::ReportNothingToSave() {
-    AfxMessageBox(NOTHING_TO_SAVE, MB_OK);
+    AfxMessageBox(IDS_NOTHING_TO_SAVE, MB_OK);
 }
 
 CString ExportTitle(LPCTSTR path) {

@@ -7,6 +7,7 @@
 #include "model/objects/PolyMeshObject.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <unordered_set>
 
@@ -46,7 +47,7 @@ BOOL CExportXVL3Base::IsConverterAvailable(const tagXVL_CONVERTER* pConverter) {
 BOOL CExportXVL3Base::CheckConverter() const {
     if (IsConverterAvailable(m_pConverter))
         return TRUE;
-    AfxMessageBox(XVL_CONVERTER_MISSING, MB_OK);
+    AfxMessageBox(IDS_XVL_CONVERTER_MISSING, MB_OK);
     return FALSE;
 }
 

@@ -33,10 +33,6 @@ struct tagXVL_CONVERTER {
     XVLCONVERTPROC pfnConvert;
 };
 
-// The message of an export that has no converter to hand its file to.
-constexpr const char* XVL_CONVERTER_MISSING = "The XVL converter is not installed, so XVL files "
-                                              "cannot be exported.";
-
 class CExportXVL3Base : public CExport {
 public:
     CExportXVL3Base(CSkavoDoc* pDoc, CArchive* pArchive, const char* pszOutputPath,

@@ -8,7 +8,9 @@
 #include "platform/core/files/File.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/system/LastError.h"
+#include "stringids/SkavoStringIds.h"
 
+#include <string>
 #include <unordered_map>
 
 namespace {
@@ -24,7 +26,8 @@ BOOL MakeTempFileName(char* buffer) {
     const DWORD length = GetTempPath(MAX_PATH, folder);
     if (length == 0 || length >= MAX_PATH ||
         GetTempFileName(folder, TEMP_FILE_PREFIX, 0, buffer) == 0) {
-        MessageBox(nullptr, GetSystemErrorText(GetLastError()).c_str(), "Error",
+        const std::string text = GetSystemErrorText(GetLastError());
+        MessageBox(nullptr, text.c_str(), LoadStringResource(IDS_ERROR_CAPTION),
                    MB_OK | MB_ICONINFORMATION);
         return FALSE;
     }

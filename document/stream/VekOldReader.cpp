@@ -2,7 +2,6 @@
 // identification line, holding one plane surface and its sub-scans.
 #include "document/stream/StreamFacetReader.h"
 #include "document/stream/StreamObjects.h"
-#include "document/stream/StreamStrings.h"
 #include "document/stream/StreamText.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
@@ -10,6 +9,8 @@
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -108,7 +109,7 @@ BOOL CVekFileIO::ReadOld(const char* firstLine) {
     m_nVersion = version;
     m_bOldFormat = TRUE;
     m_nOldFilledBudget = MAX_OLD_FILLED_POINTS;
-    AfxMessageBox(LoadStreamString(IDS_OLD_VERSION_FILE), MB_OK);
+    AfxMessageBox(LoadStringResource(IDS_OLD_VERSION_FILE), MB_OK);
     std::unique_ptr<C3DRectObject> surface = NewStreamPlane(*m_pFactory);
     if (!ReadOldScanParams(surface.get()) || !ReadOldHeader() || !ReadOldVertices(surface.get(), 0))
         return FALSE;

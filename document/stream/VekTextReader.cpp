@@ -2,7 +2,6 @@
 #include "document/stream/StreamFacetReader.h"
 #include "document/stream/StreamObjects.h"
 #include "document/stream/StreamRowReader.h"
-#include "document/stream/StreamStrings.h"
 #include "document/stream/StreamText.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
@@ -10,6 +9,8 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 #include <string>
@@ -190,7 +191,7 @@ BOOL CVekFileIO::ReadAscii() {
 BOOL CVekFileIO::FinishLoadedObject(std::unique_ptr<C3DObject> object) {
     const C3DRectObject* surface = AsSurface(object.get());
     if (surface && surface->GetKind() == OBJECT_KIND_POLYMESH) {
-        AfxMessageBox(LoadStreamString(IDS_NO_SCAN_DATA), MB_OK | MB_ICONEXCLAMATION);
+        AfxMessageBox(LoadStringResource(IDS_NO_SCAN_DATA), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     AddLoaded(std::move(object));

@@ -202,7 +202,7 @@ TEST(ExportDocXvl, HandsTheMeshToTheApplicationsConverterOrSaysThereIsNone) {
     // The application never installs a converter: the export says so.
     EXPECT_EQ(doc.ExportXvl(path.c_str(), TRUE, nullptr, nullptr, 1, 1, 0, 50), 0);
     ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(boxes.Calls()[0].text, XVL_CONVERTER_MISSING);
+    EXPECT_EQ(boxes.Calls()[0].text, exporttest::XVL_CONVERTER_MISSING);
     EXPECT_TRUE(g_convertedPaths.empty());
     EXPECT_FALSE(std::filesystem::exists(path));
 

@@ -55,6 +55,9 @@ private:
 inline constexpr const char* NOTHING_TO_SAVE =
     "Data cannot be saved.\nEither there are only points and lines but no surface, or there is "
     "no surface whose height is 0 (zero).";
+// The message of an XVL export without a converter.
+inline constexpr const char* XVL_CONVERTER_MISSING =
+    "The XVL converter is not installed, so XVL files cannot be exported.";
 
 // A container lent the test's own objects: it lets go of them (and of the
 // mesh) before it goes, so the test keeps owning them.

@@ -11,6 +11,7 @@
 #include "platform/core/files/FileFind.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/system/LastError.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 #include <memory>
@@ -31,7 +32,8 @@ CString MakeUndoFileName() {
     if (length == 0 || length >= MAX_PATH ||
         GetTempFileName(folder, UNDO_FILE_PREFIX, 0, path) == 0) {
         const DWORD error = GetLastError();
-        MessageBox(nullptr, GetSystemErrorText(error).c_str(), "Error", MB_OK | MB_ICONINFORMATION);
+        MessageBox(nullptr, GetSystemErrorText(error).c_str(),
+                   LoadStringResource(IDS_ERROR_CAPTION), MB_OK | MB_ICONINFORMATION);
         AfxThrowFileException(CFileException::generic, static_cast<LONG>(error));
     }
     return CString(path);

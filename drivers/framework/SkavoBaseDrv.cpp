@@ -79,13 +79,6 @@ BOOL CSkavoBaseDrv::IsSimulatedMachineKeyHeld() {
     return GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0;
 }
 
-CString CSkavoBaseDrv::GetSimulatedModelName() {
-    CString model;
-    if (!model.LoadString(IDS_SIMULATED_MODEL) || model.IsEmpty())
-        model = "VEK-0";
-    return model;
-}
-
 std::unique_ptr<CFirmVersion> CSkavoBaseDrv::AskFirmVersion(int timeoutMs) {
     auto record = std::make_unique<CFirmVersion>();
     if (IsSimulatedMachineKeyHeld()) {

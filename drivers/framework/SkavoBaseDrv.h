@@ -23,8 +23,6 @@ public:
 
 class CSkavoBaseDrv : public CQ3DIDrv {
 public:
-    // String resource with the model name of the built-in simulated machine.
-    static constexpr UINT IDS_SIMULATED_MODEL = 104;
     static constexpr int SIMULATED_VERSION = 100;
 
     CSkavoBaseDrv() = default;
@@ -100,9 +98,9 @@ protected:
     // TRUE when the user holds the keys that choose the built-in simulated
     // machine (Shift and Ctrl).
     virtual BOOL IsSimulatedMachineKeyHeld();
-    // The model name of the family's built-in simulated machine: string
-    // IDS_SIMULATED_MODEL of the library, "VEK-0" without it.
-    virtual CString GetSimulatedModelName();
+    // The model name of the family's built-in simulated machine, from the
+    // family library's string table.
+    virtual CString GetSimulatedModelName() = 0;
     IIOPort* CreatePortIfNone();
     BOOL IsValidMode(int mode) const;
     // Makes the record the cached firmware answer (a family's own simulated

@@ -2,9 +2,9 @@
 
 #include "drivers/framework/ScanContext.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Tick.h"
+#include "stringids/QRNDrvStringIds.h"
 
 namespace {
 

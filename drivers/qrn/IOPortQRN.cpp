@@ -4,8 +4,8 @@
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/QRNPacketReader.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "platform/core/MessageBox.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <algorithm>
 #include <chrono>

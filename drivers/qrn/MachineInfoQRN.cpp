@@ -2,8 +2,8 @@
 
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "platform/core/system/KeyState.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <cstring>
 #include <memory>
@@ -50,9 +50,7 @@ BOOL CMachineInfoQRN::QueryScanModeInfo(CFirmCmdQRN& cmd, LPCTSTR model, int mod
 tagMACHINEINFO* CMachineInfoQRN::Load(LPCTSTR model) {
     if (IsLibraryOnlyKeyHeld())
         return ReadMachineLibrary(model);
-    CString simulated;
-    if (!simulated.LoadString(IDS_QRN_SIMULATED_MODEL) || simulated.IsEmpty())
-        simulated = "QRN-0";
+    const CString simulated = LoadStringResource(IDS_QRN_SIMULATED_MODEL);
     if (ReadMachineLibrary(simulated) == nullptr || m_pPort == nullptr)
         return nullptr;
     const bool wasOpen = m_pPort->IsOpen();

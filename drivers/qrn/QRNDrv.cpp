@@ -8,10 +8,10 @@
 #include "drivers/qrn/MachineInfoQRN.h"
 #include "drivers/qrn/PreviewConversion.h"
 #include "drivers/qrn/QRNScan.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/ScanParamQRN.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -44,10 +44,7 @@ CQRNDrv::~CQRNDrv() {
 }
 
 CString CQRNDrv::GetSimulatedModelName() {
-    CString model;
-    if (!model.LoadString(IDS_QRN_SIMULATED_MODEL) || model.IsEmpty())
-        model = "QRN-0";
-    return model;
+    return LoadStringResource(IDS_QRN_SIMULATED_MODEL);
 }
 
 BOOL CQRNDrv::InitSkavo(const tagDRV_CALLBACKS* callbacks) {

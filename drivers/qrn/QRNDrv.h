@@ -75,7 +75,7 @@ public:
     const tagSCANMODEINFO* GetModeRecordRead(int mode) const;
 
 protected:
-    // String 106 of the library ("QRN-0").
+    // String IDS_QRN_SIMULATED_MODEL of the library.
     CString GetSimulatedModelName() override;
 
     // A new scan-area dialog for the mode.

@@ -5,9 +5,9 @@
 #include "drivers/qrn/DeviceWaits.h"
 #include "drivers/qrn/QRNReceiver.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/threads/Wait.h"
+#include "stringids/QRNDrvStringIds.h"
 
 namespace {
 

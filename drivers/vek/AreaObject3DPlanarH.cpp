@@ -1,6 +1,5 @@
 #include "drivers/vek/AreaObject3DPlanarH.h"
 
-#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/vek/IdentifyCursor.h"
 #include "drivers/vek/MachineJobs.h"
@@ -12,6 +11,7 @@
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 #include "drivers/vek/AreaObject3DVEK.h"
 
-#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/vek/MachineJobs.h"
 #include "drivers/vek/VEKDrv.h"
@@ -8,6 +7,7 @@
 #include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/windows/Messages.h"
 #include "platform/ui/windows/Wnd.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <algorithm>
 

@@ -1,6 +1,5 @@
 #include "drivers/vek/AreaObjectRect.h"
 
-#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "drivers/vek/IdentifyCursor.h"
@@ -11,6 +10,7 @@
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,8 +1,8 @@
 #include "drivers/vek/Kb90VekUsb.h"
 
 #include "platform/core/MessageBox.h"
-#include "platform/core/resources/Language.h"
 #include "platform/core/threads/Tick.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <algorithm>
 #include <chrono>
@@ -317,12 +317,7 @@ BOOL CKb90VekUsb::Cancel() {
 }
 
 BOOL CKb90VekUsb::ShowViewKeyMessage() {
-    const char* text = GetUserLanguage() == "ja"
-                           ? "\xE6\xA9\x9F\xE5\x99\xA8\xE3\x81\xAE[VIEW]\xE3\x82\xAD\xE3\x83\xBC"
-                             "\xE3\x82\x92\xE4\xBD\xBF\xE7\x94\xA8\xE3\x81\x97\xE3\x81\xA6\xE3\x81"
-                             "\x8F\xE3\x81\xA0\xE3\x81\x95\xE3\x81\x84\xE3\x80\x82"
-                           : "Please use [VIEW] key of the machine.";
-    AfxMessageBox(text, MB_OK);
+    AfxMessageBox(IDS_USE_VIEW_KEY, MB_OK);
     return FALSE;
 }
 

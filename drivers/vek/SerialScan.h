@@ -4,12 +4,12 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/IOPortSkavoBase.h"
 #include "drivers/framework/ScanContext.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/vek/FirmCmdVEK.h"
 #include "platform/core/strings/String.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <memory>
 #include <thread>

@@ -13,6 +13,7 @@
 #include "drivers/vek/JoystickPoll.h"
 #include "platform/core/system/Joystick.h"
 #include "platform/ui/controls/EvalEdit.h"
+#include "stringids/VEKDrvStringIds.h"
 
 class CViewScreenRect;
 class CVEKDrv;
@@ -69,7 +70,6 @@ constexpr UINT IDB_RECT_X_PICTURE = 233;
 constexpr UINT IDB_RECT_Y_PICTURE = 234;
 
 // The message of a joystick whose capabilities cannot be read.
-constexpr UINT IDS_NO_JOYSTICK_CAPS = 151;
 
 class CSetAreaRectDlg : public CSetAreaBaseDlg {
 public:

@@ -93,6 +93,10 @@ BOOL CVEKDrv::EndGetFirmVersion() {
     return m_pSub && m_pSub->EndGetFirmVersion();
 }
 
+CString CVEKDrv::GetSimulatedModelName() {
+    return LoadStringResource(IDS_SIMULATED_MODEL);
+}
+
 BOOL CVEKDrv::IsSimulatedRotaryKeyHeld() {
     return GetKeyState(VK_SHIFT) < 0 && GetKeyState(VK_CONTROL) < 0 &&
            (GetKeyState(VK_F3) < 0 || GetKeyState('R') < 0);
@@ -101,9 +105,7 @@ BOOL CVEKDrv::IsSimulatedRotaryKeyHeld() {
 int CVEKDrv::GetFirmVersion(char* buffer, int len, int timeoutMs) {
     if (IsSimulatedRotaryKeyHeld()) {
         CFirmVersion record;
-        CString model;
-        if (!model.LoadString(IDS_SIMULATED_ROTARY_MODEL) || model.IsEmpty())
-            model = SIMULATED_ROTARY_MODEL;
+        const CString model = LoadStringResource(IDS_SIMULATED_ROTARY_MODEL);
         std::strncpy(record.szModel, model, CFirmVersion::MODEL_SIZE - 1);
         record.nVersion = SIMULATED_VERSION;
         SetFirmVersionRecord(record);

@@ -6,6 +6,7 @@
 #include "drivers/framework/SkavoBaseDrv.h"
 #include "drivers/vek/FirmCmdVEK.h"
 #include "drivers/vek/VEKDrvSub.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,6 @@ class CSetAreaBaseDlg;
 
 class CVEKDrv : public CSkavoBaseDrv {
 public:
-    // String resource with the model name of the simulated rotary machine.
-    static constexpr UINT IDS_SIMULATED_ROTARY_MODEL = 105;
-    static constexpr const char* SIMULATED_ROTARY_MODEL = "VEK-0R";
     // Text in the name of a port that is a USB scanning head (a printer of
     // the maker); compared without regard to case, as the port list does.
     static constexpr const char* USB_PORT_MARK = "Mestiv";
@@ -86,6 +84,8 @@ public:
     static bool IsUsbPortName(LPCTSTR name);
 
 protected:
+    // String IDS_SIMULATED_MODEL of the library.
+    CString GetSimulatedModelName() override;
     // The dialog of a valid mode: the rectangle dialog for a machine of one
     // mode; on a machine with more, the rotary dialog for mode 0 and the
     // planar dialog for the others.

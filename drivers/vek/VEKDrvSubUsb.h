@@ -5,15 +5,12 @@
 #include "drivers/vek/Kb90VekUsb.h"
 #include "drivers/vek/ScanBlockCopy.h"
 #include "drivers/vek/VEKDrvSub.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <memory>
 
 class CVEKDrvSubUsb : public CVEKDrvSub {
 public:
-    // String resource shown while the machine is held by its VIEW key.
-    static constexpr UINT IDS_RELEASE_VIEW = 149;
-    static constexpr UINT IDS_CANNOT_COMMUNICATE = 147;
-
     // Drives the given head; null: a head on the attached USB printers.
     explicit CVEKDrvSubUsb(CVEKDrv* drv, std::unique_ptr<CKb90VekUsb> head = nullptr);
     // Stops a running scan and waits for the scanning thread.

@@ -512,10 +512,10 @@ BOOL CViewScreenRect::OnSetCursor(POINT pt, UINT hitTest) {
     }
     switch (m_nMouseMode) {
     case MODE_MOVE:
-        SetCursor(LoadViewCursor(IDC_VIEW_MOVE, IDC_SIZEALL));
+        SetCursor(LoadViewCursor(IDC_CURSOR_MOVE, IDC_SIZEALL));
         return TRUE;
     case MODE_ZOOM:
-        SetCursor(LoadViewCursor(IDC_VIEW_ZOOM, IDC_CROSS));
+        SetCursor(LoadViewCursor(IDC_CURSOR_ZOOM, IDC_CROSS));
         return TRUE;
     case MODE_SELECT:
         if (IsZUpperOn() && m_pZMark != nullptr && m_pZMark->HitTest(pt)) {

@@ -8,10 +8,10 @@
 
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/dialogs/Dialog.h"
+#include "stringids/TessraStringIds.h"
 
 // Dialog template and caption string of the progress dialog.
 constexpr UINT IDD_MESH_PROGRESS = 1007;
-constexpr UINT IDS_MESH_PROGRESS_CAPTION = 1008;
 // Controls of the template.
 constexpr int IDC_MESH_PROGRESS_BAR = 1003;
 constexpr int IDC_MESH_PROGRESS_PERCENT = 1004;

@@ -1,11 +1,12 @@
 // Progress of Invert and Mirror, counted in reflected vertices.
 #include "model/edit/ReflectionProgress.h"
 
-#include "model/ModelStrings.h"
 #include "model/objects/RectObject.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 CReflectionProgress::CReflectionProgress(int total) {
-    const CString text = LoadModelString(IDS_WORKING);
+    const CString text = LoadStringResource(IDS_WORKING);
     m_bShown = m_progress.Begin(text.GetString(), 0, 100, 1, total, TRUE);
 }
 

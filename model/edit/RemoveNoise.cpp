@@ -1,9 +1,10 @@
 // Median and mean smoothing of the raw heights of a facet list's corners.
-#include "model/ModelStrings.h"
 #include "model/Progress.h"
 #include "model/mesh/CornerNeighbours.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -153,7 +154,7 @@ int CFacetArray::RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int
 
 int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
     CProgress progress;
-    const CString text = LoadModelString(IDS_WORKING);
+    const CString text = LoadStringResource(IDS_WORKING);
     const BOOL shown =
         progress.Begin(text.GetString(), 0, 100, 1, static_cast<int>(GetSize()), TRUE);
     int pos = 0;

@@ -1,13 +1,14 @@
 #include "model/files/PolyMeshHandOver.h"
 
-#include "model/ModelStrings.h"
 #include "model/files/PointExchangeWriter.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/system/LastError.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ void ShowLastErrorMessage() {
 
 void ShowLibraryMissingMessage() {
     CString text;
-    const CString format = LoadModelString(IDS_FILE_REQUIRED_NOT_FOUND);
+    const CString format = LoadStringResource(IDS_FILE_REQUIRED_NOT_FOUND);
     LPCTSTR appName = AfxGetAppName();
     AfxFormatStrings(text, format, &appName, 1);
     AfxMessageBox(text, MB_OK);

@@ -1,9 +1,10 @@
 #include "model/objects/ObjComplex.h"
 
-#include "model/ModelStrings.h"
 #include "model/Progress.h"
 #include "model/files/ArchiveIO.h"
 #include "model/objects/RectObject.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 
@@ -202,7 +203,7 @@ BOOL C3DObjComplex::RebuildMeshes(BOOL bScanning, BOOL /*bDropOff*/, BOOL bTrian
         }
     }
     CProgress progress;
-    const BOOL shown = progress.Begin(LoadModelString(IDS_WORKING), 0, 100, 1, total, FALSE);
+    const BOOL shown = progress.Begin(LoadStringResource(IDS_WORKING), 0, 100, 1, total, FALSE);
     int pos = 0;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         auto* surface = dynamic_cast<C3DRectObject*>(GetAt(i));

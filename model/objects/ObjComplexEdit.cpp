@@ -1,13 +1,14 @@
 // Commands the document runs over all objects of the container: noise
 // removal, inversion, mirroring, deletion of abnormal facets (each with a
 // cancellable progress), re-applying the object rotation and the colours.
-#include "model/ModelStrings.h"
 #include "model/Progress.h"
 #include "model/edit/AbnormalFaces.h"
 #include "model/edit/ReflectionProgress.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/PolyMeshObject.h"
 #include "model/objects/RectObject.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 namespace {
 
@@ -85,7 +86,7 @@ int C3DObjComplex::RemoveNoise(BOOL bEnable, BOOL /*bSelection*/, int type) {
         total += static_cast<int>(surface->m_facets.GetSize());
         surface->m_bRebuild = 1;
     }
-    const CString text = LoadModelString(IDS_WORKING);
+    const CString text = LoadStringResource(IDS_WORKING);
     CProgress* pProgress =
         progress.Begin(text.GetString(), 0, 100, 1, total, TRUE) ? &progress : nullptr;
     int position = 0;
@@ -148,7 +149,7 @@ int C3DObjComplex::DeleteAbnormalFaces(const tagDEL_ABNORMAL_OPT* pOptions) {
         }
     }
     CProgress progress;
-    const CString text = LoadModelString(IDS_WORKING);
+    const CString text = LoadStringResource(IDS_WORKING);
     CProgress* pProgress =
         progress.Begin(text.GetString(), 0, count, 1, count, TRUE) ? &progress : nullptr;
     for (INT_PTR i = 0; i < GetSize(); ++i) {

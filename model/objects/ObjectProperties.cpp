@@ -1,7 +1,8 @@
 // The property text of a scan object, shown by the object list's Property dialog.
 #include "model/ModelPreferences.h"
-#include "model/ModelStrings.h"
 #include "model/objects/3DObject.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <cstring>
 
@@ -25,13 +26,13 @@ AxisUnit UnitOfAxis(const tagSCAN_HEADER& h, int axis, int nCoordSys) {
     u.circumferential = nCoordSys == COORDSYS_CIRCUMFERENTIAL;
     if (u.circumferential) {
         u.factor = 360.0;
-        u.unit = LoadModelString(IDS_UNIT_DEG);
+        u.unit = LoadStringResource(IDS_UNIT_DEG);
     } else if (GetModelPreferences().GetUnit() == 1) {
         u.factor = 25.4;
-        u.unit = LoadModelString(IDS_UNIT_MM);
+        u.unit = LoadStringResource(IDS_UNIT_MM);
     } else {
         u.factor = 1.0;
-        u.unit = LoadModelString(IDS_UNIT_INCH);
+        u.unit = LoadStringResource(IDS_UNIT_INCH);
     }
     return u;
 }
@@ -60,20 +61,21 @@ void C3DObject::GetPropertyText(CString& text) const {
     const tagSCAN_AREA* area = m_area.Get();
 
     text.Empty();
-    text += LoadModelString(ScanTypeText(GetTypeName(), h));
+    text += LoadStringResource(ScanTypeText(GetTypeName(), h));
     text += "\r\n";
     if (!anyCircumferential && h.nAxisRotReso != 0) {
-        text.AppendFormat("%s : %.2f %s\r\n", LoadModelString(IDS_SCAN_SURFACE_ANGLE).GetString(),
+        text.AppendFormat("%s : %.2f %s\r\n",
+                          LoadStringResource(IDS_SCAN_SURFACE_ANGLE).GetString(),
                           GetSurfaceIndex() * 360.0 / h.nAxisRotReso,
-                          LoadModelString(IDS_UNIT_DEG).GetString());
+                          LoadStringResource(IDS_UNIT_DEG).GetString());
     }
     if (area != nullptr) {
         text.AppendFormat(
             "%s : %.2f %s\r\n%s : %.2f %s\r\n",
-            LoadModelString(ux.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_WIDTH_PITCH)
+            LoadStringResource(ux.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_WIDTH_PITCH)
                 .GetString(),
             ux.Convert(area->nPitchX), ux.unit.GetString(),
-            LoadModelString(uy.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_HEIGHT_PITCH)
+            LoadStringResource(uy.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_HEIGHT_PITCH)
                 .GetString(),
             uy.Convert(area->nPitchY), uy.unit.GetString());
         const bool point = area->nAreaForm == SCAN_AREA_POINT;
@@ -81,17 +83,17 @@ void C3DObject::GetPropertyText(CString& text) const {
         const int32_t y2 = point ? area->y1 : area->y2;
         text.AppendFormat(
             "%s : %.2f - %.2f %s\r\n%s : %.2f - %.2f %s\r\n",
-            LoadModelString(ux.circumferential ? IDS_CIRCUMFERENTIAL : IDS_WIDTH).GetString(),
+            LoadStringResource(ux.circumferential ? IDS_CIRCUMFERENTIAL : IDS_WIDTH).GetString(),
             ux.Convert(area->x1), ux.Convert(x2), ux.unit.GetString(),
-            LoadModelString(uy.circumferential ? IDS_CIRCUMFERENTIAL : IDS_HEIGHT).GetString(),
+            LoadStringResource(uy.circumferential ? IDS_CIRCUMFERENTIAL : IDS_HEIGHT).GetString(),
             uy.Convert(area->y1), uy.Convert(y2), uy.unit.GetString());
         if (area->nAreaForm == SCAN_AREA_BOX && !anyCircumferential && h.nRotateAxis == 0) {
-            text.AppendFormat("%s : %.2f %s\r\n", LoadModelString(IDS_Z_BOTTOM).GetString(),
+            text.AppendFormat("%s : %.2f %s\r\n", LoadStringResource(IDS_Z_BOTTOM).GetString(),
                               uz.Convert(area->z1), uz.unit.GetString());
         }
     }
     const int32_t t = m_nScanTime;
-    text.AppendFormat("%s : %d %s (%02d:%02d:%02d)\r\n",
-                      LoadModelString(IDS_SCANNING_TIME).GetString(), t,
-                      LoadModelString(IDS_UNIT_SEC).GetString(), t / 3600, (t % 3600) / 60, t % 60);
+    text.AppendFormat(
+        "%s : %d %s (%02d:%02d:%02d)\r\n", LoadStringResource(IDS_SCANNING_TIME).GetString(), t,
+        LoadStringResource(IDS_UNIT_SEC).GetString(), t / 3600, (t % 3600) / 60, t % 60);
 }

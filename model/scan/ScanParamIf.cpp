@@ -1,8 +1,9 @@
 #include "model/scan/ScanParamIf.h"
 
-#include "model/ModelStrings.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -19,7 +20,7 @@ bool IsSoundAreaSize(int32_t nSize) {
 }
 
 void ShowLowOnMemory() {
-    AfxMessageBox(LoadModelString(IDS_LOW_ON_MEMORY), MB_OK | MB_ICONSTOP);
+    AfxMessageBox(LoadStringResource(IDS_LOW_ON_MEMORY), MB_OK | MB_ICONSTOP);
 }
 
 int WordsFor(int nBytes) {

@@ -3,11 +3,15 @@
 #include "FakeViewEngine.h"
 #include "TestObject.h"
 #include "model/ModelPreferences.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -330,6 +334,77 @@ TEST_F(ObjectTest, PropertyTextOfRotaryAndPointScans) {
     CTestObject noArea; // loaded without an area block: no area lines, no crash
     noArea.GetPropertyText(text);
     EXPECT_NE(std::string(text.GetString()).find("Scanning Time"), std::string::npos);
+}
+
+// The property texts of one object of each scan kind, on a box area with a
+// scan surface angle (plane), on a circumferential axis (rotary), and of a
+// line and a point scan.
+std::vector<std::string> PropertyTextsOfEveryKind() {
+    std::vector<std::string> texts;
+    CTestObject plane;
+    plane.Reset();
+    plane.m_header.nAxisRotReso = 400;
+    plane.m_nScanTime = 61;
+    CTestObject rotary;
+    rotary.Reset();
+    rotary.m_header.nCoordSys[0] = 1;
+    rotary.m_header.Resolution[0] = 1800;
+    CTestObject line;
+    line.typeName = "LINE";
+    line.Reset();
+    CTestObject point;
+    point.typeName = "POINT";
+    point.Reset();
+    for (CTestObject* object : {&plane, &rotary, &line, &point}) {
+        CString text;
+        object->GetPropertyText(text);
+        texts.emplace_back(text.GetString());
+    }
+    return texts;
+}
+
+// The words of a text: runs of two or more ASCII letters.
+std::set<std::string> WordsOf(const std::string& text) {
+    std::set<std::string> words;
+    std::string word;
+    for (const char ch : text + " ") {
+        if (std::isalpha(static_cast<unsigned char>(ch)) != 0) {
+            word += ch;
+            continue;
+        }
+        if (word.size() >= 2)
+            words.insert(word);
+        word.clear();
+    }
+    return words;
+}
+
+TEST_F(ObjectTest, PropertyTextsOfEveryScanKindAreInTheUsersLanguage) {
+    std::set<std::string> english;
+    for (const int unit : {1, 0}) {
+        prefs.unit = unit;
+        SetResourceLanguage("en");
+        for (const std::string& text : PropertyTextsOfEveryKind()) {
+            const std::set<std::string> words = WordsOf(text);
+            english.insert(words.begin(), words.end());
+        }
+    }
+    english.erase("mm"); // the millimetre's symbol is the same in every language
+    ASSERT_TRUE(english.count("Circumferential") && english.count("Bottom") &&
+                english.count("Angle") && english.count("inch") && english.count("Line"))
+        << "every line of the property texts is looked at";
+    for (const char* language : {"de", "ja"}) {
+        for (const int unit : {1, 0}) {
+            prefs.unit = unit;
+            SetResourceLanguage(language);
+            for (const std::string& text : PropertyTextsOfEveryKind()) {
+                for (const std::string& word : WordsOf(text))
+                    EXPECT_EQ(english.count(word), 0u) << language << ": " << word << " in\n"
+                                                       << text;
+            }
+        }
+    }
+    SetResourceLanguage("en");
 }
 
 } // namespace

@@ -190,6 +190,36 @@ TEST_P(GLViewWindow, DrawsAPlaneScanInAWindow) {
     PumpPendingMessages();
 }
 
+// A paint while the view may not draw (it is busy: a command runs, a pop-up
+// menu of it is open over the view) draws nothing: the window keeps showing
+// the scene instead of going black.
+TEST_P(GLViewWindow, APaintThatDrawsNothingKeepsTheScene) {
+    CScanView view;
+    const std::unique_ptr<IGLViewDrawEngine> probe(GLViewCreateEngine(GetParam()));
+    if (!probe) {
+        GTEST_SKIP() << "no engine of type " << GetParam() << " in this build";
+    }
+    view.engineType = GetParam();
+    ASSERT_TRUE(view.Create("scan", WS_VISIBLE, CRect(0, 0, kWidth, kHeight), nullptr));
+    ShowScene(view);
+    auto centre = [&](const std::vector<Pixel>& pixels) {
+        return pixels[static_cast<size_t>(kHeight / 2 * kWidth + kWidth / 2)];
+    };
+    const Pixel before = centre(ReadWindow(view));
+    ASSERT_GT(before.b, before.r + 30);
+    view.SetReady(FALSE);
+    const int seen = view.paints;
+    view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
+    ASSERT_TRUE(PumpMessagesUntil([&] { return view.paints > seen; }, 10000));
+    const Pixel after = centre(ReadWindow(view));
+    EXPECT_EQ(after.r, before.r);
+    EXPECT_EQ(after.g, before.g);
+    EXPECT_EQ(after.b, before.b);
+    view.SetReady(TRUE);
+    view.DestroyWindow();
+    PumpPendingMessages();
+}
+
 INSTANTIATE_TEST_SUITE_P(Engines, GLViewWindow,
                          ::testing::Values(GLVIEW_ENGINE_OPENGL, GLVIEW_ENGINE_SOFT),
                          [](const ::testing::TestParamInfo<int>& info) {

@@ -8,6 +8,8 @@
 #include "document/export/ExportXVL.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -108,7 +110,7 @@ TEST(ExportOptions, XvlWithoutConverterSaysSoBeforeAnyDialog) {
         return INT_PTR(IDOK);
     }));
     EXPECT_FALSE(asked);
-    EXPECT_EQ(boxes.LastText(), CString(XVL_CONVERTER_MISSING));
+    EXPECT_EQ(boxes.LastText(), LoadStringResource(IDS_XVL_CONVERTER_MISSING));
 }
 
 TEST(ExportOptions, CommandsWithoutOptionsGoOnWithoutADialog) {

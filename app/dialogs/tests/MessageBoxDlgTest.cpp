@@ -3,11 +3,12 @@
 #include "app/dialogs/MessageBoxDlg.h"
 #include "app/dialogs/CheckedMessageBoxDlg.h"
 #include "app/dialogs/tests/ScriptedDialog.h"
-#include "app/shell/AppStrings.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/strings/String.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/windows/CallbackTimer.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +31,7 @@ TEST_F(MessageBoxDlgTest, ShowsTheStringAndTheCheckBox) {
     ASSERT_TRUE(box.Create(IDD_MESSAGE_BOX)) << box.GetTemplateError();
     EXPECT_EQ(box.GetWindowText(), "Skavo3");
     EXPECT_EQ(CString(box.GetDlgItemText(IDC_MSGBOX_TEXT).c_str()),
-              LoadAppString(IDS_SCANNER_BUSY));
+              LoadStringResource(IDS_SCANNER_BUSY));
     EXPECT_EQ(box.IsDlgButtonChecked(IDC_MSGBOX_DONT_SHOW), 1u);
     EXPECT_EQ(box.m_nResult, IDYES);
     box.DestroyWindow();

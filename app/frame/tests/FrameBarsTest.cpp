@@ -4,8 +4,11 @@
 #include "app/frame/RescanMenu.h"
 #include "app/frame/StdToolBar.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/frames/ToolBar.h"
 #include "platform/ui/gdi/Cursor.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/SysColor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,6 +16,7 @@
 #include <QToolBar>
 #include <QWidget>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -235,6 +239,44 @@ TEST_F(FrameBarsTest, CtrlShiftGivesAllFiveRescanItemsWithoutAskingTheScanner) {
     m_pFrame->SendMessage(WM_MEASUREITEM, 0, reinterpret_cast<LPARAM>(&measure));
     EXPECT_EQ(measure.itemWidth, LOWORD(size));
     EXPECT_EQ(measure.itemHeight, HIWORD(size));
+}
+
+// Each item of the full Rescan pop-up drawn as the menu shows it: its text,
+// in every language, ends before the margin at the menu's right edge.
+TEST_F(FrameBarsTest, EveryRescanItemKeepsTheMenusMarginInEveryLanguage) {
+    constexpr int kMargin = 8;
+    for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {
+        SetResourceLanguage(language);
+        CMenu menu;
+        ASSERT_TRUE(menu.LoadMenu(IDR_RESCAN_MENU_FULL)) << language;
+        CMenu* popup = menu.GetSubMenu(0);
+        MakeRescanItemsOwnerDrawn(*popup);
+        const ULONG_PTR size = popup->GetMenuItemData(0, MF_BYPOSITION);
+        const int width = LOWORD(size);
+        const int height = HIWORD(size);
+        int rightmostInk = 0;
+        for (UINT id = ID_RESCAN_FIRST; id <= ID_RESCAN_LAST; ++id) {
+            CDC dc;
+            CBitmap bitmap;
+            ASSERT_TRUE(dc.CreateCompatibleDC(nullptr));
+            ASSERT_TRUE(bitmap.CreateCompatibleBitmap(&dc, width, height));
+            CBitmap* old = dc.SelectObject(&bitmap);
+            DRAWITEMSTRUCT draw{
+                ODT_MENU, 0, id, ODA_DRAWENTIRE, 0, nullptr, &dc, RECT{0, 0, width, height}, size};
+            ASSERT_TRUE(DrawRescanItem(&draw));
+            const COLORREF back = GetSysColor(COLOR_MENU);
+            for (int y = 0; y < height; ++y) {
+                for (int x = 0; x < width; ++x) {
+                    if (dc.GetPixel(x, y) != back)
+                        rightmostInk = std::max(rightmostInk, x);
+                }
+            }
+            dc.SelectObject(old);
+        }
+        EXPECT_GT(rightmostInk, 40) << language << ": the texts are drawn";
+        EXPECT_LT(rightmostInk, width - kMargin) << language;
+    }
+    SetResourceLanguage("en");
 }
 
 TEST_F(FrameBarsTest, AFailedConnectionShowsItsMessageAndNoRescanPopup) {

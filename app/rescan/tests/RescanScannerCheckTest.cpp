@@ -1,8 +1,9 @@
 // The check of the connected scanner's model before a rescan.
 #include "app/rescan/RescanScannerCheck.h"
 #include "RescanFixtures.h"
-#include "app/shell/AppStrings.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <gtest/gtest.h>
 

@@ -63,7 +63,7 @@ protected:
         SetResourceLanguage("en");
         ASSERT_TRUE(m_owner.Create("owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200), nullptr));
         m_doc.OnNewDocument();
-        m_doc.SetTitle("scan.vkj");
+        m_doc.SetPathName("/scans/scan.vkj", FALSE);
         m_list = std::make_unique<CTestObjListDlg>(&m_owner);
         ASSERT_TRUE(m_list->Create()) << m_list->GetTemplateError();
     }
@@ -151,6 +151,29 @@ TEST_F(ScanListTest, TreeShowsRootGroupsObjectsAndSubScans) {
     EXPECT_EQ(Tree().GetParentItem(Item("Rescan-1")), Item("Surface-3"));
     EXPECT_EQ(m_list->GetModel().ObjectOf(Item("Rescan-1")), sub);
     EXPECT_EQ(m_list->GetModel().ObjectOf(Item("Plane-1")), nullptr);
+}
+
+TEST_F(ScanListTest, RootShowsTheWholeTitleWhileScanningOnAPortPath) {
+    const struct {
+        const char* language;
+        const char* scanning;
+    } cases[] = {{"en", "Scanning(/dev/pts/2)"},
+                 {"de", "Scannen(/dev/pts/2)"},
+                 {"ja", "スキャン中(/dev/pts/2)"}};
+    m_host.m_pref.m_strPort = "/dev/pts/2";
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        m_doc.SetPathName("/scans/part.v2.vkj", FALSE);
+        m_list->SetDocument(&m_doc);
+        EXPECT_EQ(Tree().GetItemText(Tree().GetRootItem()), "part.v2") << c.language;
+        m_doc.ShowScanInTitle();
+        m_list->SetDocument(&m_doc);
+        EXPECT_EQ(Tree().GetItemText(Tree().GetRootItem()), c.scanning);
+    }
+    m_doc.SetPathName("", FALSE);
+    m_doc.SetTitle("Unbenannt");
+    m_list->SetDocument(&m_doc);
+    EXPECT_EQ(Tree().GetItemText(Tree().GetRootItem()), "Unbenannt") << "a document never saved";
 }
 
 TEST_F(ScanListTest, GroupByPositionMarkGoesUnderThatItem) {

@@ -21,11 +21,11 @@
 #pragma once
 
 #include "contracts/driver/DrvRecords.h"
-#include "drivers/framework/DriverStrings.h"
 #include "drivers/framework/FirmVersion.h"
 #include "platform/core/Types.h"
 #include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/windows/Handles.h"
+#include "stringids/DriverStringIds.h"
 
 #include <vector>
 

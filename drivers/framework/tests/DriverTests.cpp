@@ -157,6 +157,7 @@ public:
 
 protected:
     BOOL IsSimulatedMachineKeyHeld() override { return m_bKeysHeld; }
+    CString GetSimulatedModelName() override { return "VEK-0"; }
     CString GetFileVersionText() override { return m_strFileVersion; }
 };
 

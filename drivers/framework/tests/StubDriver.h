@@ -14,4 +14,7 @@ public:
     CFirmCmdBase* CreateFirmCmd(IIOPort*) override { return nullptr; }
     CScanParam* CreateScanParam(CScanModeInfo*) override { return nullptr; }
     BOOL StartScan(int, const tagDRV_CALLBACKS*, CScanParam*) override { return FALSE; }
+
+protected:
+    CString GetSimulatedModelName() override { return CString(); }
 };

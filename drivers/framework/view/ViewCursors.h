@@ -7,10 +7,10 @@
 #include "platform/ui/windows/Handles.h"
 
 // Cursor resources of the views.
-constexpr UINT IDC_VIEW_TURN = 203;    // turning a 3D view
-constexpr UINT IDC_VIEW_MOVE_3D = 204; // moving a 3D view
-constexpr UINT IDC_VIEW_ZOOM = 205;    // zooming a view
-constexpr UINT IDC_VIEW_MOVE = 133;    // moving the rectangle view
+constexpr UINT IDC_CURSOR_TURN = 203;    // turning a 3D view
+constexpr UINT IDC_CURSOR_MOVE_3D = 204; // moving a 3D view
+constexpr UINT IDC_CURSOR_ZOOM = 205;    // zooming a view
+constexpr UINT IDC_CURSOR_MOVE = 133;    // moving the rectangle view
 
 // The cursor resource of the current resource module; the standard cursor
 // standardId (IDC_...) when the module lacks it.

@@ -456,8 +456,9 @@ BOOL CViewScreen3D::OnSetCursor(POINT pt, UINT hitTest) {
     static const struct {
         UINT resourceId;
         int standardId;
-    } kCursors[] = {
-        {IDC_VIEW_TURN, IDC_HAND}, {IDC_VIEW_MOVE_3D, IDC_SIZEALL}, {IDC_VIEW_ZOOM, IDC_CROSS}};
+    } kCursors[] = {{IDC_CURSOR_TURN, IDC_HAND},
+                    {IDC_CURSOR_MOVE_3D, IDC_SIZEALL},
+                    {IDC_CURSOR_ZOOM, IDC_CROSS}};
     const auto& cursor = kCursors[std::clamp(m_nMouseMode, 0, 2)];
     SetCursor(LoadViewCursor(cursor.resourceId, cursor.standardId));
     return TRUE;

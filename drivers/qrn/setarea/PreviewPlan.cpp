@@ -3,7 +3,7 @@
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/ScanParam.h"
 #include "drivers/qrn/QRNRecords.h"
-#include "drivers/qrn/QRNStrings.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <algorithm>
 #include <cstring>

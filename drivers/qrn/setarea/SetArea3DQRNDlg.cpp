@@ -2,7 +2,6 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/qrn/QRNDrv.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/setarea/PreviewPlan.h"
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/view/ViewScreen3DQRN.h"
@@ -10,6 +9,7 @@
 #include "platform/ui/frames/Menu.h"
 #include "platform/ui/frames/SystemMenu.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <atomic>
 

@@ -265,6 +265,46 @@ TEST_F(QRNViewTest, ThePlanarViewDrawsEveryCircle) {
     EXPECT_TRUE(DiffersNear(circles, none, Pixel(*view, -edge, 0, 0)));
 }
 
+TEST(RulerX, MovesLeftOnlyForLabelsThatWouldNotKeepTheMargin) {
+    const int fits = CViewScreen3DQRN::RULER_RIGHT - CViewScreen3DQRN::RULER_LABEL_GAP -
+                     CViewScreen3DQRN::RULER_LABEL_MARGIN;
+    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, 0), 375);
+    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, fits), 375);
+    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, fits + 1), 374);
+    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, 40), 400 - 3 - 40 - 2);
+}
+
+// Every label of the height ruler lies whole in the view, clear of its right
+// edge: no ink in the margin, and the widest label ("203.2", the top of the
+// range in millimetres, and "8" in inches) drawn right of the ruler.
+TEST_F(QRNViewTest, HeightRulerLabelsKeepClearOfTheRightEdge) {
+    for (const BOOL metric : {TRUE, FALSE}) {
+        m_info.Set(RotaryRecord());
+        m_param = std::make_unique<CScanParamRotary>(&m_info);
+        const std::vector<int32_t> block =
+            MakeScanBlock({MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)});
+        m_param->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(block.data()));
+        CViewScreen3DRotary view(&m_dialog);
+        ASSERT_TRUE(view.Init(Picture(), &m_info.GetConverted(), m_param.get(), "QRN-777", metric));
+        view.SetTopView(0);
+        const int width = view.GetViewRect().Width();
+        const int height = view.GetViewRect().Height();
+        preview::CPicture picture(width, height);
+        view.DrawAreas(picture.DC());
+        int rightmostInk = -1;
+        for (int y = 0; y < height; ++y) {
+            for (int x = width / 2; x < width; ++x) {
+                if (picture.At(x, y) != RGB(255, 255, 255))
+                    rightmostInk = std::max(rightmostInk, x);
+            }
+        }
+        EXPECT_GT(rightmostInk, width - CViewScreen3DQRN::RULER_RIGHT)
+            << "labels right of the ruler";
+        EXPECT_LT(rightmostInk, width - CViewScreen3DQRN::RULER_LABEL_MARGIN)
+            << (metric ? "millimetres" : "inches");
+    }
+}
+
 TEST_F(QRNViewTest, PreviewPointsBelongToTheFirstArea) {
     auto view = MakeView<CViewScreen3DRotary, CScanParamRotary>(
         RotaryRecord(), {MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)}, "QRN-777");

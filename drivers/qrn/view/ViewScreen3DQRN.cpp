@@ -3,11 +3,11 @@
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/XorTextLayer.h"
-#include "drivers/qrn/QRNStrings.h"
 #include "drivers/qrn/view/GuideCircles.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
 #include "platform/ui/gdi/Dc.h"
+#include "stringids/QRNDrvStringIds.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,7 +24,6 @@ constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kCircleStepDegrees = 2;
 constexpr int kTickFrom = 1;
 constexpr int kTickTo = 5;
-constexpr int kLabelGap = 2;
 // Ticks this far outside the view are not drawn.
 constexpr int kTickMargin = 60;
 
@@ -122,11 +121,7 @@ POINT CViewScreen3DQRN::ProjectWith(const C3DTransform& transform, const float m
 }
 
 std::span<const int> CViewScreen3DQRN::GuideRadii() const {
-    CString simulated;
-    if (!simulated.LoadString(IDS_QRN_SIMULATED_MODEL)) {
-        simulated.Empty();
-    }
-    return GuideCircleRadii(m_strFirm, simulated);
+    return GuideCircleRadii(m_strFirm, LoadStringResource(IDS_QRN_SIMULATED_MODEL));
 }
 
 void CViewScreen3DQRN::DrawAreas(CDC* dc) {
@@ -175,16 +170,25 @@ void CViewScreen3DQRN::DrawCircles(CDC* dc, std::span<const int> radii) {
     dc->SelectObject(oldBrush);
 }
 
+int CViewScreen3DQRN::RulerX(int viewWidth, int widestLabel) {
+    return std::min(viewWidth - RULER_RIGHT,
+                    viewWidth - RULER_LABEL_MARGIN - widestLabel - RULER_LABEL_GAP);
+}
+
 void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3],
                                  const float to[3], const std::vector<RulerMark>& marks) {
-    const int x = m_rcView.Width() - RULER_RIGHT;
-    CXorPen pen(dc, RULER_COLOUR);
-    dc->MoveTo(x, ProjectWith(transform, from).y);
-    dc->LineTo(x, ProjectWith(transform, to).y);
+    // The labels to draw, with their places and sizes (none without a layer).
+    struct Label {
+        int y;
+        bool end;
+        std::string text;
+        CSize size;
+    };
+    std::vector<Label> shown;
+    int widest = 0;
     CXorTextLayer labels;
-    if (!labels.Create(dc, m_rcView.Width(), m_rcView.Height(), &m_LabelFont, RULER_COLOUR)) {
-        return;
-    }
+    const bool withLabels =
+        labels.Create(dc, m_rcView.Width(), m_rcView.Height(), &m_LabelFont, RULER_COLOUR) != FALSE;
     std::vector<int> tickYs;
     for (const RulerMark& mark : marks) {
         if (!mark.end) {
@@ -193,24 +197,33 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
     }
     for (const RulerMark& mark : marks) {
         const int y = ProjectWith(transform, mark.model).y;
-        if (y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
+        if (!withLabels || y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
             continue;
         }
-        const std::string text = FormatValue(mark.value);
-        const CSize size = labels.Measure(text);
+        Label label{y, mark.end, FormatValue(mark.value), {}};
+        label.size = labels.Measure(label.text);
         if (mark.end) {
             int distance = INT32_MAX;
             for (const int tick : tickYs) {
                 distance = std::min(distance, std::abs(tick - y));
             }
-            if (size.cy >= distance) {
+            if (label.size.cy >= distance) {
                 continue;
             }
-        } else {
-            dc->MoveTo(x - kTickFrom, y);
-            dc->LineTo(x - kTickTo, y);
         }
-        labels.Label(dc, x + kLabelGap, y - size.cy / 2, text);
+        widest = std::max(widest, static_cast<int>(label.size.cx));
+        shown.push_back(label);
+    }
+    const int x = RulerX(m_rcView.Width(), widest);
+    CXorPen pen(dc, RULER_COLOUR);
+    dc->MoveTo(x, ProjectWith(transform, from).y);
+    dc->LineTo(x, ProjectWith(transform, to).y);
+    for (const Label& label : shown) {
+        if (!label.end) {
+            dc->MoveTo(x - kTickFrom, label.y);
+            dc->LineTo(x - kTickTo, label.y);
+        }
+        labels.Label(dc, x + RULER_LABEL_GAP, label.y - label.size.cy / 2, label.text);
     }
 }
 

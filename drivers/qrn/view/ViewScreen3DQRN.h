@@ -26,6 +26,10 @@ public:
     static constexpr double RULER_MIN_SPACING_PIXELS = 15.0;
     // Pixels between the rulers and the right edge of the view.
     static constexpr int RULER_RIGHT = 25;
+    // Pixels between a ruler's label and the ruler, and the least between
+    // the label and the right edge of the view.
+    static constexpr int RULER_LABEL_GAP = 2;
+    static constexpr int RULER_LABEL_MARGIN = 3;
     static constexpr COLORREF RULER_COLOUR = 0x808080;
     static constexpr COLORREF SENSOR_COLOUR = 0x0000FF;
 
@@ -71,6 +75,10 @@ public:
     };
     static std::vector<RulerTick> RulerTicks(int64_t from, int64_t to, int resolution, int spacing,
                                              BOOL metric);
+    // The x of a ruler in a view of the width whose widest label is that
+    // wide: RULER_RIGHT from the right edge, or further left so that the
+    // labels right of it keep RULER_LABEL_MARGIN from the edge.
+    static int RulerX(int viewWidth, int widestLabel);
 
     // The radii (millimetres) of the model's guide circles.
     std::span<const int> GuideRadii() const;
@@ -88,7 +96,7 @@ protected:
     CFont m_LabelFont;
 
 private:
-    // One vertical ruler at x = width - RULER_RIGHT: its line between the
+    // One vertical ruler at RulerX: its line between the
     // pixels of two model points and its ticks, each at the pixel of a model
     // point with a label; an end label is drawn only when its text is lower
     // than its distance to the nearest tick.

@@ -9,6 +9,7 @@
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <algorithm>
 #include <cstdlib>

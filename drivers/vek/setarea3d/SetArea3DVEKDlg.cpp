@@ -9,6 +9,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/VEKDrvStringIds.h"
 
 #include <cstdio>
 #include <iterator>

@@ -88,9 +88,9 @@ TEST_F(ViewScreen3DVEK, EachMouseModeShowsTheLibrarysCursor) {
         int mode;
         UINT resource;
         int standard;
-    } cases[] = {{VIEW3D_ROTATE, IDC_VIEW_TURN, IDC_HAND},
-                 {VIEW3D_MOVE, IDC_VIEW_MOVE_3D, IDC_SIZEALL},
-                 {VIEW3D_ZOOM, IDC_VIEW_ZOOM, IDC_CROSS}};
+    } cases[] = {{VIEW3D_ROTATE, IDC_CURSOR_TURN, IDC_HAND},
+                 {VIEW3D_MOVE, IDC_CURSOR_MOVE_3D, IDC_SIZEALL},
+                 {VIEW3D_ZOOM, IDC_CURSOR_ZOOM, IDC_CROSS}};
     for (const auto& c : cases) {
         const HCURSOR library = LoadCursor(c.resource);
         ASSERT_NE(library, nullptr) << c.resource;

@@ -236,8 +236,8 @@ TEST_F(ViewScreenRectTest, TheMoveAndZoomModesShowTheLibrarysCursors) {
         int mode;
         UINT resource;
         int standard;
-    } cases[] = {{CViewScreenRect::MODE_MOVE, IDC_VIEW_MOVE, IDC_SIZEALL},
-                 {CViewScreenRect::MODE_ZOOM, IDC_VIEW_ZOOM, IDC_CROSS}};
+    } cases[] = {{CViewScreenRect::MODE_MOVE, IDC_CURSOR_MOVE, IDC_SIZEALL},
+                 {CViewScreenRect::MODE_ZOOM, IDC_CURSOR_ZOOM, IDC_CROSS}};
     for (const auto& c : cases) {
         const HCURSOR library = LoadCursor(c.resource);
         ASSERT_NE(library, nullptr) << c.resource;

@@ -56,6 +56,21 @@ const CStringTable* CModuleStrings::GetTable(const std::string& language) const 
 
 std::vector<std::string> CModuleStrings::CheckComplete() const {
     std::vector<std::string> problems = m_problems;
+    // Names belong to the English table, one id each.
+    for (const auto& [language, table] : m_tables) {
+        std::map<std::string, UINT> ids;
+        for (const auto& [id, name] : table.GetNames()) {
+            if (language != kFallbackLanguage) {
+                problems.push_back(table.GetOrigin(id) + ": the name " + name +
+                                   " belongs to the English table");
+            }
+            const auto [other, added] = ids.emplace(name, id);
+            if (!added) {
+                problems.push_back(table.GetOrigin(id) + ": the name " + name +
+                                   " already names id " + std::to_string(other->second));
+            }
+        }
+    }
     std::set<UINT> allIds;
     for (const auto& [language, table] : m_tables) {
         for (UINT id : table.GetIds()) {
@@ -71,6 +86,38 @@ std::vector<std::string> CModuleStrings::CheckComplete() const {
             if (table == nullptr || table->Find(id) == nullptr) {
                 problems.push_back(m_module + ": id " + std::to_string(id) + " missing in " +
                                    language);
+            }
+        }
+    }
+    return problems;
+}
+
+std::vector<std::string> CModuleStrings::CheckNamedIds(std::span<const CStringIdName> ids) const {
+    std::vector<std::string> problems;
+    const CStringTable* english = GetTable(kFallbackLanguage);
+    std::set<std::string> listed;
+    for (const CStringIdName& entry : ids) {
+        listed.insert(entry.name);
+        const std::string what =
+            m_module + ": " + entry.name + " (" + std::to_string(entry.id) + ")";
+        const auto named = english != nullptr ? english->GetNames().find(entry.id)
+                                              : std::map<UINT, std::string>::const_iterator();
+        if (english == nullptr || named == english->GetNames().end() ||
+            named->second != entry.name) {
+            problems.push_back(what + " is not so named in the English table");
+        }
+        for (LPCSTR language : kResourceLanguages) {
+            const CStringTable* table = GetTable(language);
+            if (table == nullptr || table->Find(entry.id) == nullptr) {
+                problems.push_back(what + " missing in " + language);
+            }
+        }
+    }
+    if (english != nullptr) {
+        for (const auto& [id, name] : english->GetNames()) {
+            if (listed.count(name) == 0) {
+                problems.push_back(m_module + ": " + name + " (" + std::to_string(id) +
+                                   ") of the English table is not in the list");
             }
         }
     }

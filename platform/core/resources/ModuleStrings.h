@@ -4,9 +4,11 @@
 // twice in one language is a problem the checks report.
 #pragma once
 
+#include "platform/core/resources/StringIdName.h"
 #include "platform/core/strings/StringTable.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,9 +26,14 @@ public:
     // Malformed lines and duplicate ids found while reading.
     const std::vector<std::string>& GetReadProblems() const { return m_problems; }
 
-    // Everything a complete module must satisfy: no read problems, and every
-    // id of any language present in all six languages.
+    // Everything a complete module must satisfy: no read problems, every id
+    // of any language present in all six languages, and names given only in
+    // the English table, each to one id.
     std::vector<std::string> CheckComplete() const;
+    // The ids the module's code knows by name (its generated list) against
+    // its tables: each id in all six languages under the name the English
+    // table gives it, and every name of the English table in the list.
+    std::vector<std::string> CheckNamedIds(std::span<const CStringIdName> ids) const;
 
 private:
     std::string m_module;

@@ -100,9 +100,10 @@ bool IsTextToken(std::string_view token) {
 bool DecodeQuotedText(std::string_view quoted, std::string& text) {
     // The literal has the string table's syntax: reuse its line parser.
     UINT id = 0;
+    std::string name;
     std::string error;
     const std::string line = "1 " + std::string(quoted);
-    return ParseStringTableLine(line, id, text, error);
+    return ParseStringTableLine(line, id, name, text, error) && name.empty();
 }
 
 bool ParseLocalizedText(const std::vector<std::string>& tokens, std::size_t first,

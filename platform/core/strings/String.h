@@ -128,6 +128,10 @@ std::strong_ordering operator<=>(const CString& a, LPCTSTR b);
 // without a text stays as it is.
 void AfxFormatStrings(CString& result, LPCTSTR format, LPCTSTR const* texts, int count);
 
+// The string resource nID of the current module and language, or an empty
+// string when there is none.
+CString LoadStringResource(UINT nID);
+
 // The string resource nID with %1 (and %2) replaced by the texts.
 void AfxFormatString1(CString& result, UINT nID, LPCTSTR text1);
 void AfxFormatString2(CString& result, UINT nID, LPCTSTR text1, LPCTSTR text2);

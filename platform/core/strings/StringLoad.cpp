@@ -1,5 +1,5 @@
-// CString::LoadString: the text of a string id in the current resource module
-// and language.
+// CString::LoadString and LoadStringResource: the text of a string id in the current resource
+// module and language.
 #include "platform/core/resources/Language.h"
 #include "platform/core/resources/ModuleStrings.h"
 #include "platform/core/resources/Resources.h"
@@ -18,4 +18,10 @@ BOOL CString::LoadString(UINT nID) {
     }
     *this = CString(std::string_view(text));
     return TRUE;
+}
+
+CString LoadStringResource(UINT nID) {
+    CString text;
+    text.LoadString(nID);
+    return text;
 }

@@ -20,6 +20,12 @@ std::string_view TrimSpaces(std::string_view text) {
     return text;
 }
 
+// A character of a C identifier (not a digit when it is the first).
+bool IsNameChar(char ch, bool first) {
+    return ch == '_' || (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') ||
+           (!first && ch >= '0' && ch <= '9');
+}
+
 int HexDigit(char ch) {
     if (ch >= '0' && ch <= '9') {
         return ch - '0';
@@ -114,7 +120,8 @@ bool Unescape(std::string_view body, std::string& text, std::string& error) {
 
 } // namespace
 
-bool ParseStringTableLine(std::string_view line, UINT& id, std::string& text, std::string& error) {
+bool ParseStringTableLine(std::string_view line, UINT& id, std::string& name, std::string& text,
+                          std::string& error) {
     line = TrimSpaces(line);
     std::size_t digits = 0;
     while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') {
@@ -134,7 +141,21 @@ bool ParseStringTableLine(std::string_view line, UINT& id, std::string& text, st
         error = "no space between the id and the text";
         return false;
     }
-    const std::string_view rest = TrimSpaces(line.substr(digits));
+    std::string_view rest = TrimSpaces(line.substr(digits));
+    std::size_t nameLength = 0;
+    while (nameLength < rest.size() && IsNameChar(rest[nameLength], nameLength == 0)) {
+        ++nameLength;
+    }
+    if (nameLength > 0) {
+        if (nameLength == rest.size() || !IsSpace(rest[nameLength])) {
+            error = "no space between the name and the text";
+            return false;
+        }
+        name = std::string(rest.substr(0, nameLength));
+        rest = TrimSpaces(rest.substr(nameLength));
+    } else {
+        name.clear();
+    }
     if (rest.size() < 2 || rest.front() != '"' || rest.back() != '"') {
         error = "text is not a quoted string";
         return false;
@@ -158,9 +179,10 @@ void CStringTable::AddText(const std::string& fileName, std::string_view text,
         }
         const std::string where = fileName + ":" + std::to_string(lineNumber);
         UINT id = 0;
+        std::string name;
         std::string value;
         std::string error;
-        if (!ParseStringTableLine(content, id, value, error)) {
+        if (!ParseStringTableLine(content, id, name, value, error)) {
             problems.push_back(where + ": " + error);
             continue;
         }
@@ -171,7 +193,15 @@ void CStringTable::AddText(const std::string& fileName, std::string_view text,
             continue;
         }
         m_origins[id] = where;
+        if (!name.empty()) {
+            m_names[id] = name;
+        }
     }
+}
+
+std::string CStringTable::GetOrigin(UINT id) const {
+    const auto found = m_origins.find(id);
+    return found != m_origins.end() ? found->second : std::string();
 }
 
 const std::string* CStringTable::Find(UINT id) const {

@@ -1,9 +1,11 @@
 // A string table: texts by numeric id, read from the text format of the
 // resource folders. Each line is
-//     <id> "<text>"
-// with the id in decimal and the text a C string literal (escapes \\ \" \' \n
-// \r \t \a \b \f \v \xHH and octal \ooo; other bytes, UTF-8 included, as they
-// are). Blank lines and lines starting with '#' are ignored.
+//     <id> "<text>"      or      <id> <NAME> "<text>"
+// with the id in decimal, an optional name (a C identifier: the name code
+// knows the id by, see cmake/SkavoStringIds.cmake) and the text a C string
+// literal (escapes \\ \" \' \n \r \t \a \b \f \v \xHH and octal \ooo; other
+// bytes, UTF-8 included, as they are). Blank lines and lines starting with
+// '#' are ignored.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -26,10 +28,18 @@ public:
     std::vector<UINT> GetIds() const;
     bool IsEmpty() const { return m_texts.empty(); }
 
+    // The names given to ids, by id.
+    const std::map<UINT, std::string>& GetNames() const { return m_names; }
+    // Where the id was defined ("<file>:<line>"), or empty.
+    std::string GetOrigin(UINT id) const;
+
 private:
     std::map<UINT, std::string> m_texts;
+    std::map<UINT, std::string> m_names;
     std::map<UINT, std::string> m_origins; // where each id was defined
 };
 
 // Parses one non-blank, non-comment line; false with a reason when malformed.
-bool ParseStringTableLine(std::string_view line, UINT& id, std::string& text, std::string& error);
+// name is empty when the line gives none.
+bool ParseStringTableLine(std::string_view line, UINT& id, std::string& name, std::string& text,
+                          std::string& error);

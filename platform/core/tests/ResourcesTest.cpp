@@ -3,11 +3,13 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/resources/ModuleStrings.h"
 #include "platform/core/strings/String.h"
+#include "platform/core/tests/NamedStringIds.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -125,8 +127,42 @@ TEST(ModuleStrings, CheckFindsIdsMissingInSomeLanguages) {
     EXPECT_TRUE(reported("test: id 3 missing in de"));
     EXPECT_TRUE(reported("test: id 1 missing in fr"));
     EXPECT_FALSE(reported("test: id 1 missing in ja"));
-    // ja lacks 4; de lacks 3 and 4; fr, it and es lack all five ids.
-    EXPECT_EQ(problems.size(), 1u + 2u + 3u * 5u);
+    // Names belong to the English table, one id each.
+    EXPECT_TRUE(reported("test: strings/mech.de.txt:1: the name IDS_EINS belongs to the "
+                         "English table"));
+    EXPECT_TRUE(reported("test: strings/mech.en.txt:5: the name IDS_ONE already names id 1"));
+    // ja lacks 4; de lacks 3 and 4; fr, it and es lack all five ids; two names.
+    EXPECT_EQ(problems.size(), 1u + 2u + 3u * 5u + 2u);
+}
+
+TEST(ModuleStrings, CheckOfNamedIdsFindsWrongAndMissingNamesAndLanguages) {
+    const CStringIdName ids[] = {{1, "IDS_ONE"}, {3, "IDS_THREE"}, {10, "IDS_TEN"}};
+    const auto problems = GetModuleStrings("test").CheckNamedIds(ids);
+    const std::vector<std::string> expected = {
+        // IDS_ONE (1) is named so and lacks three languages.
+        "test: IDS_ONE (1) missing in fr",
+        "test: IDS_ONE (1) missing in it",
+        "test: IDS_ONE (1) missing in es",
+        "test: IDS_THREE (3) is not so named in the English table",
+        "test: IDS_THREE (3) missing in fr",
+        "test: IDS_THREE (3) missing in it",
+        "test: IDS_THREE (3) missing in de",
+        "test: IDS_THREE (3) missing in es",
+        "test: IDS_TEN (10) is not so named in the English table",
+        "test: IDS_TEN (10) missing in fr",
+        "test: IDS_TEN (10) missing in it",
+        "test: IDS_TEN (10) missing in es"};
+    EXPECT_EQ(problems, expected);
+    // A list without a name of the table misses it.
+    const CStringIdName none[] = {{10, "IDS_TEN"}};
+    const auto missing = GetModuleStrings("test").CheckNamedIds(none);
+    EXPECT_NE(std::find(missing.begin(), missing.end(),
+                        "test: IDS_ONE (1) of the English table is not in the list"),
+              missing.end());
+}
+
+TEST(FrameworkStringIds, EveryIdTheLayerLoadsIsInEveryLanguage) {
+    ExpectNamedIdsInEveryLanguage("Framework", kFrameworkStringIds);
 }
 
 class ModuleStringsCompleteTest : public ::testing::TestWithParam<const char*> {};

@@ -9,6 +9,7 @@ struct LineCase {
     bool ok;
     UINT id;
     const char* text;
+    const char* name = "";
 };
 
 class StringTableLineTest : public ::testing::TestWithParam<LineCase> {};
@@ -16,11 +17,13 @@ class StringTableLineTest : public ::testing::TestWithParam<LineCase> {};
 TEST_P(StringTableLineTest, ParsesOrRejects) {
     const LineCase& c = GetParam();
     UINT id = 0;
+    std::string name = "stale";
     std::string text;
     std::string error;
-    ASSERT_EQ(ParseStringTableLine(c.line, id, text, error), c.ok) << error;
+    ASSERT_EQ(ParseStringTableLine(c.line, id, name, text, error), c.ok) << error;
     if (c.ok) {
         EXPECT_EQ(id, c.id);
+        EXPECT_EQ(name, c.name);
         EXPECT_EQ(text, c.text);
     } else {
         EXPECT_FALSE(error.empty());
@@ -40,6 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{R"(9 "inner " quote")", false, 0, ""}, LineCase{R"(10 "\q")", false, 0, ""},
         LineCase{R"(11 "\x")", false, 0, ""}, LineCase{R"(12 "\777")", false, 0, ""},
         LineCase{"65536 \"too big\"", false, 0, ""},
+        // An optional name between the id and the text.
+        LineCase{"138 IDS_SCANNING_TIME \"Scanning Time\"", true, 138, "Scanning Time",
+                 "IDS_SCANNING_TIME"},
+        LineCase{"139\t_x9 \t\"a\"", true, 139, "a", "_x9"},
+        LineCase{"140 IDS_X\"no space\"", false, 0, ""},
+        LineCase{"141 9X \"name starts with a digit\"", false, 0, ""},
+        LineCase{"142 IDS-X \"not an identifier\"", false, 0, ""},
+        LineCase{"143 IDS_X", false, 0, ""},
         LineCase{"99999999999999999999 \"overflow\"", false, 0, ""}));
 
 TEST(StringTable, UnionOfFilesReportsDuplicatesAndBadLinesAndKeepsTheFirstText) {

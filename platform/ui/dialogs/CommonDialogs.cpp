@@ -9,8 +9,11 @@
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QRegularExpression>
 #include <QStringList>
+#include <QTreeView>
 
 #include <algorithm>
 
@@ -38,6 +41,22 @@ QString NameWithoutPatternList(const QString& name) {
             return token.contains('*') || token.contains('?');
         });
     return patterns ? trimmed.left(open).trimmed() : trimmed;
+}
+
+// Each listing of a folder makes the detail view's columns after the name
+// (size, type, date) as wide as their texts: the toolkit's first widths cut
+// sizes such as "37.5 KiB" and longer type names.
+void FitDetailColumnsToTheirTexts(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QTreeView*>("treeView");
+    auto* model = dialog.findChild<QFileSystemModel*>();
+    if (view == nullptr || model == nullptr) {
+        return;
+    }
+    QObject::connect(model, &QFileSystemModel::directoryLoaded, view, [view] {
+        for (int column = 1; column < view->header()->count(); ++column) {
+            view->resizeColumnToContents(column);
+        }
+    });
 }
 
 } // namespace
@@ -71,6 +90,7 @@ INT_PTR CFileDialog::DoModal() {
     ui::EnsureQtApplication();
     QFileDialog dialog(ParentWidget(m_pParent));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
+    FitDetailColumnsToTheirTexts(dialog);
     dialog.setAcceptMode(m_bOpen ? QFileDialog::AcceptOpen : QFileDialog::AcceptSave);
     dialog.setFileMode(m_bOpen && (m_flags & OFN_FILEMUSTEXIST) ? QFileDialog::ExistingFile
                                                                 : QFileDialog::AnyFile);

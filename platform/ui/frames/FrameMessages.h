@@ -3,6 +3,7 @@
 
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/Types.h"
+#include "platform/core/resources/FrameworkStrings.h" // AFX_IDS_IDLEMESSAGE
 #include "platform/ui/windows/Messages.h"
 
 constexpr UINT WM_INITMENUPOPUP = 0x0117; // wParam: HMENU, lParam: index of the pop-up
@@ -38,7 +39,6 @@ constexpr UINT AFX_IDW_DOCKBAR_TOP = 0xE81B;    // 59419
 constexpr UINT AFX_IDW_DOCKBAR_LEFT = 0xE81C;   // 59420
 constexpr UINT AFX_IDW_DOCKBAR_RIGHT = 0xE81D;  // 59421
 constexpr UINT AFX_IDW_DOCKBAR_BOTTOM = 0xE81E; // 59422
-constexpr UINT AFX_IDS_IDLEMESSAGE = 0xE001;    // 57345 "Ready"
 constexpr UINT ID_SEPARATOR = 0;
 constexpr UINT ID_FILE_NEW = 0xE100;
 constexpr UINT ID_FILE_OPEN = 0xE101;

@@ -7,7 +7,10 @@
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/qt/WindowWidgets.h"
 
+#include <QString>
 #include <QWidget>
+
+#include <string>
 
 namespace {
 
@@ -15,6 +18,27 @@ constexpr int kBarHeight = 24;
 constexpr int kPaneGap = 2;    // between panes, and at the bar's ends
 constexpr int kTextMargin = 4; // inside a pane, each side
 constexpr int kBorderTop = 2;  // above the panes
+constexpr int kPointsStep = 5; // tenths of a point between the sizes tried
+constexpr const char* kFace = "DejaVu Sans";
+constexpr const char* kEllipsis = "\xE2\x80\xA6";
+
+// The byte length of the longest start of text, cut at a character boundary,
+// that fits into width with the ellipsis after it.
+int CutLength(CDC& dc, const std::string& text, int width) {
+    int fitting = 0;
+    for (std::size_t end = 1; end <= text.size(); ++end) {
+        const bool boundary =
+            end == text.size() || (static_cast<unsigned char>(text[end]) & 0xC0) != 0x80;
+        if (!boundary) {
+            continue;
+        }
+        if (dc.GetTextExtent(text.substr(0, end) + kEllipsis).cx > width) {
+            break;
+        }
+        fitting = static_cast<int>(end);
+    }
+    return fitting;
+}
 
 // An indicator pane's state through the command route.
 class CStatusCmdUI : public CCmdUI {
@@ -36,7 +60,58 @@ private:
 } // namespace
 
 CStatusBar::CStatusBar() {
-    m_font.CreatePointFont(90, "DejaVu Sans");
+    m_font.CreatePointFont(TEXT_POINTS, kFace);
+}
+
+CFont* CStatusBar::FontOfSize(int points) {
+    if (points == TEXT_POINTS) {
+        return &m_font;
+    }
+    std::unique_ptr<CFont>& font = m_smallerFonts[points];
+    if (!font) {
+        font = std::make_unique<CFont>();
+        font->CreatePointFont(points, kFace);
+    }
+    return font.get();
+}
+
+CStatusBar::PaneTextFit CStatusBar::FitPaneText(int nIndex) {
+    CClientDC dc(this);
+    return FitPaneText(dc, nIndex);
+}
+
+CStatusBar::PaneTextFit CStatusBar::FitPaneText(CDC& dc, int nIndex) {
+    PaneTextFit fit{TEXT_POINTS, GetPaneText(nIndex), TRUE};
+    if (nIndex < 0 || nIndex >= static_cast<int>(m_paneRects.size()) || fit.shown.IsEmpty()) {
+        return fit;
+    }
+    const int width = m_paneRects[nIndex].Width() - 2 * kTextMargin;
+    CFont* old = dc.SelectObject(&m_font);
+    const std::string text(static_cast<LPCTSTR>(fit.shown));
+    for (; fit.points >= MIN_TEXT_POINTS; fit.points -= kPointsStep) {
+        dc.SelectObject(FontOfSize(fit.points));
+        if (dc.GetTextExtent(text).cx <= width) {
+            dc.SelectObject(old);
+            return fit;
+        }
+    }
+    fit.points = MIN_TEXT_POINTS;
+    dc.SelectObject(FontOfSize(fit.points));
+    fit.shown = CString(
+        (text.substr(0, static_cast<std::size_t>(CutLength(dc, text, width))) + kEllipsis).c_str());
+    fit.whole = FALSE;
+    dc.SelectObject(old);
+    return fit;
+}
+
+void CStatusBar::ShowCutText(const CString& text) {
+    if (m_strCutText == text) {
+        return;
+    }
+    m_strCutText = text;
+    if (QWidget* widget = ui::WidgetOf(this)) {
+        widget->setToolTip(QString::fromUtf8(static_cast<LPCTSTR>(text)));
+    }
 }
 
 BOOL CStatusBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID) {
@@ -173,16 +248,23 @@ void CStatusBar::OnPaint() {
     CFont* old = dc.SelectObject(&m_font);
     dc.SetBkMode(TRANSPARENT);
     dc.SetTextColor(GetSysColor(COLOR_BTNTEXT));
+    CString cut;
     for (int i = 0; i < GetCount() && i < static_cast<int>(m_paneRects.size()); ++i) {
         const CRect& pane = m_paneRects[i];
         if ((m_panes[i].style & SBPS_NOBORDERS) == 0) {
             dc.Draw3dRect(&pane, GetSysColor(COLOR_3DSHADOW), GetSysColor(COLOR_3DHILIGHT));
         }
         if ((m_panes[i].style & SBPS_DISABLED) == 0 && !m_panes[i].text.IsEmpty()) {
-            const CSize extent = dc.GetTextExtent(static_cast<LPCTSTR>(m_panes[i].text));
+            const PaneTextFit fit = FitPaneText(dc, i);
+            if (!fit.whole) {
+                cut = m_panes[i].text;
+            }
+            dc.SelectObject(FontOfSize(fit.points));
+            const CSize extent = dc.GetTextExtent(static_cast<LPCTSTR>(fit.shown));
             dc.TextOut(pane.left + kTextMargin, pane.top + (pane.Height() - extent.cy) / 2,
-                       static_cast<LPCTSTR>(m_panes[i].text));
+                       static_cast<LPCTSTR>(fit.shown));
         }
     }
     dc.SelectObject(old);
+    ShowCutText(cut);
 }

@@ -2,8 +2,9 @@
 // shows the frame's messages (its window text: WM_SETTEXT sets it); the other
 // panes are indicators, each as wide as the text of its string id, whose text
 // and enabled state their update handlers set at idle (an indicator that is
-// disabled shows nothing). Child windows may be laid over a pane (a progress
-// bar) at its rectangle, GetItemRect.
+// disabled shows nothing). A text wider than its pane is shown whole in a
+// smaller font (FitPaneText). Child windows may be laid over a pane (a
+// progress bar) at its rectangle, GetItemRect.
 #pragma once
 
 #include "platform/core/strings/String.h"
@@ -11,6 +12,10 @@
 #include "platform/ui/frames/FrameMessages.h"
 #include "platform/ui/gdi/GdiObjects.h"
 
+class CDC;
+
+#include <map>
+#include <memory>
 #include <vector>
 
 // Pane styles.
@@ -40,6 +45,22 @@ public:
     // The font the bar writes with.
     CFont* GetFont() { return &m_font; }
 
+    // The bar's font size and the least size a text too wide for its pane
+    // is shrunk to, in tenths of a point.
+    static constexpr int TEXT_POINTS = 90;
+    static constexpr int MIN_TEXT_POINTS = 70;
+    // How a pane shows its text (OnPaint draws it so): in the bar's font, or,
+    // when that is wider than the pane, in the largest smaller size, in steps
+    // of half a point down to MIN_TEXT_POINTS, in which it fits whole. A text
+    // that fits in none is cut with an ellipsis at the least size, and the
+    // bar's tooltip shows it whole.
+    struct PaneTextFit {
+        int points; // tenths of a point
+        CString shown;
+        BOOL whole;
+    };
+    PaneTextFit FitPaneText(int nIndex);
+
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
@@ -55,8 +76,14 @@ private:
         CString text;
     };
     void LayoutPanes();
+    CFont* FontOfSize(int points);
+    PaneTextFit FitPaneText(CDC& dc, int nIndex);
+    // The tooltip: the whole text of pane 0 while it is cut.
+    void ShowCutText(const CString& text);
 
     std::vector<Pane> m_panes;
     std::vector<CRect> m_paneRects;
     CFont m_font;
+    std::map<int, std::unique_ptr<CFont>> m_smallerFonts; // by size, made when first needed
+    CString m_strCutText;
 };

@@ -90,6 +90,10 @@ GLSurfaceWidget::GLSurfaceWidget(QWidget* parent, const GLPixelFormat& format)
     surface.setSwapBehavior(format.doubleBuffer ? QSurfaceFormat::DoubleBuffer
                                                 : QSurfaceFormat::SingleBuffer);
     setFormat(surface);
+    // A window keeps what it showed until it draws again: a paint in which
+    // the window draws nothing (its owner is busy) leaves the last frame,
+    // which the toolkit would otherwise be free to discard after showing it.
+    setUpdateBehavior(QOpenGLWidget::PartialUpdate);
     setMouseTracking(true);
     setFocusPolicy(Qt::ClickFocus);
 }

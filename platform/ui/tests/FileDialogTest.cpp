@@ -1,6 +1,6 @@
 // The open and save dialogs as the user meets them: the file types listed
-// once each, the folder a dialog starts in, and the toolkit's labels in the
-// program's language.
+// once each, the folder a dialog starts in, the toolkit's labels in the
+// program's language and the columns of the folder's listing.
 #include "UiTestSupport.h"
 
 #include "platform/core/MessageBox.h"
@@ -13,11 +13,16 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileSystemModel>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSignalSpy>
 #include <QTimer>
+#include <QTreeView>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 namespace {
@@ -172,6 +177,48 @@ TEST_F(FileDialogTest, LabelsAreInTheProgramsLanguage) {
             EXPECT_NE(translated[i], english[i]) << language;
             EXPECT_FALSE(translated[i].isEmpty()) << language;
         }
+    }
+}
+
+// Listing a folder makes the columns after the name as wide as their texts
+// (a size in KiB, a type, a date), whatever widths they had: the dialog is
+// shown with them made narrow, then goes to a folder not listed before.
+TEST_F(FileDialogTest, ListingAFolderFitsTheColumnsAfterTheNameToTheirTexts) {
+    int round = 0;
+    for (const char* language : {"en", "ja"}) {
+        ui::LoadToolkitTranslations(language);
+        const std::string folder = m_temp.Path(std::string("listed-") + language);
+        std::filesystem::create_directory(folder);
+        std::ofstream(folder + "/scan.vkj", std::ios::binary) << std::string(38000 + round++, 'x');
+        CFileDialog dialog(TRUE, "vkj", nullptr, OFN_FILEMUSTEXIST, nullptr);
+        dialog.SetInitialFolder(m_saved.c_str());
+        Run(dialog, [&](QFileDialog& d) {
+            auto* view = d.findChild<QTreeView*>("treeView");
+            auto* model = d.findChild<QFileSystemModel*>();
+            if (view == nullptr || model == nullptr) {
+                ADD_FAILURE() << "the file dialog has no detail view";
+                return QString();
+            }
+            for (int column = 1; column <= 3; ++column)
+                view->header()->resizeSection(column, 12);
+            QSignalSpy listed(model, &QFileSystemModel::directoryLoaded);
+            d.setDirectory(QString::fromStdString(folder));
+            const QString path = QString::fromStdString(folder);
+            while (!listed.contains(QVariantList{path}) && listed.wait(10000)) {
+            }
+            EXPECT_TRUE(listed.contains(QVariantList{path})) << "the folder is listed";
+            QApplication::processEvents();
+            const QModelIndex file = model->index(path + "/scan.vkj");
+            const QAbstractItemView* items = view; // the width its rows need
+            for (int column = 1; column <= 3; ++column) {
+                EXPECT_FALSE(model->data(file.siblingAtColumn(column)).toString().isEmpty())
+                    << language << " column " << column;
+                EXPECT_GE(view->header()->sectionSize(column), items->sizeHintForColumn(column))
+                    << language << " column " << column;
+                EXPECT_GT(view->header()->sectionSize(column), 12) << language << " " << column;
+            }
+            return QString();
+        });
     }
 }
 
