@@ -37,9 +37,6 @@ struct tagSCANMODEINFO;
 
 class CSkavoDoc : public CDocument {
 public:
-    // Thrown by value.
-    enum Exception { SCAN_START_FAILED = 0 };
-
     // The document template's file extension: the project file.
     static constexpr const char* PROJECT_EXTENSION = ".vkj";
 
@@ -204,7 +201,11 @@ public:
     // its source surfaces), the title restored and the scan areas given back
     // to the driver. The result is the driver hand-over's.
     BOOL EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas);
-    // Steps of BeginScan: FALSE refuses the scan.
+    // Steps of BeginScan: FALSE refuses the scan (each step has told the
+    // user why). StartScanData creates the scan objects (objectsMade says
+    // whether it got that far), checks memory and opens the scan log.
+    BOOL StartScanData(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam,
+                       bool& objectsMade);
     BOOL CheckScanMemory(const tagSCANMODEINFO* pMode);
     BOOL OpenScanLog();
     // The last step of BeginScan: the title and path name are kept for
@@ -285,6 +286,10 @@ public:
     CString m_strScanLogPath; // full path of the last scan's log
     int m_nScanFirst = 0;     // container index of the running scan's first object
     int m_nScanEnd = 0;       // one past its last object that received data
+    // The title and path name the document had before the running scan,
+    // given back at its end.
+    CString m_strTitleBeforeScan;
+    CString m_strPathBeforeScan;
     // The file being opened ended early: set by the stream readers, shown
     // and cleared at the end of the open.
     BOOL m_bOpenedFileCut = FALSE;

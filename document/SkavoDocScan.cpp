@@ -90,10 +90,6 @@ bool InTree(C3DObjComplex& objects, C3DObject* pObject) {
     return false;
 }
 
-// The title and path name the document had before the running scan.
-CString g_strTitleBeforeScan;
-CString g_strPathBeforeScan;
-
 } // namespace
 
 void CSkavoDrvIfException::ReportError() const {
@@ -138,21 +134,14 @@ BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pPa
             m_pObjects = new C3DObjComplex;
         m_pObjects->m_strMachineName = machine;
         m_pObjects->m_nFirmVersion = FirmwareVersionNumber(version);
-        if (!m_pObjects->CreateScanObjects(pMode, pParam))
-            throw SCAN_START_FAILED;
-        objectsMade = true;
-        m_pObjects->FlattenHierarchy();
-        m_nScanFirst = m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
-        if (!CheckScanMemory(pMode))
-            throw SCAN_START_FAILED;
-        if (!OpenScanLog())
-            throw SCAN_START_FAILED;
-        ShowScanInTitle();
-        return TRUE;
+        if (StartScanData(pMode, pParam, objectsMade)) {
+            ShowScanInTitle();
+            return TRUE;
+        }
+        // Refused: the next scan starts a new document.
+        m_bNewDocOnScan = TRUE;
     } catch (CException* e) {
         ReportAndDelete(e);
-    } catch (Exception) {
-        m_bNewDocOnScan = TRUE;
     }
     // Nothing of a scan that does not start stays behind: no open log, and
     // no objects left waiting for the next scan's lines.
@@ -160,6 +149,16 @@ BOOL CSkavoDoc::BeginScan(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pPa
     if (objectsMade)
         m_pObjects->EndScan(nullptr);
     return FALSE;
+}
+
+BOOL CSkavoDoc::StartScanData(const tagSCANMODEINFO* pMode, const tagSCAN_PARAM* pParam,
+                              bool& objectsMade) {
+    if (!m_pObjects->CreateScanObjects(pMode, pParam))
+        return FALSE;
+    objectsMade = true;
+    m_pObjects->FlattenHierarchy();
+    m_nScanFirst = m_nScanEnd = static_cast<int>(m_pObjects->GetSize());
+    return CheckScanMemory(pMode) && OpenScanLog();
 }
 
 BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CString* pMachine) {
@@ -183,8 +182,8 @@ BOOL CSkavoDoc::ReadFirmwareText(CSkavoBaseDrvIf* pDrvIf, CString* pVersion, CSt
 }
 
 void CSkavoDoc::ShowScanInTitle() {
-    g_strTitleBeforeScan = GetTitle();
-    g_strPathBeforeScan = GetPathName();
+    m_strTitleBeforeScan = GetTitle();
+    m_strPathBeforeScan = GetPathName();
     CDocument::SetPathName("", FALSE);
     SetTitle(LoadStringResource(IDS_SCANNING_TITLE) + "(" +
              GetDocumentHost().GetPreference().GetPort() + ")");
@@ -363,8 +362,8 @@ BOOL CSkavoDoc::EndScan(BOOL bSuccess, CScanAreaParamArray* pAreas) {
     if (m_bNewDocOnScan) {
         SetTitle(LoadStringResource(AFX_IDS_UNTITLED));
     } else {
-        CDocument::SetPathName(g_strPathBeforeScan, FALSE);
-        SetTitle(g_strTitleBeforeScan);
+        CDocument::SetPathName(m_strPathBeforeScan, FALSE);
+        SetTitle(m_strTitleBeforeScan);
     }
     RebuildDisplayData(TRUE);
     SetModifiedFlag(TRUE);
