@@ -21,11 +21,6 @@ void ViewTest::SetUp() {
 }
 
 void ViewTest::TearDown() {
-    // The frame stops being the main window before it goes: a main window's
-    // end asks the application to quit, and that request would stay with the
-    // process (no application loop runs to take it) and end every modal loop
-    // of the cases after this one at once.
-    m_app.m_pMainWnd = nullptr;
     if (m_pTemplate && m_pTemplate->GetFrame() != nullptr) {
         m_pTemplate->GetFrame()->DestroyWindow();
     }
