@@ -2,7 +2,9 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
+#include "app/view/ScanProgDlg.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/windows/GuiMessagePump.h"
@@ -52,6 +54,16 @@ LRESULT ViewTest::Send(UINT message, WPARAM wParam) {
 
 void ViewTest::Command(UINT id) {
     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+int ViewTest::PressStopAtTheBox() {
+    int pressed = 0;
+    if (CScanProgDlg* dialog = View()->GetScanProgDlg()) {
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        pressed = 1;
+    }
+    PumpPendingMessages();
+    return pressed;
 }
 
 void ViewTest::Pump() {
