@@ -2,8 +2,9 @@
 # the configuration, <build>/layers.json lists each target's type, source
 # folder, sources, the folders whose headers it owns and its links (all of
 # them, and those that are part of its interface). The check compares every
-# `#include "..."` of a target's files with the headers of the targets it links
-# and each library's links with the floors of scripts/layers.txt.
+# include of a target's files (quoted or in angle brackets) with the headers
+# of the targets it links and each library's links with the floors of
+# scripts/layers.txt.
 
 # skavo_layer_dirs(<target> <dirs...>)
 # The folders whose headers belong to <target> (a library's own folder and its

@@ -166,8 +166,6 @@ public:
     // turning axis of rotary data, else in the rectangle of their raw x and y.
     void SelectVerticesInArea(const CVertex* pFirst, const CVertex* pSecond, BOOL bReplace);
 
-    CUndoMgr m_undo{-1};
-
 private:
     // DeleteContents: the undo manager bound to this document and its new
     // container, emptied (leftover undo files deleted), "UndoMaxCount" steps.
@@ -273,11 +271,11 @@ public:
 
     // --- Members ---
     C3DObjComplex* m_pObjects = nullptr; // owned; a new empty one at every DeleteContents
-    // m_undo, the embedded undo manager (CUndoMgr, UndoMgr.h, maximum count -1
-    // at construction), is declared here by the undo steps, which also wire
-    // its calls: DeleteContents step 3 (bind to this document and the new
-    // container, clear, "UndoMaxCount"), the destructor, Undo, Redo and
-    // SetUndoMaxCount.
+    // The undo manager (CUndoMgr, UndoMgr.h), maximum count -1 at
+    // construction. The undo steps (SkavoDocUndo.cpp) drive it: DeleteContents
+    // step 3 (bind to this document and the new container, clear,
+    // "UndoMaxCount"), the destructor, Undo, Redo and SetUndoMaxCount.
+    CUndoMgr m_undo{-1};
     BOOL m_bNewDocOnScan = TRUE; // the next scan starts a new document
     // The scan-log writer, owned: open only between a successful scan start
     // and the end of that scan. The scanning code closes and deletes it at

@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QTimer>
+#include <QWidget>
 
 #include <cstdlib>
 #include <string>
@@ -25,7 +26,6 @@ protected:
     void SetUp() override {
         setenv("SKAVO_CONFIG_HOME", m_folder.Path("config").c_str(), 1);
         ui::EnsureQtApplication();
-        ClearQuitRequest();
         m_app.m_strDesktopDataFolder = m_folder.Path("share");
         m_app.m_strLanguagePackPath = m_folder.Path("no-pack");
     }
@@ -100,15 +100,6 @@ protected:
         CStdToolBar* bar = m_app.GetMainFrame()->GetStdToolBar();
         m_app.GetMainFrame()->OnIdleUpdateCmdUI();
         return bar->IsButtonEnabled(bar->CommandToIndex(id));
-    }
-
-    // The main window an earlier test closed asked Qt to quit, which ends
-    // every later event loop at once (a modal dialog would close unseen until
-    // the application's own loop has run); one turn of that loop takes the
-    // request back.
-    static void ClearQuitRequest() {
-        QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
-        QCoreApplication::exec();
     }
 
     TempFolder m_folder;

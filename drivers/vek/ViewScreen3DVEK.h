@@ -86,6 +86,11 @@ protected:
     // another (the projection is orthographic, so it is the same anywhere).
     void PixelDelta(const float from[3], const float to[3], double delta[2]) const;
 
+    // Draws a ruler's label, its top left corner at (x, y), into the label
+    // layer; the tests read the labels' texts here.
+    virtual void DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
+                                const std::string& text);
+
     float m_fTableAngle = 0.0f;
     CFont m_RulerFont;
 

@@ -45,6 +45,11 @@ double CViewScreen3DVEK::InchesPerStepValue(BOOL metric) {
     return metric ? kInchesPerMillimetre : kInchesPerTenth;
 }
 
+void CViewScreen3DVEK::DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
+                                      const std::string& text) {
+    labels.Label(dc, x, y, text);
+}
+
 void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, const RulerSpec& spec) {
     const int value = RulerStep(m_bMetric, spec.pixels);
     if (value == 0) {
@@ -111,7 +116,7 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
                        dc->MoveTo(tick.x, base - 1);
                        dc->LineTo(tick.x, base - 1 - kTickLength);
                        const CSize size = labels.Measure(text);
-                       labels.Label(dc, tick.x - size.cx / 2, base + kXLabelGap, text);
+                       DrawRulerLabel(labels, dc, tick.x - size.cx / 2, base + kXLabelGap, text);
                    }};
     DrawRulerTicks(dc, spec);
 }
@@ -142,42 +147,42 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
     const POINT origin = ProjectModel(zero);
     const double start = m_bMetric ? static_cast<double>(z1) * kMillimetresPerInch / resZ
                                    : static_cast<double>(z1) / resZ;
-    RulerSpec spec{resZ,
-                   z1,
-                   z2,
-                   start,
-                   false,
-                   [&](int64_t z, float out[3]) { turned(0, z, out); },
-                   [&](double inches) {
-                       const float p[3] = {0, 0, static_cast<float>(inches)};
-                       const POINT q = ProjectModel(p);
-                       return std::hypot(static_cast<double>(q.x - origin.x),
-                                         static_cast<double>(q.y - origin.y));
-                   },
-                   [&](CXorTextLayer& labels, POINT at, int64_t z, const std::string& text) {
-                       // The tick points along the turned Y axis at its height.
-                       float across[3];
-                       turned(1, z, across);
-                       const POINT pb = ProjectModel(across);
-                       const double dx = pb.x - at.x;
-                       const double dy = pb.y - at.y;
-                       const double length = std::hypot(dx, dy);
-                       POINT tipEnd = at;
-                       if (length > kLeastDirection) {
-                           auto along = [&](double pixels) {
-                               return POINT{
-                                   at.x + static_cast<LONG>(std::lround(dx / length * pixels)),
-                                   at.y + static_cast<LONG>(std::lround(dy / length * pixels))};
-                           };
-                           tipEnd = along(1 + kTickLength);
-                           dc->MoveTo(along(1));
-                           dc->LineTo(tipEnd);
-                       } else {
-                           dc->MoveTo(at);
-                           dc->LineTo(at.x + 1, at.y);
-                       }
-                       const CSize size = labels.Measure(text);
-                       labels.Label(dc, tipEnd.x + kZLabelGap, tipEnd.y - size.cy / 2, text);
-                   }};
+    RulerSpec spec{
+        resZ,
+        z1,
+        z2,
+        start,
+        false,
+        [&](int64_t z, float out[3]) { turned(0, z, out); },
+        [&](double inches) {
+            const float p[3] = {0, 0, static_cast<float>(inches)};
+            const POINT q = ProjectModel(p);
+            return std::hypot(static_cast<double>(q.x - origin.x),
+                              static_cast<double>(q.y - origin.y));
+        },
+        [&](CXorTextLayer& labels, POINT at, int64_t z, const std::string& text) {
+            // The tick points along the turned Y axis at its height.
+            float across[3];
+            turned(1, z, across);
+            const POINT pb = ProjectModel(across);
+            const double dx = pb.x - at.x;
+            const double dy = pb.y - at.y;
+            const double length = std::hypot(dx, dy);
+            POINT tipEnd = at;
+            if (length > kLeastDirection) {
+                auto along = [&](double pixels) {
+                    return POINT{at.x + static_cast<LONG>(std::lround(dx / length * pixels)),
+                                 at.y + static_cast<LONG>(std::lround(dy / length * pixels))};
+                };
+                tipEnd = along(1 + kTickLength);
+                dc->MoveTo(along(1));
+                dc->LineTo(tipEnd);
+            } else {
+                dc->MoveTo(at);
+                dc->LineTo(at.x + 1, at.y);
+            }
+            const CSize size = labels.Measure(text);
+            DrawRulerLabel(labels, dc, tipEnd.x + kZLabelGap, tipEnd.y - size.cy / 2, text);
+        }};
     DrawRulerTicks(dc, spec);
 }

@@ -5,6 +5,11 @@
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/tests/MappedFiles.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/tests/UiTestSupport.h"
+
+#include <QMessageBox>
 
 #include <gtest/gtest.h>
 
@@ -23,6 +28,7 @@ namespace {
 using namespace std::chrono_literals;
 
 constexpr int kZ1 = 400;
+constexpr const char* kMachineLost = "Cannot communicate with present scanner.";
 
 class VEKDrvIfScan : public VEKDrvIfFixture {
 protected:
@@ -41,6 +47,26 @@ protected:
         ASSERT_TRUE(m_drv->SetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
         ASSERT_TRUE(m_drv->DoScanning(0, nullptr));
     }
+
+    // The machine lost, the library tells the user in a box on the GUI
+    // thread. The program's Qt application is made here whether or not an
+    // earlier case made it (without one the box goes to standard error);
+    // the box is answered and its text kept.
+    void AnswerTheLibrarysBox() {
+        ui::EnsureQtApplication();
+        AnswerNextMessageBox([text = m_boxText](QMessageBox& box) {
+            *text = box.text().toStdString();
+            return QMessageBox::Ok;
+        });
+    }
+    // Waits for the scan's end serving the GUI thread, where the box shows.
+    bool WaitForEndServingTheBox() {
+        return PumpMessagesUntil([this] { return !m_rec.Ends().empty(); }, 20000);
+    }
+
+    // Shared with the answering timer, which outlives a case whose box
+    // never came.
+    std::shared_ptr<std::string> m_boxText = std::make_shared<std::string>();
 };
 
 TEST_F(VEKDrvIfScan, TwoAreaScanThroughTheExportsGivesTheSurface) {
@@ -110,18 +136,22 @@ TEST_F(VEKDrvIfScan, ShortBufferTakesTheWholeLineAndTheNextCallSeesTheNext) {
 }
 
 TEST_F(VEKDrvIfScan, UnpluggedMachineEndsTheScanWithFailure) {
+    AnswerTheLibrarysBox();
     VekSimConfig config;
     config.closeAfter = 8;
     Connect(config);
     ScanAreas(TwoAreas());
-    ASSERT_TRUE(m_rec.WaitForEnd(20s)) << "no hang";
+    ASSERT_TRUE(WaitForEndServingTheBox()) << "no hang";
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(*m_boxText, kMachineLost);
     EXPECT_TRUE(m_drv->StopScanning());
 }
 
 // A cable pulled in the middle of a scan while the program is still busy
-// with the first line: every line complete before the hang-up reaches it.
+// with the first line: every line complete before the hang-up reaches it,
+// and the user is told.
 TEST_F(VEKDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
+    AnswerTheLibrarysBox();
     VekSimConfig config;
     config.hangUpAfterLines = 5;
     Connect(config);
@@ -131,8 +161,9 @@ TEST_F(VEKDrvIfScan, HangUpWhileALineIsHandledKeepsEveryCompleteLine) {
     ASSERT_TRUE(m_rec.WaitUntilLineHeld(20s));
     ASSERT_TRUE(m_sim->WaitUntilLineClosed(20000));
     m_rec.ReleaseHeldLine();
-    ASSERT_TRUE(m_rec.WaitForEnd(20s));
+    ASSERT_TRUE(WaitForEndServingTheBox());
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_EQ(*m_boxText, kMachineLost);
     std::vector<std::vector<tagPOINT3D>> expected = ExpectedSurfaceLines(area);
     ASSERT_EQ(expected.size(), 7u);
     expected.resize(5);

@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-layers on small made-up trees: a header included
-across targets with and without a link, support headers of tests/ folders,
-libraries on no floor and links to floors a floor may not use."""
+across targets with and without a link (quoted, in angle brackets, through a
+macro), support headers of tests/ folders, libraries on no floor and links to
+floors a floor may not use."""
 import json
 import os
 import subprocess
@@ -71,15 +72,44 @@ class CheckLayersTest(unittest.TestCase):
         self.folder.cleanup()
 
     def test_a_header_of_a_linked_library_passes_and_of_an_unlinked_one_fails(self):
-        for links, expected in (((), 1), (("lib_low",), 0)):
-            with self.subTest(links=links):
-                self.tree.library("lib_high", "high", links=links,
-                                  files={"High.h": '#include "low/Low.h"\n', "high.cpp": ""})
+        # The root folder is every target's include folder, so a header of
+        # the tree in angle brackets is found as a quoted one is.
+        for include in ('"low/Low.h"', "<low/Low.h>"):
+            for links, expected in (((), 1), (("lib_low",), 0)):
+                with self.subTest(include=include, links=links):
+                    self.tree.library("lib_high", "high", links=links,
+                                      files={"High.h": f"#include {include}\n", "high.cpp": ""})
+                    code, lines = self.tree.check()
+                    self.assertEqual(code, expected, lines)
+                    if expected:
+                        self.assertEqual(lines, ["high/High.h: includes low/Low.h of lib_low, "
+                                                 "which lib_high does not link"])
+
+    def test_system_headers_in_angle_brackets_pass(self):
+        self.tree.library("lib_high", "high",
+                          files={"high.cpp": "#include <vector>\n#include <gtest/gtest.h>\n"})
+        self.assertEqual(self.tree.check(), (0, []))
+
+    def test_includes_through_macros_of_tree_headers_are_refused(self):
+        # Refused even with the link: the check cannot see what a macro
+        # names, so a header of the tree is named in the include itself.
+        cases = (
+            ('#define H "low/Low.h"\n#include H\n',
+             ["high/high.cpp: includes low/Low.h through the macro H"]),
+            ("#  define H <low/Low.h>\n# include H\n",
+             ["high/high.cpp: includes low/Low.h through the macro H"]),
+            ("#include HEADER_FROM_ELSEWHERE\n",
+             ["high/high.cpp: includes through the macro HEADER_FROM_ELSEWHERE, "
+              "which the check cannot follow"]),
+            ("#define H <vector>\n#include H\n", []),
+        )
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.tree.library("lib_high", "high", links=["lib_low"],
+                                  files={"high.cpp": text})
                 code, lines = self.tree.check()
-                self.assertEqual(code, expected, lines)
-                if expected:
-                    self.assertEqual(lines, ["high/High.h: includes low/Low.h of lib_low, "
-                                             "which lib_high does not link"])
+                self.assertEqual(lines, expected)
+                self.assertEqual(code, 1 if expected else 0)
 
     def test_headers_reach_through_public_links_only(self):
         self.tree.library("lib_other", "other", links=["lib_low"], public=["lib_low"],

@@ -54,8 +54,12 @@ protected:
 } // namespace
 
 TEST(DeviceWithoutEngine, FailedInitializeLeavesASafeDevice) {
+    // No engine registered (a view registers both, and the registry is the
+    // process's: an earlier test may have left them).
+    GLViewRegisterEngine(GLVIEW_ENGINE_SOFT, nullptr);
+    GLViewRegisterEngine(GLVIEW_ENGINE_OPENGL, nullptr);
     CGLViewDevice device;
-    EXPECT_FALSE(device.Initialize(nullptr, nullptr)); // no engine registered
+    EXPECT_FALSE(device.Initialize(nullptr, nullptr));
     const RECT rect{0, 0, 100, 100};
     device.FitView(&rect);
     device.Resize(&rect);

@@ -403,7 +403,11 @@ TEST_F(ScanAreaMode, TheStatusPaneShowsTheSurfaceCursorsPosition) {
     ASSERT_TRUE(View()->OnCmdMsg(ID_INDICATOR_AREA, CN_UPDATE_COMMAND_UI, &before, nullptr));
     EXPECT_EQ(before.shown, "");
     StartRescan(SCAN_TOOL_POINT);
-    QTest::mouseMove(m_pWidget, PickablePixel(0.5, 0.5));
+    // From a point beside it: the pointer may rest there already (an earlier
+    // case of the process moved it so), and a move to where it is is none.
+    const QPoint at = PickablePixel(0.5, 0.5);
+    QTest::mouseMove(m_pWidget, at + QPoint(2, 2));
+    QTest::mouseMove(m_pWidget, at);
     Pump();
     auto* cursor = dynamic_cast<CSelectScanEx*>(View()->GetScanTool());
     ASSERT_NE(cursor, nullptr);

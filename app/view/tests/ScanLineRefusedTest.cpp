@@ -15,7 +15,6 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/FileSizeLimit.h"
-#include "platform/core/threads/Wait.h"
 #include "platform/ui/frames/Menu.h"
 
 #include <gtest/gtest.h>
@@ -56,20 +55,6 @@ private:
     int m_nLines = 0;
     int m_nFailingLine;
     MemoryShortage m_shortage;
-};
-
-// The message boxes of the test, with something the user does while one is
-// open; the answer is the default button's.
-class CUserAtTheBox : public ScriptedMessageBox {
-public:
-    int Show(HWND owner, const CString& text, const CString& caption, UINT type,
-             UINT helpId) override {
-        if (m_whileOpen) {
-            m_whileOpen();
-        }
-        return ScriptedMessageBox::Show(owner, text, caption, type, helpId);
-    }
-    std::function<void()> m_whileOpen;
 };
 
 // A small surface of 5 x 3 points and a larger one of 61 x 41.
@@ -178,13 +163,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(RefusedLineScan, StopPressedWhileTheMessageIsOpenWaitsForTheLine) {
     ASSERT_NO_FATAL_FAILURE(ConnectWith(kLargeArea, 0, MemoryShortage::FRAMEWORK));
     int stops = 0;
-    m_boxes.m_whileOpen = [&] {
-        if (CScanProgDlg* dialog = View()->GetScanProgDlg()) {
-            dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
-            ++stops;
-        }
-        PumpPendingMessages();
-    };
+    m_boxes.m_whileOpen = [&] { stops += PressStopAtTheBox(); };
     ASSERT_NO_FATAL_FAILURE(Scan());
     EXPECT_EQ(stops, 1);
     ExpectScanEnded();

@@ -1,8 +1,9 @@
 // The main view's scan messages with a scripted driver interface: the line
 // total of the areas, the progress dialog's life, the first scan's view
 // angles, refused begins, lines the driver did not queue, the document
-// refusing a line, the display without live data, the memory estimate, and
-// the message about a scan-end sound that cannot be played.
+// refusing a line, the display without live data, the memory estimate, the
+// message about a scan-end sound that cannot be played, and a Stop pressed
+// while a line's handler shows a message box.
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
@@ -267,6 +268,55 @@ TEST_F(ScanMessages, StopClosesTheDialogAndStopsTheDriver) {
     EXPECT_EQ(m_drv.m_nStopCalls, 1);
     Send(WM_SCANEND, 0);
     EXPECT_EQ(Doc()->GetObjectCount(), 1) << "the two lines stay";
+}
+
+// A document that shows a message box while it takes the given line, and
+// takes the line once the box is answered.
+class CAskingDoc : public CSkavoDoc {
+public:
+    explicit CAskingDoc(int askingLine) : m_nAskingLine(askingLine) {}
+
+protected:
+    C3DObject* IntakeScanLine(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                              BOOL bDropOffPitch) override {
+        if (++m_nLines == m_nAskingLine) {
+            AfxMessageBox("Go on?");
+        }
+        return CSkavoDoc::IntakeScanLine(pPoints, nBytes, pObjectDone, bDropOffPitch);
+    }
+
+private:
+    int m_nLines = 0;
+    int m_nAskingLine;
+};
+
+class ScanLineWithABox : public ScanMessages {
+protected:
+    static constexpr int kAskingLine = 2;
+    void SetUp() override {
+        m_newDocument = [] { return new CAskingDoc(kAskingLine); };
+        ScanMessages::SetUp();
+    }
+};
+
+// Stop pressed while a box that the line handler opened is up: the box's
+// loop dispatches it while the driver's thread waits for the line's answer,
+// so the Stop is put off and posted again once the handler has returned. The
+// line is taken, and the scan ends only by that Stop.
+TEST_F(ScanLineWithABox, StopWhileTheBoxIsOpenReachesTheDriverAfterTheLine) {
+    CUserAtTheBox boxes;
+    int stops = 0;
+    boxes.m_whileOpen = [&] { stops += PressStopAtTheBox(); };
+    ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
+    Lines(kAskingLine);
+    EXPECT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_EQ(stops, 1);
+    EXPECT_EQ(m_drv.m_nStopCalls, 0) << "not while the driver waits for the line's answer";
+    EXPECT_EQ(View()->GetScanProgDlg(), nullptr);
+    Pump();
+    EXPECT_EQ(m_drv.m_nStopCalls, 1);
+    Send(WM_SCANEND, 0);
+    EXPECT_EQ(ObjectRows(0), kAskingLine) << "the line of the box is kept";
 }
 
 } // namespace

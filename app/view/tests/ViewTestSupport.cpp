@@ -2,7 +2,9 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
+#include "app/view/ScanProgDlg.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/windows/GuiMessagePump.h"
@@ -21,11 +23,6 @@ void ViewTest::SetUp() {
 }
 
 void ViewTest::TearDown() {
-    // The frame stops being the main window before it goes: a main window's
-    // end asks the application to quit, and that request would stay with the
-    // process (no application loop runs to take it) and end every modal loop
-    // of the cases after this one at once.
-    m_app.m_pMainWnd = nullptr;
     if (m_pTemplate && m_pTemplate->GetFrame() != nullptr) {
         m_pTemplate->GetFrame()->DestroyWindow();
     }
@@ -57,6 +54,16 @@ LRESULT ViewTest::Send(UINT message, WPARAM wParam) {
 
 void ViewTest::Command(UINT id) {
     Frame()->SendMessage(WM_COMMAND, MAKEWPARAM(id, 0), 0);
+}
+
+int ViewTest::PressStopAtTheBox() {
+    int pressed = 0;
+    if (CScanProgDlg* dialog = View()->GetScanProgDlg()) {
+        dialog->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+        pressed = 1;
+    }
+    PumpPendingMessages();
+    return pressed;
 }
 
 void ViewTest::Pump() {

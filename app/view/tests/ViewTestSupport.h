@@ -1,8 +1,8 @@
 // The shared set-up of the main view's tests: an application with its
 // profile in a temporary folder, the program's document template (document,
 // main frame, main view) opened on a new document, an application host for
-// the document and view, and a driver interface whose exports a test
-// scripts (ScriptedDrvIf.h).
+// the document and view, a driver interface whose exports a test scripts
+// (ScriptedDrvIf.h), and message boxes with a user acting while one is open.
 #pragma once
 
 #include "ScriptedDrvIf.h"
@@ -11,6 +11,7 @@
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
 #include "document/testing/TestDocumentHost.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/frames/DocTemplate.h"
@@ -38,6 +39,20 @@ public:
     CViewTestApp() : CWinApp("Skavo3") { SetRegistryKey("View Test Corporation"); }
 };
 
+// The message boxes of a test, with something the user does while one is
+// open; the answer is the default button's.
+class CUserAtTheBox : public ScriptedMessageBox {
+public:
+    int Show(HWND owner, const CString& text, const CString& caption, UINT type,
+             UINT helpId) override {
+        if (m_whileOpen) {
+            m_whileOpen();
+        }
+        return ScriptedMessageBox::Show(owner, text, caption, type, helpId);
+    }
+    std::function<void()> m_whileOpen;
+};
+
 class ViewTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -54,6 +69,10 @@ protected:
     void Command(UINT id);
     // Lets posted messages and paints run.
     static void Pump();
+    // What a user at an open message box does to stop the scan: Stop in the
+    // progress dialog (1 when it was open, else 0), then the box's loop runs
+    // what that posted.
+    int PressStopAtTheBox();
 
     TempFolder m_folder;
     ScopedEnv m_env{{"SKAVO_CONFIG_HOME", m_folder.Path("config").c_str()},

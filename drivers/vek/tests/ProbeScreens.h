@@ -1,11 +1,15 @@
 // The family previews with their area objects open to the tests: each
-// screen makes probes, whose vertex lists the tests read.
+// screen makes probes, whose vertex lists the tests read, and keeps the
+// texts of the ruler labels it draws.
 #pragma once
 
 #include "drivers/vek/AreaObject3DPlanarH.h"
 #include "drivers/vek/AreaObject3DRotaryH.h"
 #include "drivers/vek/ViewScreen3DPlanarH.h"
 #include "drivers/vek/ViewScreen3DRotaryH.h"
+
+#include <string>
+#include <vector>
 
 namespace preview3d {
 
@@ -39,6 +43,16 @@ public:
     POINT Project(float x, float y, float z) const {
         const float p[3] = {x, y, z};
         return this->ProjectModel(p);
+    }
+
+    // The texts of the ruler labels drawn, in drawing order.
+    std::vector<std::string> m_rulerLabels;
+
+protected:
+    void DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
+                        const std::string& text) override {
+        m_rulerLabels.push_back(text);
+        Screen::DrawRulerLabel(labels, dc, x, y, text);
     }
 };
 

@@ -1,8 +1,8 @@
 // The family-VEK 3D previews: turning by 3 degrees per vertical mouse move
 // with the table angle kept across the front and top views, the rulers'
-// steps and XOR drawing, the Z ruler's absolute heights, the red rotary
-// axis, the planar preview's rebuild of turned surfaces and drawing order,
-// and the rotary preview's one area.
+// steps and XOR drawing, the Z ruler's absolute heights, the labels' texts
+// in both units, the red rotary axis, the planar preview's rebuild of turned
+// surfaces and drawing order, and the rotary preview's one area.
 #include "Preview3DFixture.h"
 #include "ProbeScreens.h"
 
@@ -14,6 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
 
 namespace preview3d {
 namespace {
@@ -240,6 +243,57 @@ TEST_F(ViewScreen3DVEK, ZRulerLabelsAreAbsoluteHeights) {
     EXPECT_GT(changedAtIt, 10) << "the lowest label goes";
     EXPECT_GT(labelAtTheSecondTick, 10);
     EXPECT_EQ(changedBeyondTheLowestTick, 0);
+}
+
+// The labels' texts in both units, one a tick: the X ruler counts from 0 at
+// the hard clip's left end, the Z ruler from the hard clip's lowest height,
+// below the axis here (-800 steps: -20 mm, -0.787402 inches); each grows by
+// the ruler's step, v millimetres or v tenths of an inch.
+TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
+    for (const BOOL metric : {1, 0}) {
+        SCOPED_TRACE(metric ? "millimetres" : "inches");
+        auto screen = MakeScreen<CRotaryScreen, CScanParamRotaryH>(
+            RotaryMode(), {{0, 0, 0, 8000, 450, 800}}, 0, metric);
+        ASSERT_TRUE(initResult);
+        const int* clip = m_info.GetConverted().HardClip;
+        const double perUnit = metric ? 25.4 : 1.0; // units of an inch
+        // The labels of a ruler from first to last steps whose step covers
+        // the given pixels per inch, starting at the start value.
+        auto expected = [&](int first, int last, double start, auto pixels) {
+            const int value = CViewScreen3DVEK::RulerStep(metric, pixels);
+            EXPECT_GT(value, 0);
+            const double unitsPerStep = metric ? value : value / 10.0;
+            const int spacing = static_cast<int>(std::lround(unitsPerStep / perUnit * kRes));
+            std::vector<std::string> texts;
+            for (int i = 0; first + i * spacing <= last; ++i) {
+                char text[32];
+                std::snprintf(text, sizeof text, "%g", start + i * unitsPerStep);
+                texts.push_back(text);
+            }
+            return texts;
+        };
+
+        CPicture front(screen->Width(), screen->Height());
+        screen->DrawXRuler(front.DC());
+        EXPECT_EQ(screen->m_rulerLabels, expected(clip[0], clip[3], 0.0, [&](double inches) {
+                      return std::abs(screen->Project(static_cast<float>(inches), 0, 0).x -
+                                      screen->Project(0, 0, 0).x);
+                  }));
+        EXPECT_EQ(screen->m_rulerLabels.at(0), "0");
+
+        screen->m_rulerLabels.clear();
+        screen->SetTopView(1);
+        CPicture top(screen->Width(), screen->Height());
+        screen->DrawZRuler(top.DC());
+        EXPECT_EQ(screen->m_rulerLabels,
+                  expected(clip[2], clip[5], clip[2] * perUnit / kRes, [&](double inches) {
+                      const POINT a = screen->Project(0, 0, 0);
+                      const POINT b = screen->Project(0, 0, static_cast<float>(inches));
+                      return std::hypot(static_cast<double>(b.x - a.x),
+                                        static_cast<double>(b.y - a.y));
+                  }));
+        EXPECT_EQ(screen->m_rulerLabels.at(0), metric ? "-20" : "-0.787402");
+    }
 }
 
 TEST_F(ViewScreen3DVEK, RedAxisLineInBothViews) {

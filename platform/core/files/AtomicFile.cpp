@@ -185,12 +185,11 @@ void CAtomicFile::Close() {
         return;
     const int fd = m_hFile;
     m_hFile = hFileNull;
-    int osError = 0;
     // Data a file system cannot take shows at the latest when it is flushed.
-    if (fsync(fd) != 0 && errno != EINVAL)
-        osError = errno;
-    if (close(fd) != 0 && osError == 0 && errno != EINTR)
-        osError = errno;
+    int osError = SyncToDisk(fd);
+    const int closeError = CloseDescriptor(fd);
+    if (osError == 0)
+        osError = closeError;
     if (osError == 0 && rename(m_temporary.c_str(), m_target.c_str()) != 0)
         osError = errno;
     if (osError != 0) {
@@ -200,6 +199,17 @@ void CAtomicFile::Close() {
     m_temporary.clear();
     m_targetGuard.Abort();
     SyncFolder(FolderOfPath(m_target));
+}
+
+int CAtomicFile::SyncToDisk(int fd) {
+    // A file that cannot be flushed (EINVAL: a special file) has nothing
+    // waiting for the disk.
+    return fsync(fd) != 0 && errno != EINVAL ? errno : 0;
+}
+
+int CAtomicFile::CloseDescriptor(int fd) {
+    // An interrupted close has closed the descriptor all the same.
+    return close(fd) != 0 && errno != EINTR ? errno : 0;
 }
 
 void CAtomicFile::Abort() {

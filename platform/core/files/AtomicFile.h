@@ -53,6 +53,14 @@ public:
     // it was. Never throws.
     void Abort() override;
 
+protected:
+    // The steps of Close before the rename: the data handed to the disk and
+    // waited for, then the file closed. Each gives 0 or the system's error;
+    // after a failure of either the temporary file is never renamed over the
+    // target. Tests stand in faults here that real disks give only rarely.
+    virtual int SyncToDisk(int fd);
+    virtual int CloseDescriptor(int fd);
+
 private:
     // Removes the temporary file and lets go of the target.
     void Discard();

@@ -1,9 +1,13 @@
+// The safe writing of files: a commit replaces the target whole (through
+// symbolic links, keeping modes), and every failure, at open, write, flush or
+// close, leaves the old file as it was and no temporary file.
 #include "platform/core/files/AtomicFile.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/core/tests/WriteFaults.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -156,6 +160,64 @@ TEST(AtomicFile, AFailedWriteNamesItsCauseKeepsTheOldFileAndLeavesNoTemporaryFil
         }
         EXPECT_EQ(ReadWholeFile(old), before);
         EXPECT_EQ(EntriesOf(folder.Root()), std::set<std::string>{"old.txt"});
+    }
+}
+
+// A file whose flush to the disk or whose close fails after the data was
+// written, as a disk that fills up or fails late makes them fail.
+class CLateFailingFile : public CAtomicFile {
+public:
+    CLateFailingFile(int syncError, int closeError)
+        : m_syncError(syncError), m_closeError(closeError) {}
+
+protected:
+    int SyncToDisk(int fd) override {
+        return m_syncError != 0 ? m_syncError : CAtomicFile::SyncToDisk(fd);
+    }
+    int CloseDescriptor(int fd) override {
+        const int error = CAtomicFile::CloseDescriptor(fd);
+        return m_closeError != 0 ? m_closeError : error;
+    }
+
+private:
+    int m_syncError;
+    int m_closeError;
+};
+
+TEST(AtomicFile, AFailedFlushOrCloseKeepsTheOldFileAndLeavesNoTemporaryFile) {
+    const struct {
+        const char* what;
+        int syncError;
+        int closeError;
+        int cause;
+    } cases[] = {
+        {"flush: disk full", ENOSPC, 0, CFileException::diskFull},
+        {"flush: device error", EIO, 0, CFileException::hardIO},
+        {"close: quota exceeded", 0, EDQUOT, CFileException::diskFull},
+        {"close: device error", 0, EIO, CFileException::hardIO},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder folder;
+        const std::string path = folder.Path("project.vkj");
+        ASSERT_TRUE(WriteFileAtomically(path, "old contents"));
+        CLateFailingFile file(c.syncError, c.closeError);
+        ASSERT_TRUE(file.Open(path.c_str()));
+        file.Write("new contents", 12);
+        std::optional<int> cause;
+        try {
+            file.Close();
+        } catch (CFileException* e) {
+            cause = e->m_cause;
+            EXPECT_EQ(e->m_strFileName, path.c_str());
+            e->Delete();
+        }
+        EXPECT_EQ(cause, c.cause);
+        EXPECT_EQ(ReadWholeFile(path), "old contents");
+        EXPECT_EQ(EntriesOf(folder.Root()), std::set<std::string>{"project.vkj"});
+        // The failed commit left nothing open to commit again.
+        EXPECT_NO_THROW(file.Close());
+        EXPECT_EQ(ReadWholeFile(path), "old contents");
     }
 }
 

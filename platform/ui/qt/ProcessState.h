@@ -106,7 +106,7 @@ struct KeyEventMemo {
 };
 
 struct ProcessState {
-    static constexpr std::uint32_t kLayoutVersion = 2;
+    static constexpr std::uint32_t kLayoutVersion = 3;
     const std::uint32_t layoutVersion = kLayoutVersion;
     const std::size_t layoutSize = sizeof(ProcessState);
 
@@ -142,6 +142,8 @@ struct ProcessState {
     bool cursorClipped = false;
     RECT cursorClip{};
     KeyEventMemo lastKey;
+    // The application loop (CWinApp::Run) is running: PostQuitMessage ends it.
+    bool applicationLoopRunning = false;
 };
 
 // The process's state; nullptr when there is no Qt application yet, or when

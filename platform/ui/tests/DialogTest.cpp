@@ -8,6 +8,7 @@
 #include "platform/ui/dialogs/Dialog.h"
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/WndRegistry.h"
 #include "platform/ui/windows/GuiThread.h"
 
 #include <QDialog>
@@ -172,10 +173,15 @@ TEST_F(DialogTest, DoModalReturnsAnyEndCode) {
     EXPECT_EQ(ok.DoModal(), IDOK);
     EXPECT_EQ(ok.m_nCount, 77);
 
-    // Escape goes through OnCancel.
+    // Escape goes through OnCancel. The task finds the dialog by its handle:
+    // it runs in the dialog's loop, or never once the dialog is gone.
     SettingsDialog cancel;
     cancel.onInit = [](SettingsDialog& d) {
-        ui::PostToGuiThread([&d] { static_cast<QDialog*>(ui::WidgetOf(&d))->reject(); });
+        ui::PostToGuiThread([hWnd = d.m_hWnd] {
+            if (QWidget* widget = ui::LookupWidget(hWnd)) {
+                static_cast<QDialog*>(widget)->reject();
+            }
+        });
     };
     EXPECT_EQ(cancel.DoModal(), IDCANCEL);
 

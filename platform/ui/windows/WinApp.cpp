@@ -5,6 +5,7 @@
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/frames/MenuCmdUI.h"
+#include "platform/ui/qt/ProcessState.h"
 #include "platform/ui/windows/GuiThread.h"
 
 #include <QApplication>
@@ -105,7 +106,10 @@ BOOL CWinApp::PreTranslateMessage(MSG* pMsg) {
 
 int CWinApp::Run() {
     ui::EnsureQtApplication();
+    ui::ProcessState& state = ui::GuiState();
+    state.applicationLoopRunning = true;
     m_nExitCode = QApplication::exec();
+    state.applicationLoopRunning = false;
     ui::CancelPendingSends();
     return m_nExitCode;
 }
@@ -127,7 +131,14 @@ CWinApp* AfxGetApp() {
 }
 
 void PostQuitMessage(int exitCode) {
-    QCoreApplication::exit(exitCode);
+    // Without the application loop there is nothing to end: Qt's quit would
+    // stay set in the thread and end every loop started later at once (the
+    // modal loops of dialogs and message boxes), which the application loop
+    // alone clears when it starts.
+    const ui::ProcessState* state = ui::SharedState();
+    if (state != nullptr && state->applicationLoopRunning) {
+        QCoreApplication::exit(exitCode);
+    }
 }
 
 int AfxWinMain(int argc, char** argv) {

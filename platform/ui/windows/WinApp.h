@@ -32,7 +32,8 @@ public:
     virtual BOOL InitInstance() { return TRUE; }
     // Writes the recent-file list; the exit code.
     virtual int ExitInstance();
-    // Runs the event loop until PostQuitMessage or the last window closes.
+    // Runs the application loop until PostQuitMessage or the last window
+    // closes; the exit code.
     virtual int Run();
 
     // The recent-file list of nMaxMRU files ("Recent File List"), read from
@@ -103,7 +104,9 @@ private:
 
 // This module's application object (null when it has none).
 CWinApp* AfxGetApp();
-// Ends the event loop of Run with exitCode.
+// Ends the application loop of Run with exitCode, and every modal loop
+// running inside it. While no application loop runs it does nothing: no loop
+// started later is ended by it.
 void PostQuitMessage(int exitCode);
 // The program's main: creates the Qt application, then InitInstance, Run and
 // ExitInstance of the program's application object. Returns the exit code.
