@@ -83,6 +83,12 @@ function(skavo_folder_tests label)
   # Test files are compiled a few at a time as one unit (see SKAVO_UNITY_TESTS).
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${SKAVO_UNITY_TESTS}
     UNITY_BUILD_BATCH_SIZE ${SKAVO_UNITY_TEST_BATCH})
+  # In a unity unit a test file is an included file, so GCC takes a test
+  # whose fixture sits in an unnamed namespace for a header type leaking
+  # internal linkage; compiled alone the same file draws no such warning.
+  if(SKAVO_UNITY_TESTS)
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+  endif()
   set(env
       QT_QPA_PLATFORM=offscreen
       SKAVO_TEST_DATA_DIR=${CMAKE_CURRENT_SOURCE_DIR}/data

@@ -176,7 +176,7 @@ IGLViewVertexBuffer* CSelectScanEx::FindSurfacePoint(const POINT* pt, int screen
         return nullptr;
     }
     std::vector<SurfaceSample> samples;
-    SurfaceSample v[4];
+    SurfaceSample v[4] = {};
     const int corners = std::min(polygon->GetCount(), 4);
     for (int k = 0; k < corners; ++k) {
         v[k] = SampleOf(polygon->GetVertex(k), screenIndex);

@@ -20,6 +20,11 @@ namespace {
 
 // Eight facets side by side in one register; comparisons give masks of all
 // ones as the other lane types do.
+//
+// The square root and the conversions are the zero-masked forms with every
+// lane selected, which are the plain ones: the plain ones start from an
+// undefined register, which GCC's uninitialised-value check reports once
+// they are inlined here.
 struct CAvx512Register {
     using Type = __m512d;
     static constexpr size_t WIDTH = 8;
@@ -31,8 +36,10 @@ struct CAvx512Register {
     static Type Sub(Type a, Type b) { return _mm512_sub_pd(a, b); }
     static Type Mul(Type a, Type b) { return _mm512_mul_pd(a, b); }
     static Type Div(Type a, Type b) { return _mm512_div_pd(a, b); }
-    static Type Sqrt(Type v) { return _mm512_sqrt_pd(v); }
-    static Type RoundToFloat(Type v) { return _mm512_cvtps_pd(_mm512_cvtpd_ps(v)); }
+    static Type Sqrt(Type v) { return _mm512_maskz_sqrt_pd(0xFF, v); }
+    static Type RoundToFloat(Type v) {
+        return _mm512_maskz_cvtps_pd(0xFF, _mm512_maskz_cvtpd_ps(0xFF, v));
+    }
     static Type LessOrEqual(Type a, Type b) { return Mask(_mm512_cmp_pd_mask(a, b, _CMP_LE_OQ)); }
     static Type Equal(Type a, Type b) { return Mask(_mm512_cmp_pd_mask(a, b, _CMP_EQ_OQ)); }
     static Type And(Type a, Type b) { return _mm512_and_pd(a, b); }

@@ -205,9 +205,10 @@ void ExpectSecondRound(int nBlockCells, int nWorkers, bool bTakesMost,
     // What is still left was left by the first round, and is far less.
     EXPECT_TRUE(std::includes(first.aFaces.begin(), first.aFaces.end(), second.aFaces.begin(),
                               second.aFaces.end()));
-    if (bTakesMost)
+    if (bTakesMost) {
         EXPECT_LT(2 * second.aFaces.size(), first.aFaces.size())
             << second.aFaces.size() << " of " << first.aFaces.size();
+    }
     const tagMESH_STATE state = StateOf(run.plane.mesh, run.plane.aPoints);
     if (pStateAlone == nullptr)
         pStateAlone = std::make_unique<tagMESH_STATE>(state);

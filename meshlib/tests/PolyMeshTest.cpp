@@ -159,8 +159,9 @@ TEST(MeshEdgePool, AdoptedRecordsStayValidAndNewRecordsOverlapNone) {
     other.Release(aOther[7]);
     pool.Adopt(other);
     for (int i = 0; i < 5000; ++i) {
-        if (i != 7)
+        if (i != 7) {
             EXPECT_EQ(aOther[static_cast<std::size_t>(i)]->nEnd0, i);
+        }
     }
     // The released record comes back first, then fresh ones that are none
     // of the records handed out before.
@@ -174,8 +175,9 @@ TEST(MeshEdgePool, AdoptedRecordsStayValidAndNewRecordsOverlapNone) {
         pEdge->nEnd0 = -2;
     }
     for (int i = 0; i < 5000; ++i) {
-        if (i != 7)
+        if (i != 7) {
             EXPECT_EQ(aOther[static_cast<std::size_t>(i)]->nEnd0, i);
+        }
     }
 }
 

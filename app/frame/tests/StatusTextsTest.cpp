@@ -96,8 +96,9 @@ TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
             EXPECT_TRUE(fit.whole) << language << ": " << text;
             EXPECT_EQ(std::string(fit.shown), text) << language;
             // Only a text the tables must keep as it stands shows smaller.
-            if (fit.points != CStatusBar::TEXT_POINTS)
+            if (fit.points != CStatusBar::TEXT_POINTS) {
                 EXPECT_TRUE(std::string(language) == "en") << language << ": " << text;
+            }
         }
         bar->SetPaneText(0, "");
 

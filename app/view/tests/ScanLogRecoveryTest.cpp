@@ -246,8 +246,9 @@ TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
     const std::vector<LoggedRow> logged = LoggedRows(log);
     ASSERT_EQ(logged.size(), static_cast<size_t>(scanned.m_grid.GetSize()));
     for (const LoggedRow& row : logged) {
-        if (IsSurface(scanned))
+        if (IsSurface(scanned)) {
             ASSERT_EQ(row.points.size(), static_cast<size_t>(scan.pointsPerLine));
+        }
     }
     int linesLeftOut = 0;
     for (const Cut& cut : CutsOf(logged, static_cast<size_t>(scan.pointsPerLine))) {

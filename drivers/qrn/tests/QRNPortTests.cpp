@@ -226,8 +226,9 @@ TEST_P(QRNPortStalls, StreamGoesOnAfterTheStatus) {
               0);
     const size_t stalls = static_cast<size_t>(m_sim->CountCommand("\x1bS"));
     EXPECT_EQ(m_boxes.Calls().size(), GetParam().shown ? stalls : 0u);
-    if (GetParam().shown)
+    if (GetParam().shown) {
         EXPECT_STREQ(m_boxes.LastText(), kScanInterrupted);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

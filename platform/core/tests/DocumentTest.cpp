@@ -20,10 +20,6 @@ std::string ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // A document of one text value, stored with its length. Loading refuses the
 // text "bad" with a malformed-file error; storing can be made to fail after
 // part of the data was written.

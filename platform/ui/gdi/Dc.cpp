@@ -77,10 +77,10 @@ BOOL CDC::DeleteDC() {
 namespace ui {
 
 void DcAccess::Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
-                      std::optional<QRegion> systemClip) {
+                      const std::optional<QRegion>& systemClip) {
     dc.m_impl->bitmap.reset();
     dc.m_impl->surface = std::move(surface);
-    dc.m_impl->systemClip = std::move(systemClip);
+    dc.m_impl->systemClip = systemClip;
 }
 
 void DcAccess::SetPixelsPerInch(CDC& dc, int pixelsPerInch) {

@@ -1,3 +1,6 @@
+// Device contexts on a window: the whole client area (CClientDC) and the
+// part a paint must redraw (CPaintDC).
+
 #include "platform/ui/gdi/WindowDc.h"
 
 #include "platform/ui/qt/DcAccess.h"
@@ -14,6 +17,6 @@ CClientDC::CClientDC(CWnd* wnd) {
 CPaintDC::CPaintDC(CWnd* wnd) {
     if (auto surface = ui::SurfaceOf(wnd)) {
         std::optional<QRegion> region = surface->PaintRegion();
-        ui::AttachDcToSurface(*this, std::move(surface), std::move(region));
+        ui::AttachDcToSurface(*this, std::move(surface), region);
     }
 }

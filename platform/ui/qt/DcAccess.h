@@ -16,14 +16,14 @@ struct DcAccess {
     // The DC draws on the surface, never outside systemClip (a paint DC's
     // invalid region) whatever clipping the code selects.
     static void Attach(CDC& dc, std::shared_ptr<WindowSurface> surface,
-                       std::optional<QRegion> systemClip);
+                       const std::optional<QRegion>& systemClip);
     // The resolution GetDeviceCaps gives (LOGPIXELSX/Y; 96 for screens).
     static void SetPixelsPerInch(CDC& dc, int pixelsPerInch);
 };
 
 inline void AttachDcToSurface(CDC& dc, std::shared_ptr<WindowSurface> surface,
-                              std::optional<QRegion> systemClip = std::nullopt) {
-    DcAccess::Attach(dc, std::move(surface), std::move(systemClip));
+                              const std::optional<QRegion>& systemClip = std::nullopt) {
+    DcAccess::Attach(dc, std::move(surface), systemClip);
 }
 
 } // namespace ui
