@@ -150,6 +150,10 @@ TEST_F(CommandRoutingTest, TheMenuBarShowsTheMenuAndItsPopupTheUpdatedStates) {
 TEST_F(CommandRoutingTest, AnAcceleratorGivesItsCommandUnlessTheCommandIsDisabled) {
     QWidget* view = ui::WidgetOf(frame->GetActiveView());
     ASSERT_NE(view, nullptr);
+    // The keys of a user typing in the active frame: a window shown after
+    // an earlier test's dialogs ended is not active by itself.
+    ui::WidgetOf(frame)->activateWindow();
+    PumpPendingMessages();
     view->setFocus();
     QTest::keyPress(view, Qt::Key_Control);
     QTest::keyClick(view, Qt::Key_F, Qt::ControlModifier); // the frame's command
