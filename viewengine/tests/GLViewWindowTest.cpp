@@ -70,10 +70,18 @@ public:
         buffers->Insert(b, nullptr);
     }
 
+    // Paints that started no drawing and met none running: they show the
+    // last finished image.
+    int settledPaints = 0;
+
 protected:
     void OnPaint() override {
+        const BOOL drawingBefore = IsDrawing();
         C3DGLView::OnPaint();
         ++paints;
+        if (!drawingBefore && !IsDrawing()) {
+            ++settledPaints;
+        }
     }
 };
 
@@ -91,7 +99,9 @@ protected:
         ui::EnsureQtApplication();
     }
 
-    // Paints until the drawing is shown and the window has painted after it.
+    // Paints until the drawing is shown and the window has painted after it
+    // without drawing anew (a late resize of the window starts a new drawing,
+    // whose end asks for one more paint).
     void ShowScene(CScanView& view) {
         view.OnInitialUpdate();
         ASSERT_NE(view.GetDevice(), nullptr);
@@ -99,9 +109,9 @@ protected:
         view.OnUpdate(nullptr, GLVIEW_UPDATE_BUFFERS, nullptr);
         view.UpdateWindow();
         ASSERT_TRUE(PumpMessagesUntil([&] { return view.paints > 0 && !view.IsDrawing(); }, 10000));
-        const int seen = view.paints;
+        const int seen = view.settledPaints;
         view.Invalidate(FALSE);
-        ASSERT_TRUE(PumpMessagesUntil([&] { return view.paints > seen; }, 10000));
+        ASSERT_TRUE(PumpMessagesUntil([&] { return view.settledPaints > seen; }, 10000));
     }
 
     // The window's pixels, top row first.
