@@ -12,11 +12,11 @@
 #include "platform/ui/frames/FrameMessages.h"
 #include "platform/ui/gdi/GdiObjects.h"
 
-class CDC;
-
 #include <map>
 #include <memory>
 #include <vector>
+
+class CDC;
 
 // Pane styles.
 constexpr UINT SBPS_NORMAL = 0x0000;
