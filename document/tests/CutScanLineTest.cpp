@@ -281,6 +281,16 @@ TEST(CutScanLine, BinaryVertexBlockCutShortLoadsItsWholeRowsOnly) {
     }
 }
 
+// Opens the first bytes of a project as a file of the folder, as File > Open
+// does, after the messages shown so far are forgotten.
+void OpenCutProject(const std::string& project, size_t length, const CDocTestFolder& folder,
+                    ScriptedMessageBox& boxes, CSkavoDoc& opened) {
+    const std::string path = folder.Path("cut.vkj");
+    WriteBytes(path, project.substr(0, length));
+    boxes.Clear();
+    ASSERT_TRUE(opened.OpenDocumentFile(path.c_str()));
+}
+
 TEST(CutScanLine, ProjectCutAtEachRowBoundaryAndInsideItsRowsOpensWithItsWholeLines) {
     CDocTestFolder folder;
     ScriptedMessageBox boxes;
@@ -309,13 +319,10 @@ TEST(CutScanLine, ProjectCutAtEachRowBoundaryAndInsideItsRowsOpensWithItsWholeLi
             cuts.push_back({b, row.back()});
         }
     }
-    const std::string cutPath = folder.Path("cut.vkj");
     for (const Cut& cut : cuts) {
         SCOPED_TRACE("cut after " + std::to_string(cut.length) + " bytes");
-        WriteBytes(cutPath, project.substr(0, cut.length));
-        boxes.Clear();
         CSkavoDoc opened;
-        ASSERT_TRUE(opened.OpenDocumentFile(cutPath.c_str()));
+        ASSERT_NO_FATAL_FAILURE(OpenCutProject(project, cut.length, folder, boxes, opened));
         ASSERT_EQ(opened.GetObjectCount(), static_cast<int>(cut.block + 1));
         const C3DObject& read = *opened.m_pObjects->GetAt(static_cast<INT_PTR>(cut.block));
         const C3DObject& written = *source.m_pObjects->GetAt(static_cast<INT_PTR>(cut.block));
@@ -372,15 +379,12 @@ TEST(CutScanLine, SubScanCutInItsBorderRowsOpensWithItsGridRowsOnly) {
     }
     // Every vertex announced was read: the last border row is whole.
     cuts.back().partOfARowRead = false;
-    const std::string cutPath = folder.Path("cut.vkj");
     const std::string savedPath = folder.Path("saved.vkj");
     int linesLeftOut = 0;
     for (const Cut& cut : cuts) {
         SCOPED_TRACE("cut after " + std::to_string(cut.length) + " bytes");
-        WriteBytes(cutPath, project.substr(0, cut.length));
-        boxes.Clear();
         CSkavoDoc opened;
-        ASSERT_TRUE(opened.OpenDocumentFile(cutPath.c_str()));
+        ASSERT_NO_FATAL_FAILURE(OpenCutProject(project, cut.length, folder, boxes, opened));
         // Cut before the names, the sub-scan stands on its own.
         ASSERT_EQ(opened.GetObjectCount(), 2);
         const C3DObject& read = *opened.m_pObjects->GetAt(1);

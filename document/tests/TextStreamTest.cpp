@@ -269,12 +269,7 @@ TEST(TextStream, SurfaceWithoutFacetsIsWrittenWithItsRowsAndOneWithoutPointsIsLe
         << text;
     EXPECT_EQ(text.find("Surface-4"), std::string::npos);
     for (const BOOL binary : {FALSE, TRUE}) {
-        SaveOptions options;
-        options.binary = binary;
-        ScanObjectList loaded;
-        ScanStreamSettings settings;
-        ASSERT_TRUE(
-            LoadStream(SaveStream(objects, SampleSettings(), options), loaded, settings).result);
+        const ScanObjectList loaded = SavedAndLoaded(objects, binary);
         ASSERT_EQ(loaded.size(), 3u) << binary;
         EXPECT_EQ(ScanRows(*loaded[0]), ScanRows(*bare)) << binary;
         EXPECT_EQ(ScanRows(*loaded[2]), ScanRows(*unmeasured)) << binary;
