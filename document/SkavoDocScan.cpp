@@ -244,14 +244,22 @@ BOOL CSkavoDoc::OpenScanLog() {
         return FALSE;
     }
     m_pScanLog->GetStreamWriter()->WriteAsciiHeader();
-    if (m_bNewDocOnScan)
-        return TRUE;
     // A scan into the current document logs the objects already there first.
-    for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
+    for (INT_PTR i = 0; !m_bNewDocOnScan && i < m_pObjects->GetSize(); ++i) {
         if (!m_pScanLog->WriteHeldObject(m_pObjects->GetAt(i))) {
             CloseScanLog();
             return FALSE;
         }
+    }
+    // The head reaches the file before the first line: a program that dies
+    // before it leaves a log that opens as one without lines.
+    try {
+        m_pScanLog->Flush();
+    } catch (CFileException* e) {
+        // Given up as it stands: closing would fail on it again.
+        AbandonScanLog();
+        ReportAndDelete(e);
+        return FALSE;
     }
     return TRUE;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -26,7 +27,53 @@ RowAxis AxisOfRow(const CVertex* points, INT_PTR count) {
     return RowAxis::Unknown;
 }
 
+// The way from one point to another: the sign of the step along x and y.
+struct Way {
+    int x = 0;
+    int y = 0;
+    bool operator==(const Way&) const = default;
+};
+
+int Sign(int64_t value) {
+    return (value > 0) - (value < 0);
+}
+
+Way WayBetween(const tagPOINT3D& from, const tagPOINT3D& to) {
+    return {Sign(int64_t{to.x} - from.x), Sign(int64_t{to.y} - from.y)};
+}
+
 } // namespace
+
+size_t GridRowsBeforeBorder(const std::vector<ReadRow>& rows) {
+    // The way a grid row runs, once a row of two points told it; the way
+    // grid rows follow each other (across the rows: y when they run along
+    // x, x when along y), once two rows told it.
+    std::optional<Way> run;
+    std::optional<int> follow;
+    const CVertex* previousStart = nullptr;
+    for (size_t r = 0; r < rows.size(); ++r) {
+        const ReadRow& row = rows[r];
+        if (row.count <= 0)
+            continue;
+        if (row.count >= 2) {
+            const Way way = WayBetween(row.points[0].m_ptRaw, row.points[1].m_ptRaw);
+            if (!run)
+                run = way;
+            else if (way != *run)
+                return r;
+        }
+        if (previousStart != nullptr && run && (run->x == 0) != (run->y == 0)) {
+            const Way step = WayBetween(previousStart->m_ptRaw, row.points[0].m_ptRaw);
+            const int across = run->x != 0 ? step.y : step.x;
+            if (!follow && across != 0)
+                follow = across;
+            else if (!follow || across != *follow)
+                return r;
+        }
+        previousStart = row.points;
+    }
+    return rows.size();
+}
 
 INT_PTR AreaPointsPerLine(const C3DObject& object, bool alongX) {
     const tagSCAN_AREA* area = object.GetAreaParam();
@@ -38,9 +85,16 @@ INT_PTR AreaPointsPerLine(const C3DObject& object, bool alongX) {
     const int64_t pitch = alongX ? area->nPitchX : area->nPitchY;
     if (pitch <= 0)
         return 0;
-    int64_t span = std::llabs(end - start);
-    if (object.m_header.nCoordSys[axis] == COORDSYS_CIRCUMFERENTIAL && end <= start)
-        span = end - start + object.m_header.Resolution[axis];
+    const int64_t resolution = object.m_header.Resolution[axis];
+    if (object.m_header.nCoordSys[axis] != COORDSYS_CIRCUMFERENTIAL || resolution <= 0)
+        return static_cast<INT_PTR>(std::llabs(end - start) / pitch + 1);
+    // A whole turn ends where it starts: its last position is the first
+    // again, which the line holds once.
+    if ((end - start) % resolution == 0)
+        return static_cast<INT_PTR>(resolution / pitch);
+    int64_t span = end - start;
+    if (span < 0)
+        span += resolution; // past the end of the turn
     if (span < 0)
         return 0;
     return static_cast<INT_PTR>(span / pitch + 1);

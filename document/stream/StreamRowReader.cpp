@@ -83,19 +83,37 @@ void CStreamRowReader::Finish() {
 }
 
 bool CStreamRowReader::FinishCut(bool openRowWhole) {
-    INT_PTR longest = 0;
-    for (const auto& row : m_rows)
-        longest = std::max(longest, row->GetSize());
     const INT_PTR open = m_bRowOpen ? m_nUsed - m_nRowStart : 0;
-    const bool keep =
-        open > 0 &&
-        (openRowWhole || IsWholeScanLineAtCut(m_object, m_pVertices + m_nRowStart, open, longest));
+    const C3DRectObject* surface = AsSurface(&m_object);
+    bool keep = false;
+    if (!surface || !IsSubScanLayout(*surface) || !DropBorderRowsAtCut(open)) {
+        INT_PTR longest = 0;
+        for (const auto& row : m_rows)
+            longest = std::max(longest, row->GetSize());
+        keep =
+            open > 0 && (openRowWhole ||
+                         IsWholeScanLineAtCut(m_object, m_pVertices + m_nRowStart, open, longest));
+    }
     if (keep)
         CloseRow();
     DropBlock(); // the open row's vertices go; the closed rows keep their shares
     m_bRowOpen = false;
     MoveRows(0);
-    return open > 0 && !keep;
+    return open > 0 && !keep && !openRowWhole;
+}
+
+bool CStreamRowReader::DropBorderRowsAtCut(INT_PTR open) {
+    std::vector<ReadRow> rows;
+    for (const auto& row : m_rows)
+        rows.push_back({row->GetData(), row->GetSize()});
+    if (open > 0)
+        rows.push_back({m_pVertices + m_nRowStart, open});
+    const size_t gridRows = GridRowsBeforeBorder(rows);
+    if (gridRows == rows.size())
+        return false;
+    // The open row is the last one read: it lies in the border too.
+    m_rows.resize(std::min(gridRows, m_rows.size()));
+    return true;
 }
 
 void CStreamRowReader::MoveRows(int borderRows) {

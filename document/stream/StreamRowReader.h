@@ -52,12 +52,12 @@ public:
     // Moves the rows into the object: the grid, and for a sub-scan surface
     // its four border rows. The reader is empty afterwards.
     void Finish();
-    // The data ended inside the block: every closed row goes to the grid
-    // (which of them a whole block would have made border rows cannot be
-    // told), and so does the open row when it is known whole (openRowWhole)
-    // or holds a whole scan line (ScanLineAtCut.h); else it is dropped. True
-    // when an open row with vertices was dropped. The reader is empty
-    // afterwards.
+    // The data ended inside the block: every closed row goes to the grid,
+    // and so does the open row when it is known whole (openRowWhole) or
+    // holds a whole scan line (ScanLineAtCut.h); else it is dropped. Of a
+    // sub-scan, the rows of its border read before the cut are dropped with
+    // the open row (ScanLineAtCut.h). True when an open row with vertices
+    // that was not known whole was dropped. The reader is empty afterwards.
     bool FinishCut(bool openRowWhole);
     // Vertices read into the block so far.
     INT_PTR VerticesRead() const { return m_nNextNumber - m_nFirstNumber; }
@@ -65,6 +65,10 @@ public:
 private:
     // Hands the open row's vertices to a new row array.
     void CloseRow();
+    // Of a sub-scan cut short: when the rows read reach into its border,
+    // drops the closed rows of the border and answers true (the open row,
+    // the last one read, lies in it too); else false.
+    bool DropBorderRowsAtCut(INT_PTR open);
     // Moves the closed rows into the object; the last borderRows of them
     // become its border rows.
     void MoveRows(int borderRows);

@@ -15,6 +15,9 @@ int CountWrittenFacets(const CFacetArray& facets, BOOL selectedOnly) {
     return count;
 }
 
+namespace {
+
+// True when some grid vertex is valid.
 bool HasValidVertex(const C3DObject& object) {
     for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
         const CVertexArray& row = *object.m_grid.GetAt(r);
@@ -24,4 +27,12 @@ bool HasValidVertex(const C3DObject& object) {
         }
     }
     return false;
+}
+
+} // namespace
+
+bool IsWrittenObject(const C3DObject& object, StreamVariant variant) {
+    if (AsSurface(&object) != nullptr)
+        return object.m_grid.GetVertexCount() > 0;
+    return variant == StreamVariant::Binary || HasValidVertex(object);
 }

@@ -74,5 +74,13 @@ inline int32_t FirstFacetColor(const CFacetArray& facets) {
     return facets.GetSize() > 0 ? facets[0].m_nColor : 0;
 }
 
-// True when some grid vertex is valid.
-bool HasValidVertex(const C3DObject& object);
+// The variant of a stream being written.
+enum class StreamVariant { Text, Binary };
+
+// Whether an object gets a block in a stream of the variant (its sub-scans
+// follow it only then). A surface does when its grid holds a point, meshed
+// or not: a surface of one row has points and no facet (every point of it
+// without a facet is marked invalid), and its row is scanned data. A line
+// or point scan does in the binary variant always, in the text variant when
+// one of its points is valid.
+bool IsWrittenObject(const C3DObject& object, StreamVariant variant);

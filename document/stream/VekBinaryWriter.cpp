@@ -99,9 +99,9 @@ BOOL CVekFileIO::WriteBinary(BOOL selectedOnly, BOOL visibleOnly) {
 }
 
 BOOL CVekFileIO::WriteBinaryObject(C3DObject* object, BOOL selectedOnly) {
-    C3DRectObject* surface = AsSurface(object);
-    if (surface && surface->m_facets.GetSize() == 0)
+    if (!IsWrittenObject(*object, StreamVariant::Binary))
         return TRUE;
+    C3DRectObject* surface = AsSurface(object);
     NoteWritten(object);
     WriteWord(OpeningTag(*object));
     if (!WriteBinaryScanParams(object) || !WriteBinaryVertices(object, selectedOnly))

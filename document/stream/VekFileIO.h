@@ -76,8 +76,9 @@ public:
 
     // Writes a whole stream of the top-level objects (each surface followed by
     // its sub-scans). A top-level object is left out when selectedOnly is set
-    // and it is not active, or visibleOnly is set and it is not visible.
-    // FALSE when the user cancelled (the stream is cut there).
+    // and it is not active, or visibleOnly is set and it is not visible; an
+    // object without the points of a block (IsWrittenObject) is left out with
+    // its sub-scans. FALSE when the user cancelled (the stream is cut there).
     virtual BOOL Save(const std::vector<C3DObject*>& objects, BOOL binary, BOOL writeFaces,
                       BOOL selectedOnly, BOOL visibleOnly, int version);
 

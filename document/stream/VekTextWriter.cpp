@@ -82,11 +82,9 @@ BOOL CVekFileIO::WriteAscii(BOOL selectedOnly, BOOL visibleOnly) {
 }
 
 BOOL CVekFileIO::WriteAsciiObject(C3DObject* object, BOOL selectedOnly) {
+    if (!IsWrittenObject(*object, StreamVariant::Text))
+        return TRUE;
     C3DRectObject* surface = AsSurface(object);
-    if (!HasValidVertex(*object))
-        return TRUE;
-    if (surface && surface->m_facets.GetSize() == 0)
-        return TRUE;
     NoteWritten(object);
     WriteText("%s\r\n", BlockKeyword(*object));
     if (!WriteAsciiScanParams(object) || !WriteAsciiVertices(object, selectedOnly))

@@ -67,12 +67,7 @@ TEST(BinaryStream, DocumentWithSubScanAndAddedPlaneRoundTripsInBothVariants) {
     auto sub = SampleSubScan();
     const std::vector<C3DObject*> objects = {plane.get(), added.get(), sub.get()};
     for (BOOL binary : {FALSE, TRUE}) {
-        SaveOptions options;
-        options.binary = binary;
-        ScanObjectList loaded;
-        ScanStreamSettings settings;
-        ASSERT_TRUE(
-            LoadStream(SaveStream(objects, SampleSettings(), options), loaded, settings).result);
+        const ScanObjectList loaded = SavedAndLoaded(objects, binary);
         ASSERT_EQ(loaded.size(), 3u);
         for (size_t i = 0; i < 3; ++i)
             EXPECT_EQ(Describe(*loaded[i]), Describe(*objects[i])) << "binary " << binary;

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,6 +45,19 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
     SetArea(*rotary, 1500, 0, 300, 0, 100);
     auto noPitch = NewSurface();
     SetArea(*noPitch, 0, 0, 40, 30, 0);
+    // The family-QRN rotary scan's default: the whole turn of 3600 steps at a
+    // pitch of 5, which ends where it starts and holds 720 points; the same
+    // turn written from 900 to 900, and half of it, which holds both ends.
+    const auto turn = [](int x1, int x2) {
+        auto surface = NewSurface<CTestRotary>();
+        surface->m_header.nCoordSys[0] = 1;
+        surface->m_header.Resolution[0] = 3600;
+        SetArea(*surface, x1, 0, x2, 8000, 5);
+        return surface;
+    };
+    const auto wholeTurn = turn(0, 3600);
+    const auto turnFrom900 = turn(900, 900);
+    const auto halfTurn = turn(0, 1800);
     C3DLineObject line;
     line.Reset();
     C3DPointObject point;
@@ -68,6 +82,11 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
         {"no point at all", *plane, true, 0, 3, false},
         {"rotary, the line across the end of the turn", *rotary, true, 7, 0, true},
         {"rotary, one point short", *rotary, true, 6, 0, false},
+        {"the whole turn", *wholeTurn, true, 720, 0, true},
+        {"the whole turn, one point short", *wholeTurn, true, 719, 0, false},
+        {"the whole turn from 900 to 900", *turnFrom900, true, 720, 0, true},
+        {"half the turn holds both ends", *halfTurn, true, 361, 0, true},
+        {"half the turn, one point short", *halfTurn, true, 360, 0, false},
         {"an area without pitch tells no line", *noPitch, true, 5, 0, false},
         {"a line scan keeps every whole point", line, true, 1, 0, true},
         {"a point scan keeps every whole point", point, true, 1, 0, true},
@@ -262,6 +281,16 @@ TEST(CutScanLine, BinaryVertexBlockCutShortLoadsItsWholeRowsOnly) {
     }
 }
 
+// Opens the first bytes of a project as a file of the folder, as File > Open
+// does, after the messages shown so far are forgotten.
+void OpenCutProject(const std::string& project, size_t length, const CDocTestFolder& folder,
+                    ScriptedMessageBox& boxes, CSkavoDoc& opened) {
+    const std::string path = folder.Path("cut.vkj");
+    WriteBytes(path, project.substr(0, length));
+    boxes.Clear();
+    ASSERT_TRUE(opened.OpenDocumentFile(path.c_str()));
+}
+
 TEST(CutScanLine, ProjectCutAtEachRowBoundaryAndInsideItsRowsOpensWithItsWholeLines) {
     CDocTestFolder folder;
     ScriptedMessageBox boxes;
@@ -290,13 +319,10 @@ TEST(CutScanLine, ProjectCutAtEachRowBoundaryAndInsideItsRowsOpensWithItsWholeLi
             cuts.push_back({b, row.back()});
         }
     }
-    const std::string cutPath = folder.Path("cut.vkj");
     for (const Cut& cut : cuts) {
         SCOPED_TRACE("cut after " + std::to_string(cut.length) + " bytes");
-        WriteBytes(cutPath, project.substr(0, cut.length));
-        boxes.Clear();
         CSkavoDoc opened;
-        ASSERT_TRUE(opened.OpenDocumentFile(cutPath.c_str()));
+        ASSERT_NO_FATAL_FAILURE(OpenCutProject(project, cut.length, folder, boxes, opened));
         ASSERT_EQ(opened.GetObjectCount(), static_cast<int>(cut.block + 1));
         const C3DObject& read = *opened.m_pObjects->GetAt(static_cast<INT_PTR>(cut.block));
         const C3DObject& written = *source.m_pObjects->GetAt(static_cast<INT_PTR>(cut.block));
@@ -309,6 +335,80 @@ TEST(CutScanLine, ProjectCutAtEachRowBoundaryAndInsideItsRowsOpensWithItsWholeLi
             EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
         EXPECT_TRUE(opened.IsModified());
     }
+}
+
+// The sample plane scan, whose sub-scan (a rescan of its middle) holds 9 grid
+// rows of 9 points and then its four border rows of 11, cut inside those
+// border rows: the sub-scan opens with its 9 grid rows, a border row cut
+// short is named as a line left out, and what opened saves and reopens
+// alike.
+TEST(CutScanLine, SubScanCutInItsBorderRowsOpensWithItsGridRowsOnly) {
+    CDocTestFolder folder;
+    ScriptedMessageBox boxes;
+    CTestDocumentHost host;
+    const std::string project =
+        ReadBytes(std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/plane-scan.vkj");
+    const std::vector<VertexBlock> blocks = VertexBlocksOf(project);
+    ASSERT_EQ(blocks.size(), 2u);
+    const std::vector<std::vector<size_t>>& rows = blocks[1].rows;
+    ASSERT_EQ(rows.size(), 13u);
+    constexpr size_t kGridRows = 9;
+    constexpr size_t kRecordBytes = 16;
+    CSkavoDoc whole;
+    ASSERT_TRUE(whole.OpenDocumentFile(
+        (std::string(std::getenv("SKAVO_SOURCE_DIR")) + "/samples/plane-scan.vkj").c_str()));
+    ASSERT_EQ(whole.GetObjectCount(), 1);
+    const C3DRectObject& parent = *AsSurface(whole.m_pObjects->GetAt(0));
+    ASSERT_EQ(SubScanCount(parent), 1);
+    const std::vector<std::string> gridRows = WithoutMarks(ScanRows(*SubScanAt(parent, 0)));
+    ASSERT_EQ(gridRows.size(), kGridRows);
+
+    // After the last grid row, then in each border row: after its marker,
+    // inside its first record, and after each of its records.
+    struct Cut {
+        size_t length;
+        bool partOfARowRead; // and not known to be whole
+    };
+    std::vector<Cut> cuts = {{rows[kGridRows - 1].back(), false}};
+    for (size_t r = kGridRows; r < rows.size(); ++r) {
+        const size_t marker = rows[r].front() - kRecordBytes;
+        cuts.push_back({marker, false});
+        cuts.push_back({marker + 6, false});
+        for (size_t end : rows[r])
+            cuts.push_back({end, true});
+    }
+    // Every vertex announced was read: the last border row is whole.
+    cuts.back().partOfARowRead = false;
+    const std::string savedPath = folder.Path("saved.vkj");
+    int linesLeftOut = 0;
+    for (const Cut& cut : cuts) {
+        SCOPED_TRACE("cut after " + std::to_string(cut.length) + " bytes");
+        CSkavoDoc opened;
+        ASSERT_NO_FATAL_FAILURE(OpenCutProject(project, cut.length, folder, boxes, opened));
+        // Cut before the names, the sub-scan stands on its own.
+        ASSERT_EQ(opened.GetObjectCount(), 2);
+        const C3DObject& read = *opened.m_pObjects->GetAt(1);
+        EXPECT_EQ(WithoutMarks(ScanRows(read)), gridRows);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        if (cut.partOfARowRead)
+            EXPECT_STREQ(boxes.LastText(), LineLeftOut(read.GetName(), kGridRows).c_str());
+        else
+            EXPECT_EQ(boxes.LastText(), ENDED_EARLY);
+        linesLeftOut += cut.partOfARowRead ? 1 : 0;
+
+        boxes.Clear();
+        ASSERT_TRUE(opened.DoSave(savedPath.c_str()));
+        CSkavoDoc reopened;
+        ASSERT_TRUE(reopened.OpenDocumentFile(savedPath.c_str()));
+        EXPECT_TRUE(boxes.Calls().empty());
+        ASSERT_EQ(reopened.GetObjectCount(), 2);
+        for (INT_PTR i = 0; i < 2; ++i) {
+            EXPECT_EQ(ScanRows(*reopened.m_pObjects->GetAt(i)),
+                      ScanRows(*opened.m_pObjects->GetAt(i)))
+                << "object " << i;
+        }
+    }
+    EXPECT_EQ(linesLeftOut, 4 * 11 - 1);
 }
 
 } // namespace

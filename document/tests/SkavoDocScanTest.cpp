@@ -277,6 +277,42 @@ TEST_F(SkavoDocScan, ScanIntoTheCurrentDocumentLogsTheObjectsAlreadyThere) {
     EXPECT_EQ(ScanRows(*logged[1]), ScanRows(*doc.m_pObjects->GetAt(1)));
 }
 
+// Before the first line arrives, the log on the disk holds the stream's head
+// (and, for a scan into the current document, the objects already there):
+// a program that dies then leaves a log that opens and says that it holds no
+// line, or with those objects.
+TEST_F(SkavoDocScan, TheLogReachesTheDiskWhenTheScanStarts) {
+    PlaneMode({BoxArea(0, 0, 30, 10, 10, 2)});
+    ASSERT_TRUE(Begin());
+    const std::string head = ReadBytes(static_cast<const char*>(doc.m_strScanLogPath));
+    FeedGrid(0, 0, 4, 2, 10, 11);
+    Finish();
+    doc.m_bNewDocOnScan = FALSE;
+    ASSERT_TRUE(Begin());
+    const std::string held = ReadBytes(static_cast<const char*>(doc.m_strScanLogPath));
+    Finish();
+
+    ASSERT_GE(head.size(), 5u);
+    EXPECT_EQ(head.substr(head.size() - 5), "\r\n}\r\n") << "it ends with the header";
+    const std::string copy = folder.Path("left.vkl");
+    WriteBytes(copy, head);
+    boxes.Clear();
+    {
+        CSkavoDoc opened;
+        ASSERT_TRUE(opened.OpenDocumentFile(copy.c_str()));
+        EXPECT_EQ(opened.GetObjectCount(), 0);
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.LastText(), NO_SCAN_LINES);
+    }
+    WriteBytes(copy, held);
+    boxes.Clear();
+    CSkavoDoc opened;
+    ASSERT_TRUE(opened.OpenDocumentFile(copy.c_str()));
+    EXPECT_TRUE(boxes.Calls().empty());
+    ASSERT_EQ(opened.GetObjectCount(), 1);
+    EXPECT_EQ(ScanRows(*opened.m_pObjects->GetAt(0)), ScanRows(*doc.m_pObjects->GetAt(0)));
+}
+
 TEST_F(SkavoDocScan, ConnectionErrorsAreReportedAndNothingStarts) {
     const struct {
         int code;

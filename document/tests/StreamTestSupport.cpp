@@ -6,6 +6,8 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -43,6 +45,16 @@ std::string SaveStream(const std::vector<C3DObject*>& objects, const ScanStreamS
     stream.Save(objects, options.binary, options.writeFaces, options.selectedOnly,
                 options.visibleOnly, options.version);
     return writer.Bytes();
+}
+
+ScanObjectList SavedAndLoaded(const std::vector<C3DObject*>& objects, BOOL binary) {
+    SaveOptions options;
+    options.binary = binary;
+    ScanObjectList loaded;
+    ScanStreamSettings settings;
+    EXPECT_TRUE(
+        LoadStream(SaveStream(objects, SampleSettings(), options), loaded, settings).result);
+    return loaded;
 }
 
 ScanStreamSettings SampleSettings() {

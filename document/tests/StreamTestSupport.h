@@ -42,6 +42,10 @@ struct SaveOptions {
 std::string SaveStream(const std::vector<C3DObject*>& objects, const ScanStreamSettings& settings,
                        const SaveOptions& options = {});
 
+// The objects saved as a stream of the variant with the sample settings, and
+// loaded back (a load that fails is a test failure and gives none).
+ScanObjectList SavedAndLoaded(const std::vector<C3DObject*>& objects, BOOL binary);
+
 // The settings of the sample documents.
 ScanStreamSettings SampleSettings();
 

@@ -1,5 +1,6 @@
 #include "document/stream/StreamObjects.h"
 #include "document/tests/MemoryStream.h"
+#include "document/tests/ScanRows.h"
 #include "document/tests/StreamTestSupport.h"
 #include "model/Progress.h"
 #include "model/objects/RotaryObject.h"
@@ -238,13 +239,42 @@ TEST(TextStream, SelectedOnlyWritesOnlyFacetsWithAllCornersSelected) {
         << text;
 }
 
-TEST(TextStream, SurfaceWithoutFacetsIsLeftOutWithItsName) {
+// A surface without facets (one scan line has none) keeps its rows and its
+// name, also when meshing left none of its points valid; one without any
+// point is left out with its name, in both variants.
+TEST(TextStream, SurfaceWithoutFacetsIsWrittenWithItsRowsAndOneWithoutPointsIsLeftOut) {
     auto plane = SamplePlane();
     auto bare = AddedPlane(2, 2);
     bare->m_facets.RemoveAllAndUnlink();
-    const std::string text = SaveStream({bare.get(), plane.get()}, SampleSettings());
-    EXPECT_EQ(text.find("Surface-2"), std::string::npos);
-    EXPECT_NE(text.find("\tNum=1\r\n\tObjName=Surface-1\r\n"), std::string::npos);
+    bare->m_grid[0]->ElementAt(0).SetFlag(VERTEX_VALID, FALSE);
+    auto unmeasured = AddedPlane(2, 2);
+    unmeasured->SetName("Surface-3");
+    unmeasured->m_facets.RemoveAllAndUnlink();
+    for (INT_PTR r = 0; r < unmeasured->m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < unmeasured->m_grid[r]->GetSize(); ++i)
+            unmeasured->m_grid[r]->ElementAt(i).SetFlag(VERTEX_VALID, FALSE);
+    }
+    auto empty = AddedPlane(2, 2);
+    empty->SetName("Surface-4");
+    empty->m_facets.RemoveAllAndUnlink();
+    empty->m_grid.DeleteRows();
+    const std::vector<C3DObject*> objects = {bare.get(), plane.get(), unmeasured.get(),
+                                             empty.get()};
+    const std::string text = SaveStream(objects, SampleSettings());
+    EXPECT_NE(text.find("\tNum=3\r\n\tObjName=Surface-2\r\n\tGroupName=Plane-2\r\n"
+                        "\tObjName=Surface-1\r\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\tObjName=Surface-3\r\n\tGroupName=Plane-2\r\n}"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("Surface-4"), std::string::npos);
+    for (const BOOL binary : {FALSE, TRUE}) {
+        const ScanObjectList loaded = SavedAndLoaded(objects, binary);
+        ASSERT_EQ(loaded.size(), 3u) << binary;
+        EXPECT_EQ(ScanRows(*loaded[0]), ScanRows(*bare)) << binary;
+        EXPECT_EQ(ScanRows(*loaded[2]), ScanRows(*unmeasured)) << binary;
+        EXPECT_EQ(AsSurface(loaded[0].get())->m_facets.GetSize(), 0) << binary;
+    }
 }
 
 TEST(TextStream, FilterLeavesOutInactiveAndInvisibleObjects) {

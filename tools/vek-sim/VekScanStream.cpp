@@ -13,16 +13,27 @@ std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentin
     std::vector<int> xs;
     for (int x = std::min(area.x1, area.x2); x <= std::max(area.x1, area.x2); x += pitchX)
         xs.push_back(x);
+    // Lines a pitch apart from the first corner; when the area's depth is no
+    // whole number of pitches, a last line on its far edge. Extra lines
+    // follow that one, a pitch apart.
+    const int lowY = std::min(area.y1, area.y2);
+    const int highY = std::max(area.y1, area.y2);
+    std::vector<int> ys;
+    for (long long y = lowY; y < highY; y += pitchY)
+        ys.push_back(static_cast<int>(y));
+    ys.push_back(highY);
+    for (int k = 1; k <= extraRows; ++k)
+        ys.push_back(highY + k * pitchY);
     std::vector<std::string> tokens = {"L", "0"};
     int line = 0;
-    const int lastY = std::max(area.y1, area.y2) + std::max(extraRows, 0) * pitchY;
-    for (int y = std::min(area.y1, area.y2); y <= lastY; y += pitchY, ++line) {
+    for (int y : ys) {
         bool backwards = serpentine && line % 2 == 1;
         for (size_t i = 0; i < xs.size(); ++i) {
             int x = backwards ? xs[xs.size() - 1 - i] : xs[i];
             tokens.push_back("D " + std::to_string(x) + "," + std::to_string(y) + "," +
                              std::to_string(surface(x, y)));
         }
+        ++line;
     }
     tokens.push_back("E");
     return tokens;

@@ -22,9 +22,12 @@ int VekSimSurfaceHeight(int x, int y);
 
 // The tokens of a scan of the area: "L", a number, one "D x,y,z" per point
 // with lines along x at every pitch in y (every second line runs from x2 to
-// x1 when serpentine), and "E". Coordinates run from the first corner to the
-// second in pitch steps; a pitch below 1 counts as 1. extraRows more lines
-// follow beyond the area's last one, a pitch apart, as a faulty machine sends.
+// x1 when serpentine), and "E". Points run from the first corner towards the
+// second in pitch steps; lines likewise, with a last line on the far edge
+// when the depth is no whole number of pitches, so that an area gives the
+// (y2 - y1 + pitch - 1) / pitch + 1 lines the driver counts for it. A pitch
+// below 1 counts as 1. extraRows more lines follow beyond the area's last
+// one, a pitch apart, as a faulty machine sends.
 std::vector<std::string> VekSimScanTokens(const VekSimArea& area, bool serpentine,
                                           const VekSimSurface& surface, int extraRows = 0);
 

@@ -40,21 +40,22 @@ void ScanEndToEndFixture::TearDown() {
     }
 }
 
-void ScanEndToEndFixture::Connect(const tagSCAN_AREA& area, VekSimConfig config) {
+void ScanEndToEndFixture::Connect(const std::optional<tagSCAN_AREA>& area, VekSimConfig config) {
     m_sim = std::make_unique<CVekSimulator>(config);
     ASSERT_TRUE(m_sim->Start());
     ConnectTo(m_sim->SlavePath(), area);
     ASSERT_NE(dynamic_cast<CVEKDrvIf*>(DrvIf()), nullptr);
 }
 
-void ScanEndToEndFixture::ConnectQrn(const tagSCAN_AREA& area, QrnSimConfig config) {
+void ScanEndToEndFixture::ConnectQrn(const std::optional<tagSCAN_AREA>& area, QrnSimConfig config) {
     m_qrnSim = std::make_unique<CQrnSimulator>(config);
     ASSERT_TRUE(m_qrnSim->Start());
     ConnectTo(m_qrnSim->SlavePath(), area);
     ASSERT_NE(dynamic_cast<CQRNDrvIf*>(DrvIf()), nullptr);
 }
 
-void ScanEndToEndFixture::ConnectTo(const std::string& port, const tagSCAN_AREA& area) {
+void ScanEndToEndFixture::ConnectTo(const std::string& port,
+                                    const std::optional<tagSCAN_AREA>& area) {
     m_host.m_pref.m_strPort = port.c_str();
     m_host.m_pref.m_nUnit = 1;
     m_connection = std::make_unique<CDriverConnection>(m_host.m_pref, BinDir());
@@ -65,7 +66,9 @@ void ScanEndToEndFixture::ConnectTo(const std::string& port, const tagSCAN_AREA&
     SetDriverCallbackTarget(View()->m_hWnd);
     CSkavoBaseDrvIf* drv = DrvIf();
     ASSERT_NE(drv, nullptr);
-    std::vector<int32_t> block = MakeScanBlock({area});
+    if (!area)
+        return;
+    std::vector<int32_t> block = MakeScanBlock({*area});
     ASSERT_TRUE(drv->SetScanParam(0, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
 }
 

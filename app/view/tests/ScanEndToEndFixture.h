@@ -13,6 +13,7 @@
 #include "tools/vek-sim/VekSimulator.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class C3DObject;
@@ -26,10 +27,11 @@ protected:
 
     void TearDown() override;
     // The machine, the program's connection to it and the view as the
-    // callbacks' target; the driver keeps the area as its mode-0 block.
-    void Connect(const tagSCAN_AREA& area, VekSimConfig config = {});
+    // callbacks' target; the driver keeps the area as its mode-0 block, or
+    // without one the default blocks it made for its modes.
+    void Connect(const std::optional<tagSCAN_AREA>& area, VekSimConfig config = {});
     // The same with the family-QRN machine.
-    void ConnectQrn(const tagSCAN_AREA& area, QrnSimConfig config = {});
+    void ConnectQrn(const std::optional<tagSCAN_AREA>& area, QrnSimConfig config = {});
     // The connected interface.
     CSkavoBaseDrvIf* DrvIf() const;
     // Once the library's dialog is up (a window with the button and the
@@ -51,6 +53,6 @@ protected:
 
 private:
     // The program connected to the machine on the port, the area sent.
-    void ConnectTo(const std::string& port, const tagSCAN_AREA& area);
+    void ConnectTo(const std::string& port, const std::optional<tagSCAN_AREA>& area);
     static CWnd* ShownDialog(int button, const std::vector<int>& marks);
 };

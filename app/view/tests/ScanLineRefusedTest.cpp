@@ -19,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <string>
@@ -170,6 +172,36 @@ TEST_F(RefusedLineScan, StopPressedWhileTheMessageIsOpenWaitsForTheLine) {
     EXPECT_EQ(m_boxes.Calls().size(), 1u);
     ExpectFirstLines(kLargeArea, kFailingLine - 1);
     EXPECT_EQ(m_host.m_nScanEnds, 1);
+}
+
+// A machine that sends three lines beyond an area whose depth is no whole
+// number of pitches (0 to 25 at 10): the area's lines lie at 0, 10, 20 and,
+// the last, on its far edge at 25; the driver counts those four, and so do
+// the log, which announces them, and the document, which keeps them and
+// refuses the first line beyond them (at 35).
+TEST_F(RefusedLineScan, AnAreaEndingBetweenTwoPitchesEndsWithALineOnItsEdge) {
+    const tagSCAN_AREA area = MakeBoxArea(0, 0, 40, 25, 400, 10, 10);
+    ASSERT_NO_FATAL_FAILURE(ConnectWith(area, 3, MemoryShortage::NONE));
+    ASSERT_NO_FATAL_FAILURE(Scan());
+    ExpectScanEnded();
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_EQ(std::string(m_boxes.Calls()[0].text)
+                  .rfind("The scanner sent more lines than the scanning area holds.", 0),
+              0u);
+    EXPECT_EQ(View()->GetLinesReceived(), 5);
+    ASSERT_EQ(ExpectedSurfaceLines(area).size(), 4u);
+    ExpectFirstLines(area, 4);
+    ASSERT_EQ(DocumentLines().size(), 4u);
+    EXPECT_EQ(DocumentLines().back().front().y, 25);
+
+    std::ifstream in(static_cast<const char*>(Doc()->m_strScanLogPath), std::ios::binary);
+    const std::string log{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_NE(log.find("\tVertices{\r\n\t\t4\r\n"), std::string::npos) << log;
+    size_t rows = 0;
+    for (size_t at = log.find("\t\tS\r\n"); at != std::string::npos;
+         at = log.find("\t\tS\r\n", at + 1))
+        ++rows;
+    EXPECT_EQ(rows, 4u);
 }
 
 } // namespace

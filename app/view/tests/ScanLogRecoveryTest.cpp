@@ -1,11 +1,13 @@
 // Scan logs of real scans, as a program that dies leaves them. The real
 // driver libraries of both families scan their simulated machines into the
-// program's view and document (plane and rotary scans of each family, a line
-// scan); each log, cut right after a line's last point, inside a line, inside
-// a point's text and right after a row marker, opens with exactly the
-// complete lines before the cut and the message that says what was kept.
-// Then the program is killed while it scans: its log opens with every line
-// the document took.
+// program's view and document (plane and rotary scans of each family, small
+// areas and the areas and pitches the drivers start with, and a line scan);
+// each log, cut right after a line's last point, inside a line, inside a
+// point's text and right after a row marker, opens with exactly the complete
+// lines before the cut and the message that says what was kept, and the
+// opened document saves and reopens with those points. Then the program is
+// killed while it scans, also before its first line: its log opens with
+// every line the document took.
 #include "ScanEndToEndFixture.h"
 
 #include "document/tests/OpenMessages.h"
@@ -23,6 +25,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,16 +33,19 @@ namespace {
 
 enum class Family { VEK, QRN };
 
-// One scan of a simulated machine: the driver's mode, its area and the
-// scan kind the program asks for (1 for a line scan).
+// One scan of a simulated machine: the driver's mode, its area (none: the
+// block the driver starts with) and the scan kind the program asks for (1
+// for a line scan). A scan of many lines is stopped by the program after a
+// few.
 struct RealScan {
     const char* name;
     Family family;
     const char* firmware; // the family-VEK machine
     int mode;
-    tagSCAN_AREA area;
+    std::optional<tagSCAN_AREA> area;
     int scanKind;
-    int pointsPerLine; // as the machine sends them
+    int pointsPerLine;      // as the machine sends them
+    int stopAfterLines = 0; // 0: the whole area
 };
 
 tagSCAN_AREA Along(tagSCAN_AREA area, int direction, int surfaceAngle = 0) {
@@ -67,6 +73,17 @@ const RealScan kPlaneQrn{
 // Three lines of the plane machine, which a line scan puts in one row.
 const RealScan kLineVek{
     "VekLine", Family::VEK, "V1.00 VEK-0", 0, MakeBoxArea(0, 20, 100, 40, 400, 10, 10), 1, 11};
+// The drivers' own first areas, stopped after three lines: the family-QRN
+// rotary scan over the whole turn of 3600 steps at a pitch of 5 (720 points,
+// the turn's end being its start), the family-VEK plane (0 to 12192 at 40)
+// and rotary scans (heights 0 to 8000 at 40, the turntable's 1800 steps at 5).
+constexpr int kStoppedAfter = 3;
+const RealScan kRotaryQrnDefault{"QrnRotaryDefault", Family::QRN, nullptr, 0,
+                                 std::nullopt,       0,           720,     kStoppedAfter};
+const RealScan kPlaneVekDefault{"VekPlaneDefault", Family::VEK, "V1.00 VEK-0", 0,
+                                std::nullopt,      0,           305,           kStoppedAfter};
+const RealScan kRotaryVekDefault{
+    "VekRotaryDefault", Family::VEK, "V1.00 VEK-0R", 0, std::nullopt, 0, 201, kStoppedAfter};
 
 bool IsSurface(const C3DObject& object) {
     return dynamic_cast<const C3DRectObject*>(&object) != nullptr;
@@ -198,6 +215,32 @@ Kept KeptOf(const std::vector<LoggedRow>& logged, const C3DObject& scanned, size
     return kept;
 }
 
+// A document that takes scan lines until it has the given number, and then
+// ends the scan at the next: it refuses that line (the scan stops, as when
+// the user stops it) or dies at once (killed: nothing of it runs any more,
+// and its log is left as it stands).
+class CEndsAfterLinesDoc : public CSkavoDoc {
+public:
+    enum class End { Stop, Kill };
+    CEndsAfterLinesDoc(int lines, End end) : m_nLeft(lines), m_end(end) {}
+
+protected:
+    C3DObject* IntakeScanLine(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
+                              BOOL bDropOffPitch) override {
+        if (m_nLeft == 0) {
+            if (m_end == End::Kill)
+                std::raise(SIGKILL);
+            return nullptr;
+        }
+        --m_nLeft;
+        return CSkavoDoc::IntakeScanLine(pPoints, nBytes, pObjectDone, bDropOffPitch);
+    }
+
+private:
+    int m_nLeft;
+    End m_end;
+};
+
 class ScanLogRecovery : public ScanEndToEndFixture {
 protected:
     // Scans the area of the mode on the family's simulated machine through
@@ -212,10 +255,12 @@ protected:
             config.invalidEvery = 7; // some points without a measurement
             ASSERT_NO_FATAL_FAILURE(ConnectQrn(scan.area, config));
         }
-        std::vector<int32_t> block = MakeScanBlock({scan.area});
-        block[1] = scan.scanKind;
-        ASSERT_TRUE(
-            DrvIf()->SetScanParam(scan.mode, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
+        if (scan.area) {
+            std::vector<int32_t> block = MakeScanBlock({*scan.area});
+            block[1] = scan.scanKind;
+            ASSERT_TRUE(
+                DrvIf()->SetScanParam(scan.mode, reinterpret_cast<tagSCAN_PARAM*>(block.data())));
+        }
         ASSERT_TRUE(DrvIf()->DoScanning(scan.mode, nullptr));
         ASSERT_TRUE(WaitForScanEnd());
     }
@@ -228,6 +273,27 @@ protected:
         ASSERT_TRUE(doc.OpenDocumentFile(path.c_str()));
     }
 
+    // Saves the document as a project and opens that: it holds the same
+    // points (a surface without any, which a project does not keep, aside)
+    // and says nothing.
+    void ExpectSavedAndReopenedAlike(CSkavoDoc& doc) {
+        const std::string path = m_folder.Path("saved.vkj");
+        ASSERT_TRUE(doc.DoSave(path.c_str()));
+        m_boxes.Clear();
+        CSkavoDoc reopened;
+        ASSERT_TRUE(reopened.OpenDocumentFile(path.c_str()));
+        EXPECT_TRUE(m_boxes.Calls().empty());
+        std::vector<std::vector<std::string>> saved, read;
+        for (INT_PTR i = 0; i < doc.m_pObjects->GetSize(); ++i) {
+            const C3DObject& object = *doc.m_pObjects->GetAt(i);
+            if (!IsSurface(object) || object.m_grid.GetSize() > 0)
+                saved.push_back(ScanRows(object));
+        }
+        for (INT_PTR i = 0; i < reopened.m_pObjects->GetSize(); ++i)
+            read.push_back(ScanRows(*reopened.m_pObjects->GetAt(i)));
+        EXPECT_EQ(read, saved);
+    }
+
     // The scan logs go to a temporary folder of the test's own.
     bool m_bFolderMade = std::filesystem::create_directories(m_folder.Path("temp"));
     ScopedEnv m_tmp{{"TMPDIR", m_folder.Path("temp").c_str()}};
@@ -238,6 +304,12 @@ class RealScanLogs : public ScanLogRecovery, public testing::WithParamInterface<
 
 TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
     const RealScan& scan = GetParam();
+    if (scan.stopAfterLines > 0) {
+        const int lines = scan.stopAfterLines;
+        m_newDocument = [lines] {
+            return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
+        };
+    }
     ASSERT_NO_FATAL_FAILURE(Scan(scan));
     ASSERT_EQ(Doc()->GetObjectCount(), 1);
     const C3DObject& scanned = *Doc()->m_pObjects->GetAt(0);
@@ -245,6 +317,9 @@ TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
     const std::string log = ReadFile(static_cast<const char*>(Doc()->m_strScanLogPath));
     const std::vector<LoggedRow> logged = LoggedRows(log);
     ASSERT_EQ(logged.size(), static_cast<size_t>(scanned.m_grid.GetSize()));
+    if (scan.stopAfterLines > 0) {
+        ASSERT_EQ(logged.size(), static_cast<size_t>(scan.stopAfterLines));
+    }
     for (const LoggedRow& row : logged) {
         if (IsSurface(scanned)) {
             ASSERT_EQ(row.points.size(), static_cast<size_t>(scan.pointsPerLine));
@@ -267,6 +342,7 @@ TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
         else
             EXPECT_STREQ(m_boxes.LastText(), ENDED_EARLY);
         linesLeftOut += kept.lineLeftOut ? 1 : 0;
+        ASSERT_NO_FATAL_FAILURE(ExpectSavedAndReopenedAlike(opened));
     }
     // Only a surface's line is ever left out.
     EXPECT_EQ(linesLeftOut > 0, IsSurface(scanned));
@@ -278,7 +354,8 @@ TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scans, RealScanLogs,
-                         testing::Values(kPlaneVek, kRotaryVek, kRotaryQrn, kPlaneQrn, kLineVek),
+                         testing::Values(kPlaneVek, kRotaryVek, kRotaryQrn, kPlaneQrn, kLineVek,
+                                         kRotaryQrnDefault, kPlaneVekDefault, kRotaryVekDefault),
                          [](const testing::TestParamInfo<RealScan>& info) {
                              return std::string(info.param.name);
                          });
@@ -304,26 +381,6 @@ TEST_F(ScanLogRecovery, ALogOfOnlyItsHeadOrOneLineOpensWithWhatItHolds) {
     EXPECT_STREQ(m_boxes.LastText(), ENDED_EARLY);
 }
 
-// A document that takes scan lines until the given one, after which the
-// program dies at once (killed: nothing of it runs any more), leaving its
-// log as it stands.
-class CKilledAfterLinesDoc : public CSkavoDoc {
-public:
-    explicit CKilledAfterLinesDoc(int lines) : m_nLeft(lines) {}
-
-protected:
-    C3DObject* IntakeScanLine(const tagSCAN_POINT* pPoints, int nBytes, BOOL* pObjectDone,
-                              BOOL bDropOffPitch) override {
-        C3DObject* object = CSkavoDoc::IntakeScanLine(pPoints, nBytes, pObjectDone, bDropOffPitch);
-        if (--m_nLeft == 0)
-            std::raise(SIGKILL);
-        return object;
-    }
-
-private:
-    int m_nLeft;
-};
-
 // Its own suite, run before the others in a process of its own: the death
 // test copies the process, which has no other thread then (the machine, the
 // driver and the scan start in the copy).
@@ -331,41 +388,61 @@ class ScanLogRecoveryDeathTest : public ScanLogRecovery {};
 
 TEST_F(ScanLogRecoveryDeathTest, AProgramKilledWhileScanningLeavesALogThatOpensWithItsLines) {
     GTEST_FLAG_SET(death_test_style, "fast");
-    constexpr int kTaken = 3;
-    const RealScan scans[] = {kPlaneVek, kRotaryQrn};
+    // Killed after taking three lines, after taking the first line of the
+    // family-QRN rotary scan over the whole turn, and before the first line.
+    struct Killed {
+        const char* name;
+        RealScan scan;
+        int taken;
+    };
+    const Killed programs[] = {{"VekPlane", kPlaneVek, 3},
+                               {"QrnRotary", kRotaryQrn, 3},
+                               {"QrnRotaryDefault", kRotaryQrnDefault, 1},
+                               {"VekPlaneBeforeItsFirstLine", kPlaneVek, 0}};
     // Each program dies first (opening a log meshes on worker threads,
     // which a copied process must not have), each with a folder of its own.
-    for (const RealScan& scan : scans) {
-        SCOPED_TRACE(scan.name);
-        const std::string folder = m_folder.Path(scan.name);
+    for (const Killed& program : programs) {
+        SCOPED_TRACE(program.name);
+        const std::string folder = m_folder.Path(program.name);
         std::filesystem::create_directories(folder);
         ScopedEnv tmp{{"TMPDIR", folder.c_str()}};
-        m_newDocument = [] { return new CKilledAfterLinesDoc(kTaken); };
-        EXPECT_EXIT(Scan(scan), ::testing::KilledBySignal(SIGKILL), "");
+        const int taken = program.taken;
+        m_newDocument = [taken] {
+            return new CEndsAfterLinesDoc(taken, CEndsAfterLinesDoc::End::Kill);
+        };
+        EXPECT_EXIT(Scan(program.scan), ::testing::KilledBySignal(SIGKILL), "");
     }
-    for (const RealScan& scan : scans) {
-        SCOPED_TRACE(scan.name);
+    for (const Killed& program : programs) {
+        SCOPED_TRACE(program.name);
         // The log it left, the only one in its folder.
         std::vector<std::string> logs;
         for (const auto& entry :
-             std::filesystem::recursive_directory_iterator(m_folder.Path(scan.name))) {
+             std::filesystem::recursive_directory_iterator(m_folder.Path(program.name))) {
             if (entry.path().extension() == ".vkl")
                 logs.push_back(entry.path().string());
         }
         ASSERT_EQ(logs.size(), 1u);
         const std::string log = ReadFile(logs[0]);
         const std::vector<LoggedRow> logged = LoggedRows(log);
-        ASSERT_EQ(logged.size(), static_cast<size_t>(kTaken));
-        EXPECT_EQ(logged.back().points.back().end, log.size()) << "it ends with the line";
+        ASSERT_EQ(logged.size(), static_cast<size_t>(program.taken));
         CSkavoDoc opened;
         ASSERT_NO_FATAL_FAILURE(Open(opened, log));
+        ASSERT_EQ(m_boxes.Calls().size(), 1u);
+        if (program.taken == 0) {
+            // Its head alone, on the disk since the scan began.
+            EXPECT_EQ(log.substr(log.size() - 5), "\r\n}\r\n") << "it ends with the head";
+            EXPECT_EQ(opened.GetObjectCount(), 0);
+            EXPECT_STREQ(m_boxes.LastText(), NO_SCAN_LINES);
+            continue;
+        }
+        EXPECT_EQ(logged.back().points.back().end, log.size()) << "it ends with the line";
         ASSERT_EQ(opened.GetObjectCount(), 1);
         const C3DObject& read = *opened.m_pObjects->GetAt(0);
-        ASSERT_EQ(read.m_grid.GetSize(), kTaken);
-        for (INT_PTR r = 0; r < kTaken; ++r)
-            EXPECT_EQ(read.m_grid[r]->GetSize(), scan.pointsPerLine) << "line " << r;
-        ASSERT_EQ(m_boxes.Calls().size(), 1u);
+        ASSERT_EQ(read.m_grid.GetSize(), program.taken);
+        for (INT_PTR r = 0; r < program.taken; ++r)
+            EXPECT_EQ(read.m_grid[r]->GetSize(), program.scan.pointsPerLine) << "line " << r;
         EXPECT_STREQ(m_boxes.LastText(), ENDED_EARLY);
+        ASSERT_NO_FATAL_FAILURE(ExpectSavedAndReopenedAlike(opened));
     }
 }
 
