@@ -58,6 +58,13 @@ set(SKAVO_QT_PRECOMPILED_HEADERS
 # own, each in a fresh process (slower by the program's start-up per case).
 option(SKAVO_TEST_EACH_CASE "Run each test case in a process of its own" OFF)
 
+# The environment of the test programs whose tests read ports and wait on
+# simulated machines: a per-test watchdog (platform/core/testing) ends such a
+# program when one test has run for a minute, so that a wait that never
+# returns fails in a minute instead of when CTest gives up on the suite
+# (their slowest tests take a few seconds).
+set(SKAVO_PORT_TESTS_ENVIRONMENT SKAVO_TEST_WATCHDOG_SECONDS=60)
+
 # skavo_folder_tests(<label> [TARGET <name>] LINKS <libs...> [ENVIRONMENT <VAR=value...>])
 # One GoogleTest program of every .cpp in the current folder (a folder's
 # tests/ folder), each suite (or case) registered with CTest under <label>. The
@@ -140,7 +147,9 @@ include([==[${PROJECT_SOURCE_DIR}/cmake/SkavoTestSuites.cmake]==])
 endfunction()
 
 # A source of the test program setting each VAR=value of the list, before
-# main, unless the environment has VAR (platform/core/testing).
+# main, unless the environment has VAR, and the test support every program
+# has: its own temporary folder and the per-test watchdog
+# (platform/core/testing).
 function(_skavo_test_environment_defaults target env)
   set(entries "")
   foreach(entry IN LISTS env)
@@ -153,10 +162,11 @@ function(_skavo_test_environment_defaults target env)
     "#include \"platform/core/testing/TestEnvironment.h\"\n\n"
     "static const CTestEnvironmentDefaults kTestEnvironmentDefaults{\n${entries}};\n")
   file(COPY_FILE ${generated}.new ${generated} ONLY_IF_DIFFERENT)
-  set(support ${PROJECT_SOURCE_DIR}/platform/core/testing/TestEnvironment.cpp)
+  set(support ${PROJECT_SOURCE_DIR}/platform/core/testing/TestEnvironment.cpp
+      ${PROJECT_SOURCE_DIR}/platform/core/testing/TestWatchdog.cpp)
   target_sources(${target} PRIVATE ${generated} ${support})
   # Kept out of the unity batches: the static object of the one stays the
-  # program's own, and the other is compiled as every program's source is.
+  # program's own, and the others are compiled as every program's source is.
   set_source_files_properties(${generated} ${support} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
 endfunction()
 

@@ -17,10 +17,12 @@ void RestoreWindowPlacement(CFrameWnd& frame) {
     const int right = static_cast<int>(app->GetProfileInt(kSection, "Right", -1));
     const int top = static_cast<int>(app->GetProfileInt(kSection, "Top", -1));
     const int bottom = static_cast<int>(app->GetProfileInt(kSection, "Bottom", -1));
-    if (left != -1 && right != -1 && top != -1 && bottom != -1) {
+    const RECT saved{left, top, right, bottom};
+    // A rectangle that cannot be a window's (a damaged settings file) leaves
+    // the default placement, as missing values do.
+    if (left != -1 && right != -1 && top != -1 && bottom != -1 && IsWindowRect(saved)) {
         WINDOWPLACEMENT placement;
-        placement.rcNormalPosition =
-            FitRectToWorkArea(RECT{left, top, right, bottom}, CFrameWnd::GetWorkArea());
+        placement.rcNormalPosition = FitRectToWorkArea(saved, CFrameWnd::GetWorkArea());
         frame.SetWindowPlacement(&placement);
     }
     app->m_nCmdShow = static_cast<int>(app->GetProfileInt(kSection, "Show", SW_SHOWNORMAL));

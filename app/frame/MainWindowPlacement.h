@@ -7,7 +7,8 @@
 #include "platform/ui/windows/Desktop.h"
 
 // Restores the frame's normal rectangle from the profile (nothing unless all
-// four values are there) and sets the application's show command from "Show".
+// four values are there and make a rectangle a window can have) and sets the
+// application's show command from "Show".
 void RestoreWindowPlacement(CFrameWnd& frame);
 // Writes the frame's normal rectangle and "Show" (3 maximised, else 1).
 void SaveWindowPlacement(const CFrameWnd& frame);

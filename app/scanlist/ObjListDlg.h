@@ -36,8 +36,8 @@ public:
     CSkavoDoc* GetDocument() const { return m_pDoc; }
 
     // The placement in the program's profile, value "Placement" of the
-    // section: restored only from a value of exactly 44 bytes, fitted into
-    // the work area.
+    // section (ObjListPlacement.h): restored only from a value of exactly 44
+    // bytes whose rectangle can be a window's, fitted into the work area.
     void RestorePlacement(const char* section);
     void SavePlacement(const char* section);
 

@@ -1,7 +1,5 @@
-// The Scan List's placement in the program's profile: a binary value of 44
-// bytes, eleven little-endian 32-bit fields (length, flags, show command,
-// minimised and maximised positions, normal rectangle), read and written
-// field by field.
+#include "app/scanlist/ObjListPlacement.h"
+
 #include "app/scanlist/ObjListDlg.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/windows/Desktop.h"
@@ -64,7 +62,7 @@ WINDOWPLACEMENT PlacementOf(const BYTE* bytes) {
 
 } // namespace
 
-void CObjListDlg::RestorePlacement(const char* section) {
+void RestoreObjListPlacement(CWnd& window, LPCTSTR section) {
     CWinApp* app = AfxGetApp();
     BYTE* data = nullptr;
     UINT size = 0;
@@ -76,20 +74,31 @@ void CObjListDlg::RestorePlacement(const char* section) {
         return;
     }
     WINDOWPLACEMENT placement = PlacementOf(data);
-    placement.rcNormalPosition =
-        FitRectToWorkArea(placement.rcNormalPosition, CFrameWnd::GetWorkArea());
-    SetWindowPlacement(&placement);
-}
-
-void CObjListDlg::SavePlacement(const char* section) {
-    CWinApp* app = AfxGetApp();
-    WINDOWPLACEMENT placement;
-    if (app == nullptr || !GetWindowPlacement(&placement)) {
+    if (!IsWindowRect(placement.rcNormalPosition)) {
         return;
     }
-    if (!IsWindowVisible()) {
+    placement.rcNormalPosition =
+        FitRectToWorkArea(placement.rcNormalPosition, CFrameWnd::GetWorkArea());
+    window.SetWindowPlacement(&placement);
+}
+
+void SaveObjListPlacement(const CWnd& window, LPCTSTR section) {
+    CWinApp* app = AfxGetApp();
+    WINDOWPLACEMENT placement;
+    if (app == nullptr || !window.GetWindowPlacement(&placement)) {
+        return;
+    }
+    if (!window.IsWindowVisible()) {
         placement.showCmd = SW_HIDE;
     }
     const PlacementBytes bytes = BytesOf(placement);
     app->WriteProfileBinary(section, kPlacementEntry, bytes.data(), kPlacementBytes);
+}
+
+void CObjListDlg::RestorePlacement(const char* section) {
+    RestoreObjListPlacement(*this, section);
+}
+
+void CObjListDlg::SavePlacement(const char* section) {
+    SaveObjListPlacement(*this, section);
 }

@@ -6,6 +6,7 @@
 #include "model/tests/TestMesh.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/files/TempFiles.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -116,7 +117,9 @@ TEST_F(XvlExport, ExchangeFileIsANewPrivateTemporaryFileThatStaysAfterTheHandOve
     ASSERT_EQ(ExportMesh(), 1);
     ASSERT_EQ(g_calls.size(), 1u);
     const std::filesystem::path exchange = g_calls[0].exchangePath;
-    EXPECT_EQ(exchange.parent_path().parent_path(), folder.path());
+    // This copy's temporary folder, inside the user's private folder of the test's own.
+    EXPECT_EQ(exchange.parent_path(), GetPrivateTempFolder());
+    EXPECT_EQ(exchange.parent_path().parent_path().parent_path(), folder.path());
     EXPECT_EQ(exchange.filename().string().substr(0, 3), "SKV");
     EXPECT_EQ(exchange.extension(), ".tmp");
     EXPECT_TRUE(std::filesystem::exists(exchange));

@@ -648,10 +648,12 @@ class SkavoDocScanDeathTest : public SkavoDocScan {};
 // took 11 of a surface's 12 lines. The log it leaves holds those 11 lines
 // whole and nothing after them: each reached the file when it was logged.
 TEST_F(SkavoDocScanDeathTest, ALogLeftByAKilledProgramHoldsEveryLineTaken) {
-    // The child is a copy of this process: it writes to this test's folder.
+    // The child is a copy of this process: it writes to this test's folder,
+    // this process's temporary folder, made before the child is.
     GTEST_FLAG_SET(death_test_style, "fast");
     constexpr int kRows = 12;
     constexpr int kTaken = 11;
+    const std::string logPath = LogPathFor("Skavo Latest Log.COM1.vkl");
     PlaneMode({BoxArea(0, 0, 390, 110, 10, kRows)});
     const auto line = [](int r) { return LineAt(0, 390, 10, r * 10, 100 + r); };
     EXPECT_EXIT(
@@ -672,7 +674,7 @@ TEST_F(SkavoDocScanDeathTest, ALogLeftByAKilledProgramHoldsEveryLineTaken) {
                      std::to_string(p.z) + "\r\n";
         }
     }
-    const std::string left = ReadBytes(LogPathFor("Skavo Latest Log.COM1.vkl"));
+    const std::string left = ReadBytes(logPath);
     ASSERT_GE(left.size(), lines.size());
     EXPECT_EQ(left.compare(left.size() - lines.size(), lines.size(), lines), 0)
         << "the log ends with:\n"

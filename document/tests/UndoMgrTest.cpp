@@ -1,12 +1,15 @@
 // The undo manager: the step list under its maximum, undo and redo of each
 // step kind through the undo files, the view hints, failures that leave the
-// document as it was, and the clean-up of leftover undo files.
+// document as it was, and the clean-up of leftover undo files, also beside
+// other copies of the program.
 #include "document/undo/UndoMgr.h"
 #include "UndoTestSupport.h"
 #include "document/undo/UndoParam.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/TempFilesCopy.h"
 
 #include <gtest/gtest.h>
 
@@ -377,6 +380,32 @@ TEST_F(UndoMgrTest, CleanupDeletesOnlyUnusedSignedUndoFiles) {
     otherObjects[0]->SetName("changed");
     other.Undo();
     EXPECT_STREQ(otherObjects[0]->GetName(), "O");
+}
+
+// Two other copies of the program share the user's private temporary folder
+// with this one (the copies' own folders lie side by side in it): one keeps
+// running, one is killed. The clean-up of a new document here removes the
+// undo files the killed copy left, and touches no file of the running copy,
+// not even an undo file it has closed for a moment.
+TEST_F(UndoMgrTest, CleanupRemovesTheUndoFilesOfAnEndedCopyAndLeavesThoseOfARunningOne) {
+    TempFilesCopy running;
+    TempFilesCopy ended;
+    ASSERT_TRUE(running.WaitUntilReady());
+    ASSERT_TRUE(ended.WaitUntilReady());
+    const std::filesystem::path own = GetPrivateTempFolder();
+    ASSERT_EQ(std::filesystem::path(running.folder).parent_path(), own.parent_path());
+    ASSERT_EQ(std::filesystem::path(ended.folder).parent_path(), own.parent_path());
+    ASSERT_TRUE(ended.Die());
+
+    undo.Clear();
+    EXPECT_EQ(FileSizeOf(ended.files["held"]), -1);
+    EXPECT_EQ(FileSizeOf(ended.files["closed"]), -1);
+    EXPECT_GT(FileSizeOf(ended.files["exchange"]), 0) << "not an undo file";
+    for (const auto& [name, path] : running.files) {
+        EXPECT_GT(FileSizeOf(path), 0) << name;
+    }
+    EXPECT_EQ(running.Check(), "intact");
+    EXPECT_TRUE(running.End());
 }
 
 TEST_F(UndoMgrTest, AnUndoFileBeginsWithTheSignatureAndAMissingFolderFailsThePush) {

@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -149,6 +150,37 @@ bool ReadSignature(CArchive& ar) {
            std::memcmp(bytes, UNDO_FILE_SIGNATURE, SIGNATURE_SIZE) == 0;
 }
 
+// Deletes the files "SKV*.tmp" of the folder that begin with the signature
+// and that no one holds open.
+void DeleteUndoFilesIn(const std::string& folder) {
+    const std::string pattern = folder + "/" + UNDO_FILE_PREFIX + "*.tmp";
+    WIN32_FIND_DATA found{};
+    HFIND search = FindFirstFile(pattern.c_str(), &found);
+    if (search == INVALID_FIND_HANDLE) {
+        return;
+    }
+    do {
+        const std::string path = folder + "/" + found.cFileName;
+        // Opened shared with no one: a file some step holds open is refused
+        // and skipped, and no one can take it while it is checked and removed.
+        CFile file;
+        if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive)) {
+            continue;
+        }
+        try {
+            char bytes[SIGNATURE_SIZE] = {};
+            if (file.Read(bytes, SIGNATURE_SIZE) == SIGNATURE_SIZE &&
+                std::memcmp(bytes, UNDO_FILE_SIGNATURE, SIGNATURE_SIZE) == 0) {
+                DeleteFile(path.c_str());
+            }
+        } catch (CException* e) {
+            e->Delete();
+        }
+        file.Abort();
+    } while (FindNextFile(search, &found));
+    FindClose(search);
+}
+
 } // namespace
 
 void CUndoMgr::SaveCell(CUndoStackCell* pCell) {
@@ -259,30 +291,8 @@ void CUndoMgr::DeleteTempFiles() {
     if (folder.empty()) {
         return;
     }
-    const std::string pattern = folder + "/" + UNDO_FILE_PREFIX + "*.tmp";
-    WIN32_FIND_DATA found{};
-    HFIND search = FindFirstFile(pattern.c_str(), &found);
-    if (search == INVALID_FIND_HANDLE) {
-        return;
-    }
-    do {
-        const std::string path = folder + "/" + found.cFileName;
-        // Opened shared with no one: a file some step holds open is refused
-        // and skipped, and no one can take it while it is checked and removed.
-        CFile file;
-        if (!file.Open(path.c_str(), CFile::modeRead | CFile::shareExclusive)) {
-            continue;
-        }
-        try {
-            char bytes[SIGNATURE_SIZE] = {};
-            if (file.Read(bytes, SIGNATURE_SIZE) == SIGNATURE_SIZE &&
-                std::memcmp(bytes, UNDO_FILE_SIGNATURE, SIGNATURE_SIZE) == 0) {
-                DeleteFile(path.c_str());
-            }
-        } catch (CException* e) {
-            e->Delete();
-        }
-        file.Abort();
-    } while (FindNextFile(search, &found));
-    FindClose(search);
+    DeleteUndoFilesIn(folder);
+    // What copies of the program that have ended left behind; a running
+    // copy's folder is never entered.
+    ForEachEndedTempFolder(DeleteUndoFilesIn);
 }

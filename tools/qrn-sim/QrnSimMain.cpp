@@ -3,7 +3,7 @@
 //
 //   qrn-sim [--firmware TEXT] [--packet-size N] [--baud N] [--sample-width 2|4]
 //           [--big-endian] [--ac-unit] [--invalid-every N]
-//           [--bad-check-every N] [--stall-every N]
+//           [--bad-check-every N] [--bad-check-always] [--stall-every N]
 //           [--stall-reply continue|end|resend|silent] [--continue-status N]
 //           [--rest-before-reply] [--whole-after-reply] [--end-status N]
 //           [--ask-again-after-resend] [--ac-busy N] [--busy-polls N]
@@ -53,6 +53,8 @@ bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
             config.wholeAfterReply = true;
         } else if (name == "--ask-again-after-resend") {
             config.askAgainAfterResend = true;
+        } else if (name == "--bad-check-always") {
+            config.badCheckAlways = true;
         } else if (i + 1 >= argc) {
             return false;
         } else {
@@ -103,7 +105,8 @@ int main(int argc, char** argv) {
     if (!ParseArguments(argc, argv, config)) {
         std::cerr << "usage: qrn-sim [--firmware TEXT] [--packet-size N] [--baud N]\n"
                      "               [--sample-width 2|4] [--big-endian] [--ac-unit]\n"
-                     "               [--invalid-every N] [--bad-check-every N] [--stall-every N]\n"
+                     "               [--invalid-every N] [--bad-check-every N]\n"
+                     "               [--bad-check-always] [--stall-every N]\n"
                      "               [--stall-reply continue|end|resend|silent]\n"
                      "               [--continue-status N] [--rest-before-reply]\n"
                      "               [--whole-after-reply] [--end-status N]\n"

@@ -295,6 +295,7 @@ void CQrnSimulator::StartPass() {
 
 void CQrnSimulator::SendPacket(bool first) {
     std::vector<uint8_t> packet = m_packets[m_nNext];
+    bool spoilt = m_config.badCheckAlways;
     if (first) {
         const int n = ++m_nPacketCount;
         if (IsNth(n, m_config.stallEvery)) {
@@ -302,11 +303,12 @@ void CQrnSimulator::SendPacket(bool first) {
             m_bStalled = true;
             return;
         }
-        if (IsNth(n, m_config.badCheckEvery)) {
-            QrnSimPacketFormat format;
-            format.bigEndian = m_config.bigEndian;
-            SpoilQrnSimCheck(packet, format);
-        }
+        spoilt = spoilt || IsNth(n, m_config.badCheckEvery);
+    }
+    if (spoilt) {
+        QrnSimPacketFormat format;
+        format.bigEndian = m_config.bigEndian;
+        SpoilQrnSimCheck(packet, format);
     }
     if (m_pty.Write(packet.data(), static_cast<int>(packet.size())))
         ++m_nSent;

@@ -45,8 +45,9 @@ struct QrnSimConfig {
     int invalidEvery = 0; // every n-th point of a pass carries no measurement
 
     // Faults, counted over the packets of the whole run (0: off).
-    int badCheckEvery = 0; // every n-th packet goes out first with a wrong check
-    int stallEvery = 0;    // every n-th packet stops halfway until ESC S
+    int badCheckEvery = 0;       // every n-th packet goes out first with a wrong check
+    bool badCheckAlways = false; // every packet, sent again too, has a wrong check
+    int stallEvery = 0;          // every n-th packet stops halfway until ESC S
     QrnSimStallReply stallReply = QrnSimStallReply::CONTINUE;
     int continueStatus = 2;           // CONTINUE: the status answered
     bool restBeforeReply = false;     // CONTINUE: the rest of the packet, then the status

@@ -8,6 +8,7 @@
 
 #include <QWidget>
 
+#include <climits>
 #include <string>
 
 namespace {
@@ -179,6 +180,41 @@ TEST_F(MainFrameTest, ASavedWindowLargerThanTheWorkAreaOpensAtTheWorkAreasExtent
     EXPECT_EQ(placement.rcNormalPosition.right, work.right);
     EXPECT_EQ(placement.rcNormalPosition.top, work.top + 10);
     EXPECT_EQ(placement.rcNormalPosition.bottom, work.top + 10 + height / 2);
+}
+
+TEST_F(MainFrameTest, ASavedRectangleThatCannotBeAWindowsLeavesTheDefaultPlacement) {
+    // The rectangle the frame opens with, saved (the frame writes its own
+    // placement when it closes) or the default one without saved values.
+    auto openedWith = [this](const RECT* saved) {
+        m_app.WriteProfileString("Window", nullptr, nullptr);
+        if (saved != nullptr) {
+            m_app.WriteProfileInt("Window", "Left", saved->left);
+            m_app.WriteProfileInt("Window", "Top", saved->top);
+            m_app.WriteProfileInt("Window", "Right", saved->right);
+            m_app.WriteProfileInt("Window", "Bottom", saved->bottom);
+        }
+        Open();
+        WINDOWPLACEMENT placement;
+        EXPECT_TRUE(m_pFrame->GetWindowPlacement(&placement));
+        Close();
+        return CRect(placement.rcNormalPosition);
+    };
+    const CRect defaults = openedWith(nullptr);
+    const RECT damaged[] = {
+        {INT_MIN, 0, INT_MAX, 600},         // the width overflows an int
+        {0, INT_MAX, 800, INT_MIN},         // the height too, inverted
+        {-2147483000, 0, 2147483000, 600},  // wider than any screen
+        {500, 100, 100, 600},               // inverted
+        {100, 100, 100, 600},               // no width
+        {100, 2000000000, 900, 2000000600}, // far beyond any screen
+    };
+    for (const RECT& saved : damaged) {
+        EXPECT_EQ(openedWith(&saved), defaults)
+            << saved.left << "," << saved.top << "," << saved.right << "," << saved.bottom;
+    }
+    const RECT work = CFrameWnd::GetWorkArea();
+    const RECT intact{work.left + 10, work.top + 20, work.left + 410, work.top + 320};
+    EXPECT_EQ(openedWith(&intact), CRect(intact)) << "a rectangle a window can have is used";
 }
 
 TEST_F(MainFrameTest, AWindowMaximisedAtExitReopensMaximisedWithItsNormalRectangle) {

@@ -22,6 +22,8 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -430,6 +432,64 @@ TEST_F(ScanListTest, PlacementOfAnotherLengthIsIgnoredAndA44ByteOneIsFitted) {
     EXPECT_EQ(restored.left, std::max(saved.left, work.left));
     EXPECT_EQ(restored.right - restored.left, saved.right - saved.left);
     EXPECT_EQ(restored.top, saved.top);
+    EXPECT_FALSE(m_list->IsWindowVisible());
+}
+
+// A stored placement of 44 bytes: eleven little-endian 32-bit fields, the
+// normal rectangle last.
+std::vector<BYTE> StoredPlacement(UINT showCmd, const RECT& normal) {
+    const int32_t fields[11] = {44,
+                                0,
+                                static_cast<int32_t>(showCmd),
+                                0,
+                                0,
+                                0,
+                                0,
+                                normal.left,
+                                normal.top,
+                                normal.right,
+                                normal.bottom};
+    std::vector<BYTE> bytes;
+    for (const int32_t field : fields) {
+        for (int b = 0; b < 4; ++b)
+            bytes.push_back(static_cast<BYTE>(static_cast<uint32_t>(field) >> (8 * b)));
+    }
+    return bytes;
+}
+
+TEST_F(ScanListTest, APlacementWhoseRectangleCannotBeAWindowsIsIgnored) {
+    const RECT work = CFrameWnd::GetWorkArea();
+    auto normalRect = [this] {
+        WINDOWPLACEMENT p;
+        EXPECT_TRUE(m_list->GetWindowPlacement(&p));
+        return CRect(p.rcNormalPosition);
+    };
+    WINDOWPLACEMENT start;
+    start.showCmd = SW_HIDE;
+    start.rcNormalPosition = RECT{work.left + 100, work.top + 100, work.left + 300, work.top + 400};
+    ASSERT_TRUE(m_list->SetWindowPlacement(&start));
+    const CRect placed = normalRect(); // at least the list's smallest size
+    auto restoredFrom = [&](const RECT& stored) {
+        const std::vector<BYTE> value = StoredPlacement(SW_HIDE, stored);
+        m_app.WriteProfileBinary("ObjList", "Placement", value.data(),
+                                 static_cast<UINT>(value.size()));
+        m_list->RestorePlacement("ObjList");
+        return normalRect();
+    };
+    const RECT damaged[] = {
+        {INT_MIN, 0, INT_MAX, 300},           // the width overflows an int
+        {0, INT_MAX, 200, INT_MIN},           // the height too, inverted
+        {300, 100, 100, 400},                 // inverted
+        {100, 100, 300, 100},                 // no height
+        {100, -2000000000, 300, -1999999700}, // far beyond any screen
+    };
+    for (const RECT& stored : damaged) {
+        EXPECT_EQ(restoredFrom(stored), placed)
+            << stored.left << "," << stored.top << "," << stored.right << "," << stored.bottom;
+    }
+    const RECT intact{work.left + 20, work.top + 30, work.left + 20 + placed.Width(),
+                      work.top + 30 + placed.Height()};
+    EXPECT_EQ(restoredFrom(intact), CRect(intact)) << "a rectangle a window can have is used";
     EXPECT_FALSE(m_list->IsWindowVisible());
 }
 

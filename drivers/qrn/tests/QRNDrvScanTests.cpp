@@ -126,6 +126,19 @@ TEST_F(QRNDrvOnSim, BadChecksAndStallsLoseNoLine) {
     EXPECT_EQ(m_sim->PassesCompleted(), 2);
 }
 
+TEST_F(QRNDrvOnSim, AMachineThatSendsEveryPacketBadEndsTheScanAsInterrupted) {
+    QrnSimConfig config;
+    config.badCheckAlways = true;
+    Connect(config);
+    ASSERT_TRUE(Scan(0, {RotaryArea(0, 3600, 0, 100, 36, 10)}));
+    ASSERT_TRUE(m_rec.WaitForEnd(30s));
+    EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
+    EXPECT_TRUE(m_rec.Lines().empty());
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_STREQ(m_boxes.LastText(), "Scanning was interrupted.");
+    EXPECT_EQ(m_sim->PassesCompleted(), 0);
+}
+
 TEST_F(QRNDrvOnSim, StopEndsTheScanWithZero) {
     QrnSimConfig config;
     config.stallEvery = 4;

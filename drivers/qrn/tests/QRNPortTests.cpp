@@ -1,10 +1,11 @@
 // The family-QRN port and its packet reader against the simulated machine on
-// a pseudo-terminal: whole passes in every packet format, bad checks, and a
-// stream that stalls in the middle of a packet with each kind of answer to
-// the status question.
+// a pseudo-terminal: whole passes in every packet format, bad checks (and a
+// packet that stays bad past the resend limit), and a stream that stalls in
+// the middle of a packet with each kind of answer to the status question.
 #include "drivers/framework/IOPortException.h"
 #include "drivers/qrn/FirmCmdQRN.h"
 #include "drivers/qrn/IOPortQRN.h"
+#include "drivers/qrn/QRNPacketReader.h"
 #include "drivers/qrn/QRNPassPoints.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "tools/qrn-sim/QrnSimulator.h"
@@ -195,6 +196,25 @@ TEST_F(QRNPortOnSim, BadChecksAreAskedAgainAndNoPointIsLost) {
     EXPECT_GT(m_sim->CountCommand("\x1b"
                                   "D"),
               3);
+}
+
+TEST_F(QRNPortOnSim, APacketThatStaysBadIsGivenUpAfterTheResendLimit) {
+    QrnSimConfig config;
+    config.badCheckAlways = true;
+    Start(config);
+    StartPass();
+    const PassRead read = ReadPass();
+    EXPECT_FALSE(read.header) << "no bad packet is decoded";
+    EXPECT_EQ(read.abortCode, CAbortIOPortException::READ_ABORTED);
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_STREQ(m_boxes.LastText(), kScanInterrupted);
+    EXPECT_EQ(m_boxes.Calls()[0].type & MB_ICONMASK, MB_ICONSTOP);
+    // After the pass the reader takes the packet sent once more and answers
+    // it, so that the machine can finish: every ESC D came before that ESC G.
+    EXPECT_TRUE(m_sim->WaitForCommand("\x1bG", 1, 5000));
+    EXPECT_EQ(m_sim->CountCommand("\x1b"
+                                  "D"),
+              QRN_MAX_PACKET_RESENDS + 1);
 }
 
 struct StallCase {

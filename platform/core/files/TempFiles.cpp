@@ -1,3 +1,5 @@
+// Temporary files: unique names made exclusively in a folder, new files
+// that never open an existing one, and their deletion.
 #include "platform/core/files/TempFiles.h"
 
 #include "platform/core/system/LastError.h"
@@ -8,41 +10,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-// A folder that only this user can enter: a real folder (not a link), owned
-// by the user, with no access for others.
-bool IsPrivateFolder(const std::string& path) {
-    struct stat info {};
-    return lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == geteuid() &&
-           (info.st_mode & 0077) == 0;
-}
-
-std::string TempBase() {
-    const char* tmpdir = std::getenv("TMPDIR");
-    return tmpdir != nullptr && tmpdir[0] == '/' ? tmpdir : "/tmp";
-}
-
-std::string MakePrivateFolder(const std::string& base) {
-    const std::string named = base + "/skavo-" + std::to_string(geteuid());
-    if (mkdir(named.c_str(), 0700) == 0 || errno == EEXIST) {
-        if (IsPrivateFolder(named)) {
-            return named;
-        }
-    }
-    // The usual name is taken by something that is not ours: a fresh folder
-    // with a random name.
-    std::string pattern = named + "-XXXXXX";
-    if (mkdtemp(pattern.data()) != nullptr) {
-        return pattern;
-    }
-    SetLastError(static_cast<DWORD>(errno));
-    return {};
-}
 
 std::string TempFileName(const std::string& folder, const char* prefix, UINT number) {
     std::string name = folder;
@@ -56,34 +27,6 @@ std::string TempFileName(const std::string& folder, const char* prefix, UINT num
 }
 
 } // namespace
-
-std::string GetPrivateTempFolder() {
-    static std::mutex lock;
-    static std::string base;
-    static std::string folder;
-    std::lock_guard<std::mutex> guard(lock);
-    // Made again when it vanished (a cleaner of /tmp may remove it) or $TMPDIR
-    // changed.
-    const std::string currentBase = TempBase();
-    if (folder.empty() || currentBase != base || !IsPrivateFolder(folder)) {
-        base = currentBase;
-        folder = MakePrivateFolder(base);
-    }
-    return folder;
-}
-
-DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
-    const std::string folder = GetPrivateTempFolder();
-    if (folder.empty()) {
-        return 0;
-    }
-    const std::string path = folder + "/";
-    if (lpBuffer == nullptr || nBufferLength < path.size() + 1) {
-        return static_cast<DWORD>(path.size() + 1);
-    }
-    std::memcpy(lpBuffer, path.c_str(), path.size() + 1);
-    return static_cast<DWORD>(path.size());
-}
 
 UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique,
                      LPTSTR lpTempFileName) {

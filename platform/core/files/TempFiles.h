@@ -1,18 +1,31 @@
 // Temporary files: a private folder of the user (mode 0700) under $TMPDIR
-// (default /tmp), and unique files in it created exclusively.
+// (default /tmp), in it a folder of each running copy of the program, and
+// unique files created exclusively. Copies running side by side each keep
+// their temporary files in their own folder, so that none ever sees, opens
+// or removes a file of another; the files that copies which have ended left
+// behind are reached through ForEachEndedTempFolder.
 #pragma once
 
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <string>
 
-// The private temporary folder with a trailing '/', created when missing.
-// Returns its length; when the buffer is too small, the size it needs
-// (terminator included) and nothing is copied. 0 with the last error set
-// when no private folder can be had.
+// This copy's temporary folder with a trailing '/': a folder of its own
+// (mode 0700) inside the user's private folder, made when first asked for
+// (and again when it vanished or $TMPDIR changed) and held for as long as
+// the copy runs. Returns its length; when the buffer is too small, the size
+// it needs (terminator included) and nothing is copied. 0 with the last
+// error set when no private folder can be had.
 DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
-// The same as a string (empty on failure).
+// The same as a string, without the trailing '/' (empty on failure).
 std::string GetPrivateTempFolder();
+// Calls visit with the temporary folder of every copy of the program that
+// has ended (the user's, under the same $TMPDIR), never with a folder of a
+// copy that runs, this one's included. Each folder is held while visit runs,
+// so that no other copy visits it at the same time, and is removed
+// afterwards when visit left it empty.
+void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>& visit);
 
 // Makes "<folder>/<prefix><XXXX>.tmp" with the first three characters of the
 // prefix and four upper-case hex digits. With uUnique 0 a free number is

@@ -5,10 +5,10 @@
 // already has keeps its value, so a run can point the tests elsewhere.
 //
 // Each test program also gets a temporary folder of its own (TMPDIR, removed
-// at exit; processes it starts share it): test programs run side by side, and
-// the program's temporary files (undo and exchange files, scan logs) are
-// meant for one user, whose clean-up of leftover undo files opens every such
-// file for a moment and so would refuse another test program's hand-over.
+// at exit; processes it starts share it): test programs run side by side,
+// and what each leaves in the program's temporary folders (undo and
+// exchange files, scan logs, the folders of the copies it started) goes
+// with it.
 #pragma once
 
 #include <initializer_list>

@@ -5,9 +5,11 @@
 #include "platform/core/system/Module.h"
 
 #include "ScopedEnv.h"
+#include "TempFilesCopy.h"
 #include "TempFolder.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <set>
@@ -41,6 +43,59 @@ TEST(TempFiles, PrivateFolderHasMode0700AndReplacesAForeignOne) {
     char tiny[4] = "abc";
     EXPECT_EQ(GetTempPath(sizeof tiny, tiny), length + 1);
     EXPECT_STREQ(tiny, "abc");
+}
+
+std::string FolderAbove(const std::string& path) {
+    return std::filesystem::path(path).parent_path().string();
+}
+
+std::vector<std::string> EndedTempFolders() {
+    std::vector<std::string> folders;
+    ForEachEndedTempFolder([&folders](const std::string& folder) { folders.push_back(folder); });
+    return folders;
+}
+
+TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesAreVisited) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    const std::string own = GetPrivateTempFolder();
+    ASSERT_FALSE(own.empty());
+    TempFilesCopy running;
+    TempFilesCopy ended;
+    ASSERT_TRUE(running.WaitUntilReady());
+    ASSERT_TRUE(ended.WaitUntilReady());
+    // One private folder of the user, in it a folder of each copy's own.
+    EXPECT_EQ(FolderAbove(running.folder), FolderAbove(own));
+    EXPECT_EQ(FolderAbove(ended.folder), FolderAbove(own));
+    EXPECT_NE(running.folder, own);
+    EXPECT_NE(ended.folder, own);
+    EXPECT_NE(running.folder, ended.folder);
+    EXPECT_EQ(FolderAbove(running.files["closed"]), running.folder);
+    EXPECT_EQ(GetPrivateTempFolder(), own) << "one folder for the whole run";
+    EXPECT_TRUE(EndedTempFolders().empty()) << "every copy runs";
+
+    ASSERT_TRUE(ended.Die());
+    // Its folder is visited while held: no other clean-up visits it then.
+    std::vector<std::string> visited;
+    std::vector<std::string> visitedMeanwhile{"none yet"};
+    ForEachEndedTempFolder([&](const std::string& folder) {
+        visited.push_back(folder);
+        visitedMeanwhile = EndedTempFolders();
+        DeleteFile(ended.files["held"].c_str());
+        DeleteFile(ended.files["closed"].c_str());
+    });
+    EXPECT_EQ(visited, std::vector<std::string>{ended.folder});
+    EXPECT_TRUE(visitedMeanwhile.empty());
+    EXPECT_TRUE(std::filesystem::exists(ended.folder)) << "a folder with a file left stays";
+    ForEachEndedTempFolder(
+        [&](const std::string&) { DeleteFile(ended.files["exchange"].c_str()); });
+    EXPECT_FALSE(std::filesystem::exists(ended.folder)) << "a folder left empty goes";
+
+    EXPECT_EQ(running.Check(), "intact");
+    ASSERT_TRUE(running.End());
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{running.folder});
+    EXPECT_FALSE(std::filesystem::exists(running.folder));
+    EXPECT_TRUE(std::filesystem::exists(own));
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {

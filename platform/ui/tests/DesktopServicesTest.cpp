@@ -1,6 +1,7 @@
 // Services of the desktop: the clipboard's text, the work area of the
-// screen, the pointer confined to a rectangle while dragging, and cursors
-// from the module's resources.
+// screen, the rectangles a window can have and their fitting into the work
+// area, the pointer confined to a rectangle while dragging, and cursors from
+// the module's resources.
 #include "UiTestSupport.h"
 
 #include "platform/ui/gdi/Cursor.h"
@@ -14,9 +15,67 @@
 #include <QScreen>
 #include <QWidget>
 
+#include <climits>
 #include <vector>
 
 namespace {
+
+struct WindowRectCase {
+    RECT rect;
+    bool isWindowRect;
+};
+
+TEST(WindowRect, OnlyRectanglesInTheWindowSystemsRangeCanBeAWindows) {
+    const WindowRectCase cases[] = {
+        {{0, 0, 800, 600}, true},
+        {{-40, 10, 1300, 500}, true},                  // partly off the screen
+        {{0, 0, 1, 1}, true},                          // the smallest
+        {{-32768, -32768, -1, -1}, true},              // extents of 32767
+        {{0, 0, 32767, 32767}, true},                  // up to the range's end
+        {{-32768, 0, 0, 10}, false},                   // wider than 32767
+        {{0, 0, 32768, 10}, false},                    // an edge past the range
+        {{0, -32769, 10, 10}, false},                  // an edge before it
+        {{10, 0, 10, 5}, false},                       // no width
+        {{10, 5, 20, 5}, false},                       // no height
+        {{10, 0, 5, 5}, false},                        // inverted
+        {{-1, -1, -1, -1}, false},                     // the values of an unsaved placement
+        {{INT_MIN, INT_MIN, INT_MAX, INT_MAX}, false}, // extents beyond any int
+        {{INT_MAX, 0, INT_MIN, 10}, false},
+    };
+    for (const WindowRectCase& c : cases) {
+        EXPECT_EQ(IsWindowRect(c.rect) != FALSE, c.isWindowRect)
+            << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+    }
+}
+
+TEST(WindowRect, FittingTakesAnyRectangleAndWorkAreaWithoutOverflow) {
+    const RECT work{0, 30, 1000, 730};
+    struct Case {
+        RECT rect;
+        RECT work;
+        RECT fitted;
+    } cases[] = {
+        // Extents beyond any int: the work area's.
+        {{INT_MIN, 100, INT_MAX, 400}, work, {0, 100, 1000, 400}},
+        {{-1, INT_MIN, INT_MAX, -1}, work, {0, 30, 1000, 730}},
+        // Small rectangles at the ends of the range: moved in whole.
+        {{INT_MAX - 10, INT_MIN, INT_MAX, INT_MIN + 300}, work, {990, 30, 1000, 330}},
+        // Inverted: an extent below zero is no wider than the work area.
+        {{INT_MAX, 100, INT_MIN, 400}, work, {INT_MAX, 100, INT_MIN, 400}},
+        {{10, 100, INT_MIN, 400}, work, {10, 100, INT_MIN, 400}},
+        {{-10, 100, INT_MIN, 400}, work, {0, 100, INT_MIN + 10, 400}},
+        // A work area at the ends of the range, and an inverted one.
+        {{0, 0, 100, 100}, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, {0, 0, 100, 100}},
+        {{0, 0, 100, 100}, {INT_MAX, 0, INT_MIN, 730}, {INT_MAX, 0, INT_MIN, 100}},
+    };
+    for (const Case& c : cases) {
+        const RECT fitted = FitRectToWorkArea(c.rect, c.work);
+        EXPECT_EQ(fitted.left, c.fitted.left);
+        EXPECT_EQ(fitted.top, c.fitted.top);
+        EXPECT_EQ(fitted.right, c.fitted.right);
+        EXPECT_EQ(fitted.bottom, c.fitted.bottom);
+    }
+}
 
 using DesktopServicesTest = UiTest;
 
@@ -38,6 +97,24 @@ TEST_F(DesktopServicesTest, WorkAreaIsTheScreensAvailableArea) {
     EXPECT_EQ(area.bottom - area.top, available.height());
     EXPECT_FALSE(SystemParametersInfo(SPI_GETWORKAREA, 0, nullptr, 0));
     EXPECT_FALSE(SystemParametersInfo(0x0029, 0, &area, 0)); // not offered
+}
+
+TEST_F(DesktopServicesTest, APlacementWhoseRectangleCannotBeAWindowsIsRefused) {
+    CWnd window;
+    ASSERT_TRUE(window.Create("placed", WS_POPUP | WS_CAPTION, CRect(0, 0, 200, 150), nullptr));
+    WINDOWPLACEMENT placement;
+    placement.showCmd = SW_HIDE;
+    placement.rcNormalPosition = RECT{40, 50, 340, 250};
+    ASSERT_TRUE(window.SetWindowPlacement(&placement));
+    for (const RECT& damaged : {RECT{INT_MIN, 0, INT_MAX, 100}, RECT{300, 50, 40, 250},
+                                RECT{40, 50, 40, 250}, RECT{40, 50, 40000, 250}}) {
+        placement.rcNormalPosition = damaged;
+        EXPECT_FALSE(window.SetWindowPlacement(&placement));
+    }
+    WINDOWPLACEMENT placed;
+    ASSERT_TRUE(window.GetWindowPlacement(&placed));
+    EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(40, 50, 340, 250));
+    window.DestroyWindow();
 }
 
 // Records where the window hears the mouse.

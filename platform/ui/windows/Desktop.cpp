@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <cstdint>
+
 int GetSystemMetrics(int index) {
     const QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) {
@@ -21,21 +23,34 @@ int GetSystemMetrics(int index) {
 
 namespace {
 
+// The extents are taken in 64 bits, where the difference of any two edges
+// fits. A moved edge then lies between edges that were given (the work
+// area's and the rectangle's own), so it fits a LONG again, inverted
+// rectangles and work areas included.
 void FitAxis(LONG& low, LONG& high, LONG workLow, LONG workHigh) {
-    const LONG extent = high - low;
-    if (extent > workHigh - workLow) {
+    const int64_t extent = int64_t{high} - low;
+    if (extent > int64_t{workHigh} - workLow) {
         low = workLow;
         high = workHigh;
     } else if (low < workLow) {
         low = workLow;
-        high = workLow + extent;
+        high = static_cast<LONG>(workLow + extent);
     } else if (high > workHigh) {
         high = workHigh;
-        low = workHigh - extent;
+        low = static_cast<LONG>(workHigh - extent);
     }
 }
 
+bool IsWindowAxis(LONG low, LONG high) {
+    return low >= WINDOW_COORD_MIN && high <= WINDOW_COORD_MAX && low < high &&
+           int64_t{high} - low <= WINDOW_COORD_MAX;
+}
+
 } // namespace
+
+BOOL IsWindowRect(const RECT& rect) {
+    return IsWindowAxis(rect.left, rect.right) && IsWindowAxis(rect.top, rect.bottom);
+}
 
 RECT FitRectToWorkArea(const RECT& rect, const RECT& work) {
     RECT fitted = rect;

@@ -19,10 +19,22 @@ int GetSystemMetrics(int index);
 constexpr UINT SPI_GETWORKAREA = 0x0030;
 BOOL SystemParametersInfo(UINT action, UINT uiParam, void* pvParam, UINT fWinIni);
 
+// The window system's coordinate range: a window's edges lie within it and
+// its width and height are at most its upper end.
+constexpr LONG WINDOW_COORD_MIN = -32768;
+constexpr LONG WINDOW_COORD_MAX = 32767;
+
+// TRUE when the rectangle can be a window's: neither empty nor inverted, and
+// its edges and extents within the window system's coordinate range. A
+// rectangle from outside the program (a damaged settings file) is checked
+// with this before it is used.
+BOOL IsWindowRect(const RECT& rect);
+
 // Fits a window rectangle into the work area, per axis: an extent larger
 // than the work area's becomes the work area's; otherwise a rectangle
 // starting before the work area moves forward to its edge and one ending
-// after it moves back.
+// after it moves back. Any rectangle and work area are taken without
+// overflow.
 RECT FitRectToWorkArea(const RECT& rect, const RECT& work);
 
 // Replaces the clipboard's content with plain text; FALSE when there is no

@@ -2,6 +2,7 @@
 // rectangle as the window manager places it, frame included, and whether it
 // shows maximised or minimised.
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/Desktop.h"
 #include "platform/ui/windows/Wnd.h"
 
 #include <QEvent>
@@ -118,7 +119,7 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
 
 BOOL CWnd::SetWindowPlacement(const WINDOWPLACEMENT* placement) {
     QWidget* widget = ui::WidgetOf(this);
-    if (widget == nullptr || placement == nullptr) {
+    if (widget == nullptr || placement == nullptr || !IsWindowRect(placement->rcNormalPosition)) {
         return FALSE;
     }
     const RECT& r = placement->rcNormalPosition;

@@ -140,6 +140,8 @@ public:
     void MoveWindow(int x, int y, int width, int height, BOOL bRepaint = TRUE);
     void MoveWindow(const RECT& rect, BOOL bRepaint = TRUE);
     // A top-level window's placement; FALSE for a window without a widget.
+    // SetWindowPlacement also refuses (FALSE, nothing changes) a normal
+    // rectangle that cannot be a window's (IsWindowRect, Desktop.h).
     BOOL GetWindowPlacement(WINDOWPLACEMENT* placement) const;
     BOOL SetWindowPlacement(const WINDOWPLACEMENT* placement);
     void SetWindowText(LPCTSTR text);

@@ -1,0 +1,59 @@
+// Another copy of the program beside the test, as far as its temporary files
+// go: the helper program skavo_test_temp_files_copy (helpers/TempFilesCopy.cpp)
+// started from the build's program folder, with its temporary folder and the
+// files it keeps there as it reports them. It shares the test's $TMPDIR.
+#pragma once
+
+#include "ChildProcess.h"
+
+#include <cstdlib>
+#include <map>
+#include <string>
+
+class TempFilesCopy {
+public:
+    TempFilesCopy() : m_process(Program()) {}
+
+    // Waits until the copy has made its files; FALSE when it failed.
+    bool WaitUntilReady() {
+        while (const auto line = m_process.ReadLine()) {
+            if (*line == "ready") {
+                return !folder.empty() && files.size() == 3;
+            }
+            const size_t space = line->find(' ');
+            if (space == std::string::npos) {
+                return false;
+            }
+            const std::string name = line->substr(0, space);
+            const std::string value = line->substr(space + 1);
+            if (name == "folder") {
+                folder = value;
+            } else {
+                files[name] = value;
+            }
+        }
+        return false;
+    }
+    // "intact" when its files are all there with what it wrote.
+    std::string Check() {
+        return m_process.WriteLine("check") ? m_process.ReadLine().value_or("no answer")
+                                            : "no answer";
+    }
+    // Ends as a killed program does, leaving its files: TRUE when it did.
+    bool Die() { return m_process.WriteLine("die") && m_process.Wait() == -SIGKILL; }
+    // Deletes its files and ends: TRUE when it ended well.
+    bool End() { return m_process.WriteLine("end") && m_process.Wait() == 0; }
+
+    std::string folder;
+    // "held" (an undo file held open), "closed" (an undo file closed for the
+    // moment) and "exchange" (an exchange file being written): their paths.
+    std::map<std::string, std::string> files;
+
+private:
+    static std::string Program() {
+        const char* bin = std::getenv("SKAVO_BIN_DIR");
+        return std::string(bin != nullptr ? bin : ".") + "/skavo_test_temp_files_copy";
+    }
+
+    ChildProcess m_process;
+};

@@ -1,0 +1,117 @@
+// A small program for the tests of copies of the program running side by
+// side: it keeps temporary files in its temporary folder as a running copy
+// does. It makes three files "SKV*.tmp" there: an undo file held open
+// without sharing ("held", beginning with the undo signature), an undo file
+// closed for the moment (between the closing and the reopening by its step,
+// "closed") and an exchange file held open for writing as the mesh hand-over
+// writes it ("exchange", no signature). It prints "folder <its folder>",
+// one line "<name> <path>" per file and "ready", then answers the lines of
+// its standard input:
+//   check  "intact" when every file is still there with what it wrote (the
+//          closed one opened without sharing), else "damaged <name>";
+//   end    closes and deletes its files and ends (0);
+//   die    ends at once, as a killed program does, leaving its files.
+#include "platform/core/files/File.h"
+#include "platform/core/files/TempFiles.h"
+
+#include <csignal>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <string>
+
+namespace {
+
+const char kUndoSignature[] = "Skavo UNDO"; // with its zero, as undo files begin
+
+struct TempFile {
+    const char* name;
+    std::string path;
+    std::string content;
+    std::unique_ptr<CFile> open; // null while closed
+};
+
+std::string NewTempFile(const std::string& folder) {
+    char path[MAX_PATH] = {};
+    return GetTempFileName(folder.c_str(), "SKV", 0, path) != 0 ? path : "";
+}
+
+bool MakeFile(TempFile& file, const std::string& folder, UINT shareMode, bool keepOpen) {
+    file.path = NewTempFile(folder);
+    auto handle = std::make_unique<CFile>();
+    if (file.path.empty() || !handle->Open(file.path.c_str(), CFile::modeReadWrite | shareMode)) {
+        return false;
+    }
+    handle->Write(file.content.data(), static_cast<UINT>(file.content.size()));
+    handle->Flush();
+    if (keepOpen) {
+        file.open = std::move(handle);
+    } else {
+        handle->Close();
+    }
+    return true;
+}
+
+// What the file holds, through its open handle or opened without sharing.
+bool IsIntact(TempFile& file) {
+    try {
+        CFile closed;
+        CFile* handle = file.open.get();
+        if (handle == nullptr) {
+            if (!closed.Open(file.path.c_str(), CFile::modeRead | CFile::shareExclusive)) {
+                return false;
+            }
+            handle = &closed;
+        }
+        handle->SeekToBegin();
+        std::string read(file.content.size() + 1, '\0');
+        read.resize(handle->Read(read.data(), static_cast<UINT>(read.size())));
+        return read == file.content;
+    } catch (CException* e) {
+        e->Delete();
+        return false;
+    }
+}
+
+} // namespace
+
+int main() {
+    const std::string folder = GetPrivateTempFolder();
+    const std::string signature(kUndoSignature, sizeof kUndoSignature);
+    TempFile files[] = {{"held", {}, signature + "held step", nullptr},
+                        {"closed", {}, signature + "closed step", nullptr},
+                        {"exchange", {}, "points of the mesh hand-over", nullptr}};
+    if (folder.empty() || !MakeFile(files[0], folder, CFile::shareExclusive, true) ||
+        !MakeFile(files[1], folder, CFile::shareExclusive, false) ||
+        !MakeFile(files[2], folder, CFile::shareDenyRead, true)) {
+        std::cout << "failed" << std::endl;
+        return 1;
+    }
+    std::cout << "folder " << folder << "\n";
+    for (const TempFile& file : files) {
+        std::cout << file.name << " " << file.path << "\n";
+    }
+    std::cout << "ready" << std::endl;
+    std::string command;
+    while (std::getline(std::cin, command)) {
+        if (command == "check") {
+            std::string answer = "intact";
+            for (TempFile& file : files) {
+                if (!IsIntact(file)) {
+                    answer = std::string("damaged ") + file.name;
+                    break;
+                }
+            }
+            std::cout << answer << std::endl;
+        } else if (command == "die") {
+            std::raise(SIGKILL);
+        } else if (command == "end") {
+            break;
+        }
+    }
+    for (TempFile& file : files) {
+        file.open.reset();
+        DeleteFile(file.path.c_str());
+    }
+    return 0;
+}
