@@ -23,7 +23,7 @@ constexpr int32_t FACET_END = -1;
 
 BOOL MakeTempFileName(char* buffer) {
     char folder[MAX_PATH] = {};
-    const DWORD length = GetTempPath(MAX_PATH, folder);
+    const DWORD length = GetCopyTempPath(MAX_PATH, folder);
     if (length == 0 || length >= MAX_PATH ||
         GetTempFileName(folder, TEMP_FILE_PREFIX, 0, buffer) == 0) {
         const std::string text = GetSystemErrorText(GetLastError());

@@ -118,7 +118,7 @@ TEST_F(XvlExport, ExchangeFileIsANewPrivateTemporaryFileThatStaysAfterTheHandOve
     ASSERT_EQ(g_calls.size(), 1u);
     const std::filesystem::path exchange = g_calls[0].exchangePath;
     // This copy's temporary folder, inside the user's private folder of the test's own.
-    EXPECT_EQ(exchange.parent_path(), GetPrivateTempFolder());
+    EXPECT_EQ(exchange.parent_path(), GetCopyTempFolder());
     EXPECT_EQ(exchange.parent_path().parent_path().parent_path(), folder.path());
     EXPECT_EQ(exchange.filename().string().substr(0, 3), "SKV");
     EXPECT_EQ(exchange.extension(), ".tmp");

@@ -392,7 +392,7 @@ TEST_F(UndoMgrTest, CleanupRemovesTheUndoFilesOfAnEndedCopyAndLeavesThoseOfARunn
     TempFilesCopy ended;
     ASSERT_TRUE(running.WaitUntilReady());
     ASSERT_TRUE(ended.WaitUntilReady());
-    const std::filesystem::path own = GetPrivateTempFolder();
+    const std::filesystem::path own = GetCopyTempFolder();
     ASSERT_EQ(std::filesystem::path(running.folder).parent_path(), own.parent_path());
     ASSERT_EQ(std::filesystem::path(ended.folder).parent_path(), own.parent_path());
     ASSERT_TRUE(ended.Die());

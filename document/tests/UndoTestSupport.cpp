@@ -21,7 +21,7 @@ ScopedUndoTempFolder::ScopedUndoTempFolder() : m_env({{"TMPDIR", BaseOf(m_base).
 std::vector<std::string> ScopedUndoTempFolder::UndoFiles() const {
     std::vector<std::string> names;
     CFileFind find;
-    BOOL more = find.FindFile((GetPrivateTempFolder() + "/SKV*.tmp").c_str());
+    BOOL more = find.FindFile((GetCopyTempFolder() + "/SKV*.tmp").c_str());
     while (more) {
         more = find.FindNextFile();
         names.push_back(find.GetFileName());
@@ -31,7 +31,7 @@ std::vector<std::string> ScopedUndoTempFolder::UndoFiles() const {
 }
 
 std::string ScopedUndoTempFolder::PathOf(const std::string& name) const {
-    return GetPrivateTempFolder() + "/" + name;
+    return GetCopyTempFolder() + "/" + name;
 }
 
 C3DRectObject* NewMeshedSurface(const char* name, int x0, int y0, int nx, int ny, int z) {

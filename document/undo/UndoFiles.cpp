@@ -24,12 +24,12 @@ namespace {
 constexpr UINT SIGNATURE_SIZE = sizeof(UNDO_FILE_SIGNATURE); // the text and its zero
 constexpr int ARCHIVE_BUFFER_SIZE = 4096;
 
-// Makes a new undo file in the private temporary folder; shows the system's
+// Makes a new undo file in this copy's temporary folder; shows the system's
 // error and throws a file exception when none can be made.
 CString MakeUndoFileName() {
     char folder[MAX_PATH];
     char path[MAX_PATH];
-    const DWORD length = GetTempPath(MAX_PATH, folder);
+    const DWORD length = GetCopyTempPath(MAX_PATH, folder);
     if (length == 0 || length >= MAX_PATH ||
         GetTempFileName(folder, UNDO_FILE_PREFIX, 0, path) == 0) {
         const DWORD error = GetLastError();
@@ -287,7 +287,7 @@ void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted)
 }
 
 void CUndoMgr::DeleteTempFiles() {
-    const std::string folder = GetPrivateTempFolder();
+    const std::string folder = GetCopyTempFolder();
     if (folder.empty()) {
         return;
     }

@@ -15,13 +15,13 @@ namespace {
 constexpr int EXCHANGE_BUFFER_SIZE = 4096;
 constexpr const char* EXCHANGE_FILE_PREFIX = "SKV";
 
-// A file created exclusively in the private temporary folder, deleted when it
+// A file created exclusively in this copy's temporary folder, deleted when it
 // goes out of scope (or earlier with Delete). The name stays reserved for the
 // whole hand-over, so nothing else can take it between the steps.
 class CExchangeTempFile {
 public:
     CExchangeTempFile() {
-        const std::string folder = GetPrivateTempFolder();
+        const std::string folder = GetCopyTempFolder();
         char path[MAX_PATH] = {};
         if (!folder.empty() &&
             GetTempFileName(folder.c_str(), EXCHANGE_FILE_PREFIX, 0, path) != 0) {

@@ -102,7 +102,7 @@ TEST(PointExchangeFile, NoSurfacesWritesOnlyTheZeroCount) {
 std::set<std::string> ExchangeFilesLeft() {
     std::set<std::string> names;
     CFileFind find;
-    BOOL more = find.FindFile((GetPrivateTempFolder() + "/SKV*.tmp").c_str());
+    BOOL more = find.FindFile((GetCopyTempFolder() + "/SKV*.tmp").c_str());
     while (more) {
         more = find.FindNextFile();
         names.insert(find.GetFileName());

@@ -1,9 +1,11 @@
 // Temporary files: a private folder of the user (mode 0700) under $TMPDIR
 // (default /tmp), in it a folder of each running copy of the program, and
-// unique files created exclusively. Copies running side by side each keep
-// their temporary files in their own folder, so that none ever sees, opens
-// or removes a file of another; the files that copies which have ended left
-// behind are reached through ForEachEndedTempFolder.
+// unique files created exclusively. The user's folder holds what is meant to
+// outlive a copy or be found by name (the scan log, the files handed over to
+// other programs); a copy's own folder holds the files only that copy uses
+// while it runs (undo steps, exchange files), so that copies running side by
+// side never see, open or remove each other's. What copies which have ended
+// left in their folders is reached through ForEachEndedTempFolder.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -11,15 +13,20 @@
 #include <functional>
 #include <string>
 
-// This copy's temporary folder with a trailing '/': a folder of its own
-// (mode 0700) inside the user's private folder, made when first asked for
-// (and again when it vanished or $TMPDIR changed) and held for as long as
-// the copy runs. Returns its length; when the buffer is too small, the size
-// it needs (terminator included) and nothing is copied. 0 with the last
-// error set when no private folder can be had.
+// The user's private temporary folder with a trailing '/', made when missing
+// (and again when it vanished or $TMPDIR changed). Returns its length; when
+// the buffer is too small, the size it needs (terminator included) and
+// nothing is copied. 0 with the last error set when no private folder can be
+// had.
 DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 // The same as a string, without the trailing '/' (empty on failure).
 std::string GetPrivateTempFolder();
+// This copy's temporary folder, as GetTempPath gives the user's: a folder of
+// its own (mode 0700) inside the user's private folder, made when first asked
+// for and held for as long as the copy runs.
+DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
+// The same as a string, without the trailing '/' (empty on failure).
+std::string GetCopyTempFolder();
 // Calls visit with the temporary folder of every copy of the program that
 // has ended (the user's, under the same $TMPDIR), never with a folder of a
 // copy that runs, this one's included. Each folder is held while visit runs,

@@ -144,13 +144,10 @@ const CopyFolder& CurrentCopyFolder() {
 
 } // namespace
 
-std::string GetPrivateTempFolder() {
-    std::lock_guard<std::mutex> guard(CopyFolderLock());
-    return CurrentCopyFolder().folder;
-}
+namespace {
 
-DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
-    const std::string folder = GetPrivateTempFolder();
+// The folder with a trailing '/' into the buffer, as GetTempPath does.
+DWORD CopyPathOut(const std::string& folder, DWORD nBufferLength, LPTSTR lpBuffer) {
     if (folder.empty()) {
         return 0;
     }
@@ -160,6 +157,26 @@ DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
     }
     std::memcpy(lpBuffer, path.c_str(), path.size() + 1);
     return static_cast<DWORD>(path.size());
+}
+
+} // namespace
+
+std::string GetPrivateTempFolder() {
+    std::lock_guard<std::mutex> guard(CopyFolderLock());
+    return CurrentCopyFolder().user;
+}
+
+DWORD GetTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
+    return CopyPathOut(GetPrivateTempFolder(), nBufferLength, lpBuffer);
+}
+
+std::string GetCopyTempFolder() {
+    std::lock_guard<std::mutex> guard(CopyFolderLock());
+    return CurrentCopyFolder().folder;
+}
+
+DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
+    return CopyPathOut(GetCopyTempFolder(), nBufferLength, lpBuffer);
 }
 
 void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>& visit) {

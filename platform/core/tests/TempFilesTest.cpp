@@ -58,8 +58,10 @@ std::vector<std::string> EndedTempFolders() {
 TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesAreVisited) {
     TempFolder base;
     ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
-    const std::string own = GetPrivateTempFolder();
+    const std::string own = GetCopyTempFolder();
     ASSERT_FALSE(own.empty());
+    // The user's folder, shared by the copies, holds the copies' folders.
+    EXPECT_EQ(GetPrivateTempFolder(), FolderAbove(own));
     TempFilesCopy running;
     TempFilesCopy ended;
     ASSERT_TRUE(running.WaitUntilReady());
@@ -71,7 +73,7 @@ TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesAreVisited) {
     EXPECT_NE(ended.folder, own);
     EXPECT_NE(running.folder, ended.folder);
     EXPECT_EQ(FolderAbove(running.files["closed"]), running.folder);
-    EXPECT_EQ(GetPrivateTempFolder(), own) << "one folder for the whole run";
+    EXPECT_EQ(GetCopyTempFolder(), own) << "one folder for the whole run";
     EXPECT_TRUE(EndedTempFolders().empty()) << "every copy runs";
 
     ASSERT_TRUE(ended.Die());

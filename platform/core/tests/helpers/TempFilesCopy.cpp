@@ -76,7 +76,7 @@ bool IsIntact(TempFile& file) {
 } // namespace
 
 int main() {
-    const std::string folder = GetPrivateTempFolder();
+    const std::string folder = GetCopyTempFolder();
     const std::string signature(kUndoSignature, sizeof kUndoSignature);
     TempFile files[] = {{"held", {}, signature + "held step", nullptr},
                         {"closed", {}, signature + "closed step", nullptr},
