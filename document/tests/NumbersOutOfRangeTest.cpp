@@ -1,11 +1,13 @@
 // Numbers that do not fit their fields, in every place the text and
 // old-format streams hold one: each such stream is refused by the document's
 // open with the malformed-file message, never loaded with another number;
-// the same stream with a number that fits loads.
+// the same stream with a number that fits loads. And default names after a
+// name with the largest number.
 #include "document/stream/TextFileIO.h"
 #include "document/tests/MemoryStream.h"
 #include "document/tests/SkavoDocTestSupport.h"
 #include "document/tests/StreamTestSupport.h"
+#include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
 
 #include <gtest/gtest.h>
@@ -135,6 +137,29 @@ INSTANTIATE_TEST_SUITE_P(Streams, NumbersThatDoNotFit, testing::ValuesIn(NUMBER_
                          [](const testing::TestParamInfo<NumberCase>& info) {
                              return std::string(info.param.what);
                          });
+
+// Two rotary scans of the test stream, the first named with the largest
+// number and the name section cut before the second's name.
+TEST(NumbersAtTheTop, TheNextDefaultNameTakesTheLowestNumberFree) {
+    const std::string plane = ReadTestData(TEXT);
+    const size_t start = plane.find("RectScan{");
+    const size_t names = plane.find("Name{");
+    std::string rotary = plane.substr(start, names - start);
+    rotary.replace(rotary.find("CoordSys=0,0"), 12, "CoordSys=1,0");
+    const std::string stream =
+        plane.substr(0, start) + rotary + rotary +
+        "Name{\r\n\tNum=2\r\n\tObjName=Rotary-2147483647\r\n\tGroupName=\r\n";
+    CDocTestFolder folder;
+    ScriptedMessageBox boxes;
+    CTestDocumentHost host;
+    const std::string path = folder.Path("top.vek");
+    WriteBytes(path, stream);
+    CSkavoDoc opened;
+    ASSERT_TRUE(opened.OpenDocumentFile(path.c_str()));
+    ASSERT_EQ(opened.GetObjectCount(), 2);
+    EXPECT_STREQ(opened.m_pObjects->GetAt(0)->GetName(), "Rotary-2147483647");
+    EXPECT_STREQ(opened.m_pObjects->GetAt(1)->GetName(), "Rotary-1");
+}
 
 TEST(NumbersThatDoNotFitALine, ReadIntRefusesThemAndReadsTheEndsOfTheRange) {
     MemoryReader reader("-2147483648\r\n2147483647\r\n2147483648\r\nabc\r\n");
