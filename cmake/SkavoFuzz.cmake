@@ -13,6 +13,11 @@ if(SKAVO_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
 
+# The tests of scripts/fuzz itself, on a made-up build folder.
+add_test(NAME fuzz_script_tests
+  COMMAND ${SKAVO_PYTHON3} ${PROJECT_SOURCE_DIR}/scripts/tests/fuzz_script_test.py)
+set_tests_properties(fuzz_script_tests PROPERTIES LABELS fuzz)
+
 # Sets out to the absolute paths of the files or folders given relative to
 # the current source folder; a missing one stops the configuration.
 function(skavo_fuzz_paths out name what)
@@ -30,25 +35,26 @@ endfunction()
 # skavo_fuzz_target(<name> SOURCES <files...> LINKS <libs...>
 #                   READER <files...>
 #                   [SEEDS <files or folders...>] [SEED_SCRIPT <script>]
-#                   [DICT <file>] [MAX_LEN <bytes>])
+#                   [DICT <files...>] [MAX_LEN <bytes>])
 # A fuzz target and its seed corpus: READER names the source files of the
 # reader it is for, whose edges scripts/fuzz counts to show that the target
 # reaches them; SEEDS are its seed files; SEED_SCRIPT is run as "<script>
 # <name> <folder>" to write them into a folder (paths relative to the
-# current source folder). DICT is a libFuzzer dictionary of the format's
-# pieces. MAX_LEN is the longest input the fuzzer makes (default: that of
+# current source folder). DICT names libFuzzer dictionaries of the format's
+# pieces, which the fuzzer takes together. MAX_LEN is the longest input the fuzzer makes (default: that of
 # scripts/fuzz); longer seeds are run whole once before the fuzzing. With
 # SKAVO_FUZZ every target is listed in fuzz-targets.txt of the build folder
-# ("<name>" followed by its seeds, "script:<script>", "dict:<file>",
+# ("<name>" followed by its seeds, "script:<script>", "dict:<file>" each,
 # "reader:<file>" and "max_len:<bytes>", paths relative to the source tree)
 # and built by the target `fuzz_targets`.
 function(skavo_fuzz_target name)
-  cmake_parse_arguments(ARG "" "SEED_SCRIPT;DICT;MAX_LEN" "SOURCES;LINKS;SEEDS;READER" ${ARGN})
+  cmake_parse_arguments(ARG "" "SEED_SCRIPT;MAX_LEN" "SOURCES;LINKS;SEEDS;READER;DICT" ${ARGN})
   if(NOT ARG_READER)
     message(FATAL_ERROR "${name}: READER names no source file")
   endif()
   skavo_fuzz_paths(readers ${name} "reader file" ${ARG_READER})
   skavo_fuzz_paths(seeds ${name} seed ${ARG_SEEDS})
+  skavo_fuzz_paths(dicts ${name} dictionary ${ARG_DICT})
   if(ARG_SEED_SCRIPT)
     get_filename_component(script ${ARG_SEED_SCRIPT} ABSOLUTE)
   endif()
@@ -89,11 +95,10 @@ function(skavo_fuzz_target name)
     file(RELATIVE_PATH script ${PROJECT_SOURCE_DIR} ${script})
     string(APPEND line " script:${script}")
   endif()
-  if(ARG_DICT)
-    get_filename_component(dict ${ARG_DICT} ABSOLUTE)
+  foreach(dict ${dicts})
     file(RELATIVE_PATH dict ${PROJECT_SOURCE_DIR} ${dict})
     string(APPEND line " dict:${dict}")
-  endif()
+  endforeach()
   foreach(reader ${readers})
     file(RELATIVE_PATH reader ${PROJECT_SOURCE_DIR} ${reader})
     string(APPEND line " reader:${reader}")

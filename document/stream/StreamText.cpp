@@ -1,63 +1,54 @@
 #include "document/stream/StreamText.h"
 
+#include "document/stream/StreamFacetReader.h"
 #include "platform/core/strings/CLocale.h"
 
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
-#include <limits>
 
-namespace {
-
-bool IsBlank(char ch) {
-    return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\v' || ch == '\f' || ch == '\r';
+bool NumbersRead(DecimalScan result) {
+    if (result == DecimalScan::OutOfRange)
+        ThrowMalformedStream();
+    return result == DecimalScan::Read;
 }
 
-// One "%d": blanks, an optional sign, at least one digit. Advances p past it.
-bool ScanInt(const char*& p, int32_t& value) {
-    const char* s = p;
-    while (IsBlank(*s))
-        ++s;
-    bool negative = false;
-    if (*s == '+' || *s == '-') {
-        negative = *s == '-';
-        ++s;
-    }
-    if (*s < '0' || *s > '9')
+bool ScanKeyNumbers(const char* line, const char* key, const char* shape, int32_t* values) {
+    const char* p = AfterPrefix(line, key);
+    if (p == nullptr)
         return false;
-    int64_t magnitude = 0;
-    constexpr int64_t limit = int64_t{std::numeric_limits<int32_t>::max()} + 1;
-    while (*s >= '0' && *s <= '9') {
-        if (magnitude <= limit)
-            magnitude = magnitude * 10 + (*s - '0');
-        ++s;
+    for (int i = 0; shape[i] != '\0'; ++i) {
+        if (i > 0) {
+            if (*p != ',')
+                return false;
+            ++p;
+        }
+        if (shape[i] == 'x') {
+            uint32_t bits = 0;
+            if (!NumbersRead(ScanHexadecimal(p, bits)))
+                return false;
+            values[i] = static_cast<int32_t>(bits);
+        } else if (!NumbersRead(ScanDecimal(p, values[i]))) {
+            return false;
+        }
     }
-    int64_t signedValue = negative ? -magnitude : magnitude;
-    if (signedValue > std::numeric_limits<int32_t>::max())
-        signedValue = std::numeric_limits<int32_t>::max();
-    if (signedValue < std::numeric_limits<int32_t>::min())
-        signedValue = std::numeric_limits<int32_t>::min();
-    value = static_cast<int32_t>(signedValue);
-    p = s;
     return true;
 }
 
-} // namespace
-
-int ScanIntList(const char* text, int32_t* values, int maxCount) {
-    const char* p = text;
-    int count = 0;
-    while (count < maxCount) {
-        if (count > 0) {
-            if (*p != ',')
-                break;
-            ++p;
-        }
-        if (!ScanInt(p, values[count]))
-            break;
-        ++count;
-    }
-    return count;
+bool ScanPointLine(const char* line, int32_t (&xyz)[3], const char*& word) {
+    word = nullptr;
+    const char* p = line;
+    if (NumbersRead(ScanDecimals(p, ',', xyz, 3)))
+        return true;
+    while (*p == ' ')
+        ++p;
+    const char* start = p;
+    while (*p != '\0' && *p != ' ')
+        ++p;
+    if (p == start || *p == '\0' || !NumbersRead(ScanDecimals(p, ',', xyz, 3)))
+        return false;
+    word = start;
+    return true;
 }
 
 const char* AfterPrefix(const char* line, const char* prefix) {

@@ -1,11 +1,11 @@
 #include "document/stream/TextFileIO.h"
 
+#include "document/stream/StreamText.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -112,10 +112,8 @@ void CFileIO::UnreadLine(const char* line) {
 
 int CFileIO::ReadInt(char* buffer, int size) {
     ReadLine(buffer, size);
-    int value = 0;
-    if (std::sscanf(buffer, "%d", &value) != 1)
-        return size;
-    return value;
+    int32_t value = 0;
+    return ScanKeyNumbers(buffer, "", "d", &value) ? value : size;
 }
 
 void CFileIO::ReadToken(char* buffer, int size, const char* delimiter) {

@@ -39,7 +39,8 @@ public:
     void ReadLine(char* buffer, int size);
     // The next ReadLine returns a copy of line without touching the archive.
     void UnreadLine(const char* line);
-    // ReadLine, then the value scanned as a decimal int; size when nothing scans.
+    // ReadLine, then the value scanned as a decimal int; size when nothing
+    // scans. A number that no int holds throws the malformed-stream exception.
     int ReadInt(char* buffer, int size);
     // One key token: blanks and tabs are dropped; the first character of
     // delimiter is stored and ends the token; a line end ends it unstored.

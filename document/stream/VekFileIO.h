@@ -136,8 +136,8 @@ protected:
     BOOL ReadAsciiFaces(C3DObject* object);
     // The name section; false when the data ended inside it.
     bool ReadAsciiNames();
-    // A line scanned with a format of one int; malformed when it does not scan.
-    static int ScanCountLine(const char* line, const char* format);
+    // The int after key at the start of the line; malformed when it does not scan.
+    static int ScanCountLine(const char* line, const char* key);
     // How a block of lines ended.
     enum class BlockEnd { Closed, Stopped, DataEnded };
     // Calls onLine(line) for each line of a block up to its "}". Stopped when

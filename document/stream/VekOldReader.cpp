@@ -40,15 +40,8 @@ int32_t AddWrapping(int32_t a, int32_t b) {
 
 // A point line: "x,y,z" or "word x,y,z".
 bool ParseOldPoint(const char* line, int32_t (&xyz)[3]) {
-    if (ScanIntList(line, xyz, 3) == 3)
-        return true;
-    const char* p = line;
-    while (*p == ' ')
-        ++p;
-    const char* word = p;
-    while (*p && *p != ' ')
-        ++p;
-    return p != word && *p != '\0' && ScanIntList(p, xyz, 3) == 3;
+    const char* word = nullptr;
+    return ScanPointLine(line, xyz, word);
 }
 
 // Vertices of one row before it goes through the surface's scan-line intake.
@@ -101,8 +94,8 @@ private:
 } // namespace
 
 BOOL CVekFileIO::ReadOld(const char* firstLine) {
-    int version = 0;
-    if (ScanLineCLocale(firstLine, "VERSION=%d", &version) != 1) {
+    int32_t version = 0;
+    if (!ScanKeyNumbers(firstLine, "VERSION=", "d", &version)) {
         m_nVersion = -1;
         ThrowMalformedStream();
     }
@@ -143,7 +136,7 @@ BOOL CVekFileIO::ReadOldScanParams(C3DRectObject* surface) {
         case 'W': {
             m_pFile->ReadLine(value, OLD_LINE_SIZE);
             int32_t corners[4];
-            if (ScanIntList(value, corners, 4) == 4 && area) {
+            if (ScanKeyNumbers(value, "", "dddd", corners) && area) {
                 area->x1 = corners[0];
                 area->y1 = corners[1];
                 area->x2 = corners[2];
@@ -177,21 +170,20 @@ BOOL CVekFileIO::ReadOldHeader() {
         m_pFile->ReadLine(line, OLD_LINE_SIZE);
         if (!AdvanceReadProgress())
             return FALSE;
-        long color = 0;
         float rot[3];
-        int flag = 0;
+        int32_t number = 0;
         char word[OLD_LINE_SIZE];
-        if (ScanLineCLocale(line, "RendObjColor=%ld", &color) == 1 ||
-            ScanLineCLocale(line, "RendBkColor=%d", &flag) == 1)
+        if (ScanKeyNumbers(line, "RendObjColor=", "d", &number) ||
+            ScanKeyNumbers(line, "RendBkColor=", "d", &number))
             continue;
         if (IsLine(line, "CustomColors")) {
             COLORREF colors[STREAM_CUSTOM_COLORS];
             bool all = true;
             for (COLORREF& c : colors) {
-                unsigned v = 0;
+                int32_t v = 0;
                 m_pFile->ReadLine(word, OLD_LINE_SIZE);
-                all = ScanLineCLocale(word, "%X", &v) == 1 && all;
-                c = v;
+                all = ScanKeyNumbers(word, "", "x", &v) && all;
+                c = static_cast<COLORREF>(v);
             }
             if (all)
                 std::memcpy(m_settings.customColors, colors, sizeof colors);
@@ -209,8 +201,8 @@ BOOL CVekFileIO::ReadOldHeader() {
             m_settings.machineName = field;
             continue;
         }
-        if (ScanLineCLocale(line, "TriangleMesh=%d", &flag) == 1) {
-            m_settings.triangleMesh = flag;
+        if (ScanKeyNumbers(line, "TriangleMesh=", "d", &number)) {
+            m_settings.triangleMesh = number;
             continue;
         }
         m_pFile->UnreadLine(line);

@@ -28,10 +28,10 @@ bool IsLine(const char* line, const char* text) {
 
 // "%x,%x,%x" as a colour of the low bytes of its three values.
 bool ScanColor(const char* text, COLORREF& color) {
-    unsigned r = 0, g = 0, b = 0;
-    if (ScanLineCLocale(text, "%x,%x,%x", &r, &g, &b) != 3)
+    int32_t rgb[3];
+    if (!ScanKeyNumbers(text, "", "xxx", rgb))
         return false;
-    color = RGB(static_cast<BYTE>(r), static_cast<BYTE>(g), static_cast<BYTE>(b));
+    color = RGB(static_cast<BYTE>(rgb[0]), static_cast<BYTE>(rgb[1]), static_cast<BYTE>(rgb[2]));
     return true;
 }
 
@@ -45,23 +45,20 @@ bool ScanRotation(const char* text, float (&rotation)[3]) {
 
 // Sixteen hexadecimal values separated by commas.
 bool ScanCustomColors(const char* text, COLORREF (&colors)[STREAM_CUSTOM_COLORS]) {
-    COLORREF values[STREAM_CUSTOM_COLORS];
-    const char* p = text;
-    for (int i = 0; i < STREAM_CUSTOM_COLORS; ++i) {
-        unsigned value = 0;
-        int used = 0;
-        if (ScanLineCLocale(p, "%x%n", &value, &used) != 1)
-            return false;
-        values[i] = value;
-        p += used;
-        if (i + 1 < STREAM_CUSTOM_COLORS) {
-            if (*p != ',')
-                return false;
-            ++p;
-        }
-    }
-    std::memcpy(colors, values, sizeof values);
+    static const std::string shape(STREAM_CUSTOM_COLORS, 'x');
+    int32_t values[STREAM_CUSTOM_COLORS];
+    if (!ScanKeyNumbers(text, "", shape.c_str(), values))
+        return false;
+    for (int i = 0; i < STREAM_CUSTOM_COLORS; ++i)
+        colors[i] = static_cast<COLORREF>(values[i]);
     return true;
+}
+
+// A header value "%d"; one that does not scan leaves the setting.
+void ScanSetting(const char* text, int& setting) {
+    int32_t value = 0;
+    if (ScanKeyNumbers(text, "", "d", &value))
+        setting = value;
 }
 
 // The first blank-free word, cut to a 32-byte field.
@@ -82,19 +79,10 @@ bool ScanMachineName(const char* text, CString& name) {
 // A vertex line: "x,y,z" (valid) or "word x,y,z" (invalid when the word
 // begins with E). False when the line is neither.
 bool ParseVertexLine(const char* line, int32_t (&xyz)[3], BOOL& valid) {
-    if (ScanIntList(line, xyz, 3) == 3) {
-        valid = TRUE;
-        return true;
-    }
-    const char* p = line;
-    while (*p == ' ')
-        ++p;
-    const char* word = p;
-    while (*p && *p != ' ' && *p != '\n')
-        ++p;
-    if (p == word || *p == '\0' || ScanIntList(p, xyz, 3) != 3)
+    const char* word = nullptr;
+    if (!ScanPointLine(line, xyz, word))
         return false;
-    valid = *word != 'E';
+    valid = word == nullptr || *word != 'E';
     return true;
 }
 
@@ -120,10 +108,8 @@ constexpr HeaderKey HEADER_KEYS[] = {
     {"ObjRot=", [](const char* v, ScanStreamSettings& s) { ScanRotation(v, s.objRot); }},
     {"MachineName=",
      [](const char* v, ScanStreamSettings& s) { ScanMachineName(v, s.machineName); }},
-    {"FirmVersion=",
-     [](const char* v, ScanStreamSettings& s) { ScanLineCLocale(v, "%d", &s.firmVersion); }},
-    {"TriangleMesh=",
-     [](const char* v, ScanStreamSettings& s) { ScanLineCLocale(v, "%d", &s.triangleMesh); }},
+    {"FirmVersion=", [](const char* v, ScanStreamSettings& s) { ScanSetting(v, s.firmVersion); }},
+    {"TriangleMesh=", [](const char* v, ScanStreamSettings& s) { ScanSetting(v, s.triangleMesh); }},
 };
 
 const HeaderKey* FindHeaderKey(const char* token) {
@@ -137,8 +123,8 @@ const HeaderKey* FindHeaderKey(const char* token) {
 } // namespace
 
 BOOL CVekFileIO::ReadAscii() {
-    int version = 0;
-    if (ScanLineCLocale(NextLine(), "Version=%d", &version) != 1)
+    int32_t version = 0;
+    if (!ScanKeyNumbers(NextLine(), "Version=", "d", &version))
         ThrowMalformedStream();
     m_nVersion = version;
     bool headerSeen = false;
@@ -170,11 +156,10 @@ BOOL CVekFileIO::ReadAscii() {
         const char* coordSys = NextLineOrEnd(false);
         if (!coordSys)
             break;
-        unsigned a = 0, b = 0;
-        if (ScanLineCLocale(coordSys, "CoordSys=%x,%x", &a, &b) != 2)
+        int32_t ab[2];
+        if (!ScanKeyNumbers(coordSys, "CoordSys=", "xx", ab))
             ThrowMalformedStream();
-        std::unique_ptr<C3DObject> object =
-            NewStreamObject(*m_pFactory, block, static_cast<int32_t>(a), static_cast<int32_t>(b));
+        std::unique_ptr<C3DObject> object = NewStreamObject(*m_pFactory, block, ab[0], ab[1]);
         if (!object)
             ThrowMalformedStream();
         if (!ReadAsciiScanParams(object.get()))
@@ -233,54 +218,47 @@ BOOL CVekFileIO::ReadAsciiScanParams(C3DObject* object) {
         }
         if (!AdvanceReadProgress())
             return FALSE;
-        long v[6];
-        unsigned hex = 0;
-        int i = 0;
-        if (ScanLineCLocale(line, "Resolution=%ld,%ld,%ld", &v[0], &v[1], &v[2]) == 3) {
-            for (i = 0; i < 3; ++i)
-                h.Resolution[i] = static_cast<int32_t>(v[i]);
-        } else if (ScanLineCLocale(line, "AxisRotReso=%d", &i) == 1) {
-            h.nAxisRotReso = i;
-        } else if (ScanLineCLocale(line, "HardClip=%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2],
-                                   &v[3], &v[4], &v[5]) == 6) {
-            for (i = 0; i < 6; ++i)
-                h.HardClip[i] = static_cast<int32_t>(v[i]);
-        } else if (ScanLineCLocale(line, "RotateAxis=%x,%ld,%ld", &hex, &v[0], &v[1]) == 3) {
-            h.nRotateAxis = static_cast<int32_t>(hex);
-            h.nAxisRotReso = static_cast<int32_t>(v[0]);
+        int32_t v[6];
+        if (ScanKeyNumbers(line, "Resolution=", "ddd", v)) {
+            std::memcpy(h.Resolution, v, sizeof h.Resolution);
+        } else if (ScanKeyNumbers(line, "AxisRotReso=", "d", v)) {
+            h.nAxisRotReso = v[0];
+        } else if (ScanKeyNumbers(line, "HardClip=", "dddddd", v)) {
+            std::memcpy(h.HardClip, v, sizeof h.HardClip);
+        } else if (ScanKeyNumbers(line, "RotateAxis=", "xdd", v)) {
+            h.nRotateAxis = v[0];
+            h.nAxisRotReso = v[1];
             if (area)
-                area->nSurfaceIndex = static_cast<int32_t>(v[1]);
-        } else if (ScanLineCLocale(line, "RotateAxis=%x", &hex) == 1) {
-            h.nRotateAxis = static_cast<int32_t>(hex);
-        } else if (ScanLineCLocale(line, "SensToTargetLength=%d", &i) == 1) {
-            h.SensToTargetLength = i;
-        } else if (ScanLineCLocale(line, "ScanDir=%x", &hex) == 1) {
+                area->nSurfaceIndex = v[2];
+        } else if (ScanKeyNumbers(line, "RotateAxis=", "x", v)) {
+            h.nRotateAxis = v[0];
+        } else if (ScanKeyNumbers(line, "SensToTargetLength=", "d", v)) {
+            h.SensToTargetLength = v[0];
+        } else if (ScanKeyNumbers(line, "ScanDir=", "x", v)) {
             if (area)
-                area->bDraft = static_cast<int32_t>(hex);
-        } else if (ScanLineCLocale(line, "SmartScan=%d", &i) == 1) {
-            h.SmartScan = i;
-        } else if (ScanLineCLocale(line, "SetZUpper=%d", &i) == 1) {
-            h.SetZUpper = i;
-        } else if (ScanLineCLocale(line, "ZUpperPoint=%ld,%ld", &v[0], &v[1]) == 2) {
-            h.ZUpperPoint[0] = static_cast<int32_t>(v[0]);
-            h.ZUpperPoint[1] = static_cast<int32_t>(v[1]);
-        } else if (ScanLineCLocale(line, "RotateAngle=%d", &i) == 1) {
+                area->bDraft = v[0];
+        } else if (ScanKeyNumbers(line, "SmartScan=", "d", v)) {
+            h.SmartScan = v[0];
+        } else if (ScanKeyNumbers(line, "SetZUpper=", "d", v)) {
+            h.SetZUpper = v[0];
+        } else if (ScanKeyNumbers(line, "ZUpperPoint=", "dd", v)) {
+            h.ZUpperPoint[0] = v[0];
+            h.ZUpperPoint[1] = v[1];
+        } else if (ScanKeyNumbers(line, "RotateAngle=", "d", v)) {
             if (area)
-                area->nSurfaceIndex = i;
-        } else if (ScanLineCLocale(line, "Pitch=%ld,%ld", &v[0], &v[1]) == 2) {
+                area->nSurfaceIndex = v[0];
+        } else if (ScanKeyNumbers(line, "Pitch=", "dd", v)) {
             if (area) {
-                area->nPitchX = static_cast<int32_t>(v[0]);
-                area->nPitchY = static_cast<int32_t>(v[1]);
+                area->nPitchX = v[0];
+                area->nPitchY = v[1];
             }
-        } else if (ScanLineCLocale(line, "Area=%ld,%ld,%ld,%ld,%ld,%ld", &v[0], &v[1], &v[2], &v[3],
-                                   &v[4], &v[5]) == 6) {
+        } else if (ScanKeyNumbers(line, "Area=", "dddddd", v)) {
             if (area)
-                SetStreamArea(*object, {int32_t(v[0]), int32_t(v[1]), int32_t(v[2]), int32_t(v[3]),
-                                        int32_t(v[4]), int32_t(v[5])});
-        } else if (ScanLineCLocale(line, "Time=%ld", &v[0]) == 1) {
-            object->m_nScanTime = static_cast<int32_t>(v[0]);
-        } else if (ScanLineCLocale(line, "Kind=%x", &hex) == 1) {
-            object->m_nKind = static_cast<int32_t>(hex);
+                SetStreamArea(*object, {v[0], v[1], v[2], v[3], v[4], v[5]});
+        } else if (ScanKeyNumbers(line, "Time=", "d", v)) {
+            object->m_nScanTime = v[0];
+        } else if (ScanKeyNumbers(line, "Kind=", "x", v)) {
+            object->m_nKind = v[0];
             if (AsSurface(object) && object->GetKind() == OBJECT_KIND_POLYMESH)
                 return TRUE;
         } else if (IsLine(line, "Vertices{")) {
@@ -304,9 +282,9 @@ BOOL CVekFileIO::ReadAsciiScanParams(C3DObject* object) {
     }
 }
 
-int CVekFileIO::ScanCountLine(const char* line, const char* format) {
-    int count = 0;
-    if (ScanLineCLocale(line, format, &count) != 1)
+int CVekFileIO::ScanCountLine(const char* line, const char* key) {
+    int32_t count = 0;
+    if (!ScanKeyNumbers(line, key, "d", &count))
         ThrowMalformedStream();
     return count;
 }
@@ -329,7 +307,7 @@ BOOL CVekFileIO::ReadAsciiVertices(C3DObject* object) {
     const char* countLine = NextLineOrEnd(false);
     if (!countLine)
         return TRUE; // cut before its first row
-    const int announced = ScanCountLine(countLine, "%d");
+    const int announced = ScanCountLine(countLine, "");
     RefreshWorkCoordSys(object->m_header);
     CStreamRowReader rows(*object, PlausibleVertexCount(announced, SHORTEST_VERTEX_LINE));
     const BlockEnd end = ForEachBlockLine([&rows](const char* line) {
@@ -363,16 +341,17 @@ BOOL CVekFileIO::ReadAsciiFaces(C3DObject* object) {
         DropFacetsOfCutSurface(object);
         return TRUE;
     }
-    CStreamFacetReader facets(*AsSurface(object), ScanCountLine(countLine, "%d"));
+    CStreamFacetReader facets(*AsSurface(object), ScanCountLine(countLine, ""));
     const BlockEnd end = ForEachBlockLine([&facets](const char* line) {
-        unsigned color = 0;
-        if (AfterPrefix(line, "Color=") && ScanLineCLocale(line, "Color=%x", &color) == 1) {
-            facets.SetColor(static_cast<int32_t>(color));
+        int32_t color = 0;
+        if (ScanKeyNumbers(line, "Color=", "x", &color)) {
+            facets.SetColor(color);
             return true;
         }
         int32_t values[1 + FACET_MAX_CORNERS];
-        const int n = ScanIntList(line, values, 1 + FACET_MAX_CORNERS);
-        if (n < 4)
+        const char* p = line;
+        int n = 0;
+        if (!NumbersRead(ScanIntList(p, ',', values, 1 + FACET_MAX_CORNERS, n)) || n < 4)
             return true; // not a facet line
         if (n - 1 < values[0])
             ThrowMalformedStream(); // fewer corners than its count
@@ -394,7 +373,7 @@ bool CVekFileIO::ReadAsciiNames() {
     const char* countLine = NextLineOrEnd(false);
     if (!countLine)
         return false;
-    const int count = ScanCountLine(countLine, "Num=%d");
+    const int count = ScanCountLine(countLine, "Num=");
     for (int i = 0; i < count; ++i) {
         const char* nameLine = NextLineOrEnd(false);
         if (!nameLine)

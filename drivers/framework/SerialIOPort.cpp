@@ -1,10 +1,10 @@
 #include "drivers/framework/SerialIOPort.h"
 
 #include "drivers/framework/IOPortException.h"
+#include "platform/core/strings/DecimalScan.h"
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -46,8 +46,10 @@ BOOL CSerialIOPort::NormalizePortName(std::string& name) {
     size_t colon = name.rfind(':');
     if (colon != std::string::npos)
         name.erase(colon);
+    // A number no int holds is no port number.
+    const char* digits = name.c_str() + 3;
     int number = 0;
-    return std::sscanf(name.c_str(), "COM%d", &number) == 1;
+    return ScanDecimal(digits, number) == DecimalScan::Read;
 }
 
 int CSerialIOPort::GetPortNames(char* buffer, int len, int* count) {

@@ -42,7 +42,7 @@ struct DefaultNamer {
         char name[OBJECT_NAME_SIZE];
         if (IsRotary(surface)) {
             remembered.reset();
-            FormatObjectName(name, NAME_ROTARY, ++counters.rotary);
+            FormatObjectName(name, NAME_ROTARY, counters.Next(counters.rotary, NAME_ROTARY));
         } else {
             const tagSCAN_AREA area =
                 surface.GetAreaParam() != nullptr ? *surface.GetAreaParam() : tagSCAN_AREA{};
@@ -50,14 +50,14 @@ struct DefaultNamer {
                 remembered.reset();
             }
             if (!remembered) {
-                counters.surface = 0;
-                ++counters.plane;
+                counters.surface = NameCounter{};
+                counters.Next(counters.plane, GROUP_PLANE);
             }
-            FormatObjectName(name, NAME_SURFACE, ++counters.surface);
+            FormatObjectName(name, NAME_SURFACE, counters.Next(counters.surface, NAME_SURFACE));
             // A sub-scan's group holds its tree path, which stays.
             if (surface.m_header.nAxisRotReso != 0 && surface.m_pParent == nullptr) {
                 char group[OBJECT_NAME_SIZE];
-                FormatObjectName(group, GROUP_PLANE, counters.plane);
+                FormatObjectName(group, GROUP_PLANE, counters.plane.last);
                 surface.SetGroupName(group);
             }
             remembered = area;
@@ -68,9 +68,9 @@ struct DefaultNamer {
         }
     }
 
-    void NameNumbered(C3DObject& object, const char* prefix, int& counter) {
+    void NameNumbered(C3DObject& object, const char* prefix, NameCounter& counter) {
         char name[OBJECT_NAME_SIZE];
-        FormatObjectName(name, prefix, ++counter);
+        FormatObjectName(name, prefix, counters.Next(counter, prefix));
         object.SetName(name);
     }
 };

@@ -56,18 +56,18 @@ bool PlanScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_PARAM& param,
 }
 
 // The running counter and the group counter of a plan.
-int* RunningCounter(ScanNameCounters& counters, ScanObjectClass cls) {
-    return cls == ScanObjectClass::Rotary ? &counters.rotary : &counters.surface;
+NameCounter& RunningCounter(ScanNameCounters& counters, ScanObjectClass cls) {
+    return cls == ScanObjectClass::Rotary ? counters.rotary : counters.surface;
 }
 
-int* GroupCounter(ScanNameCounters& counters, ScanObjectClass cls) {
+NameCounter& GroupCounter(ScanNameCounters& counters, ScanObjectClass cls) {
     switch (cls) {
     case ScanObjectClass::Line:
-        return &counters.lines;
+        return counters.lines;
     case ScanObjectClass::Point:
-        return &counters.points;
+        return counters.points;
     default:
-        return &counters.plane;
+        return counters.plane;
     }
 }
 
@@ -138,9 +138,13 @@ BOOL C3DObjComplex::MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_P
         return FALSE;
     }
     const int32_t kind = IsEmpty() ? OBJECT_KIND_BASE : OBJECT_KIND_ADDED;
+    // One group number for the whole scan; running names go on from the
+    // highest in use.
     ScanNameCounters counters;
     counters.TakeHighestInUse(*this);
-    ++counters.rotary, ++counters.surface, ++counters.plane, ++counters.lines, ++counters.points;
+    const int group = plan.groupPrefix != nullptr
+                          ? counters.Next(GroupCounter(counters, plan.cls), plan.groupPrefix)
+                          : 0;
     // The areas are walked inside the bytes both the caller and the block's
     // own size word vouch for.
     const int bytes = std::min(nBlockBytes, param.nSize);
@@ -164,11 +168,13 @@ BOOL C3DObjComplex::MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_P
         object->Reset();
         object->m_nKind = kind;
         char text[OBJECT_NAME_SIZE];
-        int* running = RunningCounter(counters, plan.cls);
-        FormatObjectName(text, plan.namePrefix, plan.nameByArea ? i + 1 : (*running)++);
+        FormatObjectName(text, plan.namePrefix,
+                         plan.nameByArea
+                             ? i + 1
+                             : counters.Next(RunningCounter(counters, plan.cls), plan.namePrefix));
         object->SetName(text);
         if (plan.groupPrefix != nullptr) {
-            FormatObjectName(text, plan.groupPrefix, *GroupCounter(counters, plan.cls));
+            FormatObjectName(text, plan.groupPrefix, group);
             object->SetGroupName(text);
         }
         object->SetScanInfo(&mode, &param);

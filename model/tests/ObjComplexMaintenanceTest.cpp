@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -211,6 +212,64 @@ TEST_F(ObjComplexMaintenance, DefaultNamesGroupTableSurfacesOfOneAreaIntoAPlane)
     EXPECT_EQ(names, (std::vector<std::string>{"Surface-1/Plane-1", "Surface-2/Plane-1",
                                                "Surface-3/Plane-1", "Surface-1/Plane-2",
                                                "Rotary-1/", "Line-1/", "Point-1/"}));
+}
+
+TEST_F(ObjComplexMaintenance, DefaultNamesAtTheTopOfIntTakeTheLowestNumbersFree) {
+    struct Named {
+        ScanObjectClass cls;
+        const char* name; // empty: to be named
+        const char* group;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Named> objects;
+        std::vector<std::string> names; // name/group of each object afterwards
+    };
+    const Case cases[] = {
+        {"rotary",
+         {{ScanObjectClass::Rotary, "Rotary-2147483647", ""},
+          {ScanObjectClass::Rotary, "Rotary-1", ""},
+          {ScanObjectClass::Rotary, "Rotary-3", ""},
+          {ScanObjectClass::Rotary, "", ""},
+          {ScanObjectClass::Rotary, "", ""}},
+         {"Rotary-2147483647/", "Rotary-1/", "Rotary-3/", "Rotary-2/", "Rotary-4/"}},
+        {"plane group",
+         {{ScanObjectClass::Plane, "Surface-1", "Plane-2147483647"},
+          {ScanObjectClass::Plane, "", ""}},
+         {"Surface-1/Plane-2147483647", "Surface-1/Plane-1"}},
+        {"lines",
+         {{ScanObjectClass::Line, "Line-1", "Lines-2147483647"}, {ScanObjectClass::Line, "", ""}},
+         {"Line-1/Lines-2147483647", "Line-2/"}},
+        {"points",
+         {{ScanObjectClass::Point, "Point-2147483647", "Points-2147483647"},
+          {ScanObjectClass::Point, "", ""}},
+         {"Point-2147483647/Points-2147483647", "Point-1/"}},
+        {"a number no int holds",
+         {{ScanObjectClass::Rotary, "Rotary-99999999999", ""}, {ScanObjectClass::Rotary, "", ""}},
+         {"Rotary-99999999999/", "Rotary-1/"}},
+    };
+    for (const Case& c : cases) {
+        C3DObjComplex objects;
+        for (const Named& n : c.objects) {
+            C3DObject* object = MakeTestScanObject(n.cls);
+            object->Reset();
+            if (n.cls == ScanObjectClass::Rotary) {
+                object->m_header.nCoordSys[0] = ROTARY;
+            } else if (n.cls == ScanObjectClass::Plane) {
+                object->m_header.nRotateAxis = 1;
+                object->m_header.nAxisRotReso = 4;
+            }
+            object->SetName(n.name);
+            object->SetGroupName(n.group);
+            objects.Add(object);
+        }
+        objects.AssignDefaultNames(TRUE);
+        std::vector<std::string> names;
+        for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+            names.push_back(std::string(objects[i]->GetName()) + "/" + objects[i]->GetGroupName());
+        }
+        EXPECT_EQ(names, c.names) << c.what;
+    }
 }
 
 TEST_F(ObjComplexMaintenance, DefaultNamesKeepTheTreePathsOfSubScans) {

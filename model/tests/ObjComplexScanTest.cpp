@@ -77,6 +77,82 @@ TEST_F(ObjComplexScan, LineScansTakeTheNextLinesGroup) {
     EXPECT_TRUE(complex.HasLineObject(FALSE));
 }
 
+TEST_F(ObjComplexScan, CountersAtTheTopOfIntTakeTheLowestNumbersFree) {
+    struct Existing {
+        ScanObjectClass cls;
+        const char* name;
+        const char* group;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Existing> existing;
+        tagSCANMODEINFO mode;
+        int scanKind;
+        std::vector<std::string> made; // name/group of the scan's objects
+    };
+    const tagSCAN_AREA box = BoxArea(0, 0, 20, 10, 10, 1);
+    const Case cases[] = {
+        {"surfaces",
+         {{ScanObjectClass::Plane, "Surface-2147483647", ""},
+          {ScanObjectClass::Plane, "Surface-1", ""}},
+         ModeRecord(RECTANGULAR, RECTANGULAR),
+         0,
+         {"Surface-2/", "Surface-3/"}},
+        {"rotary scans reaching the top",
+         {{ScanObjectClass::Rotary, "Rotary-2147483646", ""}},
+         ModeRecord(ROTARY, RECTANGULAR),
+         0,
+         {"Rotary-2147483647/", "Rotary-1/"}},
+        {"plane groups",
+         {{ScanObjectClass::Plane, "Surface-1", "Plane-2147483647"}},
+         ModeRecord(RECTANGULAR, RECTANGULAR, 1, 4),
+         0,
+         {"Surface-1/Plane-1", "Surface-2/Plane-1"}},
+        {"lines groups",
+         {{ScanObjectClass::Line, "Line-1", "Lines-2147483647"},
+          {ScanObjectClass::Line, "Line-1", "Lines-1"}},
+         ModeRecord(RECTANGULAR, RECTANGULAR),
+         1,
+         {"Line-1/Lines-2", "Line-2/Lines-2"}},
+        {"points groups",
+         {{ScanObjectClass::Point, "Point-1", "Points-2147483647"}},
+         ModeRecord(RECTANGULAR, RECTANGULAR),
+         2,
+         {"Point-1/Points-1", "Point-2/Points-1"}},
+        {"numbers no int holds are no numbers in use",
+         {{ScanObjectClass::Rotary, "Rotary-99999999999", ""}},
+         ModeRecord(ROTARY, RECTANGULAR),
+         0,
+         {"Rotary-1/", "Rotary-2/"}},
+    };
+    for (const Case& c : cases) {
+        C3DObjComplex target;
+        for (const Existing& e : c.existing) {
+            C3DObject* object = MakeTestScanObject(e.cls);
+            object->Reset();
+            object->SetName(e.name);
+            object->SetGroupName(e.group);
+            target.Add(object);
+        }
+        ScanBlock block(c.scanKind, {box, box});
+        ASSERT_TRUE(target.CreateScanObjects(&c.mode, block.Param())) << c.what;
+        const auto line =
+            c.scanKind == 2 ? std::vector<tagSCAN_POINT>{Pt(0, 0, 10)} : LineAt(0, 20, 10, 0);
+        for (int area = 0; area < 2; ++area) {
+            BOOL done = FALSE;
+            ASSERT_NE(target.AddScanData(line.data(), static_cast<int>(line.size() * 16), &done,
+                                         FALSE, nullptr),
+                      nullptr)
+                << c.what;
+        }
+        target.EndScan(nullptr);
+        std::vector<std::string> made;
+        for (INT_PTR i = static_cast<INT_PTR>(c.existing.size()); i < target.GetSize(); ++i)
+            made.push_back(std::string(target[i]->GetName()) + "/" + target[i]->GetGroupName());
+        EXPECT_EQ(made, c.made) << c.what;
+    }
+}
+
 TEST_F(ObjComplexScan, UnknownCoordinateSystemsOrScanKindsMakeNothing) {
     ScanBlock block(0, {BoxArea(0, 0, 30, 20, 10, 3)});
     const tagSCANMODEINFO both = ModeRecord(ROTARY, ROTARY);

@@ -265,7 +265,8 @@ TEST(SerialIOPortNames, SortedByNumberWithSizeAndCount) {
 }
 
 TEST(SerialIOPortNames, NormalisedDeduplicatedAndOthersDropped) {
-    ListedPorts port({"COM3:", "LPT1", "COM3", "/dev/ttyUSB10", "/dev/ttyUSB2", "COMX", "/dev/"});
+    ListedPorts port({"COM3:", "LPT1", "COM3", "/dev/ttyUSB10", "/dev/ttyUSB2", "COMX", "/dev/",
+                      "COM4294967299", "COM99999999999:"});
     char buffer[64];
     int count = 0;
     int size = port.GetPortNames(buffer, sizeof buffer, &count);

@@ -1,5 +1,7 @@
 #include "platform/core/system/SerialPort.h"
 
+#include "platform/core/strings/DecimalScan.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -89,10 +91,11 @@ CSerialPort::~CSerialPort() {
 std::string CSerialPort::DevicePath(const char* name) {
     if (name == nullptr)
         return std::string();
+    // "COM<n>" alone, with n a number an int holds, stands for the n-th serial port.
+    const char* digits = name + 3;
     int number = 0;
-    char rest = 0;
-    if (std::strncmp(name, "COM", 3) == 0 && std::sscanf(name + 3, "%d%c", &number, &rest) == 1 &&
-        number > 0)
+    if (std::strncmp(name, "COM", 3) == 0 && ScanDecimal(digits, number) == DecimalScan::Read &&
+        *digits == '\0' && number > 0)
         return "/dev/ttyS" + std::to_string(number - 1);
     return name;
 }

@@ -189,6 +189,10 @@ TEST(SerialPort, ComStyleNamesMapToBuiltInPorts) {
     EXPECT_EQ(CSerialPort::DevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
     EXPECT_EQ(CSerialPort::DevicePath("COM0"), "COM0");
     EXPECT_EQ(CSerialPort::DevicePath("COM3:"), "COM3:");
+    // Numbers an int cannot hold name no port: "COM4294967297" is not COM1.
+    EXPECT_EQ(CSerialPort::DevicePath("COM2147483647"), "/dev/ttyS2147483646");
+    EXPECT_EQ(CSerialPort::DevicePath("COM2147483648"), "COM2147483648");
+    EXPECT_EQ(CSerialPort::DevicePath("COM4294967297"), "COM4294967297");
 }
 
 TEST(SerialPortNames, NaturalOrder) {

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""Tests of scripts/fuzz on a made-up build folder (run with --no-build):
+its targets are small stand-ins for libFuzzer programs that crash on any
+input holding the word CRASH. They check that findings kept from earlier
+runs are replayed first and fail the run while they still crash, that a
+long seed that crashes is reported with its finding, that logs of earlier
+runs give no figures, and that a target's dictionaries reach the fuzzer
+joined into one."""
+import os
+import subprocess
+import tempfile
+import textwrap
+import unittest
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
+FUZZ = os.path.join(ROOT, "scripts", "fuzz")
+
+# The options and arguments of libFuzzer that scripts/fuzz uses: inputs given
+# as files run once each; a folder is fuzzed (here: each file run once) or,
+# with -runs=0 -print_coverage=1, run for its coverage. A crash writes the
+# input to the artifact prefix as libFuzzer does and ends with status 1.
+FAKE_TARGET = textwrap.dedent("""\
+    #!/usr/bin/env python3
+    import hashlib, os, sys
+    options = dict(a[1:].split("=", 1) for a in sys.argv[1:] if a.startswith("-"))
+    paths = [a for a in sys.argv[1:] if not a.startswith("-")]
+    inputs = []
+    for path in paths:
+        if os.path.isdir(path):
+            inputs += [os.path.join(path, name) for name in sorted(os.listdir(path))]
+        else:
+            inputs.append(path)
+    if "dict" in options:
+        print("dictionary:", open(options["dict"]).read().replace("\\n", "|"))
+    for path in inputs:
+        data = open(path, "rb").read()
+        if b"CRASH" in data:
+            unit = options.get("artifact_prefix", "./") + "crash-" + hashlib.sha1(data).hexdigest()
+            open(unit, "wb").write(data)
+            print("==1==ERROR: AddressSanitizer: deadly signal")
+            print("Test unit written to " + unit)
+            sys.exit(1)
+    if options.get("print_coverage") == "1":
+        print("COVERED_FUNC: hits: 1 edges: 3/4 Read() " + os.environ["FAKE_READER"] + ":1")
+    if options.get("print_final_stats") == "1":
+        print("stat::number_of_executed_units: %d" % (100 + len(inputs)))
+    """)
+
+
+class FuzzScript(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.build = os.path.join(self.folder.name, "build")
+        self.seeds = os.path.join(self.folder.name, "seeds")
+        self.reader = os.path.join(self.folder.name, "reader.cpp")
+        os.makedirs(os.path.join(self.build, "bin"))
+        os.makedirs(self.seeds)
+        open(self.reader, "w").close()
+        self.lines = []
+
+    def add_target(self, name, seeds, extra=""):
+        """A target whose seeds (file name -> bytes) lie in a folder of their own."""
+        folder = os.path.join(self.seeds, name)
+        os.makedirs(folder)
+        for file, data in seeds.items():
+            with open(os.path.join(folder, file), "wb") as out:
+                out.write(data)
+        program = os.path.join(self.build, "bin", name)
+        with open(program, "w") as out:
+            out.write(FAKE_TARGET)
+        os.chmod(program, 0o755)
+        self.lines.append(f"{name} {folder} reader:{self.reader} {extra}".strip())
+
+    def findings(self, target):
+        folder = os.path.join(self.build, "findings", target)
+        os.makedirs(folder, exist_ok=True)
+        return folder
+
+    def run_fuzz(self):
+        with open(os.path.join(self.build, "fuzz-targets.txt"), "w") as out:
+            out.write("\n".join(self.lines) + "\n")
+        env = dict(os.environ, SKAVO_FUZZ_BUILD_DIR=self.build, SKAVO_FUZZ_JOBS="2",
+                   SKAVO_FUZZ_MAX_LEN="16", FAKE_READER=self.reader)
+        result = subprocess.run([FUZZ, "--no-build", "1"], capture_output=True, text=True,
+                                env=env, check=False)
+        return result.returncode, result.stdout + result.stderr
+
+    def log(self, target, kind=""):
+        with open(os.path.join(self.build, "logs", target + kind + ".log")) as file:
+            return file.read()
+
+    def test_a_finding_that_still_crashes_fails_its_target_before_fuzzing(self):
+        self.add_target("fuzz_a", {"seed": b"fine"})
+        self.add_target("fuzz_b", {"seed": b"fine"})
+        still = os.path.join(self.findings("fuzz_a"), "crash-1")
+        with open(still, "wb") as out:
+            out.write(b"CRASH")
+        fixed = os.path.join(self.findings("fuzz_b"), "crash-2")
+        with open(fixed, "wb") as out:
+            out.write(b"fixed now")
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        self.assertIn("FAILED: fuzz_a", output)
+        self.assertIn("crashes on " + still, output)
+        self.assertNotIn("FAILED: fuzz_b", output)
+        self.assertFalse(os.path.exists(os.path.join(self.build, "logs", "fuzz_a.log")),
+                         "a target with a crashing finding is not fuzzed")
+        self.assertIn("stat::number_of_executed_units", self.log("fuzz_b"))
+        # The fixed finding stays and joins the corpus.
+        self.assertTrue(os.path.exists(fixed))
+        self.assertTrue(os.path.exists(os.path.join(self.build, "corpus", "fuzz_b", "crash-2")))
+        self.assertIn("fuzz_b: 102 inputs", output)
+        self.assertIn("findings 1", output)
+
+    def test_fixed_findings_pass_the_run(self):
+        self.add_target("fuzz_a", {"seed": b"fine"})
+        with open(os.path.join(self.findings("fuzz_a"), "crash-1"), "wb") as out:
+            out.write(b"fixed")
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 0, output)
+        self.assertIn("reader.cpp: 3/4 edges", output)
+        self.assertIn("No target failed.", output)
+
+    def test_a_long_seed_that_crashes_is_reported_with_its_finding(self):
+        self.add_target("fuzz_a", {"short": b"fine", "long": b"a seed longer than 16 CRASH"})
+        # Logs of an earlier run that went well.
+        logs = os.path.join(self.build, "logs")
+        os.makedirs(logs)
+        with open(os.path.join(logs, "fuzz_a.log"), "w") as out:
+            out.write("stat::number_of_executed_units: 987654\n")
+        with open(os.path.join(logs, "fuzz_a.status"), "w") as out:
+            out.write("0\n")
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        self.assertIn("FAILED: fuzz_a", output)
+        findings = os.listdir(self.findings("fuzz_a"))
+        self.assertEqual(len(findings), 1, findings)
+        self.assertIn("crashes on " + os.path.join(self.build, "findings", "fuzz_a", findings[0]),
+                      output)
+        self.assertNotIn("987654", output)
+        self.assertIn("fuzz_a: ? inputs", output)
+
+    def test_dictionaries_reach_the_fuzzer_joined(self):
+        first = os.path.join(self.folder.name, "keys.dict")
+        second = os.path.join(self.folder.name, "numbers.dict")
+        with open(first, "w") as out:
+            out.write('"Key="\n')
+        with open(second, "w") as out:
+            out.write('"2147483647"\n')
+        self.add_target("fuzz_a", {"seed": b"fine"}, f"dict:{first} dict:{second}")
+        self.add_target("fuzz_b", {"seed": b"fine"})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 0, output)
+        self.assertIn('dictionary: "Key="|"2147483647"|', self.log("fuzz_a"))
+        self.assertNotIn("dictionary", self.log("fuzz_b"))
+
+
+if __name__ == "__main__":
+    unittest.main()
