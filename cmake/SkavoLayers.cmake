@@ -1,7 +1,8 @@
 # Describes every target of the build for scripts/check-layers: at the end of
 # the configuration, <build>/layers.json lists each target's type, source
-# folder, sources, the folders whose headers it owns and its links (all of
-# them, and those that are part of its interface). The check compares every
+# folder, sources, the folders whose headers it owns, the include folders of
+# generated headers it gives and its links (all of them, and those that are
+# part of its interface). The check compares every
 # include of a target's files (quoted or in angle brackets) with the headers
 # of the targets it links and each library's links with the floors of
 # scripts/layers.txt.
@@ -11,6 +12,14 @@
 # extra folders); other targets own the headers beside their sources.
 function(skavo_layer_dirs target)
   set_property(TARGET ${target} APPEND PROPERTY SKAVO_LAYER_DIRS ${ARGN})
+endfunction()
+
+# skavo_layer_includes(<target> <dirs...>)
+# Include folders of generated headers that <target> gives the targets
+# linking it (the string-id headers): the check looks for included headers
+# there as well as in the source tree.
+function(skavo_layer_includes target)
+  set_property(TARGET ${target} APPEND PROPERTY SKAVO_LAYER_INCLUDES ${ARGN})
 endfunction()
 
 function(_skavo_json_list out)
@@ -59,7 +68,8 @@ function(_skavo_write_layers)
     endif()
     get_target_property(interface ${target} INTERFACE_LINK_LIBRARIES)
     get_target_property(dirs ${target} SKAVO_LAYER_DIRS)
-    foreach(var links interface dirs)
+    get_target_property(includes ${target} SKAVO_LAYER_INCLUDES)
+    foreach(var links interface dirs includes)
       if(NOT ${var})
         set(${var})
       endif()
@@ -68,7 +78,8 @@ function(_skavo_write_layers)
     _skavo_json_list(links_json ${links})
     _skavo_json_list(interface_json ${interface})
     _skavo_json_list(dirs_json ${dirs})
-    list(APPEND entries "  \"${target}\": {\"type\": \"${type}\", \"source_dir\": \"${source_dir}\",\n    \"dirs\": ${dirs_json},\n    \"links\": ${links_json},\n    \"interface\": ${interface_json},\n    \"sources\": ${sources_json}}")
+    _skavo_json_list(includes_json ${includes})
+    list(APPEND entries "  \"${target}\": {\"type\": \"${type}\", \"source_dir\": \"${source_dir}\",\n    \"dirs\": ${dirs_json},\n    \"includes\": ${includes_json},\n    \"links\": ${links_json},\n    \"interface\": ${interface_json},\n    \"sources\": ${sources_json}}")
   endforeach()
   list(JOIN entries ",\n" body)
   set(json ${CMAKE_BINARY_DIR}/layers.json)

@@ -9,8 +9,14 @@
 # The headers are written when the build is configured; the tables are
 # configure dependencies of their modules (skavo_module_resources), so a
 # changed table writes them again.
+#
+# Each header lies in a folder of its own, <build>/stringids/<target>/
+# stringids/, that only the targets linking <target> include: code of one
+# module cannot include another module's ids (a driver showing a text of the
+# program's table by its number), and scripts/check-layers refuses such an
+# include as it does any header of a target not linked.
 
-set(SKAVO_STRING_IDS_DIR ${CMAKE_BINARY_DIR}/generated)
+set(SKAVO_STRING_IDS_DIR ${CMAKE_BINARY_DIR}/stringids)
 
 # _skavo_read_string_names(<module dir> <ids var> <names var>)
 # The named ids of the module's English table, in file and line order.
@@ -41,15 +47,20 @@ function(_skavo_read_string_names dir ids_var names_var)
 endfunction()
 
 # _skavo_write_string_header(<target> <header> <text>)
-# Writes the header (only when it changed) and makes <target> the interface
-# library that gives its include folder.
+# Writes the header (only when it changed) into the target's own folder and
+# makes <target> the interface library that gives that folder, and only it,
+# as include folder; the header's folder belongs to <target> for the layer
+# check.
 function(_skavo_write_string_header target header text)
-  set(path ${SKAVO_STRING_IDS_DIR}/stringids/${header}.h)
+  set(include_dir ${SKAVO_STRING_IDS_DIR}/${target})
+  set(path ${include_dir}/stringids/${header}.h)
   file(WRITE ${path}.new "${text}")
   file(COPY_FILE ${path}.new ${path} ONLY_IF_DIFFERENT)
   file(REMOVE ${path}.new)
   add_library(${target} INTERFACE)
-  target_include_directories(${target} INTERFACE ${SKAVO_STRING_IDS_DIR})
+  target_include_directories(${target} INTERFACE ${include_dir})
+  skavo_layer_dirs(${target} ${include_dir}/stringids)
+  skavo_layer_includes(${target} ${include_dir})
 endfunction()
 
 # skavo_common_string_ids(<target> <header> <module dirs...>)

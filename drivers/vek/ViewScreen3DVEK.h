@@ -8,8 +8,8 @@
 // derive from it.
 #pragma once
 
-#include "drivers/framework/view/RulerTicks.h"
 #include "drivers/framework/view/ViewScreen3D.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 #include "platform/ui/gdi/GdiObjects.h"
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <string>
 
 class CAreaObject3DVEK;
-class CXorTextLayer;
+class CRulerLabels;
 
 class CViewScreen3DVEK : public CViewScreen3D {
 public:
@@ -66,7 +66,8 @@ public:
     static double InchesPerStepValue(BOOL metric);
 
     // The rulers of the two views, drawn with XOR: drawing one twice
-    // leaves the picture as it was.
+    // leaves the picture as it was. Every label lies whole inside the view,
+    // clear of the ruler (GetRulerLayout tells what was drawn).
     void DrawXRuler(CDC* dc);
     void DrawZRuler(CDC* dc);
     void DrawAxisLine(CDC* dc);
@@ -86,20 +87,16 @@ protected:
     // another (the projection is orthographic, so it is the same anywhere).
     void PixelDelta(const float from[3], const float to[3], double delta[2]) const;
 
-    // Draws a ruler's label, its top left corner at (x, y), into the label
-    // layer; the tests read the labels' texts here.
-    virtual void DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
-                                const std::string& text);
-
     float m_fTableAngle = 0.0f;
     CFont m_RulerFont;
 
 private:
     // The ticks of a ruler over steps first to last of an axis of the given
     // resolution: the step is chosen by pixels(inches), the tick of a step
-    // count lies at model(steps); tick() draws one tick and its label (the
-    // running value, from startValue on). A ruler along the screen's x only
-    // (alongX) is not narrowed by its points' y.
+    // count lies at model(steps); tick() draws one tick and adds its label
+    // (the running value, from startValue on) to the labels, which are drawn
+    // after the last tick. A ruler along the screen's x only (alongX) is not
+    // narrowed by its points' y.
     struct RulerSpec {
         int resolution;
         int64_t first;
@@ -108,11 +105,9 @@ private:
         bool alongX;
         std::function<void(int64_t steps, float out[3])> model;
         std::function<double(double inches)> pixels;
-        std::function<void(CXorTextLayer& labels, POINT tick, int64_t steps,
-                           const std::string& text)>
-            tick;
+        std::function<void(POINT tick, int64_t steps, const std::string& text)> tick;
     };
-    void DrawRulerTicks(CDC* dc, const RulerSpec& spec);
+    void DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec);
 };
 
 template <class Pixels> int CViewScreen3DVEK::RulerStep(BOOL metric, Pixels pixels) {

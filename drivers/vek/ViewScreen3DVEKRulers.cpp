@@ -1,10 +1,11 @@
 // The rulers of the family-VEK 3D preview: X along the hard clip in the
 // front view, measured from its left end; Z from the axis out to the hard
 // clip's outer radius in the top view, in absolute heights. Lines and ticks
-// are drawn with an XOR pen and the labels through an XOR text layer.
+// are drawn with an XOR pen and the labels through an XOR text layer, each
+// label whole inside the view and clear of the ruler (CRulerLabels).
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
-#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/framework/view/rulers/RulerLabels.h"
 #include "drivers/vek/ViewScreen3DVEK.h"
 #include "platform/geometry/3DTransform.h"
 #include "platform/geometry/Matrix4.h"
@@ -12,7 +13,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -20,20 +20,14 @@ namespace {
 constexpr double kInchesPerMillimetre = 0.03937008;
 constexpr double kInchesPerTenth = 0.1;
 constexpr double kMillimetresPerInch = 25.4;
-// Ticks are looked for this far outside the view, so that a label whose
-// tick lies just outside still shows its part inside.
+// Ticks are looked for this far outside the view, so that the ruler's line
+// is ticked up to the view's edges.
 constexpr int kTickMargin = 60;
 constexpr int kTickLength = 5;
 constexpr int kXLabelGap = 2;
 constexpr int kZLabelGap = 3;
 // A tick direction shorter than this has no direction.
 constexpr double kLeastDirection = 2e-5;
-
-std::string FormatValue(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 int64_t TickCount(int64_t first, int64_t last, int64_t spacing) {
     return last >= first ? (last - first) / spacing + 1 : 0;
@@ -45,12 +39,7 @@ double CViewScreen3DVEK::InchesPerStepValue(BOOL metric) {
     return metric ? kInchesPerMillimetre : kInchesPerTenth;
 }
 
-void CViewScreen3DVEK::DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
-                                      const std::string& text) {
-    labels.Label(dc, x, y, text);
-}
-
-void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, const RulerSpec& spec) {
+void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec) {
     const int value = RulerStep(m_bMetric, spec.pixels);
     if (value == 0) {
         return;
@@ -67,18 +56,15 @@ void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, const RulerSpec& spec) {
     const TickRange ticks =
         VisibleTicks(p0.x, spec.alongX ? bounds.top : p0.y, delta[0], spec.alongX ? 0.0 : delta[1],
                      bounds, kTickMargin, TickCount(spec.first, spec.last, spacing));
-    CXorTextLayer labels;
-    if (!labels.Create(dc, bounds.Width(), bounds.Height(), &m_RulerFont, RULER_COLOUR)) {
-        return;
-    }
     const double valueStep = m_bMetric ? value : value * kInchesPerTenth;
     for (int64_t i = ticks.first; i <= ticks.last; ++i) {
         const int64_t steps = spec.first + i * spacing;
         float p[3];
         spec.model(steps, p);
-        spec.tick(labels, ProjectModel(p), steps,
-                  FormatValue(spec.startValue + static_cast<double>(i) * valueStep));
+        spec.tick(ProjectModel(p), steps,
+                  RulerValueText(spec.startValue + static_cast<double>(i) * valueStep));
     }
+    labels.DrawLabels(dc);
 }
 
 void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
@@ -92,33 +78,36 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
     };
     const int64_t x1 = m_pModeInfo->HardClip[0];
     const int64_t x2 = m_pModeInfo->HardClip[3];
-    const int base = m_rcView.Height() - X_RULER_BOTTOM;
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
+    labels.Create(dc, &m_RulerFont, RULER_COLOUR);
+    // The baseline lies X_RULER_BOTTOM above the bottom, or higher when the
+    // labels under it need more room.
+    const int below = labels.Measure("0").cy + kXLabelGap;
+    const int base = m_rcView.Height() - std::max(X_RULER_BOTTOM, below);
     CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     model(x1, a);
     model(x2, b);
-    dc->MoveTo(ProjectModel(a).x, base);
-    dc->LineTo(ProjectModel(b).x + 1, base);
+    labels.Line(dc, POINT{ProjectModel(a).x, base}, POINT{ProjectModel(b).x + 1, base});
 
     const float zero[3] = {0, 0, 0};
     const POINT origin = ProjectModel(zero);
-    RulerSpec spec{resX,
-                   x1,
-                   x2,
-                   0.0,
-                   true,
-                   model,
-                   [&](double inches) {
-                       const float p[3] = {static_cast<float>(inches), 0, 0};
-                       return static_cast<double>(std::abs(ProjectModel(p).x - origin.x));
-                   },
-                   [&](CXorTextLayer& labels, POINT tick, int64_t, const std::string& text) {
-                       dc->MoveTo(tick.x, base - 1);
-                       dc->LineTo(tick.x, base - 1 - kTickLength);
-                       const CSize size = labels.Measure(text);
-                       DrawRulerLabel(labels, dc, tick.x - size.cx / 2, base + kXLabelGap, text);
-                   }};
-    DrawRulerTicks(dc, spec);
+    RulerSpec spec{
+        resX,
+        x1,
+        x2,
+        0.0,
+        true,
+        model,
+        [&](double inches) {
+            const float p[3] = {static_cast<float>(inches), 0, 0};
+            return static_cast<double>(std::abs(ProjectModel(p).x - origin.x));
+        },
+        [&](POINT tick, int64_t, const std::string& text) {
+            labels.Line(dc, POINT{tick.x, base - 1}, POINT{tick.x, base - 1 - kTickLength});
+            labels.Add(text, POINT{tick.x, base}, {{POINT{tick.x, base + kXLabelGap}, 0.0, 1.0}});
+        }};
+    DrawRulerTicks(dc, labels, spec);
 }
 
 void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
@@ -135,54 +124,59 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
     };
     const int64_t z1 = m_pModeInfo->HardClip[2];
     const int64_t z2 = m_pModeInfo->HardClip[5];
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
+    labels.Create(dc, &m_RulerFont, RULER_COLOUR);
     CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     turned(0, z1, a);
     turned(0, z2, b);
     const POINT end = ProjectModel(b);
-    dc->MoveTo(ProjectModel(a));
-    dc->LineTo(end.x + 1, end.y + 1);
+    labels.Line(dc, ProjectModel(a), POINT{end.x + 1, end.y + 1});
 
     const float zero[3] = {0, 0, 0};
     const POINT origin = ProjectModel(zero);
     const double start = m_bMetric ? static_cast<double>(z1) * kMillimetresPerInch / resZ
                                    : static_cast<double>(z1) / resZ;
-    RulerSpec spec{
-        resZ,
-        z1,
-        z2,
-        start,
-        false,
-        [&](int64_t z, float out[3]) { turned(0, z, out); },
-        [&](double inches) {
-            const float p[3] = {0, 0, static_cast<float>(inches)};
-            const POINT q = ProjectModel(p);
-            return std::hypot(static_cast<double>(q.x - origin.x),
-                              static_cast<double>(q.y - origin.y));
-        },
-        [&](CXorTextLayer& labels, POINT at, int64_t z, const std::string& text) {
-            // The tick points along the turned Y axis at its height.
-            float across[3];
-            turned(1, z, across);
-            const POINT pb = ProjectModel(across);
-            const double dx = pb.x - at.x;
-            const double dy = pb.y - at.y;
-            const double length = std::hypot(dx, dy);
-            POINT tipEnd = at;
-            if (length > kLeastDirection) {
-                auto along = [&](double pixels) {
-                    return POINT{at.x + static_cast<LONG>(std::lround(dx / length * pixels)),
-                                 at.y + static_cast<LONG>(std::lround(dy / length * pixels))};
-                };
-                tipEnd = along(1 + kTickLength);
-                dc->MoveTo(along(1));
-                dc->LineTo(tipEnd);
-            } else {
-                dc->MoveTo(at);
-                dc->LineTo(at.x + 1, at.y);
-            }
-            const CSize size = labels.Measure(text);
-            DrawRulerLabel(labels, dc, tipEnd.x + kZLabelGap, tipEnd.y - size.cy / 2, text);
-        }};
-    DrawRulerTicks(dc, spec);
+    RulerSpec spec{resZ,
+                   z1,
+                   z2,
+                   start,
+                   false,
+                   [&](int64_t z, float out[3]) { turned(0, z, out); },
+                   [&](double inches) {
+                       const float p[3] = {0, 0, static_cast<float>(inches)};
+                       const POINT q = ProjectModel(p);
+                       return std::hypot(static_cast<double>(q.x - origin.x),
+                                         static_cast<double>(q.y - origin.y));
+                   },
+                   [&](POINT at, int64_t z, const std::string& text) {
+                       // The tick points along the turned Y axis at its height; the
+                       // label lies beyond it, or else on the ruler's other side.
+                       float across[3];
+                       turned(1, z, across);
+                       const POINT pb = ProjectModel(across);
+                       double dx = pb.x - at.x;
+                       double dy = pb.y - at.y;
+                       const double length = std::hypot(dx, dy);
+                       auto along = [&](double pixels) {
+                           return POINT{at.x + static_cast<LONG>(std::lround(dx * pixels)),
+                                        at.y + static_cast<LONG>(std::lround(dy * pixels))};
+                       };
+                       POINT tipEnd = at;
+                       if (length > kLeastDirection) {
+                           dx /= length;
+                           dy /= length;
+                           tipEnd = along(1 + kTickLength);
+                           labels.Line(dc, along(1), tipEnd);
+                       } else {
+                           dx = 1.0;
+                           dy = 0.0;
+                           labels.Line(dc, at, POINT{at.x + 1, at.y});
+                       }
+                       const POINT beyond{
+                           tipEnd.x + static_cast<LONG>(std::lround(dx * kZLabelGap)),
+                           tipEnd.y + static_cast<LONG>(std::lround(dy * kZLabelGap))};
+                       labels.Add(text, at, {{beyond, dx, dy}, {along(-kZLabelGap), -dx, -dy}});
+                   }};
+    DrawRulerTicks(dc, labels, spec);
 }

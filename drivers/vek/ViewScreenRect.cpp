@@ -4,8 +4,8 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/framework/ScanParamUIBase.h"
-#include "drivers/framework/view/RulerTicks.h"
-#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/framework/view/rulers/RulerLabels.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 #include "drivers/vek/AreaObjectRect.h"
 #include "drivers/vek/VEKDrv.h"
 #include "platform/core/Exceptions.h"
@@ -19,25 +19,28 @@
 #include <climits>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <new>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr COLORREF kTableColour = RGB(128, 128, 255);
 constexpr COLORREF kRulerColour = RGB(128, 128, 128);
 constexpr double kInchPerMm = 0.03937007874015748;
-// Rulers: the baselines' places, the labels' right edge on the left ruler
-// and the shortest tick step.
+// Rulers: the least room below the X baseline and left of the Y line, the
+// pixels between a label and its line (the X labels' tops just below the
+// baseline, the Y labels' right edges 2 pixels left of the line), and the
+// shortest tick step.
 constexpr int kRulerXBase = 15; // pixels above the view's bottom
 constexpr int kRulerYBase = 20;
-constexpr int kRulerLabelRight = 18;
+constexpr int kRulerXLabelGap = 1;
+constexpr int kRulerYLabelGap = 2;
 constexpr double kLeastTickPixels = 20;
 constexpr int kTickLength = 5;
-// Grid lines and ticks are looked for this far outside the view, so that a
-// label whose tick lies just outside shows its part inside.
+// Grid lines and ticks are looked for this far outside the view, so that
+// they reach the view's edges.
 constexpr int kTickMargin = 40;
 
 constexpr int kMillimetreSteps[] = {1, 5, 10, 25, 50, 100, 250, 500};
@@ -225,14 +228,13 @@ void CViewScreenRect::ForEachVisibleStep(int from, int to, int step, bool alongX
 void CViewScreenRect::DrawRulers(CDC* dc) {
     const int height = m_rcView.Height();
     const int* clip = m_pModeInfo->HardClip;
-    const int baseY = height - kRulerXBase;
-    CPen pen(PS_SOLID, 0, kRulerColour);
-    CPen* oldPen = dc->SelectObject(&pen);
-    const int oldRop = dc->SetROP2(R2_XORPEN);
-    dc->MoveTo(MapToPixelX(m_Map, clip[0]), baseY);
-    dc->LineTo(MapToPixelX(m_Map, clip[3]) + 1, baseY);
-    dc->MoveTo(kRulerYBase, MapToPixelY(m_Map, clip[4]));
-    dc->LineTo(kRulerYBase, MapToPixelY(m_Map, clip[1]) + 1);
+    if (!m_RulerFont.m_bCreated) {
+        // Smaller on a screen of more than 96 pixels an inch.
+        m_RulerFont.CreateFont(dc->GetDeviceCaps(LOGPIXELSX) > 96 ? -10 : -12, 0, 0, 0, FW_NORMAL,
+                               0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    }
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), height);
+    labels.Create(dc, &m_RulerFont, kRulerColour);
 
     // The first step that is longer on the screen than the shortest tick
     // step; labels count millimetres or inches from the hard clip's corner.
@@ -242,42 +244,54 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     const int value = PickRulerStep(table, kLeastTickPixels, [&](double inches) {
         return inches * m_pModeInfo->Resolution[0] / m_Map.dScaleX;
     });
-    if (!m_RulerFont.m_bCreated) {
-        // Smaller on a screen of more than 96 pixels an inch.
-        m_RulerFont.CreateFont(dc->GetDeviceCaps(LOGPIXELSX) > 96 ? -10 : -12, 0, 0, 0, FW_NORMAL,
-                               0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
+    const double inches = value * table.inchesPerValue;
+    const double labelStep = m_bMetric ? value : value * 0.1;
+    struct Tick {
+        int pixel;
+        std::string text;
+    };
+    // The visible ticks of an axis with their labels; none without a step.
+    auto ticksOf = [&](int from, int to, int resolution, bool alongX) {
+        std::vector<Tick> ticks;
+        if (value != 0) {
+            const int step = std::max(RoundHalfAway(inches * resolution), 1);
+            ForEachVisibleStep(from, to, step, alongX, [&](int v, int64_t index) {
+                ticks.push_back({alongX ? MapToPixelX(m_Map, v) : MapToPixelY(m_Map, v),
+                                 RulerValueText(static_cast<double>(index) * labelStep)});
+            });
+        }
+        return ticks;
+    };
+    const std::vector<Tick> xTicks = ticksOf(clip[0], clip[3], m_pModeInfo->Resolution[0], true);
+    const std::vector<Tick> yTicks = ticksOf(clip[1], clip[4], m_pModeInfo->Resolution[1], false);
+    // The X baseline kRulerXBase above the bottom, or higher when the labels
+    // under it need more room; the Y line kRulerYBase from the left, or
+    // further right when its widest label needs more room on its left.
+    const int baseY =
+        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + kRulerXLabelGap);
+    int lineX = kRulerYBase;
+    for (const Tick& tick : yTicks) {
+        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + kRulerYLabelGap);
     }
-    CXorTextLayer labels;
-    if (value != 0 && labels.Create(dc, m_rcView.Width(), height, &m_RulerFont, kRulerColour)) {
-        const double inches = value * table.inchesPerValue;
-        const double labelStep = m_bMetric ? value : value * 0.1;
-        auto text = [&](int64_t index) {
-            char label[32];
-            std::snprintf(label, sizeof label, "%g", static_cast<double>(index) * labelStep);
-            return std::string(label);
-        };
-        const int tickX = std::max(RoundHalfAway(inches * m_pModeInfo->Resolution[0]), 1);
-        ForEachVisibleStep(clip[0], clip[3], tickX, true, [&](int x, int64_t index) {
-            const int px = MapToPixelX(m_Map, x);
-            dc->MoveTo(px, baseY - 1);
-            dc->LineTo(px, baseY - 1 - kTickLength);
-            const std::string label = text(index);
-            labels.Label(dc, px - labels.Measure(label).cx / 2, baseY, label);
-        });
-        // Labels right-aligned at x = 18; one wider than that starts at the
-        // view's left edge instead of being cut there (the font here is wider
-        // than the narrow screen font the rulers were laid out for).
-        const int tickY = std::max(RoundHalfAway(inches * m_pModeInfo->Resolution[1]), 1);
-        ForEachVisibleStep(clip[1], clip[4], tickY, false, [&](int y, int64_t index) {
-            const int py = MapToPixelY(m_Map, y);
-            dc->MoveTo(kRulerYBase + 1, py);
-            dc->LineTo(kRulerYBase + 1 + kTickLength, py);
-            const std::string label = text(index);
-            const CSize size = labels.Measure(label);
-            labels.Label(dc, std::max(kRulerLabelRight - static_cast<int>(size.cx), 0),
-                         py - size.cy / 2, label);
-        });
+
+    CPen pen(PS_SOLID, 0, kRulerColour);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int oldRop = dc->SetROP2(R2_XORPEN);
+    labels.Line(dc, POINT{MapToPixelX(m_Map, clip[0]), baseY},
+                POINT{MapToPixelX(m_Map, clip[3]) + 1, baseY});
+    labels.Line(dc, POINT{lineX, MapToPixelY(m_Map, clip[4])},
+                POINT{lineX, MapToPixelY(m_Map, clip[1]) + 1});
+    for (const Tick& tick : xTicks) {
+        labels.Line(dc, POINT{tick.pixel, baseY - 1}, POINT{tick.pixel, baseY - 1 - kTickLength});
+        labels.Add(tick.text, POINT{tick.pixel, baseY},
+                   {{POINT{tick.pixel, baseY + kRulerXLabelGap}, 0.0, 1.0}});
     }
+    for (const Tick& tick : yTicks) {
+        labels.Line(dc, POINT{lineX + 1, tick.pixel}, POINT{lineX + 1 + kTickLength, tick.pixel});
+        labels.Add(tick.text, POINT{lineX, tick.pixel},
+                   {{POINT{lineX - kRulerYLabelGap, tick.pixel}, -1.0, 0.0}});
+    }
+    labels.DrawLabels(dc);
     dc->SetROP2(oldRop);
     dc->SelectObject(oldPen);
 }

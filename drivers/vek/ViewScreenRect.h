@@ -78,6 +78,10 @@ public:
     const RECT& GetTableRect() const { return m_rcTable; }
     CZUpperMark* GetZMark() const { return m_pZMark.get(); }
     CAreaObjectRect* RectArea(int index) const;
+    // The rulers along the bottom and the left edge, drawn with XOR; every
+    // label lies whole inside the view, clear of the rulers
+    // (GetRulerLayout tells what was drawn).
+    void DrawRulers(CDC* dc);
 
 private:
     BOOL IsZUpperOn() const;
@@ -88,7 +92,6 @@ private:
     // cuts the zoom the origin follows the zoom actually made.
     void ZoomAbout(POINT about, double factor, double pixelFactor);
     void ZoomToBand(const CRect& band);
-    void DrawRulers(CDC* dc);
     // Calls visit(value, index) for the values from, from + step, ... up to
     // to whose pixel (along x, or y) lies in or near the view.
     template <class Visit>
@@ -103,5 +106,8 @@ private:
     POINT m_ptDragStart = {0, 0};
     BOOL m_bDragging = 0;
     std::unique_ptr<CZUpperMark> m_pZMark;
+
+protected:
+    // The labels' font, made at the first drawing of the rulers.
     CFont m_RulerFont;
 };

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-layers on small made-up trees: a header included
 across targets with and without a link (quoted, in angle brackets, through a
-macro), support headers of tests/ folders, libraries on no floor and links to
-floors a floor may not use."""
+macro), generated string-id headers of another module, support headers of
+tests/ folders, libraries on no floor and links to floors a floor may not
+use."""
 import json
 import os
 import subprocess
@@ -16,6 +17,8 @@ FLOORS = """\
 low  |     | lib_low
 high | low | lib_high lib_other
 side |     | lib_side
+app    | low | lib_app ids_app
+driver | low | lib_driver ids_driver
 """
 
 
@@ -48,6 +51,16 @@ class Tree:
                               "dirs": [os.path.join(self.root, folder)],
                               "links": list(links), "interface": list(public),
                               "sources": sources}
+
+    def string_ids(self, name, header):
+        """An interface library giving a generated header stringids/<header>
+        from an include folder of its own in the build folder."""
+        include = os.path.join(self.build, "stringids", name)
+        self.write(os.path.join(include, "stringids", header), "#pragma once\n")
+        self.targets[name] = {"type": "INTERFACE_LIBRARY", "source_dir": self.root,
+                              "dirs": [os.path.join(include, "stringids")],
+                              "includes": [include], "links": [], "interface": [],
+                              "sources": []}
 
     def program(self, name, folder, links=(), files=None):
         self.library(name, folder, links, (), files)
@@ -84,6 +97,31 @@ class CheckLayersTest(unittest.TestCase):
                     if expected:
                         self.assertEqual(lines, ["high/High.h: includes low/Low.h of lib_low, "
                                                  "which lib_high does not link"])
+
+    def test_a_driver_including_the_programs_string_ids_is_refused(self):
+        # Each module's generated ids lie in an include folder of their own;
+        # the check finds them there and holds them to the links as any
+        # header of the tree.
+        self.tree.string_ids("ids_app", "AppStringIds.h")
+        self.tree.string_ids("ids_driver", "DriverStringIds.h")
+        self.tree.library("lib_app", "app", links=["ids_app"],
+                          files={"app.cpp": '#include "stringids/AppStringIds.h"\n'})
+        cases = (
+            ('#include "stringids/DriverStringIds.h"\n', []),
+            ('#include "stringids/AppStringIds.h"\n',
+             ["driver/driver.cpp: includes stringids/AppStringIds.h of ids_app, "
+              "which lib_driver does not link"]),
+            ("#include <stringids/AppStringIds.h>\n",
+             ["driver/driver.cpp: includes stringids/AppStringIds.h of ids_app, "
+              "which lib_driver does not link"]),
+        )
+        for text, expected in cases:
+            with self.subTest(text=text):
+                self.tree.library("lib_driver", "driver", links=["ids_driver"],
+                                  files={"driver.cpp": text})
+                code, lines = self.tree.check()
+                self.assertEqual(lines, expected)
+                self.assertEqual(code, 1 if expected else 0)
 
     def test_system_headers_in_angle_brackets_pass(self):
         self.tree.library("lib_high", "high",

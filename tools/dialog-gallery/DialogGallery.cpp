@@ -65,6 +65,11 @@ GalleryPicture RenderGalleryPicture(const GalleryDialog& dialog, const std::stri
         } else {
             window.ShowWindow(SW_SHOW);
             picture.caption = window.GetWindowText();
+            for (size_t i = 0; i < window.GetDialogTemplate()->controls.size(); ++i) {
+                if (const CWnd* control = window.GetTemplateControl(i)) {
+                    picture.texts.push_back(control->GetWindowText());
+                }
+            }
             for (const DialogLayoutProblem& problem : CheckDialogLayout(window)) {
                 picture.problems.push_back(
                     DescribeLayoutProblem(*window.GetDialogTemplate(), problem));

@@ -19,6 +19,7 @@ struct GalleryDialog {
 struct GalleryPicture {
     std::string language;
     std::string caption;               // the dialog's title in that language
+    std::vector<std::string> texts;    // the texts of its controls, hidden ones too
     std::string image;                 // file name of the picture, empty when none was made
     std::vector<std::string> problems; // what the layout check found
     std::string error;                 // why the dialog could not be built or saved

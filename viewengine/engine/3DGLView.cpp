@@ -19,6 +19,7 @@
 
 #include <GL/gl.h>
 
+#include <cassert>
 #include <optional>
 
 namespace {
@@ -416,9 +417,10 @@ void C3DGLView::OnMouseMove(UINT, CPoint point) {
     m_bMouseLeft = FALSE;
     if (!m_bLeaveTimer) {
         m_bLeaveTimer = TRUE; // a failed timer is not tried again
-        if (SetTimer(MOUSE_LEAVE_TIMER, MOUSE_LEAVE_PERIOD_MS, MouseLeaveTimerProc) == 0) {
-            MessageBox(GetSafeHwnd(), "TrackMouseEvent Failed", "Mouse Leave", MB_OK);
-        }
+        // A window that receives mouse moves can always have a timer.
+        [[maybe_unused]] const UINT_PTR timer =
+            SetTimer(MOUSE_LEAVE_TIMER, MOUSE_LEAVE_PERIOD_MS, MouseLeaveTimerProc);
+        assert(timer != 0 && "the mouse-leave timer needs the view's window");
     }
     m_bMouseMoveResult =
         m_pDevice->GetScreenCtrl()->OnMouseMove(point.x, point.y, this) ? TRUE : FALSE;

@@ -6,6 +6,7 @@
 #include "drivers/framework/view/ViewScreen3D.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/windows/Messages.h"
+#include "stringids/DriverStringIds.h"
 
 #include <algorithm>
 #include <climits>
@@ -13,14 +14,19 @@
 #include <memory>
 
 CString FormatMemoryEstimate(long long kbytes) {
-    CString text;
+    CString amount;
+    UINT unit = IDS_MEMORY_BYTES;
     if (kbytes >= 1024) {
-        text.Format("%.03f MBytes", static_cast<double>(kbytes) / 1024.0);
+        amount.Format("%.03f", static_cast<double>(kbytes) / 1024.0);
+        unit = IDS_MEMORY_MBYTES;
     } else if (kbytes > 0) {
-        text.Format("%d KBytes", static_cast<int>(kbytes));
+        amount.Format("%d", static_cast<int>(kbytes));
+        unit = IDS_MEMORY_KBYTES;
     } else {
-        text.Format("%d Bytes", 0);
+        amount.Format("%d", 0);
     }
+    CString text;
+    AfxFormatString1(text, unit, amount);
     return text;
 }
 

@@ -8,6 +8,7 @@
 
 #include "contracts/driver/DrvRecords.h"
 #include "drivers/framework/view/AreaObjectArray.h"
+#include "drivers/framework/view/rulers/RulerLayout.h"
 #include "platform/core/Types.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/Geometry.h"
@@ -89,6 +90,9 @@ public:
     const CRect& GetViewRect() const { return m_rcView; }
     // Whether a view-relative point lies inside the view.
     bool IsInView(POINT pt) const;
+    // The lines and labels of the rulers drawn last (view-relative pixels);
+    // empty for a view without rulers.
+    const RulerLayout& GetRulerLayout() const { return m_RulerLayout; }
 
 protected:
     // Attaches an area object to the record and the mode's hard clip.
@@ -111,4 +115,5 @@ protected:
     CString m_strFirm;
     CSkavoBaseDrv* m_pDriver = nullptr;
     int m_nMode = 0;
+    RulerLayout m_RulerLayout;
 };

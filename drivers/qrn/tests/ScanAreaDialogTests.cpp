@@ -9,6 +9,7 @@
 #include "ModeRecords.h"
 
 #include "drivers/framework/ScanModeInfo.h"
+#include "drivers/framework/setarea/SetArea3DDlg.h"
 #include "drivers/framework/tests/ControlImages.h"
 #include "drivers/framework/tests/ScanRecorder.h"
 #include "drivers/framework/view/ViewScreenBase.h"
@@ -424,6 +425,38 @@ TEST_F(ScanAreaDialogTest, UpdateShowsTheTemplatesCaptionOfTheLanguageOverAFaceW
                 EXPECT_LE(ink.bottom, 22);
                 d.End(IDCANCEL);
             });
+    }
+}
+
+// Degrees and the memory estimate in the units of the library's string
+// table of each language, in both dialogs.
+TEST_F(ScanAreaDialogTest, DegreesAndMemoryAreInTheLanguagesUnits) {
+    const struct {
+        const char* language;
+        const char* degrees;
+        const char* memory;
+    } cases[] = {{"en", "deg.", "1.500 MBytes"},  {"ja", "\u5EA6", "1.500 MB"},
+                 {"fr", "\u00B0", "1.500 Mo"},    {"it", "\u00B0", "1.500 MB"},
+                 {"de", "\u00B0", "1.500 MByte"}, {"es", "\u00B0", "1.500 MB"}};
+    const std::vector<int32_t> rotary = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        std::vector<std::string> shown;
+        Run<CScriptedRotaryDlg, CScanParamRotary>(RotaryRecord(), rotary,
+                                                  [&](CScriptedRotaryDlg& d) {
+                                                      shown.push_back(d.Text(5003));
+                                                      shown.push_back(d.Text(28005));
+                                                      d.End(IDCANCEL);
+                                                  });
+        RunPlanar(PlanarRecord(), PlanarBlock(1), [&](CScriptedPlanarDlg& d) {
+            for (const int label : {5006, 5012, 5014}) {
+                shown.push_back(d.Text(label));
+            }
+            d.End(IDCANCEL);
+        });
+        EXPECT_EQ(shown, std::vector<std::string>(5, c.degrees));
+        EXPECT_STREQ(FormatMemoryEstimate(1536), c.memory);
     }
 }
 

@@ -2,7 +2,7 @@
 
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
-#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/framework/view/rulers/RulerLabels.h"
 #include "drivers/qrn/view/GuideCircles.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/Matrix4.h"
@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 namespace {
@@ -26,12 +25,6 @@ constexpr int kTickFrom = 1;
 constexpr int kTickTo = 5;
 // Ticks this far outside the view are not drawn.
 constexpr int kTickMargin = 60;
-
-std::string FormatValue(double value) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", value);
-    return text;
-}
 
 // The height of a unit value's steps on an axis of the resolution.
 int64_t SpacingSteps(int spacing, BOOL metric, int resolution) {
@@ -63,7 +56,7 @@ BOOL CViewScreen3DQRN::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CSca
     if (!CViewScreen3D::Init(picture, modeInfo, param, firmware, metric)) {
         return 0;
     }
-    m_LabelFont.CreateFont(kLabelFontHeight, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+    m_RulerFont.CreateFont(kLabelFontHeight, 0, 0, 0, FW_DONTCARE, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                            0, VARIABLE_PITCH | FF_SWISS, "MS Sans Serif");
     FitView();
     return 1;
@@ -177,18 +170,16 @@ int CViewScreen3DQRN::RulerX(int viewWidth, int widestLabel) {
 
 void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3],
                                  const float to[3], const std::vector<RulerMark>& marks) {
-    // The labels to draw, with their places and sizes (none without a layer).
+    // The labels to draw, with their places and sizes.
     struct Label {
         int y;
         bool end;
         std::string text;
-        CSize size;
     };
     std::vector<Label> shown;
     int widest = 0;
-    CXorTextLayer labels;
-    const bool withLabels =
-        labels.Create(dc, m_rcView.Width(), m_rcView.Height(), &m_LabelFont, RULER_COLOUR) != FALSE;
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
+    labels.Create(dc, &m_RulerFont, RULER_COLOUR);
     std::vector<int> tickYs;
     for (const RulerMark& mark : marks) {
         if (!mark.end) {
@@ -197,34 +188,37 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
     }
     for (const RulerMark& mark : marks) {
         const int y = ProjectWith(transform, mark.model).y;
-        if (!withLabels || y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
+        if (y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
             continue;
         }
-        Label label{y, mark.end, FormatValue(mark.value), {}};
-        label.size = labels.Measure(label.text);
+        Label label{y, mark.end, RulerValueText(mark.value)};
+        const CSize size = labels.Measure(label.text);
         if (mark.end) {
             int distance = INT32_MAX;
             for (const int tick : tickYs) {
                 distance = std::min(distance, std::abs(tick - y));
             }
-            if (label.size.cy >= distance) {
+            if (size.cy >= distance) {
                 continue;
             }
         }
-        widest = std::max(widest, static_cast<int>(label.size.cx));
+        widest = std::max(widest, static_cast<int>(size.cx));
         shown.push_back(label);
     }
     const int x = RulerX(m_rcView.Width(), widest);
     CXorPen pen(dc, RULER_COLOUR);
-    dc->MoveTo(x, ProjectWith(transform, from).y);
-    dc->LineTo(x, ProjectWith(transform, to).y);
+    labels.Line(dc, POINT{x, ProjectWith(transform, from).y},
+                POINT{x, ProjectWith(transform, to).y});
     for (const Label& label : shown) {
         if (!label.end) {
-            dc->MoveTo(x - kTickFrom, label.y);
-            dc->LineTo(x - kTickTo, label.y);
+            labels.Line(dc, POINT{x - kTickFrom, label.y}, POINT{x - kTickTo, label.y});
         }
-        labels.Label(dc, x + RULER_LABEL_GAP, label.y - label.size.cy / 2, label.text);
     }
+    for (const Label& label : shown) {
+        labels.Add(label.text, POINT{x, label.y},
+                   {{POINT{x + RULER_LABEL_GAP, label.y}, 1.0, 0.0}});
+    }
+    labels.DrawLabels(dc);
 }
 
 std::vector<CViewScreen3DQRN::RulerTick>

@@ -9,8 +9,8 @@
 // points of a preview scan are kept by the first area object.
 #pragma once
 
-#include "drivers/framework/view/RulerTicks.h"
 #include "drivers/framework/view/ViewScreen3D.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 #include "platform/ui/gdi/GdiObjects.h"
 
 #include <cstdint>
@@ -93,13 +93,14 @@ protected:
     static POINT ProjectWith(const C3DTransform& transform, const float model[3]);
 
     float m_fTurntableAngle = 0.0f;
-    CFont m_LabelFont;
+    CFont m_RulerFont;
 
 private:
     // One vertical ruler at RulerX: its line between the
     // pixels of two model points and its ticks, each at the pixel of a model
-    // point with a label; an end label is drawn only when its text is lower
-    // than its distance to the nearest tick.
+    // point with a label whole inside the view (CRulerLabels); an end label
+    // is drawn only when its text is lower than its distance to the nearest
+    // tick.
     struct RulerMark {
         float model[3];
         double value;

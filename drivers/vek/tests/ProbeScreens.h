@@ -1,6 +1,6 @@
 // The family previews with their area objects open to the tests: each
-// screen makes probes, whose vertex lists the tests read, and keeps the
-// texts of the ruler labels it draws.
+// screen makes probes, whose vertex lists the tests read, and tells the
+// texts of the ruler labels it drew.
 #pragma once
 
 #include "drivers/vek/AreaObject3DPlanarH.h"
@@ -45,14 +45,13 @@ public:
         return this->ProjectModel(p);
     }
 
-    // The texts of the ruler labels drawn, in drawing order.
-    std::vector<std::string> m_rulerLabels;
-
-protected:
-    void DrawRulerLabel(CXorTextLayer& labels, CDC* dc, int x, int y,
-                        const std::string& text) override {
-        m_rulerLabels.push_back(text);
-        Screen::DrawRulerLabel(labels, dc, x, y, text);
+    // The texts of the labels of the ruler drawn last, along the ruler.
+    std::vector<std::string> RulerTexts() const {
+        std::vector<std::string> texts;
+        for (const RulerLabel& label : this->GetRulerLayout().labels) {
+            texts.push_back(label.text);
+        }
+        return texts;
     }
 };
 

@@ -140,6 +140,31 @@ TEST(MemoryEstimate, TextsOfTheAmount) {
     EXPECT_STREQ(FormatMemoryEstimate(5LL << 40), "5368709120.000 MBytes");
 }
 
+// The amount in the units of the library's string table of each language.
+TEST(MemoryEstimate, TextsInTheUnitsOfEachLanguage) {
+    const struct {
+        const char* language;
+        const char* mbytes;
+        const char* kbytes;
+        const char* none;
+    } cases[] = {
+        {"en", "1.500 MBytes", "1023 KBytes", "0 Bytes"},
+        {"ja", "1.500 MB", "1023 KB", "0 \u30D0\u30A4\u30C8"},
+        {"fr", "1.500 Mo", "1023 Ko", "0 octets"},
+        {"it", "1.500 MB", "1023 KB", "0 byte"},
+        {"de", "1.500 MByte", "1023 KByte", "0 Byte"},
+        {"es", "1.500 MB", "1023 KB", "0 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        EXPECT_STREQ(FormatMemoryEstimate(1536), c.mbytes);
+        EXPECT_STREQ(FormatMemoryEstimate(1023), c.kbytes);
+        EXPECT_STREQ(FormatMemoryEstimate(0), c.none);
+    }
+    SetResourceLanguage(nullptr);
+}
+
 TEST_F(SetArea3DDlgTest, TheEstimateSumsTheAreasRasters) {
     m_driver.answers = {600};
     std::string shown;

@@ -275,24 +275,23 @@ TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
 
         CPicture front(screen->Width(), screen->Height());
         screen->DrawXRuler(front.DC());
-        EXPECT_EQ(screen->m_rulerLabels, expected(clip[0], clip[3], 0.0, [&](double inches) {
+        EXPECT_EQ(screen->RulerTexts(), expected(clip[0], clip[3], 0.0, [&](double inches) {
                       return std::abs(screen->Project(static_cast<float>(inches), 0, 0).x -
                                       screen->Project(0, 0, 0).x);
                   }));
-        EXPECT_EQ(screen->m_rulerLabels.at(0), "0");
+        EXPECT_EQ(screen->RulerTexts().at(0), "0");
 
-        screen->m_rulerLabels.clear();
         screen->SetTopView(1);
         CPicture top(screen->Width(), screen->Height());
         screen->DrawZRuler(top.DC());
-        EXPECT_EQ(screen->m_rulerLabels,
+        EXPECT_EQ(screen->RulerTexts(),
                   expected(clip[2], clip[5], clip[2] * perUnit / kRes, [&](double inches) {
                       const POINT a = screen->Project(0, 0, 0);
                       const POINT b = screen->Project(0, 0, static_cast<float>(inches));
                       return std::hypot(static_cast<double>(b.x - a.x),
                                         static_cast<double>(b.y - a.y));
                   }));
-        EXPECT_EQ(screen->m_rulerLabels.at(0), metric ? "-20" : "-0.787402");
+        EXPECT_EQ(screen->RulerTexts().at(0), metric ? "-20" : "-0.787402");
     }
 }
 

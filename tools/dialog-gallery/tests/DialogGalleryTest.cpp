@@ -1,8 +1,9 @@
 // The dialog gallery over the real modules: every template in the source
 // tree is pictured in every language, and none has a text that does not fit,
 // controls that overlap on screen only, or a control outside the dialog or in
-// the margin along its edges.
-// All dialogs are built in this one test, in one process.
+// the margin along its edges. All dialogs are built in this one test, in one
+// process. The family-VEK two-mode scan-area dialogs show no English word in
+// another language.
 #include "tools/dialog-gallery/DialogGallery.h"
 #include "tools/dialog-gallery/GalleryIndex.h"
 
@@ -13,10 +14,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -78,6 +82,63 @@ TEST(DialogGalleryTest, EveryDialogIsPicturedAndFitsInEveryLanguage) {
                 problems += problem + "\n";
             }
             EXPECT_TRUE(picture.problems.empty()) << problems;
+        }
+    }
+}
+
+// The words of the texts, lower case: runs of letters, a byte of a
+// character beyond ASCII counting as a letter.
+std::set<std::string> WordsOf(const GalleryPicture& picture) {
+    std::set<std::string> words;
+    std::vector<std::string> texts = picture.texts;
+    texts.push_back(picture.caption);
+    for (const std::string& text : texts) {
+        std::string word;
+        for (const char c : text + " ") {
+            const auto byte = static_cast<unsigned char>(c);
+            if (std::isalpha(byte) || byte >= 0x80) {
+                word += static_cast<char>(std::tolower(byte));
+            } else if (!word.empty()) {
+                words.insert(word);
+                word.clear();
+            }
+        }
+    }
+    return words;
+}
+
+TEST(DialogGalleryTest, TwoModeScanAreaDialogsHaveNoEnglishWordInAnotherLanguage) {
+    ui::EnsureQtApplication();
+    ui::InstallGuiMessagePump();
+    // Words every language writes as English does: axis names, the buttons
+    // of the top and front views, the millimetre.
+    const std::set<std::string> everywhere = {"x", "z", "t", "f", "mm"};
+    // Words a language shares with English as its own.
+    const struct {
+        const char* language;
+        std::set<std::string> shared;
+    } languages[] = {
+        {"ja", {}},       {"fr", {"zoom", "angle"}}, {"it", {"zoom", "fine"}},
+        {"de", {"zoom"}}, {"es", {"zoom"}},
+    };
+    for (const UINT id : {27005u, 27007u}) {
+        const GalleryDialog dialog{"VEKDrv", id};
+        const GalleryPicture english = RenderGalleryPicture(dialog, "en", "");
+        ASSERT_EQ(english.error, "");
+        const std::set<std::string> englishWords = WordsOf(english);
+        ASSERT_TRUE(englishWords.count("scan")) << "the English texts are read";
+        for (const auto& [language, shared] : languages) {
+            SCOPED_TRACE(GalleryImageName(dialog, language));
+            const GalleryPicture picture = RenderGalleryPicture(dialog, language, "");
+            ASSERT_EQ(picture.error, "");
+            EXPECT_EQ(picture.texts.size(), english.texts.size());
+            std::string found;
+            for (const std::string& word : WordsOf(picture)) {
+                if (englishWords.count(word) && !everywhere.count(word) && !shared.count(word)) {
+                    found += " " + word;
+                }
+            }
+            EXPECT_EQ(found, "") << "English words in " << language;
         }
     }
 }

@@ -1,4 +1,4 @@
-#include "drivers/framework/view/XorTextLayer.h"
+#include "drivers/framework/view/rulers/XorTextLayer.h"
 
 #include <algorithm>
 

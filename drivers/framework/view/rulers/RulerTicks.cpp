@@ -1,4 +1,4 @@
-#include "drivers/framework/view/RulerTicks.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,145 @@
+// The placing of ruler labels: a place puts the label's side nearest the
+// ruler at its anchor and is moved back into the view where it reaches out;
+// lines count as touched only where they cover a pixel; a label takes the
+// first place that keeps clear of the lines and of the labels placed, the
+// ends of a crowded ruler are kept, a tick outside the view has no label,
+// and the labels are recorded along the ruler and written with XOR.
+#include "PreviewPicture.h"
+#include "RulerLayoutCheck.h"
+
+#include "drivers/framework/view/rulers/RulerLabels.h"
+#include "platform/ui/QtApplication.h"
+#include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/GdiObjects.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ruler_labels {
+namespace {
+
+using ::testing::IsEmpty;
+
+constexpr COLORREF kGrey = RGB(128, 128, 128);
+
+TEST(RulerLabelPlace, TheNearSideTouchesTheAnchorAndTheLabelIsCentredAcross) {
+    const CRect bounds(0, 0, 200, 100);
+    const CSize size{20, 14};
+    struct Case {
+        RulerLabelPlace place;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {{POINT{50, 60}, 0.0, 1.0}, CRect(40, 60, 60, 74)},    // below: top edge at the anchor
+        {{POINT{50, 60}, 0.0, -1.0}, CRect(40, 46, 60, 60)},   // above: bottom edge
+        {{POINT{50, 60}, 1.0, 0.0}, CRect(50, 53, 70, 67)},    // right: left edge
+        {{POINT{50, 60}, -1.0, 0.0}, CRect(30, 53, 50, 67)},   // left: right edge
+        {{POINT{195, 60}, 0.0, 1.0}, CRect(180, 60, 200, 74)}, // moved back from the right edge
+        {{POINT{50, 95}, 1.0, 0.0}, CRect(50, 86, 70, 100)},   // and from the bottom
+        {{POINT{50, -5}, 1.0, 0.0}, CRect(50, 0, 70, 14)},     // and from the top
+    };
+    for (const Case& c : cases) {
+        CRect rect;
+        ASSERT_TRUE(CRulerLabels::PlaceInside(c.place, size, bounds, rect));
+        EXPECT_EQ(rect.left, c.expected.left);
+        EXPECT_EQ(rect.top, c.expected.top);
+        EXPECT_EQ(rect.right, c.expected.right);
+        EXPECT_EQ(rect.bottom, c.expected.bottom);
+    }
+    CRect rect;
+    EXPECT_FALSE(CRulerLabels::PlaceInside({POINT{5, 5}, 1.0, 0.0}, CSize{201, 10}, bounds, rect))
+        << "wider than the view";
+}
+
+TEST(RulerLabelPlace, ALineTouchesALabelOnlyOnAPixelOfIt) {
+    const CRect label(10, 10, 30, 24); // pixels 10..29 across, 10..23 down
+    EXPECT_FALSE(CRulerLabels::Touches({POINT{30, 0}, POINT{30, 50}}, label)) << "beside it";
+    EXPECT_TRUE(CRulerLabels::Touches({POINT{29, 0}, POINT{29, 50}}, label));
+    EXPECT_FALSE(CRulerLabels::Touches({POINT{0, 9}, POINT{50, 9}}, label)) << "above it";
+    EXPECT_TRUE(CRulerLabels::Touches({POINT{0, 10}, POINT{50, 10}}, label));
+    EXPECT_FALSE(CRulerLabels::Touches({POINT{0, 30}, POINT{9, 30}}, label));
+    EXPECT_TRUE(CRulerLabels::Touches({POINT{20, 12}, POINT{20, 14}}, label)) << "a tick inside";
+    EXPECT_TRUE(CRulerLabels::Touches({POINT{0, 0}, POINT{40, 40}}, label)) << "slanting across";
+    EXPECT_FALSE(CRulerLabels::Touches({POINT{0, 30}, POINT{30, 60}}, label)) << "slanting by";
+}
+
+class RulerLabelsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui::EnsureQtApplication();
+        m_font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0,
+                          "DejaVu Sans");
+    }
+
+    CFont m_font;
+    RulerLayout m_layout;
+};
+
+TEST_F(RulerLabelsTest, ALabelTakesTheFirstPlaceClearOfTheLines) {
+    preview::CPicture picture(200, 100);
+    const std::vector<COLORREF> white = picture.Pixels();
+    // A vertical ruler near the right edge, drawn with XOR: right of it
+    // there is no room, so the label goes to its left.
+    auto draw = [&] {
+        CRulerLabels labels(m_layout, 200, 100);
+        ASSERT_TRUE(labels.Create(picture.DC(), &m_font, kGrey));
+        CPen pen(PS_SOLID, 0, kGrey);
+        CPen* old = picture.DC()->SelectObject(&pen);
+        const int oldRop = picture.DC()->SetROP2(R2_XORPEN);
+        labels.Line(picture.DC(), POINT{190, 10}, POINT{190, 90});
+        picture.DC()->SetROP2(oldRop);
+        picture.DC()->SelectObject(old);
+        labels.Add("123", POINT{190, 50},
+                   {{POINT{192, 50}, 1.0, 0.0}, {POINT{188, 50}, -1.0, 0.0}});
+        labels.DrawLabels(picture.DC());
+    };
+    draw();
+    ASSERT_EQ(m_layout.labels.size(), 1u);
+    EXPECT_EQ(m_layout.labels[0].rect.right, 188);
+    EXPECT_THAT(ruler_check::LayoutFaults(m_layout), IsEmpty());
+    EXPECT_THAT(ruler_check::StrayInk(m_layout, picture), IsEmpty());
+    EXPECT_NE(picture.Pixels(), white);
+    draw();
+    EXPECT_EQ(picture.Pixels(), white) << "drawn twice with XOR, nothing is left";
+}
+
+TEST_F(RulerLabelsTest, ACrowdedRulerKeepsItsEndsAndLabelsNoTickOutside) {
+    preview::CPicture picture(120, 60);
+    CRulerLabels labels(m_layout, 120, 60);
+    ASSERT_TRUE(labels.Create(picture.DC(), &m_font, kGrey));
+    labels.Line(picture.DC(), POINT{0, 20}, POINT{120, 20});
+    // Ticks 12 pixels apart, too close for labels of 3 digits: the middle
+    // ones give way; the last one, at the view's edge, moves inside.
+    const int ticks[] = {-6, 2, 14, 26, 38, 50, 62, 74, 86, 98, 110, 119};
+    for (const int x : ticks) {
+        labels.Add(std::to_string(100 + x), POINT{x, 20}, {{POINT{x, 22}, 0.0, 1.0}});
+    }
+    labels.DrawLabels(picture.DC());
+    const std::vector<std::string> texts = ruler_check::Texts(m_layout);
+    ASSERT_GE(texts.size(), 3u);
+    EXPECT_EQ(texts.front(), "102") << "the tick left of the view has no label";
+    EXPECT_EQ(texts.back(), "219");
+    EXPECT_LT(texts.size(), 11u) << "middle labels left out";
+    EXPECT_THAT(ruler_check::LayoutFaults(m_layout), IsEmpty());
+    EXPECT_THAT(ruler_check::StrayInk(m_layout, picture), IsEmpty());
+    EXPECT_EQ(m_layout.labels.back().rect.right, 120);
+}
+
+TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {
+    preview::CPicture picture(50, 50);
+    CRulerLabels labels(m_layout, 50, 50);
+    labels.Line(picture.DC(), POINT{0, 10}, POINT{50, 10});
+    labels.Add("1", POINT{10, 10}, {{POINT{10, 12}, 0.0, 1.0}});
+    labels.DrawLabels(picture.DC());
+    EXPECT_THAT(m_layout.labels, IsEmpty());
+    EXPECT_EQ(m_layout.lines.size(), 1u);
+    EXPECT_EQ(RulerValueText(2.5), "2.5");
+    EXPECT_EQ(RulerValueText(-0.787402), "-0.787402");
+    EXPECT_EQ(RulerValueText(200), "200");
+}
+
+} // namespace
+} // namespace ruler_labels

@@ -1,0 +1,164 @@
+#include "RulerLayoutCheck.h"
+
+#include "platform/ui/QtApplication.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace ruler_check {
+
+namespace {
+
+constexpr size_t kMostStrayPixels = 5;
+// The most pixels between a label and its tick: the ruler's gap and tick
+// with some room, a label moved into the view keeping beside its tick.
+constexpr double kFurthestFromTick = 12.0;
+// The zoom and the moves of ExpectRulerHoldsZoomedAndMoved: steps of a few
+// pixels over more than a label's height.
+constexpr float kZoom = 1.5f;
+constexpr int kMoveStep = 3;
+constexpr int kMoves = 6;
+
+std::string Describe(const RulerLabel& label) {
+    const CRect& r = label.rect;
+    return "\"" + label.text + "\" at (" + std::to_string(r.left) + ", " + std::to_string(r.top) +
+           ")-(" + std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
+}
+
+// The pixels a line is drawn through, one per step along its longer axis.
+std::vector<POINT> LinePixels(const RulerLine& line) {
+    const int dx = line.to.x - line.from.x;
+    const int dy = line.to.y - line.from.y;
+    const int steps = std::max(std::abs(dx), std::abs(dy));
+    std::vector<POINT> pixels;
+    for (int i = 0; i <= steps; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
+        pixels.push_back(POINT{line.from.x + static_cast<LONG>(std::lround(t * dx)),
+                               line.from.y + static_cast<LONG>(std::lround(t * dy))});
+    }
+    return pixels;
+}
+
+// The distance of a point from a line's segment, in pixels.
+double Distance(POINT p, const RulerLine& line) {
+    const double dx = line.to.x - line.from.x;
+    const double dy = line.to.y - line.from.y;
+    const double length = dx * dx + dy * dy;
+    double t = length > 0 ? ((p.x - line.from.x) * dx + (p.y - line.from.y) * dy) / length : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(p.x - (line.from.x + t * dx), p.y - (line.from.y + t * dy));
+}
+
+} // namespace
+
+std::vector<std::string> Texts(const RulerLayout& layout) {
+    std::vector<std::string> texts;
+    for (const RulerLabel& label : layout.labels) {
+        texts.push_back(label.text);
+    }
+    return texts;
+}
+
+void ExpectRulerHolds(const CViewScreenBase& view, const preview::CPicture& picture) {
+    const RulerLayout& layout = view.GetRulerLayout();
+    EXPECT_THAT(LayoutFaults(layout), ::testing::IsEmpty());
+    EXPECT_THAT(StrayInk(layout, picture), ::testing::IsEmpty());
+}
+
+void ExpectRulerHoldsZoomedAndMoved(CViewScreen3D& view, const std::function<void(CDC*)>& draw) {
+    const CRect& rect = view.GetViewRect();
+    view.ZoomAbout(view.ViewCentre(), kZoom);
+    for (int move = 0; move < kMoves; ++move) {
+        SCOPED_TRACE("zoomed in, moved by " + std::to_string(move * kMoveStep));
+        preview::CPicture picture(rect.Width(), rect.Height());
+        draw(picture.DC());
+        ExpectRulerHolds(view, picture);
+        view.PanPixels(POINT{0, 0}, POINT{kMoveStep, kMoveStep});
+    }
+}
+
+std::vector<std::string> LayoutFaults(const RulerLayout& layout) {
+    std::vector<std::string> faults;
+    const CRect& view = layout.bounds;
+    for (size_t i = 0; i < layout.labels.size(); ++i) {
+        const RulerLabel& label = layout.labels[i];
+        const CRect& r = label.rect;
+        if (r.IsRectEmpty()) {
+            faults.push_back(Describe(label) + " is empty");
+        }
+        if (r.left < view.left || r.top < view.top || r.right > view.right ||
+            r.bottom > view.bottom) {
+            faults.push_back(Describe(label) + " reaches out of the view " +
+                             std::to_string(view.Width()) + " x " + std::to_string(view.Height()));
+        }
+        for (const RulerLine& line : layout.lines) {
+            for (const POINT p : LinePixels(line)) {
+                if (r.PtInRect(p)) {
+                    faults.push_back(Describe(label) + " covers the ruler at (" +
+                                     std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+                    break;
+                }
+            }
+        }
+        const LONG awayX = std::max({r.left - label.tick.x, label.tick.x - (r.right - 1), LONG{0}});
+        const LONG awayY = std::max({r.top - label.tick.y, label.tick.y - (r.bottom - 1), LONG{0}});
+        if (std::hypot(awayX, awayY) > kFurthestFromTick) {
+            faults.push_back(Describe(label) + " lies far from its tick at (" +
+                             std::to_string(label.tick.x) + ", " + std::to_string(label.tick.y) +
+                             ")");
+        }
+        for (size_t j = i + 1; j < layout.labels.size(); ++j) {
+            const CRect& o = layout.labels[j].rect;
+            if (std::max(r.left, o.left) < std::min(r.right, o.right) &&
+                std::max(r.top, o.top) < std::min(r.bottom, o.bottom)) {
+                faults.push_back(Describe(label) + " overlaps " + Describe(layout.labels[j]));
+            }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPicture& picture) {
+    std::vector<std::string> stray;
+    const std::vector<COLORREF> pixels = picture.Pixels();
+    for (int y = 0; y < picture.Height() && stray.size() < kMostStrayPixels; ++y) {
+        for (int x = 0; x < picture.Width() && stray.size() < kMostStrayPixels; ++x) {
+            if (pixels[static_cast<size_t>(y) * static_cast<size_t>(picture.Width()) +
+                       static_cast<size_t>(x)] == RGB(255, 255, 255)) {
+                continue;
+            }
+            const POINT p{x, y};
+            const bool inLabel =
+                std::any_of(layout.labels.begin(), layout.labels.end(),
+                            [&](const RulerLabel& l) { return l.rect.PtInRect(p); });
+            const bool onLine =
+                std::any_of(layout.lines.begin(), layout.lines.end(),
+                            [&](const RulerLine& l) { return Distance(p, l) <= 1.0; });
+            if (!inLabel && !onLine) {
+                stray.push_back("ink at (" + std::to_string(x) + ", " + std::to_string(y) + ")");
+            }
+        }
+    }
+    return stray;
+}
+
+void CRulerDialogTest::SetUp() {
+    ui::EnsureQtApplication();
+}
+
+void CRulerDialogTest::TearDown() {
+    if (m_dialog) {
+        m_dialog->DestroyWindow();
+    }
+}
+
+CWnd* CRulerDialogTest::OpenPicture(UINT templateId) {
+    TearDown();
+    m_dialog = std::make_unique<CDialog>(templateId);
+    EXPECT_TRUE(m_dialog->Create(templateId));
+    return m_dialog->GetDlgItem(preview::kPicture);
+}
+
+} // namespace ruler_check

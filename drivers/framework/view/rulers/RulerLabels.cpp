@@ -1,0 +1,181 @@
+#include "drivers/framework/view/rulers/RulerLabels.h"
+
+#include "platform/core/strings/String.h"
+#include "platform/ui/gdi/Dc.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <utility>
+
+namespace {
+
+// Moves [low, high) by the least amount into [min, max); false when it is
+// longer than that.
+bool MoveInside(LONG& low, LONG& high, LONG min, LONG max) {
+    if (high - low > max - min) {
+        return false;
+    }
+    const LONG shift = low < min ? min - low : (high > max ? max - high : 0);
+    low += shift;
+    high += shift;
+    return true;
+}
+
+bool Overlap(const CRect& a, const CRect& b) {
+    return std::max(a.left, b.left) < std::min(a.right, b.right) &&
+           std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
+}
+
+} // namespace
+
+std::string RulerValueText(double value) {
+    CString text;
+    text.Format("%g", value);
+    return static_cast<LPCTSTR>(text);
+}
+
+CRulerLabels::CRulerLabels(RulerLayout& record, int width, int height) : m_record(record) {
+    m_record.bounds = CRect(0, 0, width, height);
+    m_record.lines.clear();
+    m_record.labels.clear();
+}
+
+BOOL CRulerLabels::Create(CDC* dc, CFont* font, COLORREF colour) {
+    m_bLayer = m_layer.Create(dc, m_record.bounds.Width(), m_record.bounds.Height(), font, colour);
+    return m_bLayer;
+}
+
+CSize CRulerLabels::Measure(const std::string& text) const {
+    return m_bLayer ? m_layer.Measure(text) : CSize{0, 0};
+}
+
+void CRulerLabels::Line(CDC* dc, POINT from, POINT to) {
+    dc->MoveTo(from);
+    dc->LineTo(to);
+    m_record.lines.push_back({from, to});
+}
+
+void CRulerLabels::Add(const std::string& text, POINT tick, std::vector<RulerLabelPlace> places) {
+    if (m_bLayer && !places.empty() && m_record.bounds.PtInRect(tick)) {
+        m_pending.push_back({text, tick, std::move(places)});
+    }
+}
+
+std::vector<bool> CRulerLabels::FindEnds() const {
+    // A side of a ruler is the labels' first direction; along the ruler is
+    // across that direction.
+    auto side = [](const Pending& label) {
+        return std::pair(label.places.front().dx, label.places.front().dy);
+    };
+    auto along = [&](const Pending& label) {
+        const auto [dx, dy] = side(label);
+        return -dy * label.tick.x + dx * label.tick.y;
+    };
+    std::vector<bool> ends(m_pending.size(), false);
+    for (size_t i = 0; i < m_pending.size(); ++i) {
+        size_t low = i;
+        size_t high = i;
+        for (size_t j = 0; j < m_pending.size(); ++j) {
+            if (side(m_pending[j]) == side(m_pending[i])) {
+                low = along(m_pending[j]) < along(m_pending[low]) ? j : low;
+                high = along(m_pending[j]) > along(m_pending[high]) ? j : high;
+            }
+        }
+        ends[i] = i == low || i == high;
+    }
+    return ends;
+}
+
+bool CRulerLabels::PlaceInside(const RulerLabelPlace& place, CSize size, const CRect& bounds,
+                               CRect& rect) {
+    // The centre lies as far from the anchor along the direction as the
+    // rectangle reaches back towards it.
+    const double reach = size.cx / 2.0 * std::fabs(place.dx) + size.cy / 2.0 * std::fabs(place.dy);
+    const double cx = place.anchor.x + reach * place.dx;
+    const double cy = place.anchor.y + reach * place.dy;
+    rect.left = static_cast<LONG>(std::lround(cx - size.cx / 2.0));
+    rect.top = static_cast<LONG>(std::lround(cy - size.cy / 2.0));
+    rect.right = rect.left + size.cx;
+    rect.bottom = rect.top + size.cy;
+    return MoveInside(rect.left, rect.right, bounds.left, bounds.right) &&
+           MoveInside(rect.top, rect.bottom, bounds.top, bounds.bottom);
+}
+
+bool CRulerLabels::Touches(const RulerLine& line, const CRect& rect) {
+    // The line through the pixels' centres clipped to the rectangle
+    // (Liang-Barsky): it covers a pixel when a part of it is left.
+    const double x0 = line.from.x + 0.5;
+    const double y0 = line.from.y + 0.5;
+    const double dx = line.to.x - line.from.x;
+    const double dy = line.to.y - line.from.y;
+    const double p[4] = {-dx, dx, -dy, dy};
+    // A slanting line's pixels stray up to half a pixel from it.
+    const double grow = dx != 0.0 && dy != 0.0 ? 1.0 : 0.0;
+    const double q[4] = {x0 - (rect.left - grow), (rect.right + grow) - x0, y0 - (rect.top - grow),
+                         (rect.bottom + grow) - y0};
+    double t0 = 0.0;
+    double t1 = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0) {
+            t0 = std::max(t0, t);
+        } else {
+            t1 = std::min(t1, t);
+        }
+    }
+    return t0 <= t1;
+}
+
+bool CRulerLabels::IsFree(const CRect& rect) const {
+    for (const RulerLine& line : m_record.lines) {
+        if (Touches(line, rect)) {
+            return false;
+        }
+    }
+    CRect grown = rect;
+    grown.InflateRect(LABEL_SPACING, LABEL_SPACING);
+    for (const RulerLabel& label : m_record.labels) {
+        if (Overlap(grown, label.rect)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void CRulerLabels::DrawLabels(CDC* dc) {
+    // Places are taken ends first; the labels are then written and recorded
+    // in the order they were added.
+    const std::vector<bool> ends = FindEnds();
+    std::vector<size_t> order(m_pending.size());
+    std::iota(order.begin(), order.end(), size_t{0});
+    std::stable_partition(order.begin(), order.end(), [&](size_t i) { return ends[i]; });
+    const size_t first = m_record.labels.size();
+    std::vector<std::pair<size_t, RulerLabel>> placed;
+    for (const size_t i : order) {
+        const Pending& label = m_pending[i];
+        const CSize size = Measure(label.text);
+        for (const RulerLabelPlace& place : label.places) {
+            CRect rect;
+            if (PlaceInside(place, size, m_record.bounds, rect) && IsFree(rect)) {
+                m_record.labels.push_back({rect, label.text, label.tick});
+                placed.push_back({i, m_record.labels.back()});
+                break;
+            }
+        }
+    }
+    std::sort(placed.begin(), placed.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    m_record.labels.resize(first);
+    for (const auto& [index, label] : placed) {
+        m_layer.Label(dc, label.rect.left, label.rect.top, label.text);
+        m_record.labels.push_back(label);
+    }
+    m_pending.clear();
+}

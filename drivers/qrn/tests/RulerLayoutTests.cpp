@@ -1,0 +1,81 @@
+// The rulers of the family-QRN scan-area views held to the one ruler check
+// (drivers/framework/tests/RulerLayoutCheck.h): the height ruler of the
+// front view and the radius ruler of the top view, over the pictures of the
+// rotary and planar dialogs' templates, in millimetres and inches, in the
+// fonts the languages' desktops give, also zoomed in and moved so that
+// ticks lie at the picture's edges. The height ruler's ends stay whole in
+// the picture: "0" at its foot and "200" at its top.
+#include "ModeRecords.h"
+
+#include "drivers/framework/tests/RulerLayoutCheck.h"
+#include "drivers/qrn/ScanParamQRN.h"
+#include "drivers/qrn/view/ViewScreen3DPlanar.h"
+#include "drivers/qrn/view/ViewScreen3DRotary.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace qrn_rulers {
+namespace {
+
+using ruler_check::ExpectRulerHolds;
+using ruler_check::kRulerFonts;
+using ruler_check::RulerFont;
+using ruler_check::Texts;
+
+using QRNRulerTest = ruler_check::CRulerDialogTest;
+
+TEST_F(QRNRulerTest, TheHeightAndRadiusRulersKeepEveryLabelWholeAndClear) {
+    struct Case {
+        const char* name;
+        UINT dialog;
+        bool planar;
+    };
+    const Case cases[] = {{"rotary", 27005, false}, {"planar", 27007, true}};
+    for (const Case& c : cases) {
+        for (const RulerFont& font : kRulerFonts) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + font.languages +
+                             (metric ? ", millimetres" : ", inches"));
+                std::unique_ptr<CViewScreen3DQRN> view;
+                if (c.planar) {
+                    view = MakeScreen<CViewScreen3DPlanar, CScanParamPlanar>(
+                        c.dialog, PlanarRecord(), MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10),
+                        metric, font, "QRN-0");
+                } else {
+                    view = MakeScreen<CViewScreen3DRotary, CScanParamRotary>(
+                        c.dialog, RotaryRecord(), MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40), metric,
+                        font, "QRN-0");
+                }
+                const CRect& rect = view->GetViewRect();
+                // Heights from 0 to 203.2 mm (8 inches): both ends labelled.
+                view->SetTopView(0);
+                preview::CPicture front(rect.Width(), rect.Height());
+                view->DrawHeightRuler(front.DC());
+                ExpectRulerHolds(*view, front);
+                const std::vector<std::string> heights = Texts(view->GetRulerLayout());
+                ASSERT_GE(heights.size(), 2u);
+                EXPECT_EQ(heights.front(), "0");
+                EXPECT_EQ(heights.back(), metric ? "200" : "8");
+                view->SetTopView(1);
+                preview::CPicture top(rect.Width(), rect.Height());
+                view->DrawRadiusRuler(top.DC());
+                ExpectRulerHolds(*view, top);
+                EXPECT_GE(view->GetRulerLayout().labels.size(), 3u) << "0 and both sides";
+                if (font.face == nullptr) { // zoomed in and moved in the view's own font only
+                    ruler_check::ExpectRulerHoldsZoomedAndMoved(
+                        *view, [&](CDC* dc) { view->DrawRadiusRuler(dc); });
+                    view->SetTopView(0);
+                    ruler_check::ExpectRulerHoldsZoomedAndMoved(
+                        *view, [&](CDC* dc) { view->DrawHeightRuler(dc); });
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace qrn_rulers

@@ -1,0 +1,156 @@
+// Every ruler of the family-VEK scan-area dialogs held to the one ruler check
+// (drivers/framework/tests/RulerLayoutCheck.h): the table view's two rulers
+// (dialog 2005) and the 3D previews' X and Z rulers (dialogs 27005 and
+// 27007), each over the picture of its own dialog template, in millimetres
+// and inches, in the fonts the languages' desktops give, with the table
+// turned for the Z ruler, and the previews zoomed in and moved so that
+// ticks lie at the picture's edges. The rulers' end labels are kept: "200" at the
+// right end of the turntable machine's X ruler, three-digit labels on the
+// table's Y ruler.
+#include "Preview3DFixture.h"
+
+#include "drivers/framework/ScanParamKinds.h"
+#include "drivers/framework/tests/RulerLayoutCheck.h"
+#include "drivers/vek/ViewScreen3DPlanarH.h"
+#include "drivers/vek/ViewScreen3DRotaryH.h"
+#include "drivers/vek/ViewScreenRect.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace vek_rulers {
+namespace {
+
+using ruler_check::ExpectRulerHolds;
+using ruler_check::kRulerFonts;
+using ruler_check::RulerFont;
+using ruler_check::Texts;
+
+constexpr UINT kRectDialog = 2005;
+constexpr UINT kRotaryDialog = 27005;
+constexpr UINT kPlanarDialog = 27007;
+
+// The single-mode machine: 300 x 200 mm at 1016 steps an inch.
+tagSCANMODEINFO TableMode() {
+    tagSCANMODEINFO mode{};
+    const int res[3] = {1016, 1016, 1016};
+    const int clip[6] = {0, 0, 400, 12192, 8128, 5200};
+    std::memcpy(mode.Resolution, res, sizeof res);
+    std::memcpy(mode.HardClip, clip, sizeof clip);
+    return mode;
+}
+
+using VEKRulerTest = ruler_check::CRulerDialogTest;
+
+TEST_F(VEKRulerTest, TheTableViewsRulersKeepEveryLabelWholeAndClear) {
+    for (const RulerFont& font : kRulerFonts) {
+        for (const BOOL metric : {TRUE, FALSE}) {
+            SCOPED_TRACE(std::string(font.languages) + (metric ? ", millimetres" : ", inches"));
+            auto screen = MakeScreen<CViewScreenRect, CScanParamRect>(
+                kRectDialog, TableMode(), MakeBoxArea(1000, 1000, 4000, 3000, 600, 10, 10), metric,
+                font, "VEK-0");
+            const CRect& view = screen->GetViewRect();
+            preview::CPicture picture(view.Width(), view.Height());
+            screen->DrawRulers(picture.DC());
+            ExpectRulerHolds(*screen, picture);
+            const std::vector<std::string> texts = Texts(screen->GetRulerLayout());
+            // 0 to 300 mm across, 0 to 200 mm up (in steps of 25 mm or more)
+            // or 0 to 12 and 8 inches. Each ruler starts at 0; in the corner
+            // where they meet, a large font has room for one "0" only.
+            const bool large = font.height < -12;
+            EXPECT_GE(std::count(texts.begin(), texts.end(), "0"), large ? 1 : 2);
+            for (const char* end : metric ? std::vector<const char*>{"300", "200"}
+                                          : std::vector<const char*>{"12", "8"}) {
+                EXPECT_NE(std::find(texts.begin(), texts.end(), end), texts.end()) << end;
+            }
+            // Zoomed in about the table's lower left corner, then moved a few
+            // pixels at a time: ticks at every distance from the edges.
+            int changed = 0;
+            const POINT near{screen->GetTableRect().left + 10, screen->GetTableRect().bottom - 10};
+            screen->SetMouseMode(CViewScreenRect::MODE_ZOOM);
+            screen->OnLButtonDown(MK_LBUTTON, near, &changed);
+            screen->OnLButtonUp(0, near, nullptr, &changed);
+            screen->SetMouseMode(CViewScreenRect::MODE_MOVE);
+            for (int move = 0; move < 8; ++move) {
+                SCOPED_TRACE("zoomed in, moved by " + std::to_string(3 * move));
+                preview::CPicture moved(view.Width(), view.Height());
+                screen->DrawRulers(moved.DC());
+                ExpectRulerHolds(*screen, moved);
+                screen->OnLButtonDown(MK_LBUTTON, POINT{100, 100}, &changed);
+                screen->OnMouseMove(MK_LBUTTON, POINT{103, 97}, nullptr, &changed);
+                screen->OnLButtonUp(0, POINT{103, 97}, nullptr, &changed);
+            }
+        }
+    }
+}
+
+TEST_F(VEKRulerTest, ThePreviewsRulersKeepEveryLabelWholeAndClear) {
+    using preview3d::PlanarMode;
+    using preview3d::RotaryMode;
+    struct Case {
+        const char* name;
+        UINT dialog;
+        bool planar;
+    };
+    const Case cases[] = {{"rotary", kRotaryDialog, false}, {"planar", kPlanarDialog, true}};
+    for (const Case& c : cases) {
+        for (const RulerFont& font : kRulerFonts) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + font.languages +
+                             (metric ? ", millimetres" : ", inches"));
+                const tagSCAN_AREA area =
+                    preview3d::Area({0, 0, 0, 8000, c.planar ? 400 : 450, 800});
+                // Zoomed in and moved in the view's own font only.
+                const bool zoomToo = font.face == nullptr;
+                std::unique_ptr<CViewScreen3DVEK> screen;
+                if (c.planar) {
+                    screen = MakeScreen<CViewScreen3DPlanarH, CScanParamPlanarH>(
+                        c.dialog, PlanarMode(), area, metric, font, "VEK-0R");
+                } else {
+                    screen = MakeScreen<CViewScreen3DRotaryH, CScanParamRotaryH>(
+                        c.dialog, RotaryMode(), area, metric, font, "VEK-0R");
+                }
+                const CRect& view = screen->GetViewRect();
+                // The X ruler: 0 to 200 mm (or 0 to 7 inches), both ends kept.
+                screen->SetTopView(0);
+                preview::CPicture front(view.Width(), view.Height());
+                screen->DrawXRuler(front.DC());
+                ExpectRulerHolds(*screen, front);
+                const std::vector<std::string> texts = Texts(screen->GetRulerLayout());
+                ASSERT_GE(texts.size(), 2u);
+                EXPECT_EQ(texts.front(), "0");
+                EXPECT_EQ(texts.back(), metric ? "200" : "7");
+                if (zoomToo) {
+                    ruler_check::ExpectRulerHoldsZoomedAndMoved(
+                        *screen, [&](CDC* dc) { screen->DrawXRuler(dc); });
+                }
+                // The Z ruler with the table turned by 0 to 90 degrees.
+                for (int turn = 0; turn <= 90; turn += 45) {
+                    SCOPED_TRACE("table turned by " + std::to_string(turn));
+                    screen->SetTopView(1);
+                    preview::CPicture top(view.Width(), view.Height());
+                    screen->DrawZRuler(top.DC());
+                    ExpectRulerHolds(*screen, top);
+                    EXPECT_GE(screen->GetRulerLayout().labels.size(), 2u);
+                    if (zoomToo) {
+                        ruler_check::ExpectRulerHoldsZoomedAndMoved(
+                            *screen, [&](CDC* dc) { screen->DrawZRuler(dc); });
+                    }
+                    for (int step = 0; step < 45 / 3; ++step) {
+                        const POINT from{0, 10};
+                        const POINT to{0, 0};
+                        screen->Rotate(screen->GetTransform(), &from, &to);
+                    }
+                }
+            }
+        }
+    }
+}
+
+} // namespace
+} // namespace vek_rulers
