@@ -32,6 +32,20 @@ bool IsUpright(const float* objRot) {
             objRot[2] == UPRIGHT_OBJECT_ROTATION[2]);
 }
 
+// A position of objects turned by `from` as the objects turned by `to` have
+// it; one of the two is the upright rotation, and when the other is too the
+// position is copied as it is.
+void Returned(const float* from, const float* to, const float in[3], float out[3]) {
+    VECTORF v(in[0], in[1], in[2]);
+    if (!IsUpright(from) || !IsUpright(to)) {
+        UndoObjectRotation(v, from != nullptr ? from : UPRIGHT_OBJECT_ROTATION);
+        ApplyObjectRotation(v, to != nullptr ? to : UPRIGHT_OBJECT_ROTATION);
+    }
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
 } // namespace
 
 bool HasRotaryGeometry(const tagSCANMODEINFO& mode) {
@@ -49,25 +63,11 @@ const float* ObjectRotationOf(const C3DObjComplex* objects) {
 }
 
 void WorldToUpright(const float* objRot, const float world[3], float upright[3]) {
-    VECTORF v(world[0], world[1], world[2]);
-    if (!IsUpright(objRot)) {
-        UndoObjectRotation(v, objRot);
-        ApplyObjectRotation(v, UPRIGHT_OBJECT_ROTATION);
-    }
-    upright[0] = v.x;
-    upright[1] = v.y;
-    upright[2] = v.z;
+    Returned(objRot, UPRIGHT_OBJECT_ROTATION, world, upright);
 }
 
 void UprightToWorld(const float* objRot, const float upright[3], float world[3]) {
-    VECTORF v(upright[0], upright[1], upright[2]);
-    if (!IsUpright(objRot)) {
-        UndoObjectRotation(v, UPRIGHT_OBJECT_ROTATION);
-        ApplyObjectRotation(v, objRot);
-    }
-    world[0] = v.x;
-    world[1] = v.y;
-    world[2] = v.z;
+    Returned(UPRIGHT_OBJECT_ROTATION, objRot, upright, world);
 }
 
 void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw[3],
