@@ -2,6 +2,7 @@
 // scanner's raw coordinates are defined with.
 #include "app/rescan/ScanAreaGeometry.h"
 
+#include "model/objects/ObjComplex.h"
 #include "model/scan/StepConversion.h"
 
 #include <cassert>
@@ -25,6 +26,26 @@ int ArcStep(const tagSCANMODEINFO& mode) {
     return mode.Resolution[0] * ARC_STEP_DEGREES / 360;
 }
 
+bool IsUpright(const float* objRot) {
+    return objRot == nullptr ||
+           (objRot[0] == UPRIGHT_OBJECT_ROTATION[0] && objRot[1] == UPRIGHT_OBJECT_ROTATION[1] &&
+            objRot[2] == UPRIGHT_OBJECT_ROTATION[2]);
+}
+
+// A position of objects turned by `from` as the objects turned by `to` have
+// it; one of the two is the upright rotation, and when the other is too the
+// position is copied as it is.
+void Returned(const float* from, const float* to, const float in[3], float out[3]) {
+    VECTORF v(in[0], in[1], in[2]);
+    if (!IsUpright(from) || !IsUpright(to)) {
+        UndoObjectRotation(v, from != nullptr ? from : UPRIGHT_OBJECT_ROTATION);
+        ApplyObjectRotation(v, to != nullptr ? to : UPRIGHT_OBJECT_ROTATION);
+    }
+    out[0] = v.x;
+    out[1] = v.y;
+    out[2] = v.z;
+}
+
 } // namespace
 
 bool HasRotaryGeometry(const tagSCANMODEINFO& mode) {
@@ -37,11 +58,26 @@ bool HasPlaneGeometry(const tagSCANMODEINFO& mode) {
            mode.Resolution[1] > 0 && mode.Resolution[2] > 0;
 }
 
-void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw[3]) {
+const float* ObjectRotationOf(const C3DObjComplex* objects) {
+    return objects != nullptr ? objects->m_objRot : UPRIGHT_OBJECT_ROTATION;
+}
+
+void WorldToUpright(const float* objRot, const float world[3], float upright[3]) {
+    Returned(objRot, UPRIGHT_OBJECT_ROTATION, world, upright);
+}
+
+void UprightToWorld(const float* objRot, const float upright[3], float world[3]) {
+    Returned(UPRIGHT_OBJECT_ROTATION, objRot, upright, world);
+}
+
+void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw[3],
+                      const float* objRot) {
     if (mode.CoordSys[0] != ROTARY) {
         return;
     }
-    const double x = world[0], y = world[1], z = world[2];
+    float upright[3];
+    WorldToUpright(objRot, world, upright);
+    const double x = upright[0], y = upright[1], z = upright[2];
     raw[0] =
         RoundToStep((180.0 - std::atan2(x, y) * RAD_TO_DEG) * mode.Resolution[0] * TURN_PER_DEG);
     raw[1] = TruncateToStep(mode.Resolution[1] * z * 0.03937008);
@@ -49,16 +85,18 @@ void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw
         std::hypot(mode.Resolution[2] * x * INCH_PER_MM_D, mode.Resolution[2] * y * INCH_PER_MM_D));
 }
 
-void RotaryRawToWorld(const tagSCANMODEINFO& mode, const int raw[3], float world[3]) {
+void RotaryRawToWorld(const tagSCANMODEINFO& mode, const int raw[3], float world[3],
+                      const float* objRot) {
     if (mode.CoordSys[0] != ROTARY || mode.Resolution[0] == 0 || mode.Resolution[1] == 0 ||
         mode.Resolution[2] == 0) {
         return;
     }
     const double a = 360.0 / mode.Resolution[0] * raw[0] * DEG_TO_RAD;
     const double radius = raw[2] * 25.4 / mode.Resolution[2];
-    world[0] = static_cast<float>(std::sin(a) * radius);
-    world[1] = static_cast<float>(-(std::cos(a) * radius));
-    world[2] = static_cast<float>(raw[1] * 25.4 / mode.Resolution[1]);
+    const float upright[3] = {static_cast<float>(std::sin(a) * radius),
+                              static_cast<float>(-(std::cos(a) * radius)),
+                              static_cast<float>(raw[1] * 25.4 / mode.Resolution[1])};
+    UprightToWorld(objRot, upright, world);
 }
 
 void PlaneRawToWorld(const tagSCANMODEINFO& mode, const int raw[3], float world[3], int nSurface) {

@@ -9,6 +9,8 @@
 
 #include <vector>
 
+class C3DObjComplex;
+
 // Turntable axis of the plane modes the plane tools can draw: about Y.
 constexpr int TURNTABLE_ABOUT_Y = 2;
 
@@ -18,10 +20,28 @@ bool HasRotaryGeometry(const tagSCANMODEINFO& mode);
 // TRUE when the record is a plane mode on a turntable turning about Y.
 bool HasPlaneGeometry(const tagSCANMODEINFO& mode);
 
-// Rotary world to raw and back; the output is left untouched unless the
-// first axis is rotary.
-void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw[3]);
-void RotaryRawToWorld(const tagSCANMODEINFO& mode, const int raw[3], float world[3]);
+// The rotation of the document's objects (degrees about X, Y and Z) in which
+// the rotary conversions hold: that of a document whose first scan was
+// stood upright, 90 degrees about X.
+inline constexpr float UPRIGHT_OBJECT_ROTATION[3] = {90.0f, 0.0f, 0.0f};
+
+// The rotation of the container's objects; the upright one without a
+// container.
+const float* ObjectRotationOf(const C3DObjComplex* objects);
+
+// A world position of objects turned by objRot as it is with the upright
+// rotation, and back (copies when objRot is the upright rotation).
+void WorldToUpright(const float* objRot, const float world[3], float upright[3]);
+void UprightToWorld(const float* objRot, const float upright[3], float world[3]);
+
+// Rotary world to raw and back, for world positions of objects turned by
+// objRot (the container's object rotation): positions of another rotation
+// than the upright one are turned into it first, and back after. The output
+// is left untouched unless the first axis is rotary.
+void RotaryWorldToRaw(const tagSCANMODEINFO& mode, const float world[3], int raw[3],
+                      const float* objRot = UPRIGHT_OBJECT_ROTATION);
+void RotaryRawToWorld(const tagSCANMODEINFO& mode, const int raw[3], float world[3],
+                      const float* objRot = UPRIGHT_OBJECT_ROTATION);
 
 // Plane raw to world on the turntable position, and back; the output is left
 // untouched unless the turntable turns about Y.

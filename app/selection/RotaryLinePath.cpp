@@ -121,7 +121,7 @@ std::vector<RawPointList> RotaryRingPath(C3DObjComplex& objects, const tagSCANMO
     std::vector<RawPointList> lists;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         if (C3DObject* object = objects.GetAt(i)) {
-            const CRotaryRawGrid grid(*object, mode);
+            const CRotaryRawGrid grid(*object, mode, ObjectRotationOf(&objects));
             if (grid.OwnSteps()) {
                 AddRotaryRing(grid, start, end, lists);
             } else {
@@ -133,10 +133,11 @@ std::vector<RawPointList> RotaryRingPath(C3DObjComplex& objects, const tagSCANMO
 }
 
 std::vector<RawPointList> RotaryHeightPath(C3DObject* pStartObject, const tagSCANMODEINFO& mode,
-                                           const int start[3], const int end[3]) {
+                                           const int start[3], const int end[3],
+                                           const float* objRot) {
     RawPointList list{PointOf(start)};
     if (pStartObject != nullptr) {
-        const CRotaryRawGrid grid(*pStartObject, mode);
+        const CRotaryRawGrid grid(*pStartObject, mode, objRot);
         const int angle = start[0];
         const int j = grid.Rows() > 1 ? grid.FindColumnOrStraddle(0, angle) : -1;
         const int d = j - 1;

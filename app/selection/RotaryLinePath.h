@@ -7,6 +7,7 @@
 // the line enters and leaves an object's data.
 #pragma once
 
+#include "app/rescan/ScanAreaGeometry.h"
 #include "contracts/driver/DrvRecords.h"
 
 #include <array>
@@ -25,6 +26,8 @@ std::vector<RawPointList> RotaryRingPath(C3DObjComplex& objects, const tagSCANMO
                                          const int start[3], const int end[3]);
 
 // Start and end at one angle: the rows of the start's object between the two
-// heights; just the start and the end without that object.
+// heights; just the start and the end without that object. objRot is the
+// rotation of the object's world positions (the container's).
 std::vector<RawPointList> RotaryHeightPath(C3DObject* pStartObject, const tagSCANMODEINFO& mode,
-                                           const int start[3], const int end[3]);
+                                           const int start[3], const int end[3],
+                                           const float* objRot = UPRIGHT_OBJECT_ROTATION);

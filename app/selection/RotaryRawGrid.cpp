@@ -6,8 +6,8 @@
 #include "model/objects/3DObject.h"
 #include "model/scan/StepConversion.h"
 
-CRotaryRawGrid::CRotaryRawGrid(C3DObject& object, const tagSCANMODEINFO& mode)
-    : m_object(object), m_mode(mode) {
+CRotaryRawGrid::CRotaryRawGrid(C3DObject& object, const tagSCANMODEINFO& mode, const float* objRot)
+    : m_object(object), m_mode(mode), m_objRot(objRot) {
     RefreshWorkCoordSys(object.m_header);
     m_bOwnSteps = object.m_header.nCoordSys[0] == COORDSYS_CIRCUMFERENTIAL;
 }
@@ -33,7 +33,7 @@ RawStep CRotaryRawGrid::Raw(int r, int c) const {
     }
     const float world[3] = {v.m_vWorld.x, v.m_vWorld.y, v.m_vWorld.z};
     int raw[3] = {};
-    RotaryWorldToRaw(m_mode, world, raw);
+    RotaryWorldToRaw(m_mode, world, raw, m_objRot);
     return {static_cast<double>(raw[0]), static_cast<double>(raw[1]), static_cast<double>(raw[2])};
 }
 

@@ -14,8 +14,10 @@ using RawStep = std::array<double, 3>;
 
 class CRotaryRawGrid {
 public:
-    // The object's working coordinate systems are taken from its header first.
-    CRotaryRawGrid(C3DObject& object, const tagSCANMODEINFO& mode);
+    // The object's working coordinate systems are taken from its header
+    // first; objRot is the rotation of the objects' world positions (the
+    // container's).
+    CRotaryRawGrid(C3DObject& object, const tagSCANMODEINFO& mode, const float* objRot);
 
     int Rows() const;
     int Columns(int r) const;
@@ -40,5 +42,6 @@ public:
 private:
     C3DObject& m_object;
     const tagSCANMODEINFO& m_mode;
+    const float* m_objRot;
     bool m_bOwnSteps;
 };

@@ -44,8 +44,8 @@ Vec VecOf(const RawStep& raw) {
 } // namespace
 
 BOOL HitObjectSurface(C3DObject& object, const tagSCANMODEINFO& mode, const int from[3],
-                      const int to[3], int hit[3]) {
-    const CRotaryRawGrid grid(object, mode);
+                      const int to[3], int hit[3], const float* objRot) {
+    const CRotaryRawGrid grid(object, mode, objRot);
     const Vec p{static_cast<double>(from[0]), static_cast<double>(from[1]),
                 static_cast<double>(from[2])};
     const Vec t{static_cast<double>(to[0]), static_cast<double>(to[1]), static_cast<double>(to[2])};
@@ -86,7 +86,8 @@ BOOL HitScannedSurface(C3DObjComplex& objects, const tagSCANMODEINFO& mode, cons
                        const int to[3], int hit[3]) {
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         C3DObject* object = objects.GetAt(i);
-        if (object != nullptr && HitObjectSurface(*object, mode, from, to, hit)) {
+        if (object != nullptr &&
+            HitObjectSurface(*object, mode, from, to, hit, ObjectRotationOf(&objects))) {
             return TRUE;
         }
     }

@@ -5,6 +5,7 @@
 // positions converted with the mode).
 #pragma once
 
+#include "app/rescan/ScanAreaGeometry.h"
 #include "contracts/driver/DrvRecords.h"
 #include "platform/core/Types.h"
 
@@ -16,6 +17,7 @@ class C3DObject;
 BOOL HitScannedSurface(C3DObjComplex& objects, const tagSCANMODEINFO& mode, const int from[3],
                        const int to[3], int hit[3]);
 
-// The same test on one object.
+// The same test on one object, whose world positions are turned by objRot
+// (the container's object rotation).
 BOOL HitObjectSurface(C3DObject& object, const tagSCANMODEINFO& mode, const int from[3],
-                      const int to[3], int hit[3]);
+                      const int to[3], int hit[3], const float* objRot = UPRIGHT_OBJECT_ROTATION);

@@ -1,6 +1,7 @@
 // Making the scan-area tool of a rescan kind.
 #include "app/selection/ScanToolSetup.h"
 
+#include "app/rescan/ScanAreaGeometry.h"
 #include "app/selection/SelectLinePlanar.h"
 #include "app/selection/SelectLineRotary.h"
 #include "app/selection/SelectPoint.h"
@@ -28,6 +29,19 @@ BOOL KeepOrMake(std::unique_ptr<CSelect>& tool, Make make, SetUp setUp, Show sho
 
 } // namespace
 
+BOOL ScanToolTakesMode(int nKind, const tagSCANMODEINFO& mode) {
+    switch (nKind) {
+    case SCAN_TOOL_ROTARY:
+    case SCAN_TOOL_LINE_ROTARY:
+        return HasRotaryGeometry(mode);
+    case SCAN_TOOL_PLANAR:
+    case SCAN_TOOL_LINE_PLANAR:
+        return HasPlaneGeometry(mode);
+    default:
+        return TRUE;
+    }
+}
+
 BOOL PrepareScanTool(std::unique_ptr<CSelect>& tool, int nKind, IGLViewDevice* device,
                      C3DObjComplex* objects, const std::vector<tagSCANMODEINFO>& modes, int nMode) {
     if (nMode < 0 || nMode >= static_cast<int>(modes.size())) {
@@ -46,12 +60,16 @@ BOOL PrepareScanTool(std::unique_ptr<CSelect>& tool, int nKind, IGLViewDevice* d
     case SCAN_TOOL_ROTARY:
         return KeepOrMake<CSelectRotary>(
             tool, [&] { return new CSelectRotary(device); },
-            [&](CSelectRotary& t) { return t.SetModeRecord(record); }, [](CSelectRotary&) {});
+            [&](CSelectRotary& t) { return t.SetModeRecord(record); },
+            [&](CSelectRotary& t) { t.SetObjectRotation(ObjectRotationOf(objects)); });
     case SCAN_TOOL_LINE_ROTARY:
         return KeepOrMake<CSelectLineRotary>(
             tool, [&] { return new CSelectLineRotary(device, objects); },
             [&](CSelectLineRotary& t) { return t.SetModeRecord(record); },
-            [](CSelectLineRotary& t) { t.ShowCursor(TRUE); });
+            [&](CSelectLineRotary& t) {
+                t.SetObjectRotation(ObjectRotationOf(objects));
+                t.ShowCursor(TRUE);
+            });
     case SCAN_TOOL_PLANAR:
         return KeepOrMake<CSelectPlanar>(
             tool, [&] { return new CSelectPlanar(device); },

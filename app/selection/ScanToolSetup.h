@@ -24,6 +24,11 @@ enum ScanToolKind : int {
     SCAN_TOOL_LINE_PLANAR = 6, // plane line scan
 };
 
+// TRUE when a tool of the kind has the geometry to pick areas in the mode
+// (its first 80 bytes): the rotary tools need a rotary first axis, the plane
+// tools a turntable turning about Y; the pick and point tools take any mode.
+BOOL ScanToolTakesMode(int nKind, const tagSCANMODEINFO& mode);
+
 // Makes or keeps in tool the scan-area tool of kind 2 to 6 for the mode
 // (modes holds every mode's record of the driver; the point tool takes them
 // all, the others the one of the mode). The point and line tools show their

@@ -61,21 +61,27 @@ void CSelectLineRotary::OnClick(int x, int y, C3DTransform*, int screenIndex) {
         m_nLineState = 2;
         return;
     }
-    // Along the height when the drag is more vertical than horizontal.
-    const float dx = hit[0] - m_startWorld[0];
-    const float dy = hit[1] - m_startWorld[1];
-    const float dz = hit[2] - m_startWorld[2];
-    float end[3];
+    // Along the height when the drag is more vertical than horizontal, as
+    // the objects stand upright.
+    float start[3], reached[3];
+    WorldToUpright(m_objRot, m_startWorld, start);
+    WorldToUpright(m_objRot, hit, reached);
+    const float dx = reached[0] - start[0];
+    const float dy = reached[1] - start[1];
+    const float dz = reached[2] - start[2];
+    float upright[3];
     if (dz * dz >= dx * dx + dy * dy) {
-        end[0] = m_startWorld[0];
-        end[1] = m_startWorld[1];
-        end[2] = hit[2];
+        upright[0] = start[0];
+        upright[1] = start[1];
+        upright[2] = reached[2];
     } else {
-        end[0] = hit[0];
-        end[1] = hit[1];
-        end[2] = m_startWorld[2];
+        upright[0] = reached[0];
+        upright[1] = reached[1];
+        upright[2] = start[2];
     }
-    if (SamePoint(end, m_startWorld)) {
+    float end[3];
+    UprightToWorld(m_objRot, upright, end);
+    if (SamePoint(upright, start)) {
         m_pEndBuffer = m_pStartBuffer;
         std::memcpy(m_endWorld, m_startWorld, sizeof(m_endWorld));
         std::memcpy(m_endRaw, m_startRaw, sizeof(m_endRaw));
@@ -205,7 +211,7 @@ void CSelectLineRotary::Draw(IGLViewDrawEngine2D* engine, int screenIndex,
     } else {
         C3DObject* object =
             m_pObjects != nullptr ? m_pObjects->FindObjectByBuffer(m_pStartBuffer) : nullptr;
-        lists = RotaryHeightPath(object, *m_pMode, m_startRaw, m_endRaw);
+        lists = RotaryHeightPath(object, *m_pMode, m_startRaw, m_endRaw, m_objRot);
     }
     COverlayPen pen(engine, 2, SELECT_TOOL_COLOUR);
     for (const RawPointList& list : lists) {

@@ -55,17 +55,20 @@ void CSelectPoint::OnClick(int x, int y, C3DTransform*, int screenIndex) {
     if (mode >= static_cast<int>(m_modes.size())) {
         return; // the driver has no such mode
     }
+    const tagSCANMODEINFO& record = m_modes[static_cast<size_t>(mode)];
+    if (mode == PLANE_POINT_MODE ? !HasPlaneGeometry(record) : !HasRotaryGeometry(record)) {
+        return; // the mode has no conversion to its steps: as a miss
+    }
     m_nMode = mode;
     m_pPickedBuffer = buffer;
     std::memcpy(m_pickedWorld, world, sizeof(m_pickedWorld));
     m_ptPicked = pt;
-    const tagSCANMODEINFO& record = m_modes[static_cast<size_t>(mode)];
     if (mode == PLANE_POINT_MODE) {
         m_nSurface = object->GetSurfaceIndex();
         PlaneWorldToRaw(record, world, m_pickedRaw, m_nSurface);
     } else {
         m_nSurface = 0;
-        RotaryWorldToRaw(record, world, m_pickedRaw);
+        RotaryWorldToRaw(record, world, m_pickedRaw, ObjectRotationOf(m_pObjects));
     }
     m_bPicked = TRUE;
 }
@@ -73,7 +76,7 @@ void CSelectPoint::OnClick(int x, int y, C3DTransform*, int screenIndex) {
 void CSelectPoint::PointToWorld(int nMode, int nSurface, const int raw[3], float world[3]) const {
     const tagSCANMODEINFO& record = m_modes[static_cast<size_t>(nMode)];
     if (nMode == ROTARY_POINT_MODE) {
-        RotaryRawToWorld(record, raw, world);
+        RotaryRawToWorld(record, raw, world, ObjectRotationOf(m_pObjects));
     } else {
         PlaneRawToWorld(record, raw, world, nSurface);
     }

@@ -10,6 +10,7 @@
 #include "viewengine/engine/Constants.h"
 #include "viewengine/engine/IDevice.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -21,7 +22,9 @@ WorldPoint WorldOf(const CVertex& vertex) {
 
 } // namespace
 
-CSelectRotary::CSelectRotary(IGLViewDevice* device) : CSelect(device) {}
+CSelectRotary::CSelectRotary(IGLViewDevice* device) : CSelect(device) {
+    SetObjectRotation(UPRIGHT_OBJECT_ROTATION);
+}
 
 CSelectRotary::~CSelectRotary() {
     RemoveRotaryAreas();
@@ -37,12 +40,16 @@ BOOL CSelectRotary::SetModeRecord(const tagSCANMODEINFO* pMode) {
     return TRUE;
 }
 
+void CSelectRotary::SetObjectRotation(const float rot[3]) {
+    std::copy(rot, rot + 3, m_objRot);
+}
+
 void CSelectRotary::WorldToRaw(const float world[3], int raw[3]) const {
-    RotaryWorldToRaw(*m_pMode, world, raw);
+    RotaryWorldToRaw(*m_pMode, world, raw, m_objRot);
 }
 
 void CSelectRotary::RawToWorld(const int raw[3], float world[3]) const {
-    RotaryRawToWorld(*m_pMode, raw, world);
+    RotaryRawToWorld(*m_pMode, raw, world, m_objRot);
 }
 
 BOOL CSelectRotary::AddArea(int area[6], C3DTransform* transform) {

@@ -46,6 +46,9 @@ public:
     void CollectOverlays(std::vector<IGLViewVertexBuffer*>& buffers) const override;
     void RestoreOverlays() override;
 
+    // The rotation of the document's objects (the container's), whose world
+    // positions the tool converts; the upright one until set.
+    void SetObjectRotation(const float rot[3]);
     // The mode's conversions (outputs untouched for a mode that is not rotary).
     void WorldToRaw(const float world[3], int raw[3]) const;
     void RawToWorld(const int raw[3], float world[3]) const;
@@ -67,4 +70,5 @@ protected:
 
     std::unique_ptr<tagSCANMODEINFO> m_pMode;
     std::vector<tagROTARY_AREA> m_rotaryAreas;
+    float m_objRot[3];
 };

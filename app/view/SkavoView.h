@@ -266,6 +266,11 @@ public:
     // Makes the scan-area tool of the kind for the driver's mode; FALSE
     // without an interface, a parameter block or a tool accepting the mode.
     BOOL SetupRescanTool(int nKind, int nMode);
+    // TRUE when areas of the kind can be picked for the driver's mode (the
+    // mode exists with a parameter block and the kind's tool has its
+    // geometry); otherwise the user is told that this scanner cannot rescan
+    // the data that way.
+    BOOL CanPickRescanAreas(int nKind, int nMode);
     // Objects left the document: the areas picked on them are dropped and the
     // tools forget their picks, so that nothing refers to a deleted object.
     void ForgetDepartedObjects();

@@ -1,6 +1,8 @@
 // The main view's rescan commands and the scan areas picked in the view: the
-// Rescan button and pop-up, the scan mode and tool of a rescan kind, and the
-// hand-over of the picked areas to the Scan command and back at scan end.
+// Rescan button and pop-up, the scan mode and tool of a rescan kind (a kind
+// the scanner has no fitting mode for is refused with a message, the view
+// left as it was), and the hand-over of the picked areas to the Scan command
+// and back at scan end.
 #include "app/frame/MainFrame.h"
 #include "app/rescan/RescanScannerCheck.h"
 #include "app/rescan/ScanModeChoice.h"
@@ -17,7 +19,9 @@
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/MessageBox.h"
 #include "platform/ui/windows/Wnd.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/engine/IDevice.h"
 
 #include <memory>
@@ -108,6 +112,10 @@ void CSkavoView::OnRescan() {
     }
     pDoc->SendScanAreasToDriver(&driver);
     if (dynamic_cast<CVEKDrvIf*>(pDrvIf) != nullptr) {
+        const int mode = FindScanMode(RESCAN_MODE_AREA);
+        if (!CanPickRescanAreas(SCAN_TOOL_PICK, mode)) {
+            return; // the user was told; the view stays as it was
+        }
         OnViewTop(); // from the top, fitted
         if (pDoc->IsPolyMeshMode()) {
             pDoc->SetPolyMeshMode(FALSE);
@@ -117,7 +125,7 @@ void CSkavoView::OnRescan() {
         m_scanAreas.Rebuild(driver);
         SetMouseMode(MOUSE_MODE_SELECT);
         m_nSelectMode = SELECT_MODE_SCAN_AREA;
-        SetupRescanTool(SCAN_TOOL_PICK, FindScanMode(RESCAN_MODE_AREA));
+        SetupRescanTool(SCAN_TOOL_PICK, mode);
     } else if (CMainFrame* pFrame = GetMainFrame()) {
         pFrame->TrackRescanMenu(cursor.x, cursor.y);
     }
@@ -134,13 +142,34 @@ void CSkavoView::OnRescanType(UINT nID) {
     if (kind == nullptr || pDrvIf == nullptr) {
         return;
     }
+    const int mode = FindScanMode(kind->nModeType);
+    if (!CanPickRescanAreas(kind->nToolKind, mode)) {
+        return; // the user was told; the view stays as it was
+    }
     if (m_scanAreas.IsEmpty()) {
         CDrvIfScanDriver driver(pDrvIf);
         m_scanAreas.Rebuild(driver);
     }
     SetMouseMode(MOUSE_MODE_SELECT);
     m_nSelectMode = SELECT_MODE_SCAN_AREA;
-    SetupRescanTool(kind->nToolKind, FindScanMode(kind->nModeType));
+    SetupRescanTool(kind->nToolKind, mode);
+}
+
+BOOL CSkavoView::CanPickRescanAreas(int nKind, int nMode) {
+    CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
+    if (pDrvIf == nullptr) {
+        return FALSE; // the connection's trouble was reported
+    }
+    CDrvIfScanDriver driver(pDrvIf);
+    tagSCANMODEINFO mode{};
+    if (nMode >= 0 &&
+        driver.GetScanParam(nMode, nullptr, 0) >= static_cast<int>(sizeof(tagSCAN_PARAM)) &&
+        driver.GetScanModeInfo(nMode, &mode, SCANMODEINFO_BASE_SIZE) > 0 &&
+        ScanToolTakesMode(nKind, mode)) {
+        return TRUE;
+    }
+    AfxMessageBox(IDS_CANNOT_RESCAN_THIS_WAY, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {

@@ -51,6 +51,17 @@ std::vector<int> TurnPositions(int start, int end, int pitch, int steps, bool in
     return positions;
 }
 
+// A whole turn from the angle on, in the line's direction, each angle
+// within the turn.
+std::vector<int> TurnFrom(int start, int pitch, int steps, bool increasing) {
+    std::vector<int> positions;
+    for (int k = 0; k < steps / pitch; ++k) {
+        const int pos = increasing ? start + k * pitch : start - k * pitch;
+        positions.push_back(((pos % steps) + steps) % steps);
+    }
+    return positions;
+}
+
 class PassBuilder {
 public:
     PassBuilder(const QrnSimSurface& surface, int invalidEvery, int sampleWidth)
@@ -131,9 +142,11 @@ QrnSimPass BuildQrnSimPass(const QrnSimPassSetup& setup, const QrnSimSurface& su
 
     if (dir & 0x03) { // lines along the first axis
         const bool up = (dir & 0x01) != 0;
-        const std::vector<int> xs = rotary ? TurnPositions(x1, x2, p1, setup.stepsPerRev, up)
-                                    : up   ? Upward(x1, x2, p1)
-                                           : Downward(x2, x1, p1);
+        pass.singleAngle = rotary && x1 == x2 && setup.stepsPerRev >= p1;
+        const std::vector<int> xs = pass.singleAngle ? TurnFrom(x1, p1, setup.stepsPerRev, up)
+                                    : rotary ? TurnPositions(x1, x2, p1, setup.stepsPerRev, up)
+                                    : up     ? Upward(x1, x2, p1)
+                                             : Downward(x2, x1, p1);
         for (int y : Upward(y1, y2, p2)) {
             std::vector<QrnSimPoint> points;
             for (int x : xs)

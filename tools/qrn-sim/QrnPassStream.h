@@ -39,6 +39,11 @@ struct QrnSimPass {
                              // steps per turn, res2, reserved, radius
     std::vector<int32_t> samples;
     std::vector<std::vector<QrnSimPoint>> lines; // the points in the order sent
+    // A pass along the turn on one angle of a rotary axis (a point scan):
+    // its lines run a whole turn from that angle, of which the driver keeps
+    // the first point only; the machine ends such a pass with the packet
+    // that carries that point.
+    bool singleAngle = false;
 };
 
 // The samples of the pass; every invalidEvery-th point (counted over the

@@ -1,13 +1,14 @@
 // qrn-sim: a family-QRN machine on a pseudo-terminal. Prints the path of the
 // port to open, then runs until its standard input ends (or "quit").
 //
-//   qrn-sim [--firmware TEXT] [--packet-size N] [--baud N] [--sample-width 2|4]
+//   qrn-sim [--model NAME] [--firmware TEXT] [--packet-size N] [--baud N] [--sample-width 2|4]
 //           [--big-endian] [--ac-unit] [--invalid-every N]
 //           [--bad-check-every N] [--bad-check-always] [--stall-every N]
 //           [--stall-reply continue|end|resend|silent] [--continue-status N]
 //           [--rest-before-reply] [--whole-after-reply] [--end-status N]
 //           [--ask-again-after-resend] [--ac-busy N] [--busy-polls N]
 //           [--ready-polls N] [--hang-up-after-lines N]
+#include "tools/qrn-sim/QrnSimModels.h"
 #include "tools/qrn-sim/QrnSimulator.h"
 #include "tools/sim-support/SimTerminal.h"
 
@@ -41,6 +42,10 @@ bool ParseStallReply(const std::string& text, QrnSimStallReply& out) {
 }
 
 bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
+    // The model sets the firmware text and the modes; a firmware text given
+    // as well replaces the model's, whatever the order of the two.
+    std::string model;
+    std::string firmware;
     for (int i = 1; i < argc; ++i) {
         const std::string name = argv[i];
         if (name == "--big-endian") {
@@ -61,7 +66,9 @@ bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
             const std::string value = argv[++i];
             bool ok = true;
             if (name == "--firmware")
-                config.firmware = value;
+                firmware = value;
+            else if (name == "--model")
+                model = value;
             else if (name == "--stall-reply")
                 ok = ParseStallReply(value, config.stallReply);
             else if (name == "--packet-size")
@@ -95,7 +102,18 @@ bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
                 return false;
         }
     }
+    if (!model.empty() && !UseQrnSimModel(model, config))
+        return false;
+    if (!firmware.empty())
+        config.firmware = firmware;
     return true;
+}
+
+std::string ModelList() {
+    std::string list;
+    for (const std::string& name : QrnSimModelNames())
+        list += (list.empty() ? "" : "|") + name;
+    return list;
 }
 
 } // namespace
@@ -103,7 +121,9 @@ bool ParseArguments(int argc, char** argv, QrnSimConfig& config) {
 int main(int argc, char** argv) {
     QrnSimConfig config;
     if (!ParseArguments(argc, argv, config)) {
-        std::cerr << "usage: qrn-sim [--firmware TEXT] [--packet-size N] [--baud N]\n"
+        std::cerr << "usage: qrn-sim [--model " << ModelList()
+                  << "] [--firmware TEXT]\n"
+                     "               [--packet-size N] [--baud N]\n"
                      "               [--sample-width 2|4] [--big-endian] [--ac-unit]\n"
                      "               [--invalid-every N] [--bad-check-every N]\n"
                      "               [--bad-check-always] [--stall-every N]\n"

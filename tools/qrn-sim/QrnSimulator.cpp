@@ -28,6 +28,25 @@ std::string NumberList(const int* values, int count) {
     return text + ";";
 }
 
+// The points of the lines that the packets up to the last one carry.
+std::vector<std::vector<QrnSimPoint>>
+LinesWithinPackets(const std::vector<std::vector<QrnSimPoint>>& lines, size_t last,
+                   const QrnSimPacketFormat& format) {
+    std::vector<std::vector<QrnSimPoint>> sent;
+    size_t sample = 0;
+    for (const std::vector<QrnSimPoint>& line : lines) {
+        if (QrnSimPacketOfSample(sample++, format) > last) // the line's start
+            break;
+        sent.emplace_back();
+        for (const QrnSimPoint& point : line) {
+            if (QrnSimPacketOfSample(sample++, format) > last)
+                return sent;
+            sent.back().push_back(point);
+        }
+    }
+    return sent;
+}
+
 } // namespace
 
 std::vector<QrnSimMode> QrnSimConfig::DefaultModes() {
@@ -270,20 +289,27 @@ void CQrnSimulator::StartPass() {
     format.sampleWidth = m_config.sampleWidth;
     format.bigEndian = m_config.bigEndian;
     m_packets = QrnSimPackets(pass, format);
+    std::vector<std::vector<QrnSimPoint>> lines = pass.lines;
+    if (pass.singleAngle && !m_packets.empty()) {
+        // Sample 1 is the first point (sample 0 its line's start).
+        const size_t last = QrnSimPacketOfSample(1, format);
+        m_packets.resize(std::min(m_packets.size(), last + 1));
+        lines = LinesWithinPackets(pass.lines, last, format);
+    }
     // A line is complete with the first point of the next one (the sample
     // after that line's start) or, the pass's last, with its last point.
     m_lineCompletePackets.clear();
     m_nNextLineToComplete = 0;
     size_t start = 0; // the line's start sample
-    for (size_t line = 0; line < pass.lines.size(); ++line) {
-        const size_t next = start + 1 + pass.lines[line].size();
-        const size_t evidence = line + 1 < pass.lines.size() ? next + 1 : next - 1;
+    for (size_t line = 0; line < lines.size(); ++line) {
+        const size_t next = start + 1 + lines[line].size();
+        const size_t evidence = line + 1 < lines.size() ? next + 1 : next - 1;
         m_lineCompletePackets.push_back(QrnSimPacketOfSample(evidence, format));
         start = next;
     }
     {
         std::lock_guard<std::mutex> lock(m_mutex);
-        m_lines.insert(m_lines.end(), pass.lines.begin(), pass.lines.end());
+        m_lines.insert(m_lines.end(), lines.begin(), lines.end());
     }
     m_nNext = 0;
     m_bStreaming = true;

@@ -33,6 +33,38 @@ TEST(ScanAreaGeometry, RotaryRawAndWorldConvertBothWays) {
     }
 }
 
+// Objects not stood upright (a document begun with a scan that was not
+// turned): a rotary object's world position is its own frame's, the height
+// along y; the raw steps are the same as for the upright objects.
+TEST(ScanAreaGeometry, RotaryConversionsFollowTheObjectsRotation) {
+    const tagSCANMODEINFO mode = RotaryModeRecord();
+    const int raw[3] = {900, 2540, 1000}; // a quarter turn, 64.516 mm up, 25.4 mm out
+    const float unturned[3] = {0.0f, 0.0f, 0.0f};
+    const float turned[3] = {90.0f, 0.0f, 30.0f};
+    struct Case {
+        const float* rotation;
+        float world[3];
+    } cases[] = {
+        {unturned, {25.4f, 64.516f, 0.0f}},
+        {turned, {21.997f, 12.7f, 64.516f}},
+    };
+    for (const Case& c : cases) {
+        float world[3] = {};
+        RotaryRawToWorld(mode, raw, world, c.rotation);
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(world[k], c.world[k], 0.001f) << "axis " << k;
+        }
+        int back[3] = {};
+        RotaryWorldToRaw(mode, world, back, c.rotation);
+        EXPECT_NEAR(back[0], raw[0], 1);
+        EXPECT_NEAR(back[1], raw[1], 1);
+        EXPECT_NEAR(back[2], raw[2], 1);
+        float upright[3] = {};
+        WorldToUpright(c.rotation, world, upright);
+        EXPECT_NEAR(upright[2], 64.516f, 0.001f) << "the height up";
+    }
+}
+
 TEST(ScanAreaGeometry, ConversionsLeaveTheOutputAloneForModesWithoutThatGeometry) {
     tagSCANMODEINFO plane = TurntableModeRecord(0);
     const int raw[3] = {10, 20, 30};

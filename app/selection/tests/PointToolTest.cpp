@@ -75,6 +75,25 @@ TEST_F(PointToolTest, ABackgroundClickAddsNoPoint) {
     EXPECT_EQ(tool->GetLastPointMode(), -1);
 }
 
+// A plane object whose mode has no conversion to its steps (a turntable
+// about X) is clicked in vain, as the background is; a rotary object next
+// to it still gives its point.
+TEST_F(PointToolTest, AClickOnAnObjectWhoseModeHasNoGeometryAddsNoPoint) {
+    modes[1].RotateAxis = 1;
+    ASSERT_TRUE(tool->SetScanModes(modes, 2));
+    AddObject<C3DRectObject>(-20, 0, 10, 3);
+    AddObject<C3DRotaryObject>(20, 0, 10);
+    int area[6];
+    int mode = -1, surface = -1;
+    tool->OnClick(30, 50, Transform(), 0);
+    EXPECT_FALSE(tool->IsPicked());
+    EXPECT_FALSE(tool->AddPoint(area, Transform(), &mode, &surface));
+    tool->OnClick(70, 50, Transform(), 0);
+    ASSERT_TRUE(tool->AddPoint(area, Transform(), &mode, &surface));
+    EXPECT_EQ(mode, 0);
+    EXPECT_EQ(tool->GetPoints().size(), 1u);
+}
+
 TEST_F(PointToolTest, RemovingPointsTakesTheirArrowsAway) {
     AddObject<C3DRectObject>(-20, 0, 10);
     const int buffers = Buffers()->GetCount();

@@ -70,7 +70,7 @@ protected:
     }
 
     const tagSCANMODEINFO mode = RotaryModeRecord();
-    C3DObjComplex objects;
+    CUprightObjects objects;
 };
 
 TEST_F(RotaryLinePath, AroundTheAxisTheLineCrossesTheRotaryColumnsAtItsHeight) {
@@ -121,7 +121,7 @@ TEST_F(RotaryLinePath, OnOtherObjectsTheLineEntersAndLeavesTheData) {
         {"beside the data", {3300, 3500, 100, 300}, 1000, 2000, {}},
     };
     for (const Case& c : cases) {
-        C3DObjComplex plane;
+        CUprightObjects plane;
         plane.Add(PlaneAtAngles(c.columns).release());
         const int start[3] = {c.a0, 150, 500};
         const int end[3] = {c.a1, 150, 500};

@@ -12,7 +12,15 @@
 #include "platform/geometry/3DTransform.h"
 #include "viewengine/tests/SoftSceneFixture.h"
 
+#include <algorithm>
 #include <cstring>
+
+// The document's objects stood upright, as after a first rotary scan: the
+// world positions of the scenes are of that frame.
+class CUprightObjects : public C3DObjComplex {
+public:
+    CUprightObjects() { std::copy(UPRIGHT_OBJECT_ROTATION, UPRIGHT_OBJECT_ROTATION + 3, m_objRot); }
+};
 
 class ScanToolTest : public SoftEngineTest {
 protected:
@@ -36,6 +44,5 @@ protected:
         device.GetScreenCtrl()->ProjectBuffers(Buffers(), TRUE);
     }
     C3DTransform* Transform() { return screen->GetTransform(); }
-
-    C3DObjComplex objects;
+    CUprightObjects objects;
 };

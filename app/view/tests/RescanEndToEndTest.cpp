@@ -4,7 +4,7 @@
 // Scan through the library's own dialog; the rescanned part is put under the
 // surface as its sub-scan, and one Undo takes it away again (Redo brings it
 // back).
-#include "ScanEndToEndFixture.h"
+#include "RescanThroughTheView.h"
 
 #include "app/selection/Select.h"
 #include "app/shell/CommandTable.h"
@@ -13,7 +13,9 @@
 #include "model/mesh/Vertex.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/buffers/GLViewVertex.h"
 
 #include <QTest>
@@ -38,46 +40,6 @@ Lines WithoutEdges(Lines lines) {
     }
     return lines;
 }
-
-// Picks with the mouse on the offscreen view.
-class RescanThroughTheView : public ScanEndToEndFixture {
-protected:
-    // Where the object's vertex of the raw position is drawn now.
-    static QPoint PixelOfRaw(const C3DObject& object, int x, int y) {
-        for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
-            const CVertexArray& row = *object.m_grid[r];
-            for (INT_PTR i = 0; i < row.GetSize(); ++i) {
-                const CVertex& v = row.GetAt(i);
-                if (v.m_ptRaw.x == x && v.m_ptRaw.y == y && v.m_pViewVertex != nullptr) {
-                    const POINT* p = v.m_pViewVertex->GetPixel(0);
-                    return QPoint(p->x, p->y);
-                }
-            }
-        }
-        ADD_FAILURE() << "no vertex at " << x << ", " << y;
-        return QPoint();
-    }
-    // The left button pressed on one vertex, dragged to the other, released.
-    void DragOverRaw(const C3DObject& object, int x1, int y1, int x2, int y2) {
-        Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_REDRAW);
-        Pump();
-        const QPoint from = PixelOfRaw(object, x1, y1);
-        const QPoint to = PixelOfRaw(object, x2, y2);
-        ASSERT_NE(from, to);
-        QTest::mousePress(Widget(), Qt::LeftButton, Qt::NoModifier, from);
-        QTest::mouseMove(Widget(), (from + to) / 2);
-        QTest::mouseMove(Widget(), to);
-        QTest::mouseRelease(Widget(), Qt::LeftButton, Qt::NoModifier, to);
-        Pump();
-    }
-    // Out of the scan-area mode with the right button, as a user leaves it
-    // before Edit > Undo (which takes back picks while in it).
-    void LeaveAreaMode() {
-        QTest::mouseClick(Widget(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
-        Pump();
-    }
-    QWidget* Widget() const { return ui::WidgetOf(View()); }
-};
 
 class RescanEndToEnd : public RescanThroughTheView {
 protected:
@@ -172,28 +134,6 @@ TEST_F(RescanEndToEnd, ABoxPickedInTheViewIsRescannedUnderItsSurfaceAndUndoneInO
 // 3600 steps a turn): half a turn, heights 40 to 200.
 class RotaryRescanEndToEnd : public RescanThroughTheView {
 protected:
-    // The first angle from `from` on at which the vertex of the height is
-    // the one a press on its pixel picks; -1 when there is none.
-    int PickableAngle(const C3DObject& object, int height, int from) {
-        Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_REDRAW);
-        Pump();
-        CSelect* tool = View()->GetScanTool();
-        for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
-            const CVertexArray& row = *object.m_grid[r];
-            for (INT_PTR i = 0; i < row.GetSize(); ++i) {
-                const CVertex& v = row.GetAt(i);
-                if (v.m_ptRaw.y != height || v.m_ptRaw.x < from || v.m_pViewVertex == nullptr) {
-                    continue;
-                }
-                const POINT* p = v.m_pViewVertex->GetPixel(0);
-                if (tool != nullptr && tool->PickVertex(p->x, p->y) == &v) {
-                    return v.m_ptRaw.x;
-                }
-            }
-        }
-        return -1;
-    }
-
     static constexpr int kRotaryScanButton = 1011;
     static constexpr int kRotaryDialogMark = 27112;
 
@@ -260,6 +200,37 @@ TEST_F(RotaryRescanEndToEnd, ASectorPickedOnARotaryScanIsScannedBesideItAndUndon
     ExpectSameLines(LinesOf(*Doc()->m_pObjects->GetAt(1)), rescanLines);
 }
 
+// A document begun with a plane scan on a turntable about X is not stood
+// upright (its objects keep their own frame); a sector picked on a rotary
+// scan added to it is still the one between the picked vertices.
+TEST_F(RotaryRescanEndToEnd, ASectorPickedInADocumentNotStoodUprightIsTheOnePicked) {
+    ASSERT_NO_FATAL_FAILURE(ConnectQrn(m_turn));
+    std::vector<int32_t> plane = MakeScanBlock({MakeBoxArea(-1000, 40, 1000, 400, 0, 100, 40)});
+    ASSERT_TRUE(DrvIf()->SetScanParam(1, reinterpret_cast<tagSCAN_PARAM*>(plane.data())));
+    ASSERT_TRUE(DrvIf()->DoScanning(1, nullptr));
+    ASSERT_TRUE(WaitForScanEnd());
+    Doc()->m_bNewDocOnScan = FALSE;
+    ASSERT_TRUE(DrvIf()->DoScanning(0, nullptr));
+    ASSERT_TRUE(WaitForScanEnd(2));
+    ASSERT_EQ(Doc()->GetObjectCount(), 2);
+    EXPECT_EQ(Doc()->m_pObjects->m_objRot[0], 0.0f) << "not stood upright";
+    const C3DObject& turn = *Doc()->m_pObjects->GetAt(1);
+
+    Command(ID_RESCAN_FIRST);
+    ASSERT_EQ(View()->GetToolKind(), 3);
+    const int a0 = PickableAngle(turn, 80, 200);
+    const int a1 = PickableAngle(turn, 160, a0 + 300);
+    ASSERT_GE(a0, 0);
+    ASSERT_GE(a1, 0);
+    ASSERT_NO_FATAL_FAILURE(DragOverRaw(turn, a0, 80, a1, 160));
+    ASSERT_TRUE(View()->GetScanAreas().HasAreas(0));
+    const tagSCAN_AREA& sector = *View()->GetScanAreas().GetMode(0)[0].pArea;
+    EXPECT_NEAR(sector.x1, a0, 2);
+    EXPECT_NEAR(sector.x2, a1, 2);
+    EXPECT_NEAR(sector.y1, 80, 2);
+    EXPECT_NEAR(sector.y2, 160, 2);
+}
+
 } // namespace
 
 TEST_F(RescanEndToEnd, AClickWithoutADragDropsThePickedBoxes) {
@@ -273,6 +244,37 @@ TEST_F(RescanEndToEnd, AClickWithoutADragDropsThePickedBoxes) {
     EXPECT_FALSE(View()->GetScanAreas().HasAreas(0));
     ASSERT_EQ(View()->GetScanAreas().GetModeCount(), DrvIf()->GetNumberOfScanModes())
         << "picking goes on with fresh arrays";
+}
+
+// The family-VEK machine VEK-0R has no area mode on rectangular axes
+// without a turntable, which the pick tool of its rescan works in: the
+// Rescan button says that this scanner cannot rescan the data that way, and
+// the view stays in the mouse mode it was in, its camera unturned.
+TEST_F(RescanEndToEnd, AScannerWithoutAModeForThePickToolSaysSoAndKeepsTheMode) {
+    VekSimConfig config;
+    config.firmware = "V1.00 VEK-0R";
+    ASSERT_NO_FATAL_FAILURE(Connect(MakeBoxArea(0, 0, 200, 120, 0, 10, 10), config));
+    ASSERT_TRUE(DrvIf()->DoScanning(0, nullptr));
+    ASSERT_TRUE(WaitForScanEnd());
+    ASSERT_EQ(Doc()->GetObjectCount(), 1);
+    ASSERT_EQ(View()->FindScanMode(0), -1);
+    View()->SetMouseMode(CSkavoView::MOUSE_MODE_ZOOM);
+    float before[3] = {};
+    View()->GetCameraAngles(&before[0], &before[1], &before[2]);
+
+    ScriptedMessageBox boxes;
+    Command(ID_RESCAN);
+    Pump();
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    CString expected;
+    expected.LoadString(IDS_CANNOT_RESCAN_THIS_WAY);
+    EXPECT_EQ(boxes.Calls()[0].text, expected);
+    EXPECT_FALSE(View()->IsAreaMode());
+    EXPECT_EQ(View()->GetMouseMode(), CSkavoView::MOUSE_MODE_ZOOM);
+    EXPECT_EQ(View()->GetToolKind(), -1);
+    float after[3] = {};
+    View()->GetCameraAngles(&after[0], &after[1], &after[2]);
+    EXPECT_EQ(std::vector<float>(after, after + 3), std::vector<float>(before, before + 3));
 }
 
 TEST_F(RescanEndToEnd, BoxesPickedOnASurfaceThatIsDeletedAreDropped) {

@@ -25,6 +25,7 @@
 #include "platform/core/CmdTarget.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 #include "viewengine/engine/DrawThreadCtrl.h"
@@ -330,16 +331,37 @@ TEST_F(ScanAreaMode, ARotaryLineClickedWithoutADragIsAFullTurn) {
     EXPECT_EQ(area.y1, area.y2); // at the clicked height
 }
 
+// The plane kinds have no geometry for a turntable that does not turn about
+// Y: choosing one says that the scanner cannot rescan the data that way and
+// leaves the view as it was, out of the scan-area mode or in it with the
+// kind and the areas picked before.
 TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
     m_drv.m_modes[TURNTABLE_MODE].RotateAxis = 1;
     OpenScan(PLANE_SAMPLE);
-    for (const int kind : {SCAN_TOOL_PLANAR, SCAN_TOOL_LINE_PLANAR}) {
-        Command(CommandOfKind(kind));
-        Pump();
-        EXPECT_EQ(View()->GetToolKind(), kind);
-        EXPECT_EQ(View()->GetScanTool(), nullptr) << kind;
-        Drag(QPoint(200, 150), QPoint(400, 300));
-        EXPECT_EQ(AllAreas(), 0) << kind;
+    CString expected;
+    expected.LoadString(IDS_CANNOT_RESCAN_THIS_WAY);
+    for (const bool picking : {false, true}) {
+        if (picking) {
+            StartRescan(SCAN_TOOL_PICK);
+            PickWithKind(SCAN_TOOL_PICK);
+            ASSERT_EQ(AreasOf(PLANE_MODE), 1);
+        }
+        const int toolKind = View()->GetToolKind();
+        for (const int kind : {SCAN_TOOL_PLANAR, SCAN_TOOL_LINE_PLANAR}) {
+            const std::string what = std::to_string(kind) + (picking ? " while picking" : "");
+            ScriptedMessageBox boxes;
+            Command(CommandOfKind(kind));
+            Pump();
+            ASSERT_EQ(boxes.Calls().size(), 1u) << what;
+            EXPECT_EQ(boxes.Calls()[0].text, expected) << what;
+            EXPECT_EQ(boxes.Calls()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+            EXPECT_EQ(View()->IsAreaMode(), picking) << what;
+            EXPECT_EQ(View()->GetToolKind(), toolKind) << what;
+            EXPECT_EQ(AllAreas(), picking ? 1 : 0) << what;
+            if (!picking) {
+                EXPECT_EQ(View()->GetScanTool(), nullptr) << what;
+            }
+        }
     }
 }
 

@@ -107,6 +107,11 @@ BOOL CSetArea3DQRNDlg::OnInitDialog() {
     CString unknown;
     AfxFormatString1(unknown, IDS_QRN_MINUTES, "--");
     ShowField(IDC_ESTIMATED_TIME, unknown);
+    // Areas picked in the program's view may reach beyond the machine's
+    // limits; they are shown as the scan takes them, clipped to the limits.
+    if (m_pParam != nullptr && m_pParam->GetParam() != nullptr && m_pParam->GetParam()->bRescan) {
+        m_pParam->Clip();
+    }
     if (!CSetArea3DDlg::OnInitDialog()) {
         return FALSE;
     }

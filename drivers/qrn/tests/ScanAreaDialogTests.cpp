@@ -317,6 +317,30 @@ TEST_F(ScanAreaDialogTest, PickedRotaryAreasDisableTheRanges) {
     EXPECT_EQ(unit, "mm");
 }
 
+// A sector picked in the program's view that reaches below the machine's
+// lowest height (or above its highest) is shown as the scan takes it:
+// clipped to the limits. A plane box picked beyond the width likewise.
+TEST_F(ScanAreaDialogTest, PickedAreasAreShownClippedToTheMachinesLimits) {
+    std::vector<int32_t> rotary = MakeScanBlock({MakeBoxArea(900, -2190, 1800, 2080, 0, 36, 20)});
+    reinterpret_cast<tagSCAN_PARAM*>(rotary.data())->bRescan = 1;
+    std::string bottom, top;
+    Run<CScriptedRotaryDlg, CScanParamRotary>(RotaryRecord(), rotary, [&](CScriptedRotaryDlg& d) {
+        bottom = d.Text(IDC_AREA_Y1);
+        top = d.Text(IDC_AREA_Y2);
+        d.End(IDOK);
+    });
+    EXPECT_EQ(bottom, "0.0");
+    EXPECT_EQ(top, "52.0");
+    EXPECT_EQ(Area(0).y1, 0);
+    EXPECT_EQ(Area(0).y2, 2080);
+
+    std::vector<int32_t> plane = PlanarBlock(1, -2500, 1000);
+    reinterpret_cast<tagSCAN_PARAM*>(plane.data())->bRescan = 1;
+    RunPlanar(PlanarRecord(), plane, [&](CScriptedPlanarDlg& d) { d.End(IDOK); });
+    EXPECT_EQ(Area(0).x1, -2000);
+    EXPECT_EQ(Area(0).x2, 1000);
+}
+
 TEST_F(ScanAreaDialogTest, RotaryViewButtonsShowTheirIconsAndRangesTheirPictures) {
     const std::vector<int32_t> block = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
     Run<CScriptedRotaryDlg, CScanParamRotary>(RotaryRecord(), block, [&](CScriptedRotaryDlg& d) {
