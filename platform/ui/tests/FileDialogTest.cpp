@@ -1,7 +1,7 @@
 // The open and save dialogs as the user meets them: the file types listed
 // once each, the folder a dialog starts in, the toolkit's labels in the
-// program's language, the title of a document's Save As and the columns of
-// the folder's listing.
+// program's language (its labels and locale), the title of a document's
+// Save As and the columns of the folder's listing.
 #include "UiTestSupport.h"
 
 #include "platform/core/Document.h"
@@ -22,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
@@ -192,6 +193,25 @@ TEST_F(FileDialogTest, LabelsAreInTheProgramsLanguage) {
             EXPECT_NE(translated[i], english[i]) << language;
             EXPECT_FALSE(translated[i].isEmpty()) << language;
         }
+    }
+}
+
+// The toolkit's locale follows the program's language, whatever the
+// system's: the file dialogs name file types (from the desktop's MIME
+// comments, chosen by the locale) and write dates in that language.
+TEST_F(FileDialogTest, TheToolkitsLocaleSpeaksTheProgramsLanguage) {
+    const struct {
+        const char* language;
+        QLocale::Language locale;
+    } cases[] = {{"de", QLocale::German},  {"ja", QLocale::Japanese}, {"fr", QLocale::French},
+                 {"it", QLocale::Italian}, {"es", QLocale::Spanish},  {"en", QLocale::English},
+                 {"", QLocale::English}};
+    for (const auto& c : cases) {
+        ui::LoadToolkitTranslations(c.language);
+        EXPECT_EQ(QLocale().language(), c.locale) << c.language;
+        EXPECT_TRUE(QLocale().uiLanguages().front().startsWith(
+            QLocale::languageToCode(c.locale, QLocale::ISO639Part1)))
+            << c.language << ": " << QLocale().uiLanguages().join(' ').toStdString();
     }
 }
 
