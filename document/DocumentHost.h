@@ -19,10 +19,11 @@ public:
         PORT_NOT_READY = 1,   // "Port not ready. ..."
         NO_COMMUNICATION = 2, // "Cannot communicate with present scanner."
         FILE_MISSING = 3,     // driver library or export missing, or a device of neither family
+        NO_PORT = 4,          // the "Port" preference is empty: "No port is set ..."
     };
     explicit CSkavoDrvIfException(int code) : m_nCode(code) {}
-    // Shows the failure's message (strings 204, 147 or 170 with the program's
-    // title) with a stop icon.
+    // Shows the failure's message (strings 204, 147, 170 with the program's
+    // title, or 345) with a stop icon.
     void ReportError() const;
     int m_nCode;
 };

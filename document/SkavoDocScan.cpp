@@ -101,6 +101,9 @@ void CSkavoDrvIfException::ReportError() const {
     case CSkavoDrvIfException::NO_COMMUNICATION:
         text = LoadStringResource(IDS_CANNOT_COMMUNICATE);
         break;
+    case CSkavoDrvIfException::NO_PORT:
+        text = LoadStringResource(IDS_NO_PORT);
+        break;
     default:
         text = LoadStringResource(IDS_FILE_REQUIRED_NOT_FOUND);
         text.Replace("%1", AfxGetAppName());
@@ -185,8 +188,9 @@ void CSkavoDoc::ShowScanInTitle() {
     m_strTitleBeforeScan = GetTitle();
     m_strPathBeforeScan = GetPathName();
     CDocument::SetPathName("", FALSE);
-    SetTitle(LoadStringResource(IDS_SCANNING_TITLE) + "(" +
-             GetDocumentHost().GetPreference().GetPort() + ")");
+    CString title;
+    AfxFormatString1(title, IDS_SCANNING_TITLE, GetDocumentHost().GetPreference().GetPort());
+    SetTitle(title);
 }
 
 BOOL CSkavoDoc::CheckScanMemory(const tagSCANMODEINFO* /*pMode*/) {

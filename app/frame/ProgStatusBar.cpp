@@ -1,6 +1,7 @@
 #include "app/frame/ProgStatusBar.h"
 
 #include "platform/core/MessageBox.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/gdi/Dc.h"
@@ -37,6 +38,7 @@ BOOL CProgStatusBar::BeginProgress(const char* text, int lower, int upper, int s
     m_bCancelable = bCancelable;
     m_bCancel = FALSE;
     m_strText = text != nullptr ? text : "";
+    m_strLockedText = m_bLockText ? GetPaneText(0) : CString();
     int textWidth = 0;
     {
         CClientDC dc(this);
@@ -109,8 +111,15 @@ BOOL CProgStatusBar::CheckCancel() {
 }
 
 void CProgStatusBar::EndProgress() {
-    SetPaneText(0, "");
-    if (CFrameWnd* frame = GetDockingFrame()) {
+    // Back to what the pane shows between operations: the text a busy
+    // state locked in, else the idle text.
+    CFrameWnd* frame = GetDockingFrame();
+    if (m_bLockText || frame == nullptr) {
+        SetPaneText(0, m_strLockedText);
+    } else {
+        frame->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    }
+    if (frame != nullptr) {
         OnUpdateCmdUI(frame, TRUE);
     }
     UpdateWindow();

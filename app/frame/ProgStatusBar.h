@@ -4,7 +4,8 @@
 // operation in pane 0: the operation's text, a 250-pixel bar after it and,
 // for an operation that may be cancelled, a Cancel button. The bar shows
 // at the first drawn position only, so an operation that ends at once never
-// shows it.
+// shows it. When the operation ends, pane 0 shows the frame's idle text
+// ("Ready") again, or, while the text is locked, the text it had before.
 #pragma once
 
 #include "platform/core/strings/String.h"
@@ -46,6 +47,7 @@ private:
     BOOL m_bCancel = FALSE;
     BOOL m_bCancelable = FALSE;
     CString m_strText;
+    CString m_strLockedText; // pane 0 before the operation, while locked
     int m_nUpper = 0;
     BOOL m_bLockText = FALSE;
 };

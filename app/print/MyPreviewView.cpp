@@ -77,10 +77,17 @@ void CMyPreviewView::OnPreviewClose() {
     ResetFloatingPointUnit();
 }
 
+BOOL CMyPreviewView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+    if (nID == ID_FILE_PAGE_SETUP && GetPrintView() != nullptr) {
+        return GetPrintView()->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+    }
+    return CPreviewView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
 void CMyPreviewView::OnPreviewPageSetup() {
+    // The preview stays while the dialog runs: a cancelled dialog leaves it.
     CWinApp* app = AfxGetApp();
     CWnd* mainWnd = app != nullptr && app->m_pMainWnd != nullptr ? app->m_pMainWnd : GetParent();
-    OnPreviewClose();
     if (mainWnd != nullptr) {
         mainWnd->SendMessage(WM_COMMAND, ID_FILE_PAGE_SETUP, 0);
     }

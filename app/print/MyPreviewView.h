@@ -1,8 +1,10 @@
 // CMyPreviewView: the program's print preview. The framework's preview with
 // a Page Setup button in place of the page buttons (the program prints one
 // page): the toolbar shows Print, Page Setup, Zoom In, Zoom Out and Close.
-// Page Setup closes the preview and asks the main window for File > Page
-// Setup, which may open the preview again.
+// Page Setup asks the main window for File > Page Setup, which the preview
+// hands to the printed view while it still shows: the view's page setup
+// leaves the preview as it was when cancelled, and closes it (opening it
+// again for the dialog's Preview button) otherwise.
 #pragma once
 
 #include "platform/ui/printing/PreviewView.h"
@@ -21,6 +23,8 @@ public:
     int m_nUnused = 0;
 
     void OnDraw(CDC* dc) override;
+    // File > Page Setup goes to the printed view.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
 protected:
     int OnCreate() override;

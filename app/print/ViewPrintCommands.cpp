@@ -6,6 +6,8 @@
 #include "app/print/PrintPageSetupDlg.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/windows/Messages.h"
 #include "viewengine/engine/3DGLView.h"
 
 void PrintView(C3DGLView& view, BOOL direct) {
@@ -37,4 +39,18 @@ INT_PTR RunPageSetup(C3DGLView& view) {
         view.SetPrintArea(dialog.m_rcPrint);
     }
     return result;
+}
+
+void PageSetupCommand(C3DGLView& view) {
+    const INT_PTR result = RunPageSetup(view);
+    if (result == IDCANCEL || result == -1) {
+        return;
+    }
+    CWnd* parent = view.GetParent();
+    if (auto* frame = dynamic_cast<CFrameWnd*>(parent)) {
+        frame->ClosePrintPreview();
+    }
+    if (result == IDC_PAGESETUP_PREVIEW && parent != nullptr) {
+        parent->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
+    }
 }

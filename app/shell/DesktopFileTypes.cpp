@@ -1,9 +1,11 @@
 #include "app/shell/DesktopFileTypes.h"
 
 #include "platform/core/files/AtomicFile.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/resources/Resources.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/system/Process.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <string_view>
 
@@ -15,16 +17,16 @@ constexpr const char* ICON_FOLDER = "icons/hicolor/48x48";
 
 struct FileKind {
     const char* mimeType;
-    const char* comment;
+    UINT nameId; // the kind's name, in every language
     const char* pattern;
     const char* iconResource;
 };
 
 // The three kinds, as the program registers them.
 constexpr FileKind FILE_KINDS[] = {
-    {"application/x-skavo-project", "Skavo Project", "*.vkj", "icons/129.png"},
-    {"application/x-skavo-document", "Skavo Document", "*.vek", "icons/130.png"},
-    {"application/x-skavo-log", "Skavo Log File", "*.vkl", "icons/131.png"},
+    {"application/x-skavo-project", IDS_FILE_TYPE_PROJECT, "*.vkj", "icons/129.png"},
+    {"application/x-skavo-document", IDS_FILE_TYPE_DOCUMENT, "*.vek", "icons/130.png"},
+    {"application/x-skavo-log", IDS_FILE_TYPE_LOG, "*.vkl", "icons/131.png"},
 };
 constexpr const char* PROGRAM_ICON_RESOURCE = "icons/128.png";
 constexpr const char* PROGRAM_ICON_NAME = "skavo";
@@ -36,9 +38,60 @@ std::string IconNameOf(const char* mimeType) {
     return name;
 }
 
+// A text as the character data or attribute value of an XML element.
+std::string XmlText(const CString& text) {
+    std::string escaped;
+    for (const char ch : std::string_view(text)) {
+        switch (ch) {
+        case '&':
+            escaped += "&amp;";
+            break;
+        case '<':
+            escaped += "&lt;";
+            break;
+        case '>':
+            escaped += "&gt;";
+            break;
+        case '"':
+            escaped += "&quot;";
+            break;
+        default:
+            escaped += ch;
+        }
+    }
+    return escaped;
+}
+
+// A text as the value of a desktop entry's key: on one line, '\' doubled.
+std::string DesktopValue(const CString& text) {
+    std::string escaped;
+    for (const char ch : std::string_view(text)) {
+        if (ch == '\\')
+            escaped += "\\\\";
+        else if (ch == '\n')
+            escaped += "\\n";
+        else
+            escaped += ch;
+    }
+    return escaped;
+}
+
+// Lines "key=text" in English, then "key[xx]=text" in each other language.
+std::string LocalizedKey(const char* key, UINT textId) {
+    std::string lines;
+    for (const LPCSTR language : kResourceLanguages) {
+        const bool fallback = std::string_view(language) == kFallbackLanguage;
+        lines += key;
+        if (!fallback)
+            lines += std::string("[") + language + "]";
+        lines += "=" + DesktopValue(LoadStringResource(textId, language)) + "\n";
+    }
+    return lines;
+}
+
 std::string DesktopEntry(const std::string& programPath) {
     std::string text = "[Desktop Entry]\nType=Application\nName=Skavo3\n";
-    text += "Comment=3D laser scanning\n";
+    text += LocalizedKey("Comment", IDS_DESKTOP_COMMENT);
     text += "Exec=" + DesktopExecArgument(programPath) + " %f\n";
     text += std::string("Icon=") + PROGRAM_ICON_NAME + "\n";
     text += "Terminal=false\nCategories=Graphics;3DGraphics;\nMimeType=";
@@ -47,13 +100,26 @@ std::string DesktopEntry(const std::string& programPath) {
     return text + "\n";
 }
 
+// The kind's comments: English without a language, then one per other language.
+std::string MimeComments(const FileKind& kind) {
+    std::string lines;
+    for (const LPCSTR language : kResourceLanguages) {
+        const bool fallback = std::string_view(language) == kFallbackLanguage;
+        lines += "    <comment";
+        if (!fallback)
+            lines += std::string(" xml:lang=\"") + language + "\"";
+        lines += ">" + XmlText(LoadStringResource(kind.nameId, language)) + "</comment>\n";
+    }
+    return lines;
+}
+
 std::string MimePackage() {
     std::string text =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
         "<mime-info xmlns=\"http://www.freedesktop.org/standards/shared-mime-info\">\n";
     for (const FileKind& kind : FILE_KINDS) {
         text += std::string("  <mime-type type=\"") + kind.mimeType + "\">\n";
-        text += std::string("    <comment>") + kind.comment + "</comment>\n";
+        text += MimeComments(kind);
         text += "    <icon name=\"" + IconNameOf(kind.mimeType) + "\"/>\n";
         text += std::string("    <glob pattern=\"") + kind.pattern + "\"/>\n";
         text += "  </mime-type>\n";

@@ -73,12 +73,11 @@ CSkavoBaseDrvIf* CDriverConnection::GetDrvIf(BOOL bInit, BOOL bConnect) {
     if (m_pDrvIf == nullptr && ChooseFamily(bConnect) == nullptr)
         return nullptr;
     if (bInit && m_pDrvIf != nullptr && !m_pDrvIf->m_bInitialized) {
-        if (!m_pDrvIf->Open()) {
+        if (const int failure = OpenAndClose(*m_pDrvIf)) {
             m_bVekConfirmed = m_bQrnConfirmed = FALSE;
             DeleteLocked();
-            Fail(CSkavoDrvIfException::PORT_NOT_READY);
+            Fail(failure);
         }
-        m_pDrvIf->Close();
         if (!InitDriverLocked()) {
             m_bVekConfirmed = m_bQrnConfirmed = FALSE;
             DeleteLocked();
@@ -120,9 +119,18 @@ CSkavoBaseDrvIf* CDriverConnection::ChooseFamily(BOOL bConnect) {
 void CDriverConnection::Connect(CSkavoBaseDrvIf& drvIf) {
     drvIf.SelectIOPort(m_pref.GetPort());
     drvIf.SetMeasureSI(m_pref.m_nUnit);
+    if (const int failure = OpenAndClose(drvIf))
+        Fail(failure);
+}
+
+int CDriverConnection::OpenAndClose(CSkavoBaseDrvIf& drvIf) {
+    // Without a port there is nothing to open: the user has to choose one.
+    if (m_pref.GetPort().IsEmpty())
+        return CSkavoDrvIfException::NO_PORT;
     if (!drvIf.Open())
-        Fail(CSkavoDrvIfException::PORT_NOT_READY);
+        return CSkavoDrvIfException::PORT_NOT_READY;
     drvIf.Close();
+    return 0;
 }
 
 BOOL CDriverConnection::ReadFirmware(CSkavoBaseDrvIf& drvIf, CString& firmware) {

@@ -64,6 +64,9 @@ private:
 
     CSkavoBaseDrvIf* ChooseFamily(BOOL bConnect);
     void Connect(CSkavoBaseDrvIf& drvIf);
+    // Opens and closes the interface's port: 0, or the failure's code
+    // (NO_PORT without a "Port" preference, PORT_NOT_READY).
+    int OpenAndClose(CSkavoBaseDrvIf& drvIf);
     // The firmware text into firmware; FALSE when the wait was cancelled.
     // Throws code 2 when the device gave none.
     BOOL ReadFirmware(CSkavoBaseDrvIf& drvIf, CString& firmware);

@@ -6,7 +6,19 @@
 #include "platform/core/resources/Language.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/system/Process.h"
+#include "platform/ui/windows/GuiThread.h"
 #include "stringids/SkavoStringIds.h"
+
+namespace {
+
+// The message naming the page that could not be shown.
+void TellPageNotShown(UINT messageId, const CString& page) {
+    CString text;
+    AfxFormatString1(text, messageId, page);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+} // namespace
 
 CString ProgramHelpPage(const CString& programPath, const std::string& language) {
     const CString page = HelpFilePath(programPath);
@@ -20,10 +32,14 @@ CString ProgramHelpPage(const CString& programPath, const std::string& language)
 
 BOOL ShowProgramHelp(const CString& programPath, const std::string& language) {
     const CString page = ProgramHelpPage(programPath, language);
-    if (ShowHtmlHelpFile(std::string(page)))
+    // The desktop's opener may start and still find no browser: it ends
+    // with an error status a moment later, and the user is told then.
+    const auto whenOpenerEnds = [page](BOOL failed) {
+        if (failed)
+            ui::PostToGuiThread([page] { TellPageNotShown(IDS_HELP_NO_VIEWER, page); });
+    };
+    if (ShowHtmlHelpFile(std::string(page), whenOpenerEnds))
         return TRUE;
-    CString text;
-    AfxFormatString1(text, IDS_HELP_CANNOT_OPEN, page);
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    TellPageNotShown(IDS_HELP_CANNOT_OPEN, page);
     return FALSE;
 }

@@ -1,6 +1,7 @@
 // Help > Contents: the program's HTML help beside the program, in the
 // user's language where a translation is installed, shown in the desktop's
-// browser; a help page that cannot be shown is told to the user, naming it.
+// browser; a help page that cannot be shown is told to the user, naming it,
+// also when the desktop has no browser to show it.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -13,6 +14,8 @@
 // language is not English and that page exists, else the program's page.
 CString ProgramHelpPage(const CString& programPath, const std::string& language);
 // Shows that page in the desktop's browser. When it cannot be shown (the
-// page is missing, no browser starts), a message box names the page, and
-// the result is FALSE.
+// page is missing, the desktop's opener does not start), a message box names
+// the page, and the result is FALSE. When the opener starts but then fails
+// (no browser is set up), a message box naming the page shows once it has
+// ended, posted to the GUI thread.
 BOOL ShowProgramHelp(const CString& programPath, const std::string& language);

@@ -1,7 +1,8 @@
 // Printing and the print preview in the running program: the print
 // rectangle of a freshly started program has the view's aspect; the
-// preview's Page Setup button, clicked as a user clicks it, closes the
-// preview and opens Page Setup; a document opened or started while the
+// preview's Page Setup button, clicked as a user clicks it, opens Page Setup
+// over the preview, which a cancelled dialog leaves as it was, OK closes and
+// the dialog's Preview button shows anew; a document opened or started while the
 // preview shows closes the preview and shows in the view; exiting during
 // the preview keeps the bars the preview hid.
 #include "SkavoAppFixture.h"
@@ -40,6 +41,16 @@ protected:
         Menu(ID_FILE_PRINT_PREVIEW);
         return dynamic_cast<CMyPreviewView*>(m_pFrame->GetActiveView());
     }
+    // Clicks the preview's Page Setup button as a user does; the page setup
+    // dialog is answered with the button.
+    void ClickPageSetup(CMyPreviewView* preview, int button) {
+        CWnd* setup = preview->GetToolBar()->GetDlgItem(static_cast<int>(ID_PREVIEW_PAGE_SETUP));
+        ASSERT_NE(setup, nullptr);
+        AnswerNextDialog<CPrintPageSetupDlg>(button);
+        QWidget* widget = ui::WidgetOf(setup);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        Pump();
+    }
     // The display buffers the main view holds.
     int BufferCount() const {
         IGLViewDevice* device = m_pView->GetDevice();
@@ -61,16 +72,41 @@ TEST_F(SkavoAppPrintPreviewTest, ThePrintRectangleStartsWithTheViewsAspect) {
                 static_cast<double>(client.Height()) / client.Width(), 0.01);
 }
 
-TEST_F(SkavoAppPrintPreviewTest, PageSetupInThePreviewClosesItAndOpensPageSetup) {
+TEST_F(SkavoAppPrintPreviewTest, ACancelledPageSetupLeavesThePreviewAsItWas) {
     CMyPreviewView* preview = ShowPreview();
     ASSERT_NE(preview, nullptr);
-    CWnd* button = preview->GetToolBar()->GetDlgItem(static_cast<int>(ID_PREVIEW_PAGE_SETUP));
-    ASSERT_NE(button, nullptr);
-    AnswerNextDialog<CPrintPageSetupDlg>(IDCANCEL);
-    QWidget* widget = ui::WidgetOf(button);
-    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-    Pump();
-    EXPECT_EQ(m_nAnswered, 1) << "Page Setup opened";
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMIN, 0);
+    const int zoom = preview->GetZoom();
+    ASSERT_GT(zoom, 0);
+    const RECT area = m_pView->GetPrintArea();
+    for (int time = 1; time <= 2; ++time) {
+        SCOPED_TRACE(time);
+        ClickPageSetup(preview, IDCANCEL);
+        EXPECT_EQ(m_nAnswered, time) << "Page Setup opened";
+        EXPECT_EQ(m_pFrame->GetActiveView(), preview);
+        EXPECT_EQ(m_pView->GetPreviewView(), preview);
+        EXPECT_TRUE(preview->IsWindowVisible());
+        EXPECT_EQ(preview->GetZoom(), zoom);
+        const RECT now = m_pView->GetPrintArea();
+        EXPECT_TRUE(now.left == area.left && now.top == area.top && now.right == area.right &&
+                    now.bottom == area.bottom);
+    }
+}
+
+TEST_F(SkavoAppPrintPreviewTest, PageSetupInThePreviewShowsItAnewOrClosesIt) {
+    CMyPreviewView* preview = ShowPreview();
+    ASSERT_NE(preview, nullptr);
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_ZOOMIN, 0);
+    // The dialog's Preview button: the preview shows again, from its start.
+    ClickPageSetup(preview, IDC_PAGESETUP_PREVIEW);
+    EXPECT_EQ(m_nAnswered, 1);
+    preview = dynamic_cast<CMyPreviewView*>(m_pFrame->GetActiveView());
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(m_pView->GetPreviewView(), preview);
+    EXPECT_EQ(preview->GetZoom(), 0);
+    // OK: back to the view.
+    ClickPageSetup(preview, IDOK);
+    EXPECT_EQ(m_nAnswered, 2);
     EXPECT_EQ(m_pFrame->GetActiveView(), m_pView);
     EXPECT_EQ(m_pView->GetPreviewView(), nullptr);
 }

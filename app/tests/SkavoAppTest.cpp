@@ -1,19 +1,24 @@
 // The application object as the program runs it: start-up to the main
 // window, what it keeps in the profile and on the desktop, the command gate
 // and the driver connection wired to the main frame, the language pack, the
-// file commands while scanning, and opening a file over unsaved changes.
+// file commands while scanning, opening a file over unsaved changes, and the
+// status pane after an export.
 #include "app/SkavoApp.h"
 #include "SkavoAppFixture.h"
 
 #include "app/dialogs/SplashWnd.h"
 #include "app/frame/MainFrame.h"
+#include "app/frame/ProgStatusBar.h"
 #include "app/frame/StdToolBar.h"
 #include "app/shell/CmdMsgEnabler.h"
 #include "app/shell/DriverCallbacks.h"
+#include "app/shell/ExportCommands.h"
 #include "app/shell/MainFrameIds.h"
 #include "app/shell/ProgramPaths.h"
 #include "document/SkavoDoc.h"
+#include "model/Progress.h"
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/resources/Resources.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/tests/TempFolder.h"
@@ -126,6 +131,33 @@ TEST_F(SkavoAppTest, ARefusedSaveQuestionKeepsTheDocumentAndOpensNothing) {
     EXPECT_TRUE(doc->IsModified());
     EXPECT_EQ(std::string(doc->GetPathName()), "");
     doc->SetModifiedFlag(FALSE);
+}
+
+// The export writes through the status bar's progress and gives the pane
+// back with the idle text of the language, not an empty pane.
+TEST_F(SkavoAppTest, AfterAnExportTheStatusPaneSaysReadyInTheLanguage) {
+    struct French {
+        French() { SetResourceLanguage("fr"); }
+        ~French() { SetResourceLanguage(nullptr); }
+    } french;
+    ASSERT_TRUE(StartWithoutSplash());
+    auto* doc = dynamic_cast<CSkavoDoc*>(m_app.GetDocTemplate()->GetDocument());
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(m_app.OpenDocumentFile(Sample("plane-scan.vkj").c_str()), doc);
+    Pump();
+    CProgStatusBar* bar = m_app.GetMainFrame()->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(m_app.GetMainFrame()->IsStatusBarVisible())
+        << "the export's progress is in the bar";
+    bar->SetPaneText(0, "Exporter les données dans un fichier STL");
+    const std::string stl = m_folder.Path("plane-scan.stl");
+    {
+        CProgress progress;
+        EXPECT_TRUE(WriteExport(*doc, ID_EXPORT_STL, stl.c_str(), tagEXPORT_OPTIONS(), &progress));
+    }
+    EXPECT_TRUE(std::filesystem::exists(stl));
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Prêt");
+    Exit();
 }
 
 // A language pack made from the program's own resources, with the text

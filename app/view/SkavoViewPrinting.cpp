@@ -2,9 +2,7 @@
 #include "app/view/SkavoView.h"
 
 #include "app/print/MyPreviewView.h"
-#include "app/print/PrintPageSetupDlg.h"
 #include "app/print/ViewPrintCommands.h"
-#include "platform/ui/windows/Messages.h"
 
 void CSkavoView::MapPrintCommands() {
     MapCommand(ID_FILE_PRINT, &CSkavoView::OnFilePrint);
@@ -26,7 +24,5 @@ void CSkavoView::OnFilePrintPreview() {
 }
 
 void CSkavoView::OnFilePageSetup() {
-    if (RunPageSetup(*this) == IDC_PAGESETUP_PREVIEW && GetParent() != nullptr) {
-        GetParent()->SendMessage(WM_COMMAND, ID_FILE_PRINT_PREVIEW, 0);
-    }
+    PageSetupCommand(*this);
 }

@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 
 #include <memory>
@@ -21,9 +22,18 @@ std::unique_ptr<QTranslator>& Installed() {
     return translator;
 }
 
+// The system's locale when it speaks the language (keeping its region's
+// formats), else the language's own.
+QLocale LocaleOf(const std::string& language) {
+    const QLocale wanted(QString::fromStdString(language.empty() ? kFallbackLanguage : language));
+    const QLocale system = QLocale::system();
+    return system.language() == wanted.language() ? system : wanted;
+}
+
 } // namespace
 
 bool LoadToolkitTranslations(const std::string& language) {
+    QLocale::setDefault(LocaleOf(language));
     std::unique_ptr<QTranslator>& installed = Installed();
     if (installed != nullptr) {
         QCoreApplication::removeTranslator(installed.get());

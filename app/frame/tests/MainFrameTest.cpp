@@ -1,5 +1,6 @@
 // The main frame: the command gate while the program is busy, the placement
-// it keeps in the profile, and the menus and status bar it is made with.
+// it keeps in the profile, and the menus and status bar it is made with, and
+// the prompts of hovered menu items.
 #include "FrameTestSupport.h"
 
 #include "app/frame/MainWindowPlacement.h"
@@ -79,6 +80,26 @@ TEST_F(MainFrameTest, TheStatusBarHasTheMessagePaneAndTheAreaPaneAndHonoursTheLo
 
     g_bProgressActive = 1; // a progress owns pane 0
     m_pFrame->SetStatusText("Not now");
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+}
+
+// Hovering a menu item shows its prompt: a recent file's (whichever), a
+// Rescan kind's; leaving the menu shows the idle text.
+TEST_F(MainFrameTest, AHoveredItemShowsItsPromptAndLeavingTheMenuTheIdleText) {
+    Open();
+    CProgStatusBar* bar = m_pFrame->GetStatusBar();
+    const struct {
+        UINT id;
+        const char* prompt;
+    } cases[] = {{ID_FILE_MRU_FILE1, "Open this document"},
+                 {ID_FILE_MRU_FILE1 + 4, "Open this document"},
+                 {ID_FILE_MRU_FILE16, "Open this document"},
+                 {ID_RESCAN_FIRST + 2, "Rotary Line-segment Scan"}};
+    for (const auto& c : cases) {
+        m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(c.id, 0), 0);
+        EXPECT_EQ(std::string(bar->GetPaneText(0)), c.prompt) << c.id;
+    }
+    m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
 

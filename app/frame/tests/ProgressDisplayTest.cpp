@@ -1,10 +1,12 @@
 // Progress of long operations in the main frame: the status bar's bar and
 // Cancel button, the dialog while the status bar is hidden, the mapping of
-// work units onto the range and the redraw throttle.
+// work units onto the range, the redraw throttle, and the status text once an
+// operation has ended.
 #include "FrameTestSupport.h"
 
 #include "app/frame/ProgStatusBar.h"
 #include "app/frame/ProgressDisplays.h"
+#include "platform/core/resources/Language.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -65,6 +67,44 @@ TEST_F(ProgressDisplayTest, WorkUnitsMapOntoTheRangeAndTheLastPositionShowsAtOnc
     progress->End();
     EXPECT_EQ(g_bProgressActive, 0);
     EXPECT_EQ(Bar(), nullptr);
+}
+
+// Every operation that shows its progress in the status bar (an export, a
+// save, a mesh) gives the pane back with the idle text, in the language.
+TEST_F(ProgressDisplayTest, AnEndedOperationLeavesTheIdleTextInTheLanguage) {
+    const struct {
+        const char* language;
+        const char* idle;
+    } cases[] = {{"en", "Ready"}, {"fr", "Prêt"}, {"ja", "レディ"}};
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        Open();
+        auto progress = MakeProgress();
+        ASSERT_TRUE(progress->Begin("Saving file...", 0, 100, 10, 100, FALSE));
+        m_nNow += 600;
+        progress->SetPos(60);
+        ASSERT_EQ(std::string(m_pFrame->GetStatusBar()->GetPaneText(0)), "Saving file...");
+        progress->End();
+        EXPECT_EQ(std::string(m_pFrame->GetStatusBar()->GetPaneText(0)), c.idle) << c.language;
+        Close();
+    }
+    SetResourceLanguage("en");
+}
+
+// An operation of a busy view, whose text is locked: the locked text comes
+// back, and the idle text once the view is no longer busy.
+TEST_F(ProgressDisplayTest, AnOperationWhileTheTextIsLockedGivesTheLockedTextBack) {
+    Open();
+    m_pFrame->LockStatusText(TRUE);
+    m_pFrame->SetStatusText("Please wait");
+    auto progress = MakeProgress();
+    ASSERT_TRUE(progress->Begin("Saving file...", 0, 100, 10, 100, FALSE));
+    m_nNow += 600;
+    progress->SetPos(60);
+    progress->End();
+    EXPECT_EQ(std::string(m_pFrame->GetStatusBar()->GetPaneText(0)), "Please wait");
+    m_pFrame->LockStatusText(FALSE);
+    EXPECT_EQ(std::string(m_pFrame->GetStatusBar()->GetPaneText(0)), "Ready");
 }
 
 TEST_F(ProgressDisplayTest, ARepeatedPositionDrawsNothing) {

@@ -1,4 +1,5 @@
-// The texts the status bar shows, in every language, in the main frame of a
+// The texts the status bar shows, in every language: every command has its
+// hint, and in the main frame of a
 // window 800 pixels wide: the idle message, the prompts of every command of
 // the menus and toolbars, the view's hints and the texts of the operations
 // whose progress bar (and Cancel) follow their text. Each is shown whole; the
@@ -73,6 +74,23 @@ protected:
         return ids;
     }
 };
+
+// Hovering any item of the menus, toolbars and pop-ups (the Rescan pop-up's
+// owner-drawn kinds too) shows a hint in the status bar, in every language.
+TEST_F(StatusTexts, EveryCommandHasAHintInEveryLanguage) {
+    for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {
+        OpenInLanguage(language);
+        const std::set<UINT> ids = Commands();
+        for (UINT id = ID_RESCAN_FIRST; id <= ID_RESCAN_LAST; ++id) {
+            EXPECT_EQ(ids.count(id), 1u) << id;
+        }
+        for (const UINT id : ids) {
+            EXPECT_FALSE(Prompt(id).empty()) << language << ": " << id;
+        }
+    }
+    Close();
+    SetResourceLanguage("en");
+}
 
 TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
     for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {

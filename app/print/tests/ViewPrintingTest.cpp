@@ -1,8 +1,9 @@
 // The 3D view's print commands on a sample plane scan in a frame: printed
 // to a PDF (rasterised by poppler) the scan is on its page inside the print
 // rectangle; the preview shows the same page with the program's toolbar
-// and gives the frame back; Page Setup in the preview reaches the view; a
-// preview without a frame reports "Command failed.".
+// and gives the frame back; Page Setup in the preview reaches the view while
+// the preview still shows; a preview without a frame reports "Command
+// failed.".
 #include "app/print/MyPreviewView.h"
 #include "app/print/ViewPrintCommands.h"
 #include "document/SkavoDoc.h"
@@ -43,8 +44,12 @@ public:
     void BuildBuffers(IGLViewVertexBufferCtrl* buffers) override {
         static_cast<CSkavoDoc*>(GetDocument())->DrawObjects(buffers, FALSE, FALSE, TRUE);
     }
-    void OnPageSetup() { ++pageSetups; }
+    void OnPageSetup() {
+        ++pageSetups;
+        previewShowing = GetPreviewView() != nullptr;
+    }
     int pageSetups = 0;
+    bool previewShowing = false;
 };
 
 class ViewPrintingTest : public ::testing::Test {
@@ -213,12 +218,17 @@ TEST_F(ViewPrintingTest, ThePreviewShowsTheProgramsToolbarAndGivesTheFrameBack) 
     EXPECT_FALSE(QFile::exists(pdf));
 }
 
-TEST_F(ViewPrintingTest, PageSetupInThePreviewClosesItAndAsksTheView) {
+// The view decides what becomes of the preview once its dialog has ended:
+// the preview itself closes nothing.
+TEST_F(ViewPrintingTest, PageSetupInThePreviewAsksTheViewWhileThePreviewShows) {
     ShowPrintPreview(*view);
     CView* preview = frame->GetActiveView();
     ASSERT_NE(preview, view);
     preview->SendMessage(WM_COMMAND, ID_PREVIEW_PAGE_SETUP, 0);
     EXPECT_EQ(view->pageSetups, 1);
+    EXPECT_TRUE(view->previewShowing);
+    EXPECT_EQ(frame->GetActiveView(), preview);
+    preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
     EXPECT_EQ(frame->GetActiveView(), view);
 }
 

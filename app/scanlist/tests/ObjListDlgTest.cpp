@@ -160,7 +160,8 @@ TEST_F(ScanListTest, RootShowsTheWholeTitleWhileScanningOnAPortPath) {
         const char* language;
         const char* scanning;
     } cases[] = {{"en", "Scanning(/dev/pts/2)"},
-                 {"de", "Scannen(/dev/pts/2)"},
+                 {"de", "Scannen (/dev/pts/2)"},
+                 {"it", "Scansione (/dev/pts/2)"},
                  {"ja", "スキャン中(/dev/pts/2)"}};
     m_host.m_pref.m_strPort = "/dev/pts/2";
     for (const auto& c : cases) {

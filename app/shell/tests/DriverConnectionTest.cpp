@@ -119,6 +119,27 @@ TEST_F(DriverConnectionTest, PortThatDoesNotOpenGivesCodeOneWithoutTryingQrn) {
     EXPECT_EQ(connection.GetCurrentDrvIf(), nullptr);
 }
 
+// No port chosen yet: the user is told to choose one, not that a port is
+// not ready; connecting and initialising alike.
+TEST_F(DriverConnectionTest, AnEmptyPortGivesTheNoPortCodeAndItsMessage) {
+    m_pref.m_strPort = "";
+    CDriverConnection connection(m_pref, BinDir());
+    const struct {
+        BOOL bInit;
+        BOOL bConnect;
+    } calls[] = {{FALSE, TRUE}, {TRUE, TRUE}, {TRUE, FALSE}};
+    for (const auto& call : calls) {
+        EXPECT_EQ(ThrownCode(connection, call.bInit, call.bConnect), CSkavoDrvIfException::NO_PORT)
+            << call.bInit << call.bConnect;
+        EXPECT_EQ(connection.GetCurrentDrvIf(), nullptr);
+    }
+    CSkavoDrvIfException(CSkavoDrvIfException::NO_PORT).ReportError();
+    ASSERT_EQ(m_boxes.Calls().size(), 1u);
+    EXPECT_EQ(m_boxes.LastText(), "No port is set for the scanner.\n"
+                                  "Choose the scanner's port in [Preferences] - [Port].");
+    EXPECT_EQ(m_boxes.Calls()[0].type, static_cast<UINT>(MB_OK | MB_ICONSTOP));
+}
+
 TEST_F(DriverConnectionTest, SilentDeviceGivesCodeTwoAndTheNextCallStartsOver) {
     CPseudoTerminal silent;
     ASSERT_TRUE(silent.Create());

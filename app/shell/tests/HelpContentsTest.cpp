@@ -1,13 +1,16 @@
 // Help > Contents: which page it opens (the translation of the language when
 // one is installed, else the program's page), the message naming the page
-// when it cannot be shown, and the help the build installs beside the
-// program, with every picture and page its links name.
+// when it cannot be shown (also when the desktop's opener finds no browser),
+// and the help the build installs beside the program, with every picture and
+// page its links name.
 #include "app/shell/HelpContents.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/system/Process.h"
 #include "platform/core/tests/TempFolder.h"
+#include "platform/core/threads/Wait.h"
+#include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +77,35 @@ TEST_F(HelpContents, AnInstalledPageIsShownWithoutAMessage) {
     ScriptedMessageBox boxes;
     EXPECT_TRUE(ShowProgramHelp(Program(), "en"));
     EXPECT_TRUE(boxes.Calls().empty());
+}
+
+// No browser on the desktop: the opener starts, finds no way to show the
+// page and ends with an error; the message naming the page follows.
+TEST_F(HelpContents, AnOpenerThatFindsNoBrowserIsFollowedByAMessageNamingThePage) {
+    ui::EnsureQtApplication();
+    Page("skavo.html");
+    const CString page = m_folder.Path("skavo.html").c_str();
+    const struct {
+        const char* language;
+        CString text;
+    } cases[] = {
+        {"en", "The help cannot be shown: no program to open it is set up on this desktop.\n"
+               "Open this file in a web browser:\n" +
+                   page},
+        {"de", "Die Hilfe kann nicht angezeigt werden: Auf diesem Desktop ist kein Programm zum "
+               "Öffnen eingerichtet.\nÖffnen Sie diese Datei in einem Webbrowser:\n" +
+                   page},
+    };
+    SetDesktopOpener("false");
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        ScriptedMessageBox boxes;
+        EXPECT_TRUE(ShowProgramHelp(Program(), "en")) << "the opener started";
+        EXPECT_TRUE(PumpMessagesUntil([&boxes] { return !boxes.Calls().empty(); }, 60000));
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(boxes.LastText(), c.text);
+        EXPECT_EQ(boxes.Calls()[0].type, static_cast<UINT>(MB_OK | MB_ICONEXCLAMATION));
+    }
 }
 
 TEST_F(HelpContents, TheBuildInstallsEveryPageWithWhatItLinksTo) {

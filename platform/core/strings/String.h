@@ -9,6 +9,7 @@
 
 #include <compare>
 #include <cstdarg>
+#include <string>
 #include <string_view>
 
 class CString {
@@ -131,6 +132,10 @@ void AfxFormatStrings(CString& result, LPCTSTR format, LPCTSTR const* texts, int
 // The string resource nID of the current module and language, or an empty
 // string when there is none.
 CString LoadStringResource(UINT nID);
+// The string resource nID of the current module in the given resource
+// language (with the same fallbacks), whatever language the texts are shown
+// in now: for texts written once for every language, such as the desktop's.
+CString LoadStringResource(UINT nID, const std::string& language);
 
 // The string resource nID with %1 (and %2) replaced by the texts.
 void AfxFormatString1(CString& result, UINT nID, LPCTSTR text1);

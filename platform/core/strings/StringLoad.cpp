@@ -9,19 +9,34 @@
 // this static library: the reference keeps those resources in every module.
 void SkavoResourcesLinked_skavo_platform_core_Framework();
 
-BOOL CString::LoadString(UINT nID) {
+namespace {
+
+// The text of nID in the language, or an empty string.
+BOOL LoadInLanguage(UINT nID, const std::string& language, CString& result) {
     SkavoResourcesLinked_skavo_platform_core_Framework();
     std::string text;
-    if (!LookupModuleString(AfxGetResourceModule(), GetResourceLanguage(), nID, text)) {
-        Empty();
+    if (!LookupModuleString(AfxGetResourceModule(), language, nID, text)) {
+        result.Empty();
         return FALSE;
     }
-    *this = CString(std::string_view(text));
+    result = CString(std::string_view(text));
     return TRUE;
+}
+
+} // namespace
+
+BOOL CString::LoadString(UINT nID) {
+    return LoadInLanguage(nID, GetResourceLanguage(), *this);
 }
 
 CString LoadStringResource(UINT nID) {
     CString text;
     text.LoadString(nID);
+    return text;
+}
+
+CString LoadStringResource(UINT nID, const std::string& language) {
+    CString text;
+    LoadInLanguage(nID, language, text);
     return text;
 }

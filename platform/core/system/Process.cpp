@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <mutex>
+#include <thread>
 
 extern char** environ;
 
@@ -96,12 +97,45 @@ void Report(int pipe, char kind, int value) {
     _exit(127);
 }
 
+// In the process that is to be the program's parent: forks the program and
+// reports its process id, or the error that kept it from starting. The
+// program's id, or -1.
+pid_t ForkProgram(const char* path, char* const argv[], int reports) {
+    const pid_t program = fork();
+    if (program == 0) {
+        ExecuteDetached(path, argv, reports);
+    }
+    Report(reports, program > 0 ? 'P' : 'E', program > 0 ? program : errno);
+    return program;
+}
+
+// Runs in the watcher process between the caller and a watched program: the
+// program's parent, which waits for it and writes how it ended (its wait
+// status) to the caller's end pipe.
+[[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends) {
+    struct sigaction ignore = {};
+    ignore.sa_handler = SIG_IGN;
+    sigaction(SIGPIPE, &ignore, nullptr); // the caller may have stopped listening
+    const pid_t program = ForkProgram(path, argv, reports);
+    close(reports); // the start report ends once the program runs
+    if (program > 0) {
+        int status = 0;
+        while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+        }
+        while (write(ends, &status, sizeof status) < 0 && errno == EINTR) {
+        }
+    }
+    _exit(0);
+}
+
 // Starts the program as a grandchild: the child in between ends at once and
 // is collected here, and the program, whose parent is then gone, is collected
 // by the system when it ends. So nothing of this module waits for the program
 // or runs after this returns, and a library that starts a program can be
-// unloaded while the program runs. 0 and the process id, or the error.
-int StartDetached(const std::string& path, char* const argv[], pid_t& pid) {
+// unloaded while the program runs. With an end pipe (not -1) a watcher
+// process stands between that child and the program, waits for the program
+// and writes its wait status to the pipe. 0 and the process id, or the error.
+int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int ends) {
     int reports[2];
     if (pipe2(reports, O_CLOEXEC) != 0) {
         return errno;
@@ -109,11 +143,17 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid) {
     const pid_t child = fork();
     if (child == 0) {
         close(reports[0]);
-        const pid_t program = fork();
-        if (program == 0) {
-            ExecuteDetached(path.c_str(), argv, reports[1]);
+        if (ends < 0) {
+            ForkProgram(path.c_str(), argv, reports[1]);
+            _exit(0);
         }
-        Report(reports[1], program > 0 ? 'P' : 'E', program > 0 ? program : errno);
+        const pid_t watcher = fork();
+        if (watcher == 0) {
+            WatchProgram(path.c_str(), argv, reports[1], ends);
+        }
+        if (watcher < 0) {
+            Report(reports[1], 'E', errno);
+        }
         _exit(0);
     }
     const int forkError = errno;
@@ -152,10 +192,25 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid) {
     return error;
 }
 
+// Waits on a thread of its own for the wait status the watcher writes to the
+// pipe, then tells whenEnded how the program ended and closes the pipe.
+void AwaitProgramEnd(int ends, std::function<void(int)> whenEnded) {
+    std::thread([ends, whenEnded = std::move(whenEnded)] {
+        int status = 0;
+        ssize_t got = 0;
+        do {
+            got = read(ends, &status, sizeof status);
+        } while (got < 0 && errno == EINTR);
+        close(ends);
+        const bool exited = got == static_cast<ssize_t>(sizeof status) && WIFEXITED(status);
+        whenEnded(exited ? WEXITSTATUS(status) : -1);
+    }).detach();
+}
+
 } // namespace
 
 BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  int* processId) {
+                  int* processId, std::function<void(int exitCode)> whenEnded) {
     std::string path;
     const int missing = program.empty() ? ENOENT : ResolveProgram(program, path);
     if (missing != 0) {
@@ -169,11 +224,25 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
         argv.push_back(const_cast<char*>(argument.c_str()));
     }
     argv.push_back(nullptr);
+    int ends[2] = {-1, -1};
+    if (whenEnded && pipe2(ends, O_CLOEXEC) != 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
+    }
     pid_t pid = -1;
-    const int result = StartDetached(path, argv.data(), pid);
+    const int result = StartDetached(path, argv.data(), pid, ends[1]);
+    if (ends[1] >= 0) {
+        close(ends[1]); // the watcher holds the writing end
+    }
     if (result != 0) {
+        if (ends[0] >= 0) {
+            close(ends[0]);
+        }
         SetLastError(static_cast<DWORD>(result));
         return FALSE;
+    }
+    if (whenEnded) {
+        AwaitProgramEnd(ends[0], std::move(whenEnded));
     }
     if (processId != nullptr) {
         *processId = pid;
@@ -181,7 +250,7 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
     return TRUE;
 }
 
-BOOL ShowHtmlHelpFile(const std::string& path) {
+BOOL ShowHtmlHelpFile(const std::string& path, std::function<void(BOOL failed)> whenOpenerEnds) {
     std::error_code failure;
     // An absolute path starts with '/', so the opener cannot take it for an option.
     const std::filesystem::path file =
@@ -195,7 +264,13 @@ BOOL ShowHtmlHelpFile(const std::string& path) {
         std::lock_guard<std::mutex> guard(g_openerLock);
         opener = g_opener;
     }
-    return StartProgram(opener, {file.string()});
+    std::function<void(int)> whenEnded;
+    if (whenOpenerEnds) {
+        // An opener that exits with an error found no way to show the file;
+        // one ended by a signal was stopped by the user.
+        whenEnded = [tell = std::move(whenOpenerEnds)](int exitCode) { tell(exitCode > 0); };
+    }
+    return StartProgram(opener, {file.string()}, nullptr, std::move(whenEnded));
 }
 
 void SetDesktopOpener(LPCSTR program) {

@@ -10,6 +10,7 @@
 
 #include "platform/core/Types.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,15 +18,23 @@
 // program as given). A program name without '/' is searched in PATH, any other
 // is used as it is. TRUE when the program runs; FALSE with the system's error
 // (GetLastError) when it cannot be started, e.g. ENOENT for a missing program.
-// The process id goes to processId when given.
+// The process id goes to processId when given. With whenEnded the program is
+// watched (by a process of its own, so it is still not this process's child):
+// once it has ended, whenEnded is called on a thread of its own with its exit
+// code, -1 when a signal ended it. That thread runs this module's code until
+// then, so a module that may be unloaded before does not pass one.
 BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  int* processId = nullptr);
+                  int* processId = nullptr, std::function<void(int exitCode)> whenEnded = nullptr);
 
 // Shows the HTML file in the desktop's browser (the desktop opener program with
 // the file's absolute path as its one argument) and returns without waiting.
 // FALSE with ENOENT when the file does not exist, or with the error of
-// starting the opener.
-BOOL ShowHtmlHelpFile(const std::string& path);
+// starting the opener. An opener that starts may still fail to show the file
+// (no browser is set up): with whenOpenerEnds, once the opener has ended it
+// is told on a thread of its own whether it failed (ended with an error
+// status), as StartProgram's whenEnded.
+BOOL ShowHtmlHelpFile(const std::string& path,
+                      std::function<void(BOOL failed)> whenOpenerEnds = nullptr);
 
 // The program that opens files with the desktop's chosen application,
 // "xdg-open" unless set; null sets it back.

@@ -14,8 +14,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <memory>
 #include <thread>
 
 namespace {
@@ -112,6 +114,35 @@ TEST(StartProgram, NoThreadWaitsForTheProgram) {
     EXPECT_TRUE(WaitUntilGone(pid)) << "its end is collected without this process";
 }
 
+// How a watched program ended: its exit code, -1 when a signal ended it;
+// -2 when it was not told within a minute.
+int WatchedEnd(const std::string& program, const std::vector<std::string>& arguments,
+               int* pid = nullptr) {
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> code = ended->get_future();
+    if (!StartProgram(program, arguments, pid,
+                      [ended](int exitCode) { ended->set_value(exitCode); })) {
+        return -3;
+    }
+    return code.wait_for(60s) == std::future_status::ready ? code.get() : -2;
+}
+
+TEST(StartProgram, AWatchedProgramTellsHowItEndedAndLeavesNoProcess) {
+    const struct {
+        const char* script;
+        int code;
+    } cases[] = {{"exit 0", 0}, {"exit 3", 3}, {"kill -KILL $$", -1}};
+    for (const auto& c : cases) {
+        int pid = 0;
+        EXPECT_EQ(WatchedEnd("/bin/sh", {"-c", c.script}, &pid), c.code) << c.script;
+        EXPECT_GT(pid, 0);
+        EXPECT_TRUE(WaitUntilGone(pid)) << "collected by its watcher";
+    }
+    SetLastError(0);
+    EXPECT_EQ(WatchedEnd("skavo-no-such-program-anywhere", {}), -3);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+}
+
 TEST(StartProgram, ProgramsThatCannotRunAreReported) {
     TempFolder folder;
     const std::string text = folder.Path("not-a-program");
@@ -164,6 +195,25 @@ TEST_F(HtmlHelpTest, TheOpenerGetsTheFileAsOneAbsolutePath) {
     Record written;
     ASSERT_TRUE(WaitForRecord(record, written));
     EXPECT_EQ(written.arguments, (std::vector<std::string>{page}));
+}
+
+// An opener that starts but cannot show the page (no browser set up) ends
+// with an error status; the caller is told.
+TEST_F(HtmlHelpTest, AnOpenerThatEndsWithAnErrorIsTold) {
+    const std::string page = m_folder.Path("index.html");
+    std::ofstream(page) << "<html></html>\n";
+    const struct {
+        const char* opener;
+        BOOL failed;
+    } cases[] = {{"false", TRUE}, {"true", FALSE}};
+    for (const auto& c : cases) {
+        SetDesktopOpener(c.opener);
+        auto told = std::make_shared<std::promise<BOOL>>();
+        std::future<BOOL> failed = told->get_future();
+        ASSERT_TRUE(ShowHtmlHelpFile(page, [told](BOOL f) { told->set_value(f); })) << c.opener;
+        ASSERT_EQ(failed.wait_for(60s), std::future_status::ready) << c.opener;
+        EXPECT_EQ(failed.get(), c.failed) << c.opener;
+    }
 }
 
 TEST_F(HtmlHelpTest, MissingFilesAndOpenersAreReported) {

@@ -109,6 +109,29 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"de", AFX_IDP_FAILED_INVALID_FORMAT, true, "Unerwartetes Dateiformat."},
         LoadCase{"en", 9999, false, ""}));
 
+// A text loaded in a language of its own, whatever language is shown now,
+// with the fallbacks of LoadString.
+TEST(LoadStringInLanguage, TakesTheGivenLanguageAndNotTheCurrentOne) {
+    LanguageScope current("de");
+    const struct {
+        const char* language;
+        UINT id;
+        const char* text;
+    } cases[] = {
+        {"ja", 1, "一"},
+        {"en", 1, "One"},
+        {"ja", 4, "Only in English"},
+        {"fr", 1, "One"},
+        {"en", AFX_IDP_FAILED_INVALID_FORMAT, "Unexpected file format."},
+        {"xx", 1, "One"},
+        {"ja", 9999, ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(LoadStringResource(c.id, c.language), c.text) << c.language << " " << c.id;
+    }
+    EXPECT_STREQ(LoadStringResource(1), "Eins") << "the current language is left as it was";
+}
+
 TEST(FormatString, InsertsTextsIntoStringResources) {
     LanguageScope language("en");
     CString result;

@@ -1,6 +1,7 @@
 #include "platform/ui/frames/DocTemplate.h"
 
 #include "platform/core/Document.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/windows/WinApp.h"
@@ -31,6 +32,9 @@ public:
                            path, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT,
                            filter.IsEmpty() ? nullptr : static_cast<LPCTSTR>(filter),
                            app != nullptr ? app->m_pMainWnd : nullptr);
+        // Titled as the menu's Save As, whether the menu or a save question
+        // of the document asks.
+        dialog.SetTitle(LoadStringResource(AFX_IDS_SAVEFILE));
         if (dialog.DoModal() != IDOK) {
             return FALSE;
         }

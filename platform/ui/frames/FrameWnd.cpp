@@ -30,6 +30,10 @@ protected:
 
 // The part of a command's string shown in the status bar: the text before '\n'.
 CString PromptOf(UINT nID) {
+    // Every recent file has the prompt of the first.
+    if (nID > ID_FILE_MRU_FILE1 && nID <= ID_FILE_MRU_FILE16) {
+        nID = ID_FILE_MRU_FILE1;
+    }
     CString text;
     if (nID == 0 || !text.LoadString(nID)) {
         return CString();

@@ -6,8 +6,10 @@
 #include "platform/ui/qt/ApplicationPrinter.h"
 #include "platform/ui/qt/WindowAccess.h"
 
+#include <QDialogButtonBox>
 #include <QPageSetupDialog>
 #include <QPrintDialog>
+#include <QPushButton>
 
 CPrintDialog::CPrintDialog(BOOL bPrintSetupOnly, CWnd* parent)
     : m_bSetupOnly(bPrintSetupOnly), m_pParent(parent) {}
@@ -26,6 +28,14 @@ INT_PTR CPrintDialog::DoModal() {
         CString title;
         title.LoadString(AFX_IDS_PRINT_SETUP);
         dialog.setWindowTitle(QString::fromUtf8(static_cast<LPCTSTR>(title)));
+        // It only chooses the printer: its confirm button is the common OK,
+        // not the toolkit's Print.
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) {
+                ok->setText(
+                    QString::fromUtf8(static_cast<LPCTSTR>(LoadStringResource(AFX_IDS_MSGBOX_OK))));
+            }
+        }
     } else {
         dialog.setMinMax(static_cast<int>(m_nMinPage), static_cast<int>(m_nMaxPage));
         dialog.setOption(QAbstractPrintDialog::PrintPageRange, m_nMaxPage != 0xFFFF);

@@ -9,7 +9,8 @@ class CWnd;
 
 class CPrintDialog {
 public:
-    // bPrintSetupOnly: the printer and its settings only, no page range.
+    // bPrintSetupOnly: the printer and its settings only, no page range; the
+    // caption is "Print Setup" and the confirm button "OK".
     explicit CPrintDialog(BOOL bPrintSetupOnly, CWnd* parent = nullptr);
     // The pages the dialog offers.
     void SetPageLimits(UINT minPage, UINT maxPage);

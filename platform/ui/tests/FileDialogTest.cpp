@@ -1,14 +1,19 @@
 // The open and save dialogs as the user meets them: the file types listed
 // once each, the folder a dialog starts in, the toolkit's labels in the
-// program's language and the columns of the folder's listing.
+// program's language (its labels and locale), the title of a document's
+// Save As and the columns of the folder's listing.
 #include "UiTestSupport.h"
 
+#include "platform/core/Document.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/ui/ToolkitTranslations.h"
 #include "platform/ui/dialogs/CommonDialogs.h"
 #include "platform/ui/dialogs/FileDialogFolders.h"
+#include "platform/ui/frames/DocTemplate.h"
+#include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/View.h"
 
 #include <QApplication>
 #include <QDir>
@@ -17,6 +22,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSignalSpy>
 #include <QTimer>
 #include <QTreeView>
@@ -26,6 +32,11 @@
 #include <functional>
 
 namespace {
+
+class CEmptyView : public CView {
+public:
+    void OnDraw(CDC*) override {}
+};
 
 TEST(FileDialogFilter, EachTypeShowsItsPatternsOnce) {
     const struct {
@@ -67,6 +78,12 @@ protected:
     // Runs the dialog; once it shows, look(dialog) sees it and returns the
     // file to accept (empty: the dialog is cancelled).
     INT_PTR Run(CFileDialog& dialog, std::function<QString(QFileDialog&)> look) {
+        WhenShown(std::move(look));
+        return dialog.DoModal();
+    }
+    // Once the next file dialog shows, look(dialog) sees it and returns the
+    // file to accept (empty: the dialog is cancelled).
+    void WhenShown(std::function<QString(QFileDialog&)> look) {
         auto* timer = new QTimer(qApp);
         QObject::connect(timer, &QTimer::timeout, [timer, look = std::move(look)] {
             for (QWidget* window : QApplication::topLevelWidgets()) {
@@ -96,7 +113,6 @@ protected:
             }
         });
         timer->start(10);
-        return dialog.DoModal();
     }
 
     // The folder a save dialog of the kind proposing the name starts in.
@@ -178,6 +194,53 @@ TEST_F(FileDialogTest, LabelsAreInTheProgramsLanguage) {
             EXPECT_FALSE(translated[i].isEmpty()) << language;
         }
     }
+}
+
+// The toolkit's locale follows the program's language, whatever the
+// system's: the file dialogs name file types (from the desktop's MIME
+// comments, chosen by the locale) and write dates in that language.
+TEST_F(FileDialogTest, TheToolkitsLocaleSpeaksTheProgramsLanguage) {
+    const struct {
+        const char* language;
+        QLocale::Language locale;
+    } cases[] = {{"de", QLocale::German},  {"ja", QLocale::Japanese}, {"fr", QLocale::French},
+                 {"it", QLocale::Italian}, {"es", QLocale::Spanish},  {"en", QLocale::English},
+                 {"", QLocale::English}};
+    for (const auto& c : cases) {
+        ui::LoadToolkitTranslations(c.language);
+        EXPECT_EQ(QLocale().language(), c.locale) << c.language;
+        EXPECT_TRUE(QLocale().uiLanguages().front().startsWith(
+            QLocale::languageToCode(c.locale, QLocale::ISO639Part1)))
+            << c.language << ": " << QLocale().uiLanguages().join(' ').toStdString();
+    }
+}
+
+// The document's Save As, asked from the menu or from the question before a
+// document closes, is titled as the menu names it, in the language.
+TEST_F(FileDialogTest, SaveAsIsTitledAsTheMenuNamesIt) {
+    CSingleDocTemplate docTemplate(
+        700, [] { return new CDocument; }, [] { return new CFrameWnd; },
+        [] { return static_cast<CView*>(new CEmptyView); });
+    CDocument* doc = docTemplate.OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    ASSERT_NE(doc->GetFramework(), nullptr);
+    const struct {
+        const char* language;
+        const char* title;
+    } cases[] = {{"en", "Save As"}, {"it", "Salva con nome"}, {"es", "Guardar como"}};
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        QString title;
+        WhenShown([&title](QFileDialog& d) {
+            title = d.windowTitle();
+            return QString();
+        });
+        CString path = "scan.vkj";
+        EXPECT_FALSE(doc->GetFramework()->PromptSaveAsPath(path)) << "cancelled";
+        EXPECT_EQ(title.toStdString(), c.title);
+    }
+    SetResourceLanguage(nullptr);
+    docTemplate.GetFrame()->DestroyWindow();
 }
 
 // Listing a folder makes the columns after the name as wide as their texts

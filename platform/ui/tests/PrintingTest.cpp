@@ -6,21 +6,28 @@
 #include "UiTestSupport.h"
 
 #include "platform/core/Document.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/frames/DocTemplate.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/frames/View.h"
 #include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/printing/PreviewView.h"
+#include "platform/ui/printing/PrintDialogs.h"
 #include "platform/ui/printing/PrintInfo.h"
 #include "platform/ui/printing/PrinterDc.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/windows/GuiThread.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPrintDialog>
 #include <QProcess>
+#include <QPushButton>
 #include <QScrollBar>
 #include <QTemporaryDir>
 
@@ -391,6 +398,47 @@ TEST_F(PrintingTest, APreviewWithoutAFrameFailsAndChangesNothing) {
         view.DoPrintPreview(IDD_PREVIEW_TOOLBAR, &view, &NewPreviewView<CPreviewView>, &state));
     EXPECT_TRUE(view.hooks.empty());
     EXPECT_EQ(view.GetPreviewView(), nullptr);
+}
+
+// The print setup only chooses the printer: it confirms with OK in the
+// language, never with the toolkit's Print; it is captioned "Print Setup".
+TEST_F(PrintingTest, ThePrintSetupConfirmsWithOkInTheLanguage) {
+    const struct {
+        const char* language;
+        const char* ok;
+        const char* caption;
+    } cases[] = {{"en", "OK", "Print Setup"},
+                 {"it", "OK", "Imposta stampante"},
+                 {"es", "Aceptar", "Configurar impresión"}};
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        QString ok;
+        QString caption;
+        ui::PostToGuiThread([&ok, &caption] {
+            QPrintDialog* shown = nullptr;
+            PumpMessagesUntil(
+                [&shown] {
+                    for (QWidget* top : QApplication::topLevelWidgets()) {
+                        if (auto* dialog = qobject_cast<QPrintDialog*>(top);
+                            dialog && dialog->isVisible())
+                            shown = dialog;
+                    }
+                    return shown != nullptr;
+                },
+                10000);
+            if (shown == nullptr)
+                return;
+            caption = shown->windowTitle();
+            if (auto* buttons = shown->findChild<QDialogButtonBox*>())
+                ok = buttons->button(QDialogButtonBox::Ok)->text();
+            shown->reject();
+        });
+        CPrintDialog setup(TRUE);
+        EXPECT_EQ(setup.DoModal(), IDCANCEL) << c.language;
+        EXPECT_EQ(ok.toStdString(), c.ok) << c.language;
+        EXPECT_EQ(caption.toStdString(), c.caption) << c.language;
+    }
+    SetResourceLanguage(nullptr);
 }
 
 } // namespace

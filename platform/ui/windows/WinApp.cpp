@@ -28,7 +28,7 @@ CWinApp::CWinApp(LPCTSTR appName, LPCTSTR resourceModule) {
     if (resourceModule != nullptr) {
         AfxSetResourceModule(resourceModule);
     }
-    MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE1 + 15, &CWinApp::OnOpenRecentFile);
+    MapCommandRange(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, &CWinApp::OnOpenRecentFile);
     MapUpdateCommandUI(ID_FILE_MRU_FILE1, &CWinApp::OnUpdateRecentFileMenu);
 }
 
