@@ -149,6 +149,20 @@ TEST_F(FrameBarsTest, TheScanButtonLiesOverItsSlotAndTheRescanImageFollowsTheFam
     EXPECT_EQ(button.Width(), bar->m_btnScan.GetSize().cx);
     EXPECT_TRUE(bar->m_btnScan.IsWindowVisible());
 
+    // A click on the button, delivered to what lies topmost there as the
+    // mouse's is, scans.
+    QToolBar* qtBar = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets()) {
+        if (qtBar == nullptr && top->isVisible())
+            qtBar = top->findChild<QToolBar*>(QString("ToolBar%1").arg(IDR_STD_TOOLBAR));
+    }
+    ASSERT_NE(qtBar, nullptr);
+    const QPoint centre((slot.left + slot.right) / 2, (button.top + button.bottom) / 2);
+    QWidget* target = qtBar->childAt(centre);
+    ASSERT_NE(target, nullptr);
+    QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, target->mapFrom(qtBar, centre));
+    EXPECT_EQ(m_app.m_nScans, 1);
+
     const int rescan = bar->CommandToIndex(ID_RESCAN);
     m_pFrame->SetRescanButtonImage(TRUE);
     bar->GetButtonInfo(rescan, id, style, width);

@@ -26,15 +26,18 @@ class FrameTestApp : public CWinApp {
 public:
     FrameTestApp() : CWinApp("Skavo3") {
         MapCommand(kProbeCommand, &FrameTestApp::OnProbe);
+        MapCommand(ID_FILE_SCAN, &FrameTestApp::OnScan);
         SetRegistryKey("Frame Test Corporation");
     }
     void OnProbe() { ++m_nProbes; }
+    void OnScan() { ++m_nScans; }
     // Notes the file; none opens.
     CDocument* OpenDocumentFile(LPCTSTR path) override {
         m_opened.emplace_back(path);
         return nullptr;
     }
     int m_nProbes = 0;
+    int m_nScans = 0;
     std::vector<std::string> m_opened;
 };
 

@@ -33,3 +33,14 @@ void CControlBar::OnDestroy() {
     }
     CWnd::OnDestroy();
 }
+
+BOOL CControlBar::OnCommand(WPARAM wParam, LPARAM lParam) {
+    if (CWnd::OnCommand(wParam, lParam)) {
+        return TRUE; // the bar's own (the status bar's Cancel)
+    }
+    if (lParam == 0 || m_pDockSite == nullptr) {
+        return FALSE;
+    }
+    m_pDockSite->SendMessage(WM_COMMAND, wParam, lParam);
+    return TRUE;
+}

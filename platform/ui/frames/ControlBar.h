@@ -41,6 +41,10 @@ protected:
     // Creates the bar's window of the widget class in the frame.
     BOOL CreateBar(ui::WidgetClass widgetClass, CWnd* pParentWnd, DWORD dwStyle, UINT nID);
     void OnDestroy() override;
+    // A command of a control on the bar that the bar does not handle itself
+    // (the Scan button on the standard toolbar) goes to the frame the bar is
+    // docked in, whose command route handles it as it does the bar's buttons.
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
 
     DWORD m_dwBarStyle = 0;
     DWORD m_dwDockStyle = 0;

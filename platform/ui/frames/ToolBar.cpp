@@ -37,12 +37,14 @@ CString PartOfCommandString(UINT nID, bool tip) {
 }
 
 // A separator that hosts a child window: the child follows it when the bar
-// lays out its buttons anew.
+// lays out its buttons anew. The slot lies over the child it hosts (it is made
+// later), so the mouse passes through it to the child.
 class HostSlot : public QWidget {
 public:
     HostSlot(int width, int height, QWidget* bar)
         : QWidget(bar), m_bar(bar), m_last(0, 0, width, height) {
         setFixedSize(width, height);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
     }
 
 protected:
