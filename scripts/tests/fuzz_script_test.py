@@ -18,19 +18,20 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FUZZ = os.path.join(ROOT, "scripts", "fuzz")
 
-# The options and arguments of libFuzzer that scripts/fuzz uses: inputs given
-# as files run once each, whole, and each is reported as "Executed <file> in
-# <ms> ms"; a folder is fuzzed (here: each file run once) or, with -runs=0
-# -print_coverage=1, run for its coverage, its inputs cut at -max_len (at
-# 1 MiB without it). A crash writes the input to the artifact prefix as
-# libFuzzer does and ends with status 1. An input runs for the seconds it
-# says after "SLOW " (without taking them): as libFuzzer's clock ticks only
-# every half timeout and a second, one that would run past that is stopped
-# ("timeout-*", status 70); one that ends sooner but runs for
-# -report_slow_units or longer is kept as "slow-unit-*" when it came from a
-# folder, and the run goes on. The word FAILS-IN-COVERAGE crashes the
-# coverage run only, as an input does that fails after what that run ran
-# before it.
+# The options and arguments of libFuzzer that scripts/fuzz uses, as clang's
+# libFuzzer takes them: inputs given as files run once each, whole, each
+# begun with "Running: <file>" and ended with "Executed <file> in <ms> ms",
+# and none is copied when it fails; a folder is fuzzed (here: each file run
+# once) or, with -runs=0 -print_coverage=1, run for its coverage, its inputs
+# cut at -max_len (at 1 MiB without it), and an input of a folder that
+# fails is written to the artifact prefix. A crash ends the run with status
+# 1. An input runs for the seconds it says after "SLOW " (without taking
+# them): as libFuzzer's clock ticks only every half timeout and a second,
+# one that would run past the next tick is stopped ("timeout-*", status 70);
+# one that ends sooner but runs for -report_slow_units or longer is kept as
+# "slow-unit-*" when it came from a folder, and the run goes on. The word
+# FAILS-IN-COVERAGE crashes the coverage run only, as an input does that
+# fails after what that run ran before it.
 FAKE_TARGET = textwrap.dedent("""\
     #!/usr/bin/env python3
     import hashlib, os, re, sys
@@ -47,6 +48,8 @@ FAKE_TARGET = textwrap.dedent("""\
     max_len = int(options.get("max_len", "0")) or 1 << 20
     coverage = options.get("print_coverage") == "1"
     def keep(kind, data):
+        if not from_folder:
+            return
         unit = options.get("artifact_prefix", "./") + kind + "-" + hashlib.sha1(data).hexdigest()
         open(unit, "wb").write(data)
         print("Test unit written to " + unit)
@@ -56,6 +59,8 @@ FAKE_TARGET = textwrap.dedent("""\
         data = open(path, "rb").read()
         if from_folder:
             data = data[:max_len]
+        else:
+            print("Running: " + path)
         match = re.search(rb"SLOW ([0-9]+)", data)
         seconds = int(match.group(1)) if match else 0
         if seconds > timeout // 2 + 1 + timeout:
@@ -201,14 +206,17 @@ class FuzzScript(unittest.TestCase):
 
     def test_an_input_past_the_timeout_fails_its_target_as_a_timeout(self):
         # One target per step that meets the slow input: the fuzzing of the
-        # corpus (an input that ends past the timeout and one that libFuzzer
-        # stops), the whole run of a long seed, the replay of a finding.
+        # corpus and the whole run of a long seed (each with an input that
+        # ends past the timeout and one that libFuzzer stops), the replay of
+        # a finding.
         slow, hang = b"SLOW 12", b"SLOW 60"
         long_slow = b"a seed longer than 16 bytes: SLOW 11"
+        long_hang = b"a seed longer than 16 bytes: SLOW 60"
         kept_slow = b"SLOW 13"
         self.add_target("fuzz_slow", {"seed": slow})
         self.add_target("fuzz_hang", {"seed": hang})
         self.add_target("fuzz_long", {"short": b"fine", "long": long_slow})
+        self.add_target("fuzz_long_hang", {"short": b"fine", "long": long_hang})
         self.add_target("fuzz_kept", {"seed": b"fine"})
         kept = os.path.join(self.findings("fuzz_kept"), "slow-unit-1")
         with open(kept, "wb") as out:
@@ -219,6 +227,8 @@ class FuzzScript(unittest.TestCase):
         for target, finding in [("fuzz_slow", self.finding("fuzz_slow", "slow-unit", slow)),
                                 ("fuzz_hang", self.finding("fuzz_hang", "timeout", hang)),
                                 ("fuzz_long", self.finding("fuzz_long", "slow-unit", long_slow)),
+                                ("fuzz_long_hang",
+                                 self.finding("fuzz_long_hang", "timeout", long_hang)),
                                 ("fuzz_kept", kept)]:
             with self.subTest(target=target):
                 self.assertIn("FAILED: " + target, output)
