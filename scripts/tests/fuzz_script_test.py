@@ -48,6 +48,7 @@ FAKE_TARGET = textwrap.dedent("""\
     max_len = int(options.get("max_len", "0")) or 1 << 20
     coverage = options.get("print_coverage") == "1"
     def keep(kind, data):
+        # Only an input read from a folder is copied (from_folder: the input's).
         if not from_folder:
             return
         unit = options.get("artifact_prefix", "./") + kind + "-" + hashlib.sha1(data).hexdigest()
@@ -202,7 +203,6 @@ class FuzzScript(unittest.TestCase):
         self.assertEqual(code, 0, output)
         self.assertIn('dictionary: "Key="|"2147483647"|', self.log("fuzz_a"))
         self.assertNotIn("dictionary", self.log("fuzz_b"))
-
 
     def test_an_input_past_the_timeout_fails_its_target_as_a_timeout(self):
         # One target per step that meets the slow input: the fuzzing of the
