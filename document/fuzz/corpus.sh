@@ -1,11 +1,13 @@
 #!/bin/sh
 # Writes the seed corpus of one stream fuzz target from the test data: the
 # text and binary targets add the identification and variant lines
-# themselves, so their seeds start after them.
+# themselves, so their seeds start after them. The old-format target also
+# takes the inputs in seeds/slow, which once ran the reader for seconds.
 set -eu
 target=${1:?usage: corpus.sh TARGET OUTPUT_FOLDER}
 out=${2:?usage: corpus.sh TARGET OUTPUT_FOLDER}
 data=$(dirname "$0")/../tests/data
+slow=$(dirname "$0")/seeds/slow
 mkdir -p "$out"
 case $target in
 fuzz_text_stream)
@@ -18,6 +20,7 @@ fuzz_binary_stream)
   ;;
 fuzz_old_stream)
   cp "$data/old_sample.txt" "$out/old_sample"
+  cp "$slow"/* "$out"/
   ;;
 *)
   echo "corpus.sh: no seeds for $target" >&2

@@ -1,11 +1,14 @@
 #!/usr/bin/env python3
 """Tests of scripts/fuzz on a made-up build folder (run with --no-build):
 its targets are small stand-ins for libFuzzer programs that crash on any
-input holding the word CRASH. They check that findings kept from earlier
-runs are replayed first and fail the run while they still crash, that a
-long seed that crashes is reported with its finding, that logs of earlier
-runs give no figures, and that a target's dictionaries reach the fuzzer
-joined into one."""
+input holding the word CRASH, and take as long to run an input as it says
+("SLOW <seconds>"). They check that findings kept from earlier runs are
+replayed first and fail the run while they still crash, that a long seed
+that crashes is reported with its finding, that logs of earlier runs give
+no figures, that a target's dictionaries reach the fuzzer joined into one,
+that an input running past the timeout fails the run as a timeout in every
+step, and that the coverage run takes whole inputs and keeps its crashes."""
+import hashlib
 import os
 import subprocess
 import tempfile
@@ -15,32 +18,66 @@ import unittest
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 FUZZ = os.path.join(ROOT, "scripts", "fuzz")
 
-# The options and arguments of libFuzzer that scripts/fuzz uses: inputs given
-# as files run once each; a folder is fuzzed (here: each file run once) or,
-# with -runs=0 -print_coverage=1, run for its coverage. A crash writes the
-# input to the artifact prefix as libFuzzer does and ends with status 1.
+# The options and arguments of libFuzzer that scripts/fuzz uses, as clang's
+# libFuzzer takes them: inputs given as files run once each, whole, each
+# begun with "Running: <file>" and ended with "Executed <file> in <ms> ms",
+# and none is copied when it fails; a folder is fuzzed (here: each file run
+# once) or, with -runs=0 -print_coverage=1, run for its coverage, its inputs
+# cut at -max_len (at 1 MiB without it), and an input of a folder that
+# fails is written to the artifact prefix. A crash ends the run with status
+# 1. An input runs for the seconds it says after "SLOW " (without taking
+# them): as libFuzzer's clock ticks only every half timeout and a second,
+# one that would run past the next tick is stopped ("timeout-*", status 70);
+# one that ends sooner but runs for -report_slow_units or longer is kept as
+# "slow-unit-*" when it came from a folder, and the run goes on. The word
+# FAILS-IN-COVERAGE crashes the coverage run only, as an input does that
+# fails after what that run ran before it.
 FAKE_TARGET = textwrap.dedent("""\
     #!/usr/bin/env python3
-    import hashlib, os, sys
+    import hashlib, os, re, sys
     options = dict(a[1:].split("=", 1) for a in sys.argv[1:] if a.startswith("-"))
     paths = [a for a in sys.argv[1:] if not a.startswith("-")]
     inputs = []
     for path in paths:
         if os.path.isdir(path):
-            inputs += [os.path.join(path, name) for name in sorted(os.listdir(path))]
+            inputs += [(os.path.join(path, name), True) for name in sorted(os.listdir(path))]
         else:
-            inputs.append(path)
+            inputs.append((path, False))
+    timeout = int(options.get("timeout", "1200"))
+    slow = int(options.get("report_slow_units", "10"))
+    max_len = int(options.get("max_len", "0")) or 1 << 20
+    coverage = options.get("print_coverage") == "1"
+    def keep(kind, data):
+        # Only an input read from a folder is copied (from_folder: the input's).
+        if not from_folder:
+            return
+        unit = options.get("artifact_prefix", "./") + kind + "-" + hashlib.sha1(data).hexdigest()
+        open(unit, "wb").write(data)
+        print("Test unit written to " + unit)
     if "dict" in options:
         print("dictionary:", open(options["dict"]).read().replace("\\n", "|"))
-    for path in inputs:
+    for path, from_folder in inputs:
         data = open(path, "rb").read()
-        if b"CRASH" in data:
-            unit = options.get("artifact_prefix", "./") + "crash-" + hashlib.sha1(data).hexdigest()
-            open(unit, "wb").write(data)
+        if from_folder:
+            data = data[:max_len]
+        else:
+            print("Running: " + path)
+        match = re.search(rb"SLOW ([0-9]+)", data)
+        seconds = int(match.group(1)) if match else 0
+        if seconds > timeout // 2 + 1 + timeout:
+            keep("timeout", data)
+            print("==1== ERROR: libFuzzer: timeout after %d seconds" % seconds)
+            sys.exit(70)
+        if b"CRASH" in data or (coverage and b"FAILS-IN-COVERAGE" in data):
             print("==1==ERROR: AddressSanitizer: deadly signal")
-            print("Test unit written to " + unit)
+            keep("crash", data)
             sys.exit(1)
-    if options.get("print_coverage") == "1":
+        if not from_folder:
+            print("Executed %s in %d ms" % (path, seconds * 1000))
+        elif seconds >= slow:
+            print("Slowest unit: %d s:" % seconds)
+            keep("slow-unit", data)
+    if coverage:
         print("COVERED_FUNC: hits: 1 edges: 3/4 Read() " + os.environ["FAKE_READER"] + ":1")
     if options.get("print_final_stats") == "1":
         print("stat::number_of_executed_units: %d" % (100 + len(inputs)))
@@ -49,6 +86,10 @@ FAKE_TARGET = textwrap.dedent("""\
 
 class FuzzScript(unittest.TestCase):
     def setUp(self):
+        self.new_build()
+
+    def new_build(self):
+        """A made-up build folder with no targets yet."""
         self.folder = tempfile.TemporaryDirectory()
         self.addCleanup(self.folder.cleanup)
         self.build = os.path.join(self.folder.name, "build")
@@ -77,11 +118,19 @@ class FuzzScript(unittest.TestCase):
         os.makedirs(folder, exist_ok=True)
         return folder
 
-    def run_fuzz(self):
+    def finding(self, target, kind, data):
+        """Where the target keeps an input it failed on, as libFuzzer names it."""
+        return os.path.join(self.build, "findings", target,
+                            kind + "-" + hashlib.sha1(data).hexdigest())
+
+    def run_fuzz(self, timeout=None):
         with open(os.path.join(self.build, "fuzz-targets.txt"), "w") as out:
             out.write("\n".join(self.lines) + "\n")
         env = dict(os.environ, SKAVO_FUZZ_BUILD_DIR=self.build, SKAVO_FUZZ_JOBS="2",
                    SKAVO_FUZZ_MAX_LEN="16", FAKE_READER=self.reader)
+        env.pop("SKAVO_FUZZ_TIMEOUT", None)
+        if timeout is not None:
+            env["SKAVO_FUZZ_TIMEOUT"] = str(timeout)
         result = subprocess.run([FUZZ, "--no-build", "1"], capture_output=True, text=True,
                                 env=env, check=False)
         return result.returncode, result.stdout + result.stderr
@@ -154,6 +203,67 @@ class FuzzScript(unittest.TestCase):
         self.assertEqual(code, 0, output)
         self.assertIn('dictionary: "Key="|"2147483647"|', self.log("fuzz_a"))
         self.assertNotIn("dictionary", self.log("fuzz_b"))
+
+    def test_an_input_past_the_timeout_fails_its_target_as_a_timeout(self):
+        # One target per step that meets the slow input: the fuzzing of the
+        # corpus and the whole run of a long seed (each with an input that
+        # ends past the timeout and one that libFuzzer stops), the replay of
+        # a finding.
+        slow, hang = b"SLOW 12", b"SLOW 60"
+        long_slow = b"a seed longer than 16 bytes: SLOW 11"
+        long_hang = b"a seed longer than 16 bytes: SLOW 60"
+        kept_slow = b"SLOW 13"
+        self.add_target("fuzz_slow", {"seed": slow})
+        self.add_target("fuzz_hang", {"seed": hang})
+        self.add_target("fuzz_long", {"short": b"fine", "long": long_slow})
+        self.add_target("fuzz_long_hang", {"short": b"fine", "long": long_hang})
+        self.add_target("fuzz_kept", {"seed": b"fine"})
+        kept = os.path.join(self.findings("fuzz_kept"), "slow-unit-1")
+        with open(kept, "wb") as out:
+            out.write(kept_slow)
+        self.add_target("fuzz_fine", {"seed": b"SLOW 9"})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        for target, finding in [("fuzz_slow", self.finding("fuzz_slow", "slow-unit", slow)),
+                                ("fuzz_hang", self.finding("fuzz_hang", "timeout", hang)),
+                                ("fuzz_long", self.finding("fuzz_long", "slow-unit", long_slow)),
+                                ("fuzz_long_hang",
+                                 self.finding("fuzz_long_hang", "timeout", long_hang)),
+                                ("fuzz_kept", kept)]:
+            with self.subTest(target=target):
+                self.assertIn("FAILED: " + target, output)
+                self.assertIn("times out (10 s) on " + finding + "\n", output)
+                self.assertTrue(os.path.exists(finding), finding)
+        self.assertNotIn("crashes on", output)
+        self.assertNotIn("FAILED: fuzz_fine", output)
+        self.assertFalse(os.path.exists(os.path.join(self.build, "corpus", "fuzz_kept",
+                                                     "slow-unit-1")),
+                         "a finding that still runs too long does not join the corpus")
+
+    def test_the_timeout_is_ten_seconds_unless_set(self):
+        for timeout, seconds in [(None, 10), (2, 2)]:
+            with self.subTest(timeout=timeout):
+                self.new_build()
+                at, under = b"SLOW %d" % seconds, b"SLOW %d" % (seconds - 1)
+                self.add_target("fuzz_at", {"seed": at})
+                self.add_target("fuzz_under", {"seed": under})
+                code, output = self.run_fuzz(timeout)
+                self.assertEqual(code, 1, output)
+                self.assertIn("times out (%d s) on %s\n"
+                              % (seconds, self.finding("fuzz_at", "slow-unit", at)), output)
+                self.assertNotIn("FAILED: fuzz_under", output)
+
+    def test_the_coverage_run_takes_whole_inputs_and_keeps_its_crash(self):
+        # Longer than the 1 MiB at which libFuzzer cuts a folder's inputs
+        # unless told their length.
+        long = b"x" * (1 << 20) + b"FAILS-IN-COVERAGE"
+        self.add_target("fuzz_a", {"short": b"fine", "long": long})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        self.assertIn("FAILED: fuzz_a", output)
+        finding = self.finding("fuzz_a", "crash", long)
+        self.assertIn("crashes on " + finding + "\n", output)
+        self.assertTrue(os.path.exists(finding), finding)
 
 
 if __name__ == "__main__":
