@@ -12,7 +12,8 @@ constexpr const char* HANDOVER_MESH_FILE = "$TEMP$.Q3D";
 constexpr const char* HANDOVER_SCAN_FILE = "$TEMP$.VEK";
 
 // Makes the hand-over file of that name ready to be written: whatever an
-// earlier hand-over of this copy left at the name is removed (a link itself, never its
-// target) and a new empty file, the user's alone, is created exclusively.
+// earlier hand-over of this copy left at the name is removed (a link itself,
+// never its target) and a new empty file, the user's alone, is created
+// exclusively.
 // The full path; empty after the system's error was shown.
 CString ReserveHandOverFile(LPCTSTR name);

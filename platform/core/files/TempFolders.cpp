@@ -4,8 +4,8 @@
 // with an exclusive lock (flock) on it for as long as it runs; the system
 // drops the lock when the copy ends, however it ends, so a folder that can
 // be locked belongs to a copy that has ended. Another copy only ever enters
-// such a folder, holding its lock, and so never touches a file of a copy
-// that runs.
+// such a folder, holding its lock, to remove it with everything in it, and
+// so never touches a file of a copy that runs.
 #include "platform/core/files/TempFiles.h"
 
 #include "platform/core/system/LastError.h"
