@@ -265,7 +265,7 @@ public:
     // is installed, or after a reported error.
     BOOL ExportXvl(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText,
                    int nAlways, int bCurvedSurface, int bReducePolygons, int nReducePercent);
-    // The mesh editor's hand-over file in the private temporary folder: the
+    // The mesh editor's hand-over file in this copy's temporary folder: the
     // mesh in mesh mode, else the visible scan data; its path in *pPath.
     BOOL ExportEditorTempFile(CString* pPath, BOOL meshMode);
 

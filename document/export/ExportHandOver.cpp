@@ -7,7 +7,7 @@
 #include <string>
 
 CString ReserveHandOverFile(LPCTSTR name) {
-    const std::string folder = GetPrivateTempFolder();
+    const std::string folder = GetCopyTempFolder();
     if (!folder.empty()) {
         const CString path = CString((folder + "/").c_str()) + name;
         DeleteFile(path);

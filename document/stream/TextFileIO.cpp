@@ -144,10 +144,12 @@ void CFileIO::ReadToken(char* buffer, int size, const char* delimiter) {
     buffer[stored] = '\0';
 }
 
-void CFileIO::OpenWrite(const char* path) {
+void CFileIO::OpenWrite(const char* path, BOOL bPrivate) {
     auto* file = new CFile;
     auto* error = new CFileException;
-    if (!file->Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyRead, error)) {
+    const UINT flags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyRead |
+                       (bPrivate ? CFile::modePrivate : 0);
+    if (!file->Open(path, flags, error)) {
         delete file;
         throw error;
     }

@@ -53,8 +53,10 @@ public:
     BOOL IsAtEnd();
 
     // Creates (or truncates) the file, others denied reading, with a storing
-    // archive over it. Throws CFileException* and leaves nothing open then.
-    void OpenWrite(const char* path);
+    // archive over it; bPrivate makes it readable and writable by the user
+    // only, also when it existed. Throws CFileException* and leaves nothing
+    // open then.
+    void OpenWrite(const char* path, BOOL bPrivate = FALSE);
     // Flushes, closes and deletes the archive and file of OpenWrite. A failing
     // flush aborts the archive and passes the exception on.
     void Close();

@@ -25,7 +25,8 @@ CVekLogFileIO::~CVekLogFileIO() = default;
 
 void CVekLogFileIO::Open(const ScanStreamSettings& settings, const char* path) {
     Close();
-    OpenWrite(path);
+    // The scans of the user are the user's alone, as every temporary file.
+    OpenWrite(path, TRUE);
     m_settings = settings;
     m_pStream = std::make_unique<CLogStreamWriter>(this, &m_settings);
 }

@@ -29,8 +29,9 @@ public:
     // Deletes the stream writer; an unclosed file is released unflushed.
     ~CVekLogFileIO() override;
 
-    // Creates the file (an existing log is replaced) and a stream writer
-    // whose header carries settings; a log still open is closed first. Throws CFileException* when
+    // Creates the file, readable and writable by the user only (an existing
+    // log is replaced and made so), and a stream writer whose header carries
+    // settings; a log still open is closed first. Throws CFileException* when
     // the file cannot be created; nothing is open then.
     void Open(const ScanStreamSettings& settings, const char* path);
     // Flushes and closes the file and drops the stream writer; nothing

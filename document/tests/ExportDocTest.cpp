@@ -145,18 +145,18 @@ TEST_F(ExportDocTest, CancelledExportGivesFailureAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThePrivateFolder) {
+TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThisCopysFolder) {
     ScopedEnv env({{"TMPDIR", folder.path().c_str()}});
     AddMesh();
     doc.m_pObjects->Add(SamplePlane().release());
     CString meshPath, scanPath;
     ASSERT_EQ(doc.ExportEditorTempFile(&meshPath, TRUE), 1);
-    EXPECT_EQ(std::string(meshPath), GetPrivateTempFolder() + "/$TEMP$.Q3D");
+    EXPECT_EQ(std::string(meshPath), GetCopyTempFolder() + "/$TEMP$.Q3D");
     // The mesh file: 140 bytes of header, 6 vertices of 12 bytes, 2 facets of 16.
     EXPECT_EQ(std::filesystem::file_size(std::string(meshPath)), 140u + 12 * 6 + 16 * 2);
 
     ASSERT_EQ(doc.ExportEditorTempFile(&scanPath, FALSE), 1);
-    EXPECT_EQ(std::string(scanPath), GetPrivateTempFolder() + "/$TEMP$.VEK");
+    EXPECT_EQ(std::string(scanPath), GetCopyTempFolder() + "/$TEMP$.VEK");
     ScanObjectList loaded;
     ScanStreamSettings settings;
     ASSERT_TRUE(LoadStream(ReadBytes(std::string(scanPath)), loaded, settings).result);

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -297,6 +298,25 @@ TEST_F(ScanLogWriter, OpenReplacesAnOldLog) {
     const std::string text = ReadFile(path);
     EXPECT_EQ(text.find('x'), std::string::npos);
     EXPECT_EQ(Reload().size(), 0u);
+}
+
+// The log holds the user's scans: readable and writable by the user only,
+// whatever the process's file-creation mask allows, and an old log that
+// others could read is made so as it is replaced.
+TEST_F(ScanLogWriter, LogIsReadableAndWritableByTheUserOnly) {
+    const mode_t mask = umask(022);
+    const auto modeOf = [](const std::string& file) {
+        struct stat info {};
+        return stat(file.c_str(), &info) == 0 ? info.st_mode & 07777 : 0;
+    };
+    log.Open(settings, path.c_str());
+    log.Close();
+    EXPECT_EQ(modeOf(path), 0600u);
+    ASSERT_EQ(chmod(path.c_str(), 0644), 0);
+    log.Open(settings, path.c_str());
+    EXPECT_EQ(modeOf(path), 0600u);
+    log.Close();
+    umask(mask);
 }
 
 TEST_F(ScanLogWriter, LogThatCannotBeCreatedThrowsAndStaysClosed) {

@@ -1,9 +1,11 @@
 // The undo manager: the step list under its maximum, undo and redo of each
 // step kind through the undo files, the view hints, failures that leave the
-// document as it was, and the clean-up of leftover undo files, also beside
-// other copies of the program.
+// document as it was, and the clean-up of leftover undo files and of the
+// folders of other copies of the program that have ended.
 #include "document/undo/UndoMgr.h"
 #include "UndoTestSupport.h"
+#include "document/export/ExportHandOver.h"
+#include "document/tests/HandOverCopy.h"
 #include "document/undo/UndoParam.h"
 #include "model/tests/ScanBlocks.h"
 #include "platform/core/Exceptions.h"
@@ -17,6 +19,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -382,30 +385,48 @@ TEST_F(UndoMgrTest, CleanupDeletesOnlyUnusedSignedUndoFiles) {
     EXPECT_STREQ(otherObjects[0]->GetName(), "O");
 }
 
-// Two other copies of the program share the user's private temporary folder
-// with this one (the copies' own folders lie side by side in it): one keeps
-// running, one is killed. The clean-up of a new document here removes the
-// undo files the killed copy left, and touches no file of the running copy,
-// not even an undo file it has closed for a moment.
-TEST_F(UndoMgrTest, CleanupRemovesTheUndoFilesOfAnEndedCopyAndLeavesThoseOfARunningOne) {
+// Other copies of the program share the user's private temporary folder
+// with this one (the copies' own folders lie side by side in it): of each
+// kind one keeps running, one is killed. The clean-up of a new document here
+// removes the folders of the killed copies with every file they left (undo
+// files, exchange files of the mesh and XVL hand-overs, a 0-byte one, a file
+// handed over to a sibling program), and touches no file of the running
+// copies, not even an undo file closed for a moment.
+TEST_F(UndoMgrTest, CleanupRemovesTheFolderOfAnEndedCopyWholeAndLeavesThatOfARunningOne) {
     TempFilesCopy running;
     TempFilesCopy ended;
+    HandOverCopy handingOver;
+    HandOverCopy handedOver;
     ASSERT_TRUE(running.WaitUntilReady());
     ASSERT_TRUE(ended.WaitUntilReady());
+    ASSERT_TRUE(handingOver.WaitUntilReady());
+    ASSERT_TRUE(handedOver.WaitUntilReady());
     const std::filesystem::path own = GetCopyTempFolder();
-    ASSERT_EQ(std::filesystem::path(running.folder).parent_path(), own.parent_path());
-    ASSERT_EQ(std::filesystem::path(ended.folder).parent_path(), own.parent_path());
+    for (const std::string& folder :
+         {running.folder, ended.folder, handingOver.folder, handedOver.folder}) {
+        ASSERT_EQ(std::filesystem::path(folder).parent_path(), own.parent_path());
+    }
+    const std::string kept = handingOver.Hand(HANDOVER_MESH_FILE);
+    const std::string left = handedOver.Hand(HANDOVER_MESH_FILE);
+    ASSERT_EQ(handedOver.StartSibling(), "received " + left + "\t" + handedOver.Content());
     ASSERT_TRUE(ended.Die());
+    ASSERT_TRUE(handedOver.Die());
 
     undo.Clear();
-    EXPECT_EQ(FileSizeOf(ended.files["held"]), -1);
-    EXPECT_EQ(FileSizeOf(ended.files["closed"]), -1);
-    EXPECT_GT(FileSizeOf(ended.files["exchange"]), 0) << "not an undo file";
+    for (const auto& [name, path] : ended.files) {
+        EXPECT_EQ(FileSizeOf(path), -1) << name;
+    }
+    EXPECT_EQ(FileSizeOf(left), -1);
+    EXPECT_FALSE(std::filesystem::exists(ended.folder));
+    EXPECT_FALSE(std::filesystem::exists(handedOver.folder));
     for (const auto& [name, path] : running.files) {
-        EXPECT_GT(FileSizeOf(path), 0) << name;
+        EXPECT_TRUE(std::filesystem::exists(path)) << name;
     }
     EXPECT_EQ(running.Check(), "intact");
     EXPECT_TRUE(running.End());
+    std::ifstream keptFile(kept, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(keptFile), {}), handingOver.Content());
+    EXPECT_TRUE(handingOver.End());
 }
 
 TEST_F(UndoMgrTest, AnUndoFileBeginsWithTheSignatureAndAMissingFolderFailsThePush) {

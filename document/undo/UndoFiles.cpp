@@ -292,7 +292,9 @@ void CUndoMgr::DeleteTempFiles() {
         return;
     }
     DeleteUndoFilesIn(folder);
-    // What copies of the program that have ended left behind; a running
-    // copy's folder is never entered.
-    ForEachEndedTempFolder(DeleteUndoFilesIn);
+    // The folders of copies of the program that have ended, with every file
+    // they left (undo steps, exchange files of a mesh or XVL hand-over,
+    // files handed over to other programs); a running copy's folder is never
+    // entered.
+    RemoveEndedTempFolders();
 }

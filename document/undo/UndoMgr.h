@@ -8,8 +8,9 @@
 // Undo files are held open with exclusive sharing for their whole life, so
 // the clean-up of leftover files (DeleteTempFiles) never removes a live one.
 // Each running copy of the program has a temporary folder of its own: the
-// clean-up enters this copy's folder and those of copies that have ended,
-// never that of another running copy.
+// clean-up enters this copy's folder and removes the folders of copies that
+// have ended with everything in them, never entering that of another
+// running copy.
 #pragma once
 
 #include "document/DocumentView.h"
@@ -58,9 +59,9 @@ public:
     void SaveCell(CUndoStackCell* pCell);
     void RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted);
     void UpdateViews(int nType, int nInserted, int nDeleted);
-    // Deletes the files "SKV*.tmp" that begin with the signature and that no
-    // one holds open, in this copy's temporary folder and in those that
-    // copies of the program which have ended left behind.
+    // Deletes the files "SKV*.tmp" of this copy's temporary folder that
+    // begin with the signature and that no one holds open, and the folders
+    // that copies of the program which have ended left behind, whole.
     void DeleteTempFiles();
 
     int GetCur() const { return m_nCur; }

@@ -86,10 +86,11 @@ TEST_F(SiblingLauncherTest, ReliefCarverReceivesTheTitlesTextStreamOfVersion303)
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER)) << boxes.LastText();
     EXPECT_EQ(std::filesystem::path(handOver).filename(), "scan.vek");
-    // The user's private temporary folder (of the test's own), where the
-    // next hand-over of the same name replaces it.
-    EXPECT_EQ(std::filesystem::path(handOver).parent_path(), GetPrivateTempFolder());
-    EXPECT_EQ(std::filesystem::path(handOver).parent_path().parent_path(), temp.path());
+    // This copy's own temporary folder (under the test's own), where only
+    // the next hand-over of the same name of this copy replaces it.
+    EXPECT_EQ(std::filesystem::path(handOver).parent_path(), GetCopyTempFolder());
+    EXPECT_EQ(std::filesystem::path(handOver).parent_path().parent_path().parent_path(),
+              temp.path());
     const std::string received = Received();
     EXPECT_NE(received.find("\r\nASCII\r\nVersion=303\r\n"), std::string::npos) << received;
     EXPECT_EQ(ReadBytes(folder / "args"), "1\n" + handOver + "\n");

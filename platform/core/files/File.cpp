@@ -97,7 +97,8 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         flags |= O_CREAT; // truncation waits until the share check has passed
     if (openFlags & modeNoFollow)
         flags |= O_NOFOLLOW;
-    const int fd = ::open(path, flags, 0666);
+    const bool isPrivate = (openFlags & modeCreate) && (openFlags & modePrivate);
+    const int fd = ::open(path, flags, isPrivate ? 0600 : 0666);
     if (fd < 0)
         return fail(errno);
     struct stat info {};
@@ -110,6 +111,10 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         osError = file_share::Acquire(fd, ShareRequest(openFlags));
     if (osError == 0 && (openFlags & modeCreate) && !(openFlags & modeNoTruncate) &&
         ftruncate(fd, 0) != 0)
+        osError = errno;
+    // An existing file keeps its mode through open: others lose their access
+    // to it here, before anything is written.
+    if (osError == 0 && isPrivate && (info.st_mode & 0077) != 0 && fchmod(fd, 0600) != 0)
         osError = errno;
     if (osError != 0) {
         ::close(fd);

@@ -30,6 +30,9 @@ public:
         typeText = 0x4000,       // files are always binary; accepted and ignored
         typeBinary = 0x8000,
         modeNoFollow = 0x10000, // fail instead of following a symbolic link at the path
+        // with modeCreate: the file is readable and writable by the user only
+        // (0600), a new one as made and an existing one as truncated
+        modePrivate = 0x20000,
     };
     enum SeekPosition : UINT { begin = 0, current = 1, end = 2 };
 

@@ -1,11 +1,11 @@
 // Temporary files: a private folder of the user (mode 0700) under $TMPDIR
 // (default /tmp), in it a folder of each running copy of the program, and
 // unique files created exclusively. The user's folder holds what is meant to
-// outlive a copy or be found by name (the scan log, the files handed over to
-// other programs); a copy's own folder holds the files only that copy uses
-// while it runs (undo steps, exchange files), so that copies running side by
-// side never see, open or remove each other's. What copies which have ended
-// left in their folders is reached through ForEachEndedTempFolder.
+// outlive a copy and be found by name (the scan log); a copy's own folder
+// holds the files of that copy (undo steps, exchange files, the files handed
+// over to other programs), so that copies running side by side never see,
+// open, replace or remove each other's. The folder of a copy which has ended
+// goes, with whatever it left, through RemoveEndedTempFolders.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -27,12 +27,13 @@ std::string GetPrivateTempFolder();
 DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 // The same as a string, without the trailing '/' (empty on failure).
 std::string GetCopyTempFolder();
-// Calls visit with the temporary folder of every copy of the program that
-// has ended (the user's, under the same $TMPDIR), never with a folder of a
-// copy that runs, this one's included. Each folder is held while visit runs,
-// so that no other copy visits it at the same time, and is removed
-// afterwards when visit left it empty.
-void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>& visit);
+// Removes the temporary folder of every copy of the program that has ended
+// (the user's, under the same $TMPDIR) with everything in it, never a folder
+// of a copy that runs, this one's included. Nothing outside such a folder is
+// reached: a link in it is removed itself, never followed. Each folder is
+// held until it is gone, so that no other copy removes it at the same time;
+// visit, when given, is called with it then, before anything in it goes.
+void RemoveEndedTempFolders(const std::function<void(const std::string& folder)>& visit = nullptr);
 
 // Makes "<folder>/<prefix><XXXX>.tmp" with the first three characters of the
 // prefix and four upper-case hex digits. With uUnique 0 a free number is

@@ -4,8 +4,8 @@
 // with an exclusive lock (flock) on it for as long as it runs; the system
 // drops the lock when the copy ends, however it ends, so a folder that can
 // be locked belongs to a copy that has ended. Another copy only ever enters
-// such a folder, holding its lock, and so never touches a file of a copy
-// that runs.
+// such a folder, holding its lock, to remove it with everything in it, and
+// so never touches a file of a copy that runs.
 #include "platform/core/files/TempFiles.h"
 
 #include "platform/core/system/LastError.h"
@@ -142,6 +142,53 @@ const CopyFolder& CurrentCopyFolder() {
     return copy;
 }
 
+// The names in the listing, "." and ".." left out; closes it.
+std::vector<std::string> TakeEntries(DIR* dir) {
+    std::vector<std::string> names;
+    if (dir != nullptr) {
+        while (const dirent* entry = readdir(dir)) {
+            const std::string name = entry->d_name;
+            if (name != "." && name != "..") {
+                names.push_back(name);
+            }
+        }
+        closedir(dir);
+    }
+    return names;
+}
+
+// The names in the open folder, read through a handle of their own.
+std::vector<std::string> EntriesOf(int folderFd) {
+    const int listing = openat(folderFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) {
+        return {};
+    }
+    DIR* dir = fdopendir(listing);
+    if (dir == nullptr) {
+        close(listing);
+    }
+    return TakeEntries(dir);
+}
+
+// Removes everything in the open folder. Every step goes through the
+// folder's handle and a link is removed itself, never followed; a folder in
+// it is emptied through a handle of its own. So nothing outside the folder
+// is reached, whatever its entries are or are made into meanwhile.
+void RemoveEverythingIn(int folderFd) {
+    for (const std::string& name : EntriesOf(folderFd)) {
+        if (unlinkat(folderFd, name.c_str(), 0) == 0 || (errno != EISDIR && errno != EPERM)) {
+            continue;
+        }
+        const int inner =
+            openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner >= 0) {
+            RemoveEverythingIn(inner);
+            close(inner);
+        }
+        unlinkat(folderFd, name.c_str(), AT_REMOVEDIR);
+    }
+}
+
 } // namespace
 
 namespace {
@@ -179,7 +226,7 @@ DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer) {
     return CopyPathOut(GetCopyTempFolder(), nBufferLength, lpBuffer);
 }
 
-void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>& visit) {
+void RemoveEndedTempFolders(const std::function<void(const std::string& folder)>& visit) {
     std::string user;
     std::string own;
     {
@@ -192,13 +239,10 @@ void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>
         return;
     }
     std::vector<std::string> folders;
-    if (DIR* dir = opendir(user.c_str())) {
-        while (const dirent* entry = readdir(dir)) {
-            if (std::strncmp(entry->d_name, kCopyFolderPrefix, sizeof kCopyFolderPrefix - 1) == 0) {
-                folders.push_back(user + "/" + entry->d_name);
-            }
+    for (const std::string& name : TakeEntries(opendir(user.c_str()))) {
+        if (name.starts_with(kCopyFolderPrefix)) {
+            folders.push_back(user + "/" + name);
         }
-        closedir(dir);
     }
     for (const std::string& folder : folders) {
         if (folder == own || !IsPrivateFolder(folder)) {
@@ -210,8 +254,11 @@ void ForEachEndedTempFolder(const std::function<void(const std::string& folder)>
         }
         // Locked, it is no running copy's, and no other clean-up's.
         if (flock(fd, LOCK_EX | LOCK_NB) == 0 && IsStillAt(fd, folder)) {
-            visit(folder);
-            rmdir(folder.c_str()); // only when nothing is left in it
+            if (visit) {
+                visit(folder);
+            }
+            RemoveEverythingIn(fd);
+            rmdir(folder.c_str());
         }
         close(fd);
     }

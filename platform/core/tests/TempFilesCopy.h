@@ -18,7 +18,7 @@ public:
     bool WaitUntilReady() {
         while (const auto line = m_process.ReadLine()) {
             if (*line == "ready") {
-                return !folder.empty() && files.size() == 3;
+                return !folder.empty() && files.size() == kFileCount;
             }
             const size_t space = line->find(' ');
             if (space == std::string::npos) {
@@ -46,10 +46,14 @@ public:
 
     std::string folder;
     // "held" (an undo file held open), "closed" (an undo file closed for the
-    // moment) and "exchange" (an exchange file being written): their paths.
+    // moment), "exchange" (an exchange file being written), "empty" (a
+    // 0-byte one just made) and "xvl" (an exchange file left to the XVL
+    // converter): their paths.
     std::map<std::string, std::string> files;
 
 private:
+    static constexpr size_t kFileCount = 5;
+
     static std::string Program() {
         const char* bin = std::getenv("SKAVO_BIN_DIR");
         return std::string(bin != nullptr ? bin : ".") + "/skavo_test_temp_files_copy";

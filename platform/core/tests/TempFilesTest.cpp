@@ -12,9 +12,11 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -49,13 +51,18 @@ std::string FolderAbove(const std::string& path) {
     return std::filesystem::path(path).parent_path().string();
 }
 
+std::string ReadText(const std::string& path) {
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 std::vector<std::string> EndedTempFolders() {
     std::vector<std::string> folders;
-    ForEachEndedTempFolder([&folders](const std::string& folder) { folders.push_back(folder); });
+    RemoveEndedTempFolders([&folders](const std::string& folder) { folders.push_back(folder); });
     return folders;
 }
 
-TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesAreVisited) {
+TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesGoWhole) {
     TempFolder base;
     ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
     const std::string own = GetCopyTempFolder();
@@ -77,22 +84,35 @@ TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesAreVisited) {
     EXPECT_TRUE(EndedTempFolders().empty()) << "every copy runs";
 
     ASSERT_TRUE(ended.Die());
+    // Besides the files the copy left, a folder, links out of the folder and
+    // a link of a copy's name in the user's folder: nothing outside goes.
+    const std::string outside = base.Path("outside");
+    std::ofstream(outside) << "keep";
+    ASSERT_EQ(mkdir(base.Path("elsewhere").c_str(), 0700), 0);
+    std::ofstream(base.Path("elsewhere/kept")) << "keep";
+    ASSERT_EQ(mkdir((ended.folder + "/inner").c_str(), 0700), 0);
+    std::ofstream(ended.folder + "/inner/SKV0001.tmp") << "x";
+    ASSERT_EQ(symlink(outside.c_str(), (ended.folder + "/link").c_str()), 0);
+    ASSERT_EQ(symlink(base.Path("elsewhere").c_str(), (ended.folder + "/inner/up").c_str()), 0);
+    const std::string linkedCopy = FolderAbove(own) + "/copy-linked";
+    ASSERT_EQ(symlink(base.Path("elsewhere").c_str(), linkedCopy.c_str()), 0);
     // Its folder is visited while held: no other clean-up visits it then.
     std::vector<std::string> visited;
     std::vector<std::string> visitedMeanwhile{"none yet"};
-    ForEachEndedTempFolder([&](const std::string& folder) {
+    RemoveEndedTempFolders([&](const std::string& folder) {
         visited.push_back(folder);
         visitedMeanwhile = EndedTempFolders();
-        DeleteFile(ended.files["held"].c_str());
-        DeleteFile(ended.files["closed"].c_str());
     });
     EXPECT_EQ(visited, std::vector<std::string>{ended.folder});
     EXPECT_TRUE(visitedMeanwhile.empty());
-    EXPECT_TRUE(std::filesystem::exists(ended.folder)) << "a folder with a file left stays";
-    ForEachEndedTempFolder(
-        [&](const std::string&) { DeleteFile(ended.files["exchange"].c_str()); });
-    EXPECT_FALSE(std::filesystem::exists(ended.folder)) << "a folder left empty goes";
-
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(ended.folder)))
+        << "the folder goes with every file in it";
+    EXPECT_EQ(ReadText(outside), "keep");
+    EXPECT_EQ(ReadText(base.Path("elsewhere/kept")), "keep");
+    EXPECT_TRUE(std::filesystem::is_symlink(linkedCopy));
+    for (const auto& [name, path] : running.files) {
+        EXPECT_TRUE(std::filesystem::exists(path)) << name;
+    }
     EXPECT_EQ(running.Check(), "intact");
     ASSERT_TRUE(running.End());
     EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{running.folder});

@@ -1,10 +1,12 @@
 // A small program for the tests of copies of the program running side by
 // side: it keeps temporary files in its temporary folder as a running copy
-// does. It makes three files "SKV*.tmp" there: an undo file held open
+// does. It makes five files "SKV*.tmp" there: an undo file held open
 // without sharing ("held", beginning with the undo signature), an undo file
 // closed for the moment (between the closing and the reopening by its step,
-// "closed") and an exchange file held open for writing as the mesh hand-over
-// writes it ("exchange", no signature). It prints "folder <its folder>",
+// "closed"), an exchange file held open for writing as the mesh hand-over
+// writes it ("exchange", no signature), an empty one as the mesh hand-over
+// has made it before writing ("empty") and a closed exchange file as the XVL
+// export leaves it to its converter ("xvl"). It prints "folder <its folder>",
 // one line "<name> <path>" per file and "ready", then answers the lines of
 // its standard input:
 //   check  "intact" when every file is still there with what it wrote (the
@@ -80,10 +82,14 @@ int main() {
     const std::string signature(kUndoSignature, sizeof kUndoSignature);
     TempFile files[] = {{"held", {}, signature + "held step", nullptr},
                         {"closed", {}, signature + "closed step", nullptr},
-                        {"exchange", {}, "points of the mesh hand-over", nullptr}};
+                        {"exchange", {}, "points of the mesh hand-over", nullptr},
+                        {"empty", {}, "", nullptr},
+                        {"xvl", {}, "mesh for the XVL converter", nullptr}};
     if (folder.empty() || !MakeFile(files[0], folder, CFile::shareExclusive, true) ||
         !MakeFile(files[1], folder, CFile::shareExclusive, false) ||
-        !MakeFile(files[2], folder, CFile::shareDenyRead, true)) {
+        !MakeFile(files[2], folder, CFile::shareDenyRead, true) ||
+        !MakeFile(files[3], folder, CFile::shareDenyRead, false) ||
+        !MakeFile(files[4], folder, CFile::shareDenyRead, false)) {
         std::cout << "failed" << std::endl;
         return 1;
     }
