@@ -5,6 +5,7 @@
 #include "app/selection/SelectLinePlanar.h"
 #include "app/selection/SelectLineRotary.h"
 #include "app/selection/SelectPoint.h"
+#include "model/objects/ObjComplex.h"
 
 #include <cassert>
 #include <typeinfo>
@@ -40,6 +41,18 @@ BOOL ScanToolTakesMode(int nKind, const tagSCANMODEINFO& mode) {
     default:
         return TRUE;
     }
+}
+
+BOOL PointToolHasGeometry(C3DObjComplex* objects, const std::vector<tagSCANMODEINFO>& modes) {
+    if (objects == nullptr) {
+        return FALSE;
+    }
+    for (INT_PTR i = 0; i < objects->GetSize(); ++i) {
+        if (PointModeOfObject(*objects->GetAt(i), modes) >= 0) {
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL PrepareScanTool(std::unique_ptr<CSelect>& tool, int nKind, IGLViewDevice* device,

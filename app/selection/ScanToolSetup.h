@@ -29,6 +29,10 @@ enum ScanToolKind : int {
 // tools a turntable turning about Y; the pick and point tools take any mode.
 BOOL ScanToolTakesMode(int nKind, const tagSCANMODEINFO& mode);
 
+// TRUE when the point tool can pick a point on some object of the container:
+// the mode of the object's kind converts its points to the scanner's steps.
+BOOL PointToolHasGeometry(C3DObjComplex* objects, const std::vector<tagSCANMODEINFO>& modes);
+
 // Makes or keeps in tool the scan-area tool of kind 2 to 6 for the mode
 // (modes holds every mode's record of the driver; the point tool takes them
 // all, the others the one of the mode). The point and line tools show their

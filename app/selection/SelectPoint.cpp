@@ -20,6 +20,17 @@ constexpr OverlayColours POINT_ARROW_COLOURS = {{1, 0, 0, 0.5f}, {1, 0, 0, 0.5f}
 
 } // namespace
 
+int PointModeOfObject(const C3DObject& object, const std::vector<tagSCANMODEINFO>& modes) {
+    const int mode = object.m_header.nCoordSys[0] == ROTARY ? ROTARY_POINT_MODE : PLANE_POINT_MODE;
+    if (mode >= static_cast<int>(modes.size())) {
+        return -1; // the driver has no such mode
+    }
+    const tagSCANMODEINFO& record = modes[static_cast<size_t>(mode)];
+    const BOOL convertible =
+        mode == PLANE_POINT_MODE ? HasPlaneGeometry(record) : HasRotaryGeometry(record);
+    return convertible ? mode : -1;
+}
+
 CSelectPoint::CSelectPoint(IGLViewDevice* device, C3DObjComplex* objects)
     : CSelect(device), CSelectScanEx(device, objects) {}
 
@@ -51,14 +62,11 @@ void CSelectPoint::OnClick(int x, int y, C3DTransform*, int screenIndex) {
     if (m_bPicked) {
         return;
     }
-    const int mode = object->m_header.nCoordSys[0] == ROTARY ? ROTARY_POINT_MODE : PLANE_POINT_MODE;
-    if (mode >= static_cast<int>(m_modes.size())) {
-        return; // the driver has no such mode
+    const int mode = PointModeOfObject(*object, m_modes);
+    if (mode < 0) {
+        return; // no mode converts the point to its steps: as a miss
     }
     const tagSCANMODEINFO& record = m_modes[static_cast<size_t>(mode)];
-    if (mode == PLANE_POINT_MODE ? !HasPlaneGeometry(record) : !HasRotaryGeometry(record)) {
-        return; // the mode has no conversion to its steps: as a miss
-    }
     m_nMode = mode;
     m_pPickedBuffer = buffer;
     std::memcpy(m_pickedWorld, world, sizeof(m_pickedWorld));

@@ -19,6 +19,13 @@ struct tagPICKED_POINT {
     IGLViewVertexBuffer* pArrow;
 };
 
+class C3DObject;
+
+// The mode a point on the object is scanned in: 0 on a rotary object, 1 on
+// any other; -1 when the driver (its modes' records) has no such mode or the
+// mode has no conversion from the data to its steps.
+int PointModeOfObject(const C3DObject& object, const std::vector<tagSCANMODEINFO>& modes);
+
 class CSelectPoint : public CSelect, public CSelectScanEx {
 public:
     CSelectPoint(IGLViewDevice* device, C3DObjComplex* objects);

@@ -264,12 +264,17 @@ public:
     // A kind of the Rescan pop-up (33101..33105).
     void OnRescanType(UINT nID);
     // Makes the scan-area tool of the kind for the driver's mode; FALSE
-    // without an interface, a parameter block or a tool accepting the mode.
+    // without an interface, a parameter block or a tool accepting the mode,
+    // the user told why.
     BOOL SetupRescanTool(int nKind, int nMode);
+    // Enters the scan-area mode with the kind's tool and shows the kind's
+    // hint; FALSE when the tool cannot be made, the view then back in the
+    // mode it was in (rotating, when that was picking with another kind).
+    BOOL EnterScanAreaMode(int nKind, int nMode);
     // TRUE when areas of the kind can be picked for the driver's mode (the
     // mode exists with a parameter block and the kind's tool has its
-    // geometry); otherwise the user is told that this scanner cannot rescan
-    // the data that way.
+    // geometry, for the point tool on some object of the data); otherwise the user is told that
+    // this scanner cannot rescan the data that way.
     BOOL CanPickRescanAreas(int nKind, int nMode);
     // Objects left the document: the areas picked on them are dropped and the
     // tools forget their picks, so that nothing refers to a deleted object.

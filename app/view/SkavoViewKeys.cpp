@@ -3,6 +3,7 @@
 // cursor shows the mode, and the status bar the hint of the scan-area mode.
 #include "app/frame/MainFrame.h"
 #include "app/selection/CameraAngles.h"
+#include "app/selection/ScanToolSetup.h"
 #include "app/view/SkavoView.h"
 #include "platform/core/strings/String.h"
 #include "platform/core/system/KeyState.h"
@@ -142,6 +143,24 @@ BOOL CSkavoView::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
     return TRUE;
 }
 
+namespace {
+
+// The gesture the scan-area tool of the kind wants: a box dragged over the
+// data, a line dragged along it or a point clicked on it.
+UINT AreaModeHintOf(int nToolKind) {
+    switch (nToolKind) {
+    case SCAN_TOOL_LINE_ROTARY:
+    case SCAN_TOOL_LINE_PLANAR:
+        return IDS_AREA_MODE_HINT_LINE;
+    case SCAN_TOOL_POINT:
+        return IDS_AREA_MODE_HINT_POINT;
+    default:
+        return IDS_AREA_MODE_HINT;
+    }
+}
+
+} // namespace
+
 void CSkavoView::ShowAreaModeHint() {
     CMainFrame* pFrame = GetMainFrame();
     if (pFrame == nullptr) {
@@ -150,7 +169,7 @@ void CSkavoView::ShowAreaModeHint() {
     if (m_nSelectMode == SELECT_MODE_AREA) {
         pFrame->LockStatusText(TRUE);
         CString text;
-        text.LoadString(IDS_AREA_MODE_HINT);
+        text.LoadString(AreaModeHintOf(m_nToolKind));
         pFrame->SetStatusText(text);
         m_bAreaHintShown = TRUE;
     } else if (m_bAreaHintShown && !m_bBusy) {

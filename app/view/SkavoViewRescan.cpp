@@ -123,9 +123,7 @@ void CSkavoView::OnRescan() {
         }
         m_scanAreas.Clear();
         m_scanAreas.Rebuild(driver);
-        SetMouseMode(MOUSE_MODE_SELECT);
-        m_nSelectMode = SELECT_MODE_SCAN_AREA;
-        SetupRescanTool(SCAN_TOOL_PICK, mode);
+        EnterScanAreaMode(SCAN_TOOL_PICK, mode);
     } else if (CMainFrame* pFrame = GetMainFrame()) {
         pFrame->TrackRescanMenu(cursor.x, cursor.y);
     }
@@ -150,9 +148,29 @@ void CSkavoView::OnRescanType(UINT nID) {
         CDrvIfScanDriver driver(pDrvIf);
         m_scanAreas.Rebuild(driver);
     }
+    EnterScanAreaMode(kind->nToolKind, mode);
+}
+
+BOOL CSkavoView::EnterScanAreaMode(int nKind, int nMode) {
+    const BOOL wasPicking = IsAreaMode();
+    // The mode first: leaving the former one hides its guides, which the new
+    // tool then shows again where it has them.
     SetMouseMode(MOUSE_MODE_SELECT);
     m_nSelectMode = SELECT_MODE_SCAN_AREA;
-    SetupRescanTool(kind->nToolKind, mode);
+    if (!SetupRescanTool(nKind, nMode)) {
+        // The user was told. The view goes back to the mode it was in, or
+        // to rotating when that was picking with a tool now gone.
+        if (wasPicking) {
+            OnCancelAreaMode();
+        } else {
+            m_nMouseMode = m_nPrevMouseMode;
+            m_nSelectMode = m_nPrevSelectMode;
+        }
+        UpdateViews(GLVIEW_UPDATE_REPAINT);
+        return FALSE;
+    }
+    ShowAreaModeHint();
+    return TRUE;
 }
 
 BOOL CSkavoView::CanPickRescanAreas(int nKind, int nMode) {
@@ -165,7 +183,9 @@ BOOL CSkavoView::CanPickRescanAreas(int nKind, int nMode) {
     if (nMode >= 0 &&
         driver.GetScanParam(nMode, nullptr, 0) >= static_cast<int>(sizeof(tagSCAN_PARAM)) &&
         driver.GetScanModeInfo(nMode, &mode, SCANMODEINFO_BASE_SIZE) > 0 &&
-        ScanToolTakesMode(nKind, mode)) {
+        ScanToolTakesMode(nKind, mode) &&
+        (nKind != SCAN_TOOL_POINT ||
+         PointToolHasGeometry(DocumentObjects(), ModeRecords(driver)))) {
         return TRUE;
     }
     AfxMessageBox(IDS_CANNOT_RESCAN_THIS_WAY, MB_OK | MB_ICONEXCLAMATION);
@@ -181,12 +201,14 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
         m_nToolKind = nKind;
     }
     CSkavoBaseDrvIf* pDrvIf = ObtainDrvIf();
-    if (pDrvIf == nullptr || nMode < 0) {
-        return FALSE;
+    if (pDrvIf == nullptr) {
+        return FALSE; // the connection's trouble was reported
     }
     CDrvIfScanDriver driver(pDrvIf);
-    if (driver.GetScanParam(nMode, nullptr, 0) < static_cast<int>(sizeof(tagSCAN_PARAM))) {
-        return FALSE; // a mode without a parameter block
+    if (nMode < 0 ||
+        driver.GetScanParam(nMode, nullptr, 0) < static_cast<int>(sizeof(tagSCAN_PARAM))) {
+        AfxMessageBox(IDS_CANNOT_RESCAN_THIS_WAY, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE; // no mode, or one without a parameter block
     }
     CSkavoDoc* pDoc = GetDocument();
     C3DObjComplex* pObjects = pDoc != nullptr ? pDoc->m_pObjects : nullptr;
@@ -211,7 +233,8 @@ BOOL CSkavoView::SetupRescanTool(int nKind, int nMode) {
             const BOOL made = PrepareScanTool(tool, nKind, GetDevice(), pObjects, modes, nMode);
             m_pScanTool = tool.release();
             if (!made) {
-                return FALSE;
+                AfxMessageBox(IDS_CANNOT_RESCAN_THIS_WAY, MB_OK | MB_ICONEXCLAMATION);
+                return FALSE; // the tool refused the mode's record
             }
         } catch (CMemoryException* e) {
             e->ReportError();

@@ -1,12 +1,16 @@
 // The main frame: the command gate while the program is busy, the placement
 // it keeps in the profile, and the menus and status bar it is made with, and
-// the prompts of hovered menu items.
+// the prompts of the menu items the user is on.
 #include "FrameTestSupport.h"
 
 #include "app/frame/MainWindowPlacement.h"
 #include "app/frame/ProgStatusBar.h"
 #include "platform/ui/qt/WindowAccess.h"
 
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
 #include <QWidget>
 
 #include <climits>
@@ -100,6 +104,57 @@ TEST_F(MainFrameTest, AHoveredItemShowsItsPromptAndLeavingTheMenuTheIdleText) {
         EXPECT_EQ(std::string(bar->GetPaneText(0)), c.prompt) << c.id;
     }
     m_pFrame->SendMessage(WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+}
+
+// The pointer moving down the File menu as a user's does: an enabled item, a
+// greyed one (no document to save) and the greyed "Recent File" show their
+// own prompts, the Export entry that opens a sub-menu the idle text, never
+// the prompt of the item left before.
+TEST_F(MainFrameTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdleText) {
+    Open();
+    CProgStatusBar* bar = m_pFrame->GetStatusBar();
+    auto* window = qobject_cast<QMainWindow*>(ui::WidgetOf(m_pFrame));
+    ASSERT_NE(window, nullptr);
+    QMenu* file = window->menuBar()->actions().value(0)->menu<QMenu*>();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(0, 0));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
+    auto item = [&](auto matches) -> QAction* {
+        for (QAction* action : file->actions()) {
+            if (matches(action)) {
+                return action;
+            }
+        }
+        return nullptr;
+    };
+    auto byId = [&](UINT id) {
+        return item([id](QAction* a) {
+            return !a->isSeparator() && a->menu<QMenu*>() == nullptr && a->data().toUInt() == id;
+        });
+    };
+    QAction* exportEntry = item([](QAction* a) { return a->menu<QMenu*>() != nullptr; });
+    const struct {
+        QAction* action;
+        bool enabled;
+        const char* prompt;
+    } steps[] = {
+        {byId(kProbeCommand), true, "Create a new document"},
+        {byId(ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
+        {exportEntry, true, "Ready"},
+        {byId(ID_FILE_MRU_FILE1), false, "Open this document"},
+        {byId(kProbeCommand), true, "Create a new document"},
+        {exportEntry, true, "Ready"},
+    };
+    for (const auto& step : steps) {
+        ASSERT_NE(step.action, nullptr);
+        EXPECT_EQ(step.action->isEnabled(), step.enabled) << step.prompt;
+        QTest::mouseMove(file, file->actionGeometry(step.action).center());
+        QApplication::processEvents();
+        EXPECT_EQ(std::string(bar->GetPaneText(0)), step.prompt);
+    }
+    file->hide();
+    QApplication::processEvents();
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
 

@@ -103,8 +103,9 @@ TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
         for (const UINT id : Commands()) {
             texts.push_back(Prompt(id));
         }
-        for (const UINT id : {AFX_IDS_IDLEMESSAGE, IDS_AREA_MODE_HINT, IDS_NOW_RECEIVING,
-                              IDS_USE_VIEW_TO_RESUME, IDS_WORKING, IDS_PLEASE_WAIT}) {
+        for (const UINT id : {AFX_IDS_IDLEMESSAGE, IDS_AREA_MODE_HINT, IDS_AREA_MODE_HINT_LINE,
+                              IDS_AREA_MODE_HINT_POINT, IDS_NOW_RECEIVING, IDS_USE_VIEW_TO_RESUME,
+                              IDS_WORKING, IDS_PLEASE_WAIT}) {
             texts.emplace_back(LoadStringResource(id));
         }
         ASSERT_GT(texts.size(), 50u);

@@ -1,6 +1,6 @@
 // The main view's scan-area mode driven by Qt mouse input on the offscreen
 // view, on the plane sample scan (VEK-0 machine) and a rotary scan made
-// here: each rescan kind's gesture adds one picked area of its scan mode, a
+// here: each rescan kind asks for its gesture, which adds one picked area of its scan mode, a
 // click on the background adds none (and drops them all for the kinds whose
 // click means "start again"), a rotary line clicked without a drag is a full
 // turn, plane kinds refuse a turntable that does not turn about Y, Ctrl+Z
@@ -256,6 +256,7 @@ struct KindCase {
     const char* sample;
     int mode;                 // the scan mode its areas go to
     int areasAfterBackground; // a click on the background then
+    const char* gesture;      // what the status bar asks for while picking
 };
 
 class EachKind : public ScanAreaMode, public ::testing::WithParamInterface<KindCase> {};
@@ -264,6 +265,8 @@ TEST_P(EachKind, ItsGestureAddsOneAreaOfItsModeAndABackgroundClickNone) {
     const KindCase& c = GetParam();
     OpenScan(c.sample);
     StartRescan(c.kind);
+    const std::string hint = Frame()->GetStatusBar()->GetPaneText(0).GetString();
+    EXPECT_EQ(hint.rfind(c.gesture, 0), 0u) << hint;
     PickWithKind(c.kind);
     EXPECT_EQ(AreasOf(c.mode), 1);
     EXPECT_EQ(AllAreas(), 1);
@@ -280,13 +283,14 @@ TEST_P(EachKind, ItsGestureAddsOneAreaOfItsModeAndABackgroundClickNone) {
 // Kinds 0, 4 and 6 take a click as "start again"; the others ignore it.
 INSTANTIATE_TEST_SUITE_P(
     ScanAreaMode, EachKind,
-    ::testing::Values(KindCase{SCAN_TOOL_PICK, PLANE_SAMPLE, PLANE_MODE, 0},
-                      KindCase{SCAN_TOOL_POINT, PLANE_SAMPLE, TURNTABLE_MODE, 1},
-                      KindCase{SCAN_TOOL_POINT, ROTARY_SCAN, ROTARY_MODE, 1},
-                      KindCase{SCAN_TOOL_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1},
-                      KindCase{SCAN_TOOL_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0},
-                      KindCase{SCAN_TOOL_LINE_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1},
-                      KindCase{SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0}),
+    ::testing::Values(KindCase{SCAN_TOOL_PICK, PLANE_SAMPLE, PLANE_MODE, 0, "Drag a box"},
+                      KindCase{SCAN_TOOL_POINT, PLANE_SAMPLE, TURNTABLE_MODE, 1, "Click a point"},
+                      KindCase{SCAN_TOOL_POINT, ROTARY_SCAN, ROTARY_MODE, 1, "Click a point"},
+                      KindCase{SCAN_TOOL_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1, "Drag a box"},
+                      KindCase{SCAN_TOOL_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0, "Drag a box"},
+                      KindCase{SCAN_TOOL_LINE_ROTARY, ROTARY_SCAN, ROTARY_MODE, 1, "Drag a line"},
+                      KindCase{SCAN_TOOL_LINE_PLANAR, PLANE_SAMPLE, TURNTABLE_MODE, 0,
+                               "Drag a line"}),
     [](const ::testing::TestParamInfo<KindCase>& info) {
         return "Kind" + std::to_string(info.param.kind) + "Mode" + std::to_string(info.param.mode);
     });
@@ -332,10 +336,11 @@ TEST_F(ScanAreaMode, ARotaryLineClickedWithoutADragIsAFullTurn) {
 }
 
 // The plane kinds have no geometry for a turntable that does not turn about
-// Y: choosing one says that the scanner cannot rescan the data that way and
-// leaves the view as it was, out of the scan-area mode or in it with the
-// kind and the areas picked before.
-TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
+// Y, and neither has the point tool on plane data, whose points it scans in
+// that mode: choosing one says that the scanner cannot rescan the data that
+// way and leaves the view as it was, out of the scan-area mode or in it with
+// the kind and the areas picked before.
+TEST_F(ScanAreaMode, PlaneKindsAndPointsOnPlaneDataRefuseATurntableNotAboutY) {
     m_drv.m_modes[TURNTABLE_MODE].RotateAxis = 1;
     OpenScan(PLANE_SAMPLE);
     CString expected;
@@ -347,7 +352,7 @@ TEST_F(ScanAreaMode, PlaneKindsRefuseATurntableThatDoesNotTurnAboutY) {
             ASSERT_EQ(AreasOf(PLANE_MODE), 1);
         }
         const int toolKind = View()->GetToolKind();
-        for (const int kind : {SCAN_TOOL_PLANAR, SCAN_TOOL_LINE_PLANAR}) {
+        for (const int kind : {SCAN_TOOL_PLANAR, SCAN_TOOL_LINE_PLANAR, SCAN_TOOL_POINT}) {
             const std::string what = std::to_string(kind) + (picking ? " while picking" : "");
             ScriptedMessageBox boxes;
             Command(CommandOfKind(kind));
@@ -439,7 +444,7 @@ TEST_F(ScanAreaMode, TheStatusPaneShowsTheSurfaceCursorsPosition) {
     EXPECT_EQ(after.shown, cursor->GetText().GetString());
     // The message pane keeps the mode's hint over the frame's prompts.
     const std::string hint = Frame()->GetStatusBar()->GetPaneText(0).GetString();
-    EXPECT_EQ(hint.rfind("Specify the area", 0), 0u) << hint;
+    EXPECT_EQ(hint.rfind("Click a point", 0), 0u) << hint;
 }
 
 TEST_F(ScanAreaMode, ThePlaneGuideTurnsTheCameraAboutTheTurntableOnly) {

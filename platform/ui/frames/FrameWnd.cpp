@@ -431,6 +431,10 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU) {
     if (nFlags == 0xFFFF) {
         m_nIDTracking = 0;
         SetMessageText(AFX_IDS_IDLEMESSAGE);
+    } else if (nFlags & (MF_POPUP | MF_SEPARATOR)) {
+        // A pop-up entry or a separator has no prompt of its own.
+        m_nIDTracking = 0;
+        SetMessageText(AFX_IDS_IDLEMESSAGE);
     } else if (nItemID != m_nIDTracking) {
         m_nIDTracking = nItemID;
         SetMessageText(nItemID);

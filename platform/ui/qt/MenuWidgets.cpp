@@ -10,7 +10,9 @@
 #include <QImage>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QWidgetAction>
 
 #include <algorithm>
@@ -93,10 +95,54 @@ void WireItem(QAction* action, UINT id, HWND owner, bool post) {
             ::PostMessage(owner, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
         });
     }
-    QObject::connect(action, &QAction::hovered, action, [owner, id] {
-        ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(static_cast<WORD>(id), 0), 0);
-    });
 }
+
+// Tells the owner which item of the menu the user is on (WM_MENUSELECT with
+// the item's id and state; a pop-up entry by its position with MF_POPUP, a
+// separator with MF_SEPARATOR), once each time the item changes. A menu makes
+// only enabled items its active one, which keyboard moves and the pointer do
+// alike; the pointer's moves are followed as well, so that a disabled item
+// reports itself too and the owner never keeps the text of an item left.
+class MenuSelectReporter : public QObject {
+public:
+    MenuSelectReporter(QMenu* menu, HWND owner) : QObject(menu), m_menu(menu), m_owner(owner) {
+        menu->installEventFilter(this);
+        QObject::connect(menu, &QMenu::hovered, this, [this](QAction* action) { Report(action); });
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this] { m_last = nullptr; });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == m_menu && event->type() == QEvent::MouseMove) {
+            Report(m_menu->actionAt(static_cast<QMouseEvent*>(event)->position().toPoint()));
+        }
+        return false;
+    }
+
+private:
+    void Report(QAction* action) {
+        if (action == nullptr || action == m_last) {
+            return;
+        }
+        m_last = action;
+        UINT flags = action->isEnabled() ? 0 : MF_GRAYED;
+        UINT id = 0;
+        if (action->isSeparator()) {
+            flags |= MF_SEPARATOR;
+        } else if (action->menu<QMenu*>() != nullptr) {
+            flags |= MF_POPUP;
+            id = static_cast<UINT>(m_menu->actions().indexOf(action));
+        } else {
+            id = action->data().toUInt();
+        }
+        ::SendMessage(m_owner, WM_MENUSELECT,
+                      MAKEWPARAM(static_cast<WORD>(id), static_cast<WORD>(flags)), 0);
+    }
+
+    QMenu* m_menu;
+    HWND m_owner;
+    QPointer<QAction> m_last;
+};
 
 QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent);
 
@@ -137,6 +183,7 @@ void FillPopup(QMenu* menu, HMENU hMenu, HWND owner, bool post) {
 
 QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent) {
     auto* menu = new QMenu(parent);
+    new MenuSelectReporter(menu, owner);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, hMenu, index, owner, post] {
         ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), index);
         FillPopup(menu, hMenu, owner, post);

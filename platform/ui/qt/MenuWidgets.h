@@ -1,8 +1,8 @@
 // Layer-internal: menus shown through Qt. A menu's Qt widgets are made from
 // its data (qt/MenuModel.h); a pop-up's actions are made anew each time it
 // opens, after its owner had WM_INITMENUPOPUP, so that they show the states
-// the update handlers just set. Hovering an item sends WM_MENUSELECT, choosing
-// it posts WM_COMMAND to the owner.
+// the update handlers just set. The item the user is on, enabled or not, is sent as WM_MENUSELECT;
+// choosing it posts WM_COMMAND to the owner.
 #pragma once
 
 #include "platform/ui/frames/Menu.h"
