@@ -2,6 +2,14 @@
 // no call for it. Without X (the off-screen platform) each does nothing.
 #pragma once
 
+#include <QMargins>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QObject;
+class QWidget;
 class QWindow;
 
 namespace ui {
@@ -20,5 +28,17 @@ void XAnnounceOwner(QWindow* window, QWindow* owner);
 // minimise and maximise buttons, a dialog's case.) Call after the toolkit
 // has set the window's flags.
 void XOfferClose(QWindow* window, bool offered);
+
+// Whether a window manager runs that publishes the frame it draws around
+// each window (_NET_FRAME_EXTENTS).
+bool XWindowManagerPublishesFrames();
+// The frame the window manager has published for the top-level widget's
+// window: nullopt until it has framed the window (the window manager leaves
+// the value in place when the window is hidden again).
+std::optional<QMargins> XPublishedFrame(const QWidget* widget);
+// Calls published each time the window manager publishes the frame of the
+// top-level widget's window, for as long as the returned object lives. The
+// call comes from the event loop once the toolkit has handled the change.
+std::unique_ptr<QObject> XWatchPublishedFrame(QWidget* widget, std::function<void()> published);
 
 } // namespace ui

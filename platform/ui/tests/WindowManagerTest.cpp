@@ -1,8 +1,9 @@
 // Top-level windows under a real window manager (an X display with a window
 // manager running; elsewhere the tests skip themselves): a frame placed at
 // the screen's top left shows its title bar there, a placement given before
-// the window manager framed a window is where the window ends up, and a
-// window shown after the windows it owns does not cover them, then or when
+// the window manager framed a window is where the window ends up (fitted to
+// the frame the window manager publishes, not to one it is still building),
+// a window shown after the windows it owns does not cover them, then or when
 // it comes to the front later, and a window whose system menu has Close
 // greyed asks the window manager (in its Motif hints, which window managers
 // read for their close button and menu) to offer no close until Close is
@@ -169,6 +170,88 @@ TEST_F(WindowManagerTest, APlacementGivenBeforeTheWindowIsFramedIsWhereItEndsUp)
         kWindowManagerTimeoutMs))
         << "the frame at (300, 200), 220 x 180 with its frame";
     WINDOWPLACEMENT placed;
+    ASSERT_TRUE(tool->GetWindowPlacement(&placed));
+    EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
+}
+
+// A window manager framing a window takes steps: it reparents the window
+// into a frame that is first 1 x 1 pixel, moves the window within it, sizes
+// the frame and publishes the frame's extents. Here the test takes those
+// steps itself, with a bare window in the window manager's stead (an
+// override-redirect one, which the window manager leaves alone), so that the
+// window is seen between them.
+class HalfBuiltFrame {
+public:
+    explicit HalfBuiltFrame(const CWnd& client)
+        : m_client(static_cast<xcb_window_t>(ui::WidgetOf(&client)->winId())) {
+        xcb_connection_t* c = XConnection();
+        m_frame = xcb_generate_id(c);
+        const uint32_t overrideRedirect = 1;
+        xcb_create_window(c, XCB_COPY_FROM_PARENT, m_frame, RootWindow(c), 0, 0, 1, 1, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
+                          XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
+        xcb_map_window(c, m_frame);
+        // At the origin, so positions within the frame are the screen's.
+        xcb_reparent_window(c, m_client, m_frame, 300, 200);
+        xcb_flush(c);
+    }
+    ~HalfBuiltFrame() {
+        xcb_connection_t* c = XConnection();
+        xcb_reparent_window(c, m_client, RootWindow(c), 0, 0);
+        xcb_destroy_window(c, m_frame);
+        xcb_flush(c);
+    }
+    HalfBuiltFrame(const HalfBuiltFrame&) = delete;
+    HalfBuiltFrame& operator=(const HalfBuiltFrame&) = delete;
+
+    // Moves the window within the frame, to make room for a title bar.
+    void MoveClient(int x, int y) {
+        const uint32_t position[] = {static_cast<uint32_t>(x), static_cast<uint32_t>(y)};
+        xcb_configure_window(XConnection(), m_client, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                             position);
+        xcb_flush(XConnection());
+    }
+    // Publishes the frame's extents: left, right, top, bottom.
+    void Publish(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom) {
+        const uint32_t extents[] = {left, right, top, bottom};
+        xcb_change_property(XConnection(), XCB_PROP_MODE_REPLACE, m_client,
+                            Atom("_NET_FRAME_EXTENTS", false), XCB_ATOM_CARDINAL, 32, 4, extents);
+        xcb_flush(XConnection());
+    }
+
+private:
+    xcb_window_t m_client;
+    xcb_window_t m_frame = XCB_WINDOW_NONE;
+};
+
+TEST_F(WindowManagerTest, APlacementIsFittedToThePublishedFrameNotToAHalfBuiltOne) {
+    const std::unique_ptr<CWnd> tool = NewToolWindow(nullptr);
+    WINDOWPLACEMENT wanted;
+    wanted.showCmd = SW_HIDE; // placed now, shown later, as the program's windows are
+    wanted.rcNormalPosition = RECT{300, 200, 520, 380};
+    ASSERT_TRUE(tool->SetWindowPlacement(&wanted));
+    QWidget* widget = ui::WidgetOf(tool.get());
+    HalfBuiltFrame frame(*tool);
+    tool->ShowWindow(SW_SHOW);
+    frame.MoveClient(301, 220);
+    ASSERT_TRUE(
+        PumpMessagesUntil([widget] { return widget->geometry().topLeft() != QPoint(300, 200); },
+                          kWindowManagerTimeoutMs))
+        << "the move within the frame seen";
+    // Measured now, the frame would be 1 x 1 around a 220 x 180 window.
+    EXPECT_EQ(widget->size(), QSize(220, 180)) << "no frame known yet, the size stays";
+    WINDOWPLACEMENT placed;
+    ASSERT_TRUE(tool->GetWindowPlacement(&placed));
+    EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
+
+    frame.Publish(1, 1, 20, 5);
+    ASSERT_TRUE(PumpMessagesUntil(
+        [widget] {
+            return widget->frameGeometry() == QRect(300, 200, 220, 180) &&
+                   widget->geometry() == QRect(301, 220, 218, 155);
+        },
+        kWindowManagerTimeoutMs))
+        << "the frame at (300, 200), 220 x 180 with its frame";
     ASSERT_TRUE(tool->GetWindowPlacement(&placed));
     EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
 }

@@ -2,6 +2,7 @@
 // rectangle as the window manager places it, frame included, and whether it
 // shows maximised or minimised.
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/X11Window.h"
 #include "platform/ui/windows/Desktop.h"
 #include "platform/ui/windows/Wnd.h"
 
@@ -9,15 +10,40 @@
 #include <QMargins>
 #include <QWidget>
 
+#include <memory>
+#include <optional>
+
 namespace {
 
-// The frame the window manager draws around a top-level window; none is
-// known before the window manager has framed it.
-QMargins FrameMargins(const QWidget* widget) {
+// The frame around a top-level window as the toolkit works it out.
+QMargins ToolkitFrame(const QWidget* widget) {
     const QRect outer = widget->frameGeometry();
     const QRect inner = widget->geometry();
     return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+// The frame the window manager drew around a top-level window; nullopt while
+// none is known (before the window manager has framed the window). A window
+// manager that publishes its frames is taken at its word: until it has, the
+// toolkit measures the frame from the window's parent, and while the window
+// manager is still building the frame (reparented into a frame of 1 x 1
+// pixel, not yet sized) that measure is far off, a negative right and bottom.
+std::optional<QMargins> KnownFrame(const QWidget* widget) {
+    if (ui::XWindowManagerPublishesFrames()) {
+        return ui::XPublishedFrame(widget);
+    }
+    const QMargins frame = ToolkitFrame(widget);
+    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
+        frame.bottom() < 0) {
+        return std::nullopt;
+    }
+    return frame;
+}
+
+// Places the window's client area so that its frame has the outer rectangle.
+void PlaceWithFrame(QWidget* widget, const QRect& outer, const QMargins& frame) {
+    widget->setGeometry(outer.marginsRemoved(frame));
 }
 
 // The name by which a window's pending frame fit is found.
@@ -26,10 +52,14 @@ constexpr const char* kFrameFitName = "skavo.frameFit";
 // Gives a window placed before its frame was known the outer rectangle it
 // was placed with, once it shows in its normal state with its frame (until
 // then the window manager may have put its client area where the frame was
-// meant to be, and the client area has the whole size).
+// meant to be, and the client area has the whole size). The window manager
+// publishing the frame is the moment it has framed the window; the window's
+// own events catch a window that shows in its normal state only later.
 class FrameFit : public QObject {
 public:
-    FrameFit(QWidget* widget, const QRect& outer) : QObject(widget), m_outer(outer) {
+    FrameFit(QWidget* widget, const QRect& outer)
+        : QObject(widget), m_widget(widget), m_outer(outer),
+          m_framed(ui::XWatchPublishedFrame(widget, [this] { Fit(); })) {
         setObjectName(kFrameFitName);
         widget->installEventFilter(this);
     }
@@ -42,31 +72,35 @@ public:
     const QRect& Outer() const { return m_outer; }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+    bool eventFilter(QObject*, QEvent* event) override {
         const QEvent::Type type = event->type();
-        // The window manager frames the window when it maps it; a window it
-        // leaves where it was gets no move, but its first paint follows.
-        if (type != QEvent::Move && type != QEvent::Resize && type != QEvent::Show &&
-            type != QEvent::Paint) {
-            return false;
+        if (type == QEvent::Move || type == QEvent::Resize || type == QEvent::Show ||
+            type == QEvent::Paint) {
+            Fit();
         }
-        auto* widget = static_cast<QWidget*>(watched);
-        const QMargins frame = FrameMargins(widget);
-        if (!widget->isVisible() || frame.isNull() ||
-            (widget->windowState() &
-             (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) != 0) {
-            return false;
-        }
-        widget->removeEventFilter(this);
-        setObjectName(QString()); // no longer pending
-        deleteLater();
-        widget->resize(m_outer.size().shrunkBy(frame));
-        widget->move(m_outer.topLeft()); // the frame known, a window's position is its frame's
         return false;
     }
 
 private:
+    void Fit() {
+        if (objectName().isEmpty() || !m_widget->isVisible() ||
+            (m_widget->windowState() &
+             (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen)) != 0) {
+            return;
+        }
+        const std::optional<QMargins> frame = KnownFrame(m_widget);
+        if (!frame) {
+            return;
+        }
+        m_widget->removeEventFilter(this);
+        setObjectName(QString()); // no longer pending
+        deleteLater();            // not at once: a queued call of the watch may be running
+        PlaceWithFrame(m_widget, m_outer, *frame);
+    }
+
+    QWidget* m_widget;
     QRect m_outer;
+    std::unique_ptr<QObject> m_framed; // watches for the published frame
 };
 
 } // namespace
@@ -83,10 +117,13 @@ void CancelFrameFit(QWidget* widget) {
 
 void PlaceTopLevelWindow(QWidget* widget, const QRect& outer) {
     CancelFrameFit(widget);
-    const QMargins frame = FrameMargins(widget);
-    widget->resize(outer.size().shrunkBy(frame));
-    widget->move(outer.topLeft()); // a window's position is its frame's
-    if (frame.isNull() && !widget->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+    if (const std::optional<QMargins> frame = KnownFrame(widget)) {
+        PlaceWithFrame(widget, outer, *frame);
+        return;
+    }
+    widget->resize(outer.size());
+    widget->move(outer.topLeft());
+    if (!widget->windowFlags().testFlag(Qt::FramelessWindowHint)) {
         new FrameFit(widget, outer);
     }
 }
@@ -99,7 +136,7 @@ BOOL CWnd::GetWindowPlacement(WINDOWPLACEMENT* placement) const {
         return FALSE;
     }
     widget->createWinId();
-    const QMargins frame = FrameMargins(widget);
+    const QMargins frame = KnownFrame(widget).value_or(QMargins());
     // A window placed before its frame was known (and not shown in its
     // normal state since) has the rectangle it was placed with.
     const FrameFit* pending = FrameFit::PendingOf(widget);
