@@ -5,6 +5,7 @@
 // touches of fresh memory, which cost much on virtual machines). A user's
 // save (BM_StreamSaveFile) and a user's load (BM_StreamLoadFresh) go through
 // files on disk the way the document's Save and Open do.
+#include "bench/ResidentMemory.h"
 #include "document/stream/StreamObjects.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
@@ -42,17 +43,6 @@ public:
     }
 };
 
-// Resident-set figures of this process in kB ("VmRSS:" or "VmHWM:").
-long StatusKb(const char* key) {
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::stol(line.substr(std::string(key).size()));
-    }
-    return 0;
-}
-
 // Minor page faults of this process so far ("minflt" of /proc/self/stat).
 long MinorFaults() {
     std::ifstream stat("/proc/self/stat");
@@ -63,11 +53,6 @@ long MinorFaults() {
     for (int i = 0; i < 8; ++i)
         fields >> field;
     return std::stol(field);
-}
-
-// Starts a new peak at the current resident size.
-void ResetPeak() {
-    std::ofstream("/proc/self/clear_refs") << "5";
 }
 
 std::unique_ptr<C3DRectObject> MakePlane() {

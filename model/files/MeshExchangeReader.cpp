@@ -1,5 +1,6 @@
 // Reading the mesh exchange file of the meshing library into a polygon mesh.
 #include "model/files/ArchiveIO.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/objects/PolyMeshObject.h"
 #include "platform/core/files/Archive.h"
 
@@ -66,8 +67,8 @@ BOOL C3DPolyMeshObject::ReadMeshExchangeFile(CArchive& ar) {
         facet.m_nCount = face.nCount;
         for (int32_t k = 0; k < face.nCount; ++k) {
             facet.m_pVertex[k] = &m_vertices[face.corners[static_cast<size_t>(k)]];
-            facet.m_pVertex[k]->AddFacet(static_cast<DWORD>(j));
         }
     }
+    LinkFacetsInOrder(m_facets, 0, m_facets.GetSize());
     return BuildRidges();
 }

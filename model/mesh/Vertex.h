@@ -39,7 +39,8 @@ public:
 
     // Empties the facet list.
     void ClearFacets() { m_arFacets.RemoveAll(); }
-    // Appends a facet number unless it is already in the list.
+    // Appends a facet number unless it is already in the list, which it
+    // searches: runs of facets are linked by LinkFacetsInOrder instead.
     void AddFacet(DWORD facet);
     // Removes every occurrence of the facet number; -1 empties the list.
     void RemoveFacet(int32_t facet);

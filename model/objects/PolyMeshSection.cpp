@@ -2,6 +2,7 @@
 #include "model/objects/PolyMeshObject.h"
 
 #include "model/files/ArchiveIO.h"
+#include "model/mesh/FacetLinking.h"
 #include "platform/core/files/Archive.h"
 
 #include <array>
@@ -98,9 +99,9 @@ void C3DPolyMeshObject::ReadPolyMeshSection(CArchive& ar) {
         f.m_nCount = 3;
         for (int k = 0; k < 3; ++k) {
             f.m_pVertex[k] = &m_vertices[triangles[static_cast<size_t>(i)][k]];
-            f.m_pVertex[k]->AddFacet(static_cast<DWORD>(i));
         }
     }
+    LinkFacetsInOrder(m_facets, 0, m_facets.GetSize());
     BuildRidges();
 }
 

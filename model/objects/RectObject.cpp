@@ -1,6 +1,7 @@
 #include "model/objects/RectObject.h"
 
 #include "model/files/ArchiveIO.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/scan/ScanDefaults.h"
 #include "model/scan/ScanLogIf.h"
 
@@ -417,9 +418,7 @@ void C3DRectObject::GetScanDirection(double out[3]) const {
 }
 
 void C3DRectObject::LinkAllFacets() {
-    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
-        m_facets[i].LinkToCorners(static_cast<DWORD>(i));
-    }
+    LinkFacetsInOrder(m_facets, 0, m_facets.GetSize());
 }
 
 void C3DRectObject::LinkFacetsToVertices() {

@@ -2,6 +2,7 @@
 // the parent, the stitching band, the hole cut into the parent, tree paths and
 // deletion inside the tree.
 #include "model/ModelPreferences.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/objects/RectObject.h"
 
 #include <string>
@@ -205,12 +206,7 @@ void C3DRectObject::StitchBorders(BOOL bTriangles) {
         TriangulateStrip(border, m_boundaries[k], m_facets, &counter, FALSE, bTriangles);
         m_facets.SetSize(counter);
     }
-    for (INT_PTR i = start; i < m_facets.GetSize(); ++i) {
-        const CFacet& facet = m_facets[i];
-        for (int k = 0; k < facet.GetCornerCount(); ++k) {
-            facet.m_pVertex[k]->AddFacet(static_cast<DWORD>(i));
-        }
-    }
+    LinkFacetsInOrder(m_facets, start, m_facets.GetSize());
     // Each corner of the area stands in two border rows: the second copy's
     // facets are moved onto the first.
     auto first = [this](int k) { return &m_borderRows[k].ElementAt(0); };

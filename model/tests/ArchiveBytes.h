@@ -22,9 +22,10 @@ inline std::vector<BYTE> Store(const std::function<void(CArchive&)>& write) {
     return std::vector<BYTE>(data, data + file.GetLength());
 }
 
-// Loads the bytes; returns the archive exception's cause, 1000 for another
+// Loads the bytes (named apart from the meshing library's Load, which test
+// files of one unity unit may see too); returns the archive exception's cause, 1000 for another
 // framework exception, or -1 when none was raised.
-inline int Load(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read) {
+inline int LoadBytes(const std::vector<BYTE>& bytes, const std::function<void(CArchive&)>& read) {
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     try {

@@ -30,7 +30,7 @@ TEST(Archive, VertexIsEightInt32AndKeepsLinks) {
     loaded.AddFacet(4);
     CVertex* viewStandIn = &loaded;
     loaded.m_pViewVertex = reinterpret_cast<CGLViewVertex*>(viewStandIn);
-    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     EXPECT_EQ(loaded.m_nNumber, 7);
     EXPECT_EQ(loaded.m_ptRaw.x, -1);
     EXPECT_EQ(loaded.m_vWorld.z, 0.25f);
@@ -70,7 +70,7 @@ TEST_F(MeshFixture, FacetsLoadInBothFormsNumberedAndLinked) {
     CVertexArray other;
     other.SetSize(4);
     CFacetArray byArray;
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { byArray.Serialize(ar, other); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { byArray.Serialize(ar, other); }), -1);
     ASSERT_EQ(byArray.GetSize(), 2);
     EXPECT_EQ(byArray[1].m_nNumber, 1);
     EXPECT_EQ(byArray[1].m_pVertex[3], &other[3]);
@@ -80,7 +80,7 @@ TEST_F(MeshFixture, FacetsLoadInBothFormsNumberedAndLinked) {
     CVertexPtrArray pointers;
     pointers.SetFromArray(other);
     CFacetArray byPointer;
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { byPointer.Serialize(ar, pointers); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { byPointer.Serialize(ar, pointers); }), -1);
     EXPECT_EQ(byPointer[0].m_nNumber, 0);
     EXPECT_EQ(byPointer[0].m_pVertex[2], &other[2]);
 }
@@ -106,7 +106,7 @@ TEST_F(MeshFixture, FacetsWithBadNumbersOrCountsAreRefused) {
         CVertexArray target;
         target.SetSize(4);
         CFacetArray loaded;
-        EXPECT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar, target); }),
+        EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar, target); }),
                   CArchiveException::badIndex)
             << c.what;
     }
@@ -114,7 +114,7 @@ TEST_F(MeshFixture, FacetsWithBadNumbersOrCountsAreRefused) {
     auto bytes = good;
     PutInt(bytes, 0, 0x7FFFFFFF);
     CFacetArray loaded;
-    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar, row); }),
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar, row); }),
               CArchiveException::endOfFile);
 }
 
@@ -130,13 +130,13 @@ TEST(Archive, GridCountsThatLieEndInAnErrorNotAnAllocation) {
         auto bytes = good;
         PutInt(bytes, offset, value);
         CVertex2DArray loaded;
-        EXPECT_NE(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1)
+        EXPECT_NE(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1)
             << offset << " " << value;
     }
     CVertex2DArray loaded;
     auto* stale = new CVertexArray;
     loaded.Add(stale);
-    ASSERT_EQ(Load(good, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(good, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     ASSERT_EQ(loaded.GetSize(), 1);
     EXPECT_EQ(loaded[0]->GetSize(), 2);
 }
@@ -187,7 +187,7 @@ TEST(Archive, ObjectLayoutOrderAndSizes) {
 
     CTestObject loaded;
     loaded.m_pBuffer = reinterpret_cast<IGLViewVertexBuffer*>(&loaded);
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     EXPECT_EQ(loaded.m_pBuffer, nullptr);
     EXPECT_EQ(loaded.m_nKind, 1);
     EXPECT_EQ(loaded.m_header.nAxisRotReso, 33);
@@ -211,7 +211,7 @@ TEST(Archive, ObjectWithoutAreaStaysWithoutArea) {
     EXPECT_EQ(IntAt(bytes, 92), 0);
     CTestObject loaded;
     loaded.Reset();
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     EXPECT_EQ(loaded.GetAreaParam(), nullptr);
     CString text;
     loaded.GetPropertyText(text); // reads no area
@@ -226,7 +226,7 @@ TEST(Archive, MalformedObjectsGiveTheErrorNeverACrash) {
     for (size_t n = 0; n < good.size(); ++n) {
         const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<long>(n));
         CTestObject loaded;
-        EXPECT_NE(Load(cut, [&](CArchive& ar) { loaded.Serialize(ar); }), -1) << n;
+        EXPECT_NE(LoadBytes(cut, [&](CArchive& ar) { loaded.Serialize(ar); }), -1) << n;
     }
     // Area lengths outside the known sizes, and an inner size that disagrees.
     for (auto [offset, value] :
@@ -234,7 +234,7 @@ TEST(Archive, MalformedObjectsGiveTheErrorNeverACrash) {
         auto bytes = good;
         PutInt(bytes, offset, value);
         CTestObject loaded;
-        EXPECT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }),
+        EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }),
                   CArchiveException::badIndex)
             << offset << " " << value;
     }
@@ -252,7 +252,7 @@ TEST(Archive, LongNamesAreCutWhileTheStreamStaysInStep) {
     longer.push_back('g');
     longer.push_back(0);
     CTestObject loaded;
-    ASSERT_EQ(Load(longer, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(longer, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     EXPECT_EQ(std::strlen(loaded.GetName()), 31u);
     EXPECT_STREQ(loaded.GetGroupName(), "g");
 }

@@ -35,7 +35,8 @@ const std::vector<VECTORD> SQUARE_AND_APEX = {
 TEST(MeshExchangeReader, QuadAndTriangleLinkedWithRidgesAndSnappedZeros) {
     C3DPolyMeshObject mesh;
     const auto bytes = MeshFile(SQUARE_AND_APEX, {{{0, 1, 2, 3}}, {{3, 2, 4}}});
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { EXPECT_TRUE(mesh.ReadMeshExchangeFile(ar)); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { EXPECT_TRUE(mesh.ReadMeshExchangeFile(ar)); }),
+              -1);
 
     ASSERT_EQ(mesh.m_vertices.GetSize(), 5);
     for (INT_PTR i = 0; i < 5; ++i) {
@@ -86,9 +87,10 @@ TEST(MeshExchangeReader, MalformedFileIsRefusedAndTheMeshStaysAsItWas) {
         SCOPED_TRACE(c.name);
         C3DPolyMeshObject mesh;
         const auto good = MeshFile(SQUARE_AND_APEX, {{{0, 1, 2, 3}}, {{3, 2, 4}}});
-        ASSERT_EQ(Load(good, [&](CArchive& ar) { mesh.ReadMeshExchangeFile(ar); }), -1);
+        ASSERT_EQ(LoadBytes(good, [&](CArchive& ar) { mesh.ReadMeshExchangeFile(ar); }), -1);
 
-        EXPECT_EQ(Load(c.bytes, [&](CArchive& ar) { mesh.ReadMeshExchangeFile(ar); }), c.cause);
+        EXPECT_EQ(LoadBytes(c.bytes, [&](CArchive& ar) { mesh.ReadMeshExchangeFile(ar); }),
+                  c.cause);
         ASSERT_EQ(mesh.m_vertices.GetSize(), 5);
         ASSERT_EQ(mesh.m_facets.GetSize(), 2);
         EXPECT_EQ(mesh.m_facets[1].m_pVertex[2], &mesh.m_vertices[4]);

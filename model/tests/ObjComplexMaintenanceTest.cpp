@@ -297,7 +297,7 @@ TEST_F(ObjComplexMaintenance, ObjectListArchiveNamesEachObjectsTypeAndLoadsItBac
 
     C3DObjComplex loaded;
     loaded.Add(NewRect("old")); // emptied by the load
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), -1);
     ASSERT_EQ(loaded.GetSize(), 2);
     EXPECT_STREQ(loaded[0]->GetTypeName(), "RECT");
     EXPECT_STREQ(loaded[0]->GetName(), "Surface-1");
@@ -334,7 +334,7 @@ TEST_F(ObjComplexMaintenance, UnknownTypeNamesAreAMalformedArchive) {
         std::vector<BYTE> bytes = good;
         c.damage(bytes);
         C3DObjComplex loaded;
-        EXPECT_EQ(Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), c.cause) << c.what;
+        EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar); }), c.cause) << c.what;
         EXPECT_EQ(loaded.GetSize(), 0) << c.what;
     }
 }
@@ -350,7 +350,7 @@ TEST_F(ObjComplexMaintenance, PolyMeshArchiveRoundTripAndMeshModeSelection) {
     complex.m_pPolyMesh = mesh;
     const std::vector<BYTE> bytes = Store([&](CArchive& ar) { complex.SerializePolyMesh(ar); });
     C3DObjComplex loaded;
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { loaded.SerializePolyMesh(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { loaded.SerializePolyMesh(ar); }), -1);
     ASSERT_NE(loaded.m_pPolyMesh, nullptr);
     EXPECT_EQ(loaded.m_pPolyMesh->m_vertices.GetSize(), 3);
     EXPECT_EQ(loaded.m_pPolyMesh->m_pBuffer, nullptr);

@@ -101,7 +101,7 @@ TEST(PolyMesh, SectionWritesQuadAsTwoCountedTriangles) {
     }
 
     CTestMesh copy;
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { copy.ReadPolyMeshSection(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { copy.ReadPolyMeshSection(ar); }), -1);
     ASSERT_EQ(copy.m_vertices.GetSize(), 5);
     ASSERT_EQ(copy.m_facets.GetSize(), 3);
     for (int i = 0; i < 5; ++i) {
@@ -127,7 +127,7 @@ TEST(PolyMesh, SectionReadSnapsNearZeroAndIgnoresScale) {
         SectionBody({{0.000001, 5, -0.00001}, {1, 0, 0}, {0, 1, 0}}, {{0, 1, 2}}, 3, 1, -7.0);
     CTestMesh mesh;
     mesh.m_vertices.SetSize(9);
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); }), -1);
     ASSERT_EQ(mesh.m_vertices.GetSize(), 3);
     const VECTORF& p = mesh.m_vertices[0].m_vWorld;
     EXPECT_EQ(p.x, 0.0f);
@@ -144,9 +144,9 @@ TEST(PolyMesh, EmptySectionGivesEmptyMesh) {
     CTestMesh mesh;
     mesh.MakeQuads(2);
     mesh.BuildRidges();
-    ASSERT_EQ(
-        Load(SectionBody({}, {}, 0, 0, 1e300), [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); }),
-        -1);
+    ASSERT_EQ(LoadBytes(SectionBody({}, {}, 0, 0, 1e300),
+                        [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); }),
+              -1);
     EXPECT_EQ(mesh.m_vertices.GetSize(), 0);
     EXPECT_EQ(mesh.m_facets.GetSize(), 0);
     EXPECT_EQ(mesh.m_ridges.GetSize(), 0);
@@ -171,7 +171,7 @@ TEST(PolyMesh, MalformedSectionIsRefusedAndChangesNothing) {
         CTestMesh mesh;
         mesh.MakeQuads(1);
         mesh.BuildRidges();
-        const int cause = Load(c.body, [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); });
+        const int cause = LoadBytes(c.body, [&](CArchive& ar) { mesh.ReadPolyMeshSection(ar); });
         EXPECT_NE(cause, -1) << c.what;
         EXPECT_EQ(mesh.m_vertices.GetSize(), 4) << c.what;
         EXPECT_EQ(mesh.m_facets.GetSize(), 1) << c.what;
@@ -193,7 +193,7 @@ TEST(PolyMesh, ArchiveRoundTripKeepsMeshAndRidgesWithoutDisplay) {
     copy.m_pBuffer = reinterpret_cast<IGLViewVertexBuffer*>(&dummy);
     copy.m_pRidgeBuffer = reinterpret_cast<IGLViewVertexBuffer*>(&dummy);
     copy.MakeQuads(1);
-    ASSERT_EQ(Load(bytes, [&](CArchive& ar) { copy.Serialize(ar); }), -1);
+    ASSERT_EQ(LoadBytes(bytes, [&](CArchive& ar) { copy.Serialize(ar); }), -1);
     EXPECT_EQ(copy.m_pBuffer, nullptr);
     EXPECT_EQ(copy.m_pRidgeBuffer, nullptr);
     EXPECT_STREQ(copy.GetName(), "Mesh");
@@ -227,7 +227,8 @@ TEST(PolyMesh, ArchiveWithBadCornerIsRefused) {
     // destroying it after the refusal must not touch the old vertices.
     CTestMesh copy;
     copy.MakeQuads(2);
-    EXPECT_EQ(Load(bytes, [&](CArchive& ar) { copy.Serialize(ar); }), CArchiveException::badIndex);
+    EXPECT_EQ(LoadBytes(bytes, [&](CArchive& ar) { copy.Serialize(ar); }),
+              CArchiveException::badIndex);
 }
 
 } // namespace
