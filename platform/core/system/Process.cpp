@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -109,10 +110,32 @@ pid_t ForkProgram(const char* path, char* const argv[], int reports) {
     return program;
 }
 
+// Closes the open files from first to last (both included); safe after fork
+// in a program with threads.
+void CloseDescriptors(unsigned first, unsigned last) {
+    if (first <= last) {
+        syscall(SYS_close_range, first, last, 0U);
+    }
+}
+
+// Closes every open file but standard input, output and error and the two
+// given ones.
+void CloseAllBut(int one, int other) {
+    const auto low = static_cast<unsigned>(std::min(one, other));
+    const auto high = static_cast<unsigned>(std::max(one, other));
+    CloseDescriptors(3U, low - 1U);
+    CloseDescriptors(low + 1U, high - 1U);
+    CloseDescriptors(high + 1U, ~0U);
+}
+
 // Runs in the watcher process between the caller and a watched program: the
 // program's parent, which waits for it and writes how it ended (its wait
-// status) to the caller's end pipe.
+// status) to the caller's end pipe. It may outlive the caller by far (a
+// browser the opener started), so it holds nothing of the caller but its two
+// pipes and standard streams: no display connection, no lock on the caller's
+// temporary folder, no log, serial port or other file keeps open for it.
 [[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends) {
+    CloseAllBut(reports, ends);
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr); // the caller may have stopped listening
