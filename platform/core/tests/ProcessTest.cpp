@@ -177,13 +177,15 @@ std::map<int, std::string> OpenFiles(int pid) {
 
 // The watcher of a program may outlive this process by far (the opener's
 // browser stays open): it must hold nothing of this process's but its pipes
-// and standard streams, no display connection, lock, log or port.
-TEST(StartProgram, AWatcherHoldsOnlyItsPipesAndStandardStreams) {
+// and standard streams, no display connection, lock, log or port, and none
+// of its memory (it runs the small watcher program, not a copy of this one).
+TEST(StartProgram, AWatcherHoldsNothingOfTheCallerButItsPipes) {
     TempFolder folder;
     HeldOpener opener(folder.Path("release"));
     ASSERT_TRUE(opener.IsReady());
-    // A file of this process's, as its display connection or a log is.
-    const int own = open(folder.Path("own").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    // A file of this process's, as its display connection or a log is, open
+    // without close-on-exec (as a library may open one).
+    const int own = open(folder.Path("own").c_str(), O_CREAT | O_RDWR, 0600);
     ASSERT_GE(own, 0);
     auto ended = std::make_shared<std::promise<int>>();
     std::future<int> code = ended->get_future();
@@ -192,6 +194,10 @@ TEST(StartProgram, AWatcherHoldsOnlyItsPipesAndStandardStreams) {
     const int watcher = ParentOf(opener.pid);
     ASSERT_GT(watcher, 0);
     ASSERT_NE(watcher, getpid());
+    std::error_code failure;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/" + std::to_string(watcher) + "/exe", failure);
+    EXPECT_EQ(program.filename().string(), "skavo-watcher") << failure.message();
     const std::map<int, std::string> held = OpenFiles(watcher);
     close(own);
     ASSERT_FALSE(held.empty());
