@@ -1,7 +1,7 @@
 #include "drivers/framework/SerialIOPort.h"
 
 #include "drivers/framework/IOPortException.h"
-#include "platform/core/strings/DecimalScan.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <algorithm>
 #include <chrono>
@@ -46,10 +46,8 @@ BOOL CSerialIOPort::NormalizePortName(std::string& name) {
     size_t colon = name.rfind(':');
     if (colon != std::string::npos)
         name.erase(colon);
-    // A number no int holds is no port number.
-    const char* digits = name.c_str() + 3;
-    int number = 0;
-    return ScanDecimal(digits, number) == DecimalScan::Read;
+    // Only names the serial line can open: the same rule as its own.
+    return ComPortNumber(name.c_str()) > 0;
 }
 
 int CSerialIOPort::GetPortNames(char* buffer, int len, int* count) {

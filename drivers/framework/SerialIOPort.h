@@ -39,8 +39,8 @@ public:
     // the write constant of the settings.
     DWORD WriteTimeout(int n) const;
 
-    // Keeps names that are device paths or "COM<n>" (cut at their last ':');
-    // FALSE for any other name.
+    // Keeps names that are device paths or, cut at their last ':', COM-style
+    // names the serial line opens (ComPortNumber); FALSE for any other name.
     virtual BOOL NormalizePortName(std::string& name);
     BOOL OpenWithReader(COMMWATCHPROC proc);
 

@@ -4,6 +4,7 @@
 #include "drivers/framework/IOPortSkavoBase.h"
 #include "drivers/framework/SerialIOPort.h"
 #include "platform/core/system/PseudoTerminal.h"
+#include "platform/core/system/SerialPort.h"
 
 #include <gtest/gtest.h>
 
@@ -272,6 +273,45 @@ TEST(SerialIOPortNames, NormalisedDeduplicatedAndOthersDropped) {
     int size = port.GetPortNames(buffer, sizeof buffer, &count);
     EXPECT_EQ(count, 3);
     EXPECT_EQ(std::string(buffer, size), std::string("/dev/ttyUSB2\0/dev/ttyUSB10\0COM3\0", 32));
+}
+
+// The port list keeps a COM-style name exactly when the serial line opens
+// it as a built-in port: the two follow one rule.
+TEST(SerialIOPortNames, KeptComNamesAreThoseTheSerialLineOpens) {
+    const struct {
+        const char* name;
+        const char* kept; // null when the name is dropped
+    } cases[] = {
+        {"COM1", "COM1"},
+        {"COM3:", "COM3"},
+        {"COM12:x", "COM12"},
+        {"COM2147483647", "COM2147483647"},
+        {"/dev/ttyUSB0", "/dev/ttyUSB0"},
+        {"COM1x", nullptr},
+        {"COM0", nullptr},
+        {"COM-3", nullptr},
+        {"COM+1", nullptr},
+        {"COM 1", nullptr},
+        {"COM01", nullptr},
+        {"COM:", nullptr},
+        {"COM2147483648", nullptr},
+        {"LPT1", nullptr},
+        {"/dev/", nullptr},
+    };
+    CSerialIOPort port;
+    for (const auto& c : cases) {
+        std::string name = c.name;
+        const BOOL kept = port.NormalizePortName(name);
+        EXPECT_EQ(kept, c.kept != nullptr) << c.name;
+        if (c.kept == nullptr) {
+            continue;
+        }
+        EXPECT_EQ(name, c.kept) << c.name;
+        // A kept COM name is one the serial line takes for a built-in port.
+        if (name.rfind("COM", 0) == 0) {
+            EXPECT_EQ(CSerialPort::DevicePath(name.c_str()).rfind("/dev/ttyS", 0), 0U) << c.name;
+        }
+    }
 }
 
 // A family port whose packet watcher turns every received byte b into the

@@ -1,15 +1,15 @@
 #include "platform/core/system/Process.h"
 
 #include "platform/core/system/LastError.h"
+#include "platform/core/system/ProgramWatch.h"
 
 #include <fcntl.h>
-#include <linux/close_range.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -62,70 +62,75 @@ int ResolveProgram(const std::string& program, std::string& resolved) {
     }
 }
 
-// What the processes between fork and exec report to the caller through a
-// pipe: the started program's process id, or the error that stopped it.
-struct StartReport {
-    char kind; // 'P' process id, 'E' error
-    int value;
+// Closes the open files from first to last (both included); safe after fork
+// in a program with threads.
+void CloseDescriptors(unsigned first, unsigned last) {
+    if (first <= last) {
+        syscall(SYS_close_range, first, last, 0U);
+    }
+}
+
+// Closes every open file but standard input, output and error and the two
+// given ones.
+void CloseAllBut(int one, int other) {
+    const auto low = static_cast<unsigned>(std::min(one, other));
+    const auto high = static_cast<unsigned>(std::max(one, other));
+    CloseDescriptors(3U, low - 1U);
+    CloseDescriptors(low + 1U, high - 1U);
+    CloseDescriptors(high + 1U, ~0U);
+}
+
+// The small watcher program, beside this program's executable.
+constexpr char kWatcherProgram[] = "skavo-watcher";
+
+// The command that runs the watcher program in place of the forked watcher
+// ("skavo-watcher <report pipe> <end pipe> <program path> <argv...>"), made
+// before the fork, since nothing may be allocated after it. Empty without an
+// end pipe, and when the program is not there: the fork then watches on its
+// own.
+struct WatcherCommand {
+    WatcherCommand(const std::string& path, char* const argv[], int reports, int ends) {
+        if (ends < 0) {
+            return;
+        }
+        std::error_code failure;
+        const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", failure);
+        const std::string watcher = (self.parent_path() / kWatcherProgram).string();
+        if (failure || access(watcher.c_str(), X_OK) != 0) {
+            return;
+        }
+        texts = {watcher, std::to_string(reports), std::to_string(ends), path};
+        for (char* const* argument = argv; *argument != nullptr; ++argument) {
+            texts.emplace_back(*argument);
+        }
+        for (std::string& text : texts) {
+            arguments.push_back(text.data());
+        }
+        arguments.push_back(nullptr);
+    }
+
+    WatcherCommand(const WatcherCommand&) = delete; // arguments point into texts
+    WatcherCommand& operator=(const WatcherCommand&) = delete;
+
+    std::vector<std::string> texts;
+    std::vector<char*> arguments; // pointing into texts, null-terminated
 };
 
-void Report(int pipe, char kind, int value) {
-    const StartReport report{kind, value};
-    while (write(pipe, &report, sizeof report) < 0 && errno == EINTR) {
+// Runs in the watcher process between the caller and a watched program. It
+// may outlive the caller by far (a browser the opener started), so it holds
+// nothing of the caller but its two pipes and standard streams: no display
+// connection, no lock on the caller's temporary folder, no log, serial port
+// or other file keeps open for it, and, running the watcher program, none of
+// the caller's memory either.
+[[noreturn]] void RunWatcher(const WatcherCommand& command, const char* path, char* const argv[],
+                             int reports, int ends) {
+    CloseAllBut(reports, ends);
+    if (!command.arguments.empty()) {
+        fcntl(reports, F_SETFD, 0); // handed on to the watcher program
+        fcntl(ends, F_SETFD, 0);
+        execve(command.arguments[0], command.arguments.data(), environ);
     }
-}
-
-// Runs in the started program's process, between fork and exec: only calls
-// that are safe after fork in a program with threads. A session of its own, no
-// blocked signals, default handling of every signal, and only standard input,
-// output and error handed on.
-[[noreturn]] void ExecuteDetached(const char* path, char* const argv[], int pipe) {
-    setsid();
-    struct sigaction defaults = {};
-    defaults.sa_handler = SIG_DFL;
-    for (int signal = 1; signal < NSIG; ++signal) {
-        if (signal != SIGKILL && signal != SIGSTOP) {
-            sigaction(signal, &defaults, nullptr);
-        }
-    }
-    sigset_t none;
-    sigemptyset(&none);
-    sigprocmask(SIG_SETMASK, &none, nullptr);
-    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
-    execve(path, argv, environ);
-    Report(pipe, 'E', errno);
-    _exit(127);
-}
-
-// In the process that is to be the program's parent: forks the program and
-// reports its process id, or the error that kept it from starting. The
-// program's id, or -1.
-pid_t ForkProgram(const char* path, char* const argv[], int reports) {
-    const pid_t program = fork();
-    if (program == 0) {
-        ExecuteDetached(path, argv, reports);
-    }
-    Report(reports, program > 0 ? 'P' : 'E', program > 0 ? program : errno);
-    return program;
-}
-
-// Runs in the watcher process between the caller and a watched program: the
-// program's parent, which waits for it and writes how it ended (its wait
-// status) to the caller's end pipe.
-[[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends) {
-    struct sigaction ignore = {};
-    ignore.sa_handler = SIG_IGN;
-    sigaction(SIGPIPE, &ignore, nullptr); // the caller may have stopped listening
-    const pid_t program = ForkProgram(path, argv, reports);
-    close(reports); // the start report ends once the program runs
-    if (program > 0) {
-        int status = 0;
-        while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
-        }
-        while (write(ends, &status, sizeof status) < 0 && errno == EINTR) {
-        }
-    }
-    _exit(0);
+    WatchProgram(path, argv, reports, ends);
 }
 
 // Starts the program as a grandchild: the child in between ends at once and
@@ -140,6 +145,8 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
     if (pipe2(reports, O_CLOEXEC) != 0) {
         return errno;
     }
+    // Made here: the processes forked below may not allocate.
+    const WatcherCommand command(path, argv, reports[1], ends);
     const pid_t child = fork();
     if (child == 0) {
         close(reports[0]);
@@ -149,10 +156,10 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
         }
         const pid_t watcher = fork();
         if (watcher == 0) {
-            WatchProgram(path.c_str(), argv, reports[1], ends);
+            RunWatcher(command, path.c_str(), argv, reports[1], ends);
         }
         if (watcher < 0) {
-            Report(reports[1], 'E', errno);
+            ReportProgramStart(reports[1], PROGRAM_FAILED, errno);
         }
         _exit(0);
     }
@@ -170,7 +177,7 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
     // failed.
     pid = -1;
     int error = 0;
-    StartReport report;
+    PROGRAM_START_REPORT report;
     for (;;) {
         const ssize_t got = read(reports[0], &report, sizeof report);
         if (got < 0 && errno == EINTR) {
@@ -179,7 +186,7 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
         if (got != static_cast<ssize_t>(sizeof report)) {
             break;
         }
-        if (report.kind == 'P') {
+        if (report.kind == PROGRAM_STARTED) {
             pid = report.value;
         } else {
             error = report.value;

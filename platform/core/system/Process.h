@@ -19,7 +19,9 @@
 // is used as it is. TRUE when the program runs; FALSE with the system's error
 // (GetLastError) when it cannot be started, e.g. ENOENT for a missing program.
 // The process id goes to processId when given. With whenEnded the program is
-// watched (by a process of its own, so it is still not this process's child):
+// watched (by a process of its own, so it is still not this process's child;
+// it keeps none of this process's open files but its pipes, and none of its
+// memory when the watcher program skavo-watcher is beside the executable):
 // once it has ended, whenEnded is called on a thread of its own with its exit
 // code, -1 when a signal ended it. That thread runs this module's code until
 // then, so a module that may be unloaded before does not pass one.

@@ -91,11 +91,9 @@ CSerialPort::~CSerialPort() {
 std::string CSerialPort::DevicePath(const char* name) {
     if (name == nullptr)
         return std::string();
-    // "COM<n>" alone, with n a number an int holds, stands for the n-th serial port.
-    const char* digits = name + 3;
-    int number = 0;
-    if (std::strncmp(name, "COM", 3) == 0 && ScanDecimal(digits, number) == DecimalScan::Read &&
-        *digits == '\0' && number > 0)
+    // "COM<n>" stands for the n-th serial port.
+    const int number = ComPortNumber(name);
+    if (number > 0)
         return "/dev/ttyS" + std::to_string(number - 1);
     return name;
 }
@@ -295,6 +293,17 @@ void CSerialPort::ResetAbort() {
         uint64_t value = 0;
         [[maybe_unused]] ssize_t ignored = ::read(m_abortFd, &value, sizeof value);
     }
+}
+
+int ComPortNumber(const char* name) {
+    if (name == nullptr || std::strncmp(name, "COM", 3) != 0 || name[3] < '1' || name[3] > '9')
+        return 0;
+    // Only digits follow, so the scan reads them all or finds them too many.
+    const char* digits = name + 3;
+    int number = 0;
+    if (ScanDecimal(digits, number) != DecimalScan::Read || *digits != '\0')
+        return 0;
+    return number;
 }
 
 bool SerialPortNameLess(const char* a, const char* b) {

@@ -105,6 +105,12 @@ struct SERIAL_PORT_INFO {
 // type is unknown are left out. USB-serial adapters carry their product text.
 std::vector<SERIAL_PORT_INFO> EnumerateSerialPorts(const char* sysClassTty = nullptr);
 
+// The number n of a COM-style port name "COMn": "COM" followed by the digits
+// of a number from 1 to the largest int, with no sign, space or leading zero,
+// and nothing after them. 0 for any other name. The one rule for such names:
+// what it refuses stands for no port anywhere.
+int ComPortNumber(const char* name);
+
 // Natural order of port names: digit runs compare by value, so COM2 < COM10
 // and /dev/ttyS2 < /dev/ttyS10.
 bool SerialPortNameLess(const char* a, const char* b);

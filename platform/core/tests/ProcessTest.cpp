@@ -2,6 +2,7 @@
 
 #include "platform/core/system/LastError.h"
 
+#include "HeldOpener.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
@@ -17,7 +18,9 @@
 #include <future>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <thread>
 
 namespace {
@@ -141,6 +144,80 @@ TEST(StartProgram, AWatchedProgramTellsHowItEndedAndLeavesNoProcess) {
     SetLastError(0);
     EXPECT_EQ(WatchedEnd("skavo-no-such-program-anywhere", {}), -3);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+}
+
+// The parent of a process, from the kernel's record of it ("pid (name) state
+// ppid ..."; the name may hold spaces and parentheses).
+int ParentOf(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string state;
+    int parent = -1;
+    fields >> state >> parent;
+    return parent;
+}
+
+// The open files of a process: descriptor and what it refers to.
+std::map<int, std::string> OpenFiles(int pid) {
+    std::map<int, std::string> files;
+    std::error_code failure;
+    for (const auto& entry :
+         std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", failure)) {
+        files[std::stoi(entry.path().filename().string())] =
+            std::filesystem::read_symlink(entry.path(), failure).string();
+    }
+    return files;
+}
+
+// The watcher of a program may outlive this process by far (the opener's
+// browser stays open): it must hold nothing of this process's but its pipes
+// and standard streams, no display connection, lock, log or port, and none
+// of its memory (it runs the small watcher program, not a copy of this one).
+TEST(StartProgram, AWatcherHoldsNothingOfTheCallerButItsPipes) {
+    TempFolder folder;
+    HeldOpener opener(folder.Path("release"));
+    ASSERT_TRUE(opener.IsReady());
+    // A file of this process's, as its display connection or a log is, open
+    // without close-on-exec (as a library may open one).
+    const int own = open(folder.Path("own").c_str(), O_CREAT | O_RDWR, 0600);
+    ASSERT_GE(own, 0);
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> code = ended->get_future();
+    ASSERT_TRUE(StartProgram(HeldOpener::Program(), opener.Arguments(), &opener.pid,
+                             [ended](int exitCode) { ended->set_value(exitCode); }));
+    const int watcher = ParentOf(opener.pid);
+    ASSERT_GT(watcher, 0);
+    ASSERT_NE(watcher, getpid());
+    std::error_code failure;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/" + std::to_string(watcher) + "/exe", failure);
+    EXPECT_EQ(program.filename().string(), "skavo-watcher") << failure.message();
+    const std::map<int, std::string> held = OpenFiles(watcher);
+    close(own);
+    ASSERT_FALSE(held.empty());
+    std::vector<std::string> others;
+    int pipes = 0;
+    for (const auto& [descriptor, target] : held) {
+        if (descriptor <= STDERR_FILENO) {
+            continue;
+        }
+        if (target.rfind("pipe:", 0) == 0) {
+            ++pipes;
+        } else {
+            others.push_back(target);
+        }
+    }
+    EXPECT_TRUE(others.empty()) << others.size() << " files, first "
+                                << (others.empty() ? "" : others.front());
+    EXPECT_LE(pipes, 2);
+    opener.Release();
+    ASSERT_EQ(code.wait_for(60s), std::future_status::ready);
 }
 
 TEST(StartProgram, ProgramsThatCannotRunAreReported) {

@@ -183,16 +183,39 @@ TEST(SerialPort, OpenRefusesMissingDevicesAndNonTerminals) {
     EXPECT_FALSE(port.IsOpen());
 }
 
+// "COM<n>" names the n-th built-in port only with n written plainly; any
+// other name is a device path of its own.
 TEST(SerialPort, ComStyleNamesMapToBuiltInPorts) {
-    EXPECT_EQ(CSerialPort::DevicePath("COM1"), "/dev/ttyS0");
-    EXPECT_EQ(CSerialPort::DevicePath("COM10"), "/dev/ttyS9");
-    EXPECT_EQ(CSerialPort::DevicePath("/dev/ttyUSB0"), "/dev/ttyUSB0");
-    EXPECT_EQ(CSerialPort::DevicePath("COM0"), "COM0");
-    EXPECT_EQ(CSerialPort::DevicePath("COM3:"), "COM3:");
-    // Numbers an int cannot hold name no port: "COM4294967297" is not COM1.
-    EXPECT_EQ(CSerialPort::DevicePath("COM2147483647"), "/dev/ttyS2147483646");
-    EXPECT_EQ(CSerialPort::DevicePath("COM2147483648"), "COM2147483648");
-    EXPECT_EQ(CSerialPort::DevicePath("COM4294967297"), "COM4294967297");
+    const struct {
+        const char* name;
+        int number;
+    } cases[] = {
+        {"COM1", 1},
+        {"COM10", 10},
+        {"COM2147483647", 2147483647},
+        // Numbers an int cannot hold name no port: "COM4294967297" is not COM1.
+        {"COM2147483648", 0},
+        {"COM4294967297", 0},
+        {"COM0", 0},
+        {"COM-3", 0},
+        {"COM+1", 0},
+        {"COM 1", 0},
+        {"COM01", 0},
+        {"COM1x", 0},
+        {"COM3:", 0},
+        {"COM", 0},
+        {"com1", 0},
+        {"LPT1", 0},
+        {"/dev/ttyUSB0", 0},
+        {"", 0},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ComPortNumber(c.name), c.number) << c.name;
+        const std::string path =
+            c.number > 0 ? "/dev/ttyS" + std::to_string(c.number - 1) : std::string(c.name);
+        EXPECT_EQ(CSerialPort::DevicePath(c.name), path) << c.name;
+    }
+    EXPECT_EQ(ComPortNumber(nullptr), 0);
 }
 
 TEST(SerialPortNames, NaturalOrder) {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <map>
 #include <string>
+#include <vector>
 
 class TempFilesCopy {
 public:
@@ -38,6 +39,17 @@ public:
     std::string Check() {
         return m_process.WriteLine("check") ? m_process.ReadLine().value_or("no answer")
                                             : "no answer";
+    }
+    // Starts the program watched, as the help starts the desktop's opener:
+    // its process id, -1 when it did not start.
+    int StartWatched(const std::string& program, const std::vector<std::string>& arguments) {
+        std::string line = "start " + program;
+        for (const std::string& argument : arguments) {
+            line += "\t" + argument;
+        }
+        const std::string answer =
+            m_process.WriteLine(line) ? m_process.ReadLine().value_or("") : "";
+        return answer.rfind("started ", 0) == 0 ? std::stoi(answer.substr(8)) : -1;
     }
     // Ends as a killed program does, leaving its files: TRUE when it did.
     bool Die() { return m_process.WriteLine("die") && m_process.Wait() == -SIGKILL; }

@@ -4,6 +4,7 @@
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/Module.h"
 
+#include "HeldOpener.h"
 #include "ScopedEnv.h"
 #include "TempFilesCopy.h"
 #include "TempFolder.h"
@@ -118,6 +119,25 @@ TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesGoWhole) {
     EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{running.folder});
     EXPECT_FALSE(std::filesystem::exists(running.folder));
     EXPECT_TRUE(std::filesystem::exists(own));
+}
+
+// A copy that showed its help started the desktop's opener, which keeps
+// running with the browser; the copy's end still frees its folder for the
+// next copy's clean-up.
+TEST(TempFiles, AnEndedCopysFolderIsFreeWhileTheOpenerItStartedRuns) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    HeldOpener opener(base.Path("release"));
+    ASSERT_TRUE(opener.IsReady());
+    TempFilesCopy copy;
+    ASSERT_TRUE(copy.WaitUntilReady());
+    opener.pid = copy.StartWatched(HeldOpener::Program(), opener.Arguments());
+    ASSERT_GT(opener.pid, 0);
+    ASSERT_TRUE(copy.End());
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{copy.folder});
+    EXPECT_FALSE(std::filesystem::exists(copy.folder));
+    EXPECT_EQ(kill(opener.pid, 0), 0) << "the opener still runs";
+    opener.Release();
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {

@@ -12,15 +12,23 @@
 //   check  "intact" when every file is still there with what it wrote (the
 //          closed one opened without sharing), else "damaged <name>";
 //   end    closes and deletes its files and ends (0);
-//   die    ends at once, as a killed program does, leaving its files.
+//   die    ends at once, as a killed program does, leaving its files;
+//   start <program>\t<argument>...  starts the program watched (as the help
+//          starts the desktop's opener), "started <process id>" or "failed".
 #include "platform/core/files/File.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/system/Process.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdio>
 #include <iostream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -75,6 +83,38 @@ bool IsIntact(TempFile& file) {
     }
 }
 
+// Starts the program of a "start" line, watched: the line after "start ",
+// the program and its arguments separated by tabs. The program and its
+// watcher get /dev/null for standard input and output, so that they keep
+// neither end of the test's pipes: the test sees this copy's output end
+// when the copy ends.
+void StartWatched(const std::string& line) {
+    std::istringstream fields(line);
+    std::string program;
+    std::getline(fields, program, '\t');
+    std::vector<std::string> arguments;
+    for (std::string argument; std::getline(fields, argument, '\t');) {
+        arguments.push_back(argument);
+    }
+    const int input = dup(STDIN_FILENO);
+    const int output = dup(STDOUT_FILENO);
+    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+    dup2(null, STDIN_FILENO);
+    dup2(null, STDOUT_FILENO);
+    int pid = -1;
+    const BOOL started = StartProgram(program, arguments, &pid, [](int) {});
+    dup2(input, STDIN_FILENO);
+    dup2(output, STDOUT_FILENO);
+    close(input);
+    close(output);
+    close(null);
+    if (started) {
+        std::cout << "started " << pid << std::endl;
+    } else {
+        std::cout << "failed" << std::endl;
+    }
+}
+
 } // namespace
 
 int main() {
@@ -109,6 +149,8 @@ int main() {
                 }
             }
             std::cout << answer << std::endl;
+        } else if (command.rfind("start ", 0) == 0) {
+            StartWatched(command.substr(6));
         } else if (command == "die") {
             std::raise(SIGKILL);
         } else if (command == "end") {
