@@ -1,0 +1,186 @@
+// Scans taken out of the document leave the view: a surface, a line scan or
+// a point scan, on rotary or plane data, scanned after a first surface and
+// then removed by Undo or by the Scan List's Delete. After each step the
+// view's buffers are exactly the display buffers of the document's objects,
+// and the box the view fits to is the one of what the document holds: the first surface's alone
+// once the scan is gone, the first surface's and the scan's once Redo or Undo brought it back.
+#include "ViewTestSupport.h"
+
+#include "app/frame/MainFrame.h"
+#include "app/scanlist/ObjListDlg.h"
+#include "app/shell/CommandTable.h"
+#include "app/shell/DriverCallbacks.h"
+#include "model/objects/3DObject.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+enum class Removal { UNDO, SCAN_LIST_DELETE };
+
+struct RemovedScanCase {
+    const char* name;
+    int coordSysX;     // the mode's x axis: RECTANGULAR (plane data) or ROTARY
+    int scanKind;      // of the second scan: 0 surface, 1 line, 2 point
+    int lines, points; // of the second scan
+    const char* type;  // the class of its object
+    Removal removal;
+};
+
+void PrintTo(const RemovedScanCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+const RemovedScanCase kCases[] = {
+    {"PlaneSurfaceUndone", RECTANGULAR, 0, 4, 10, "RECT", Removal::UNDO},
+    {"PlaneLineUndone", RECTANGULAR, 1, 1, 10, "LINE", Removal::UNDO},
+    {"PlanePointUndone", RECTANGULAR, 2, 1, 1, "POINT", Removal::UNDO},
+    {"RotarySurfaceUndone", ROTARY, 0, 4, 10, "ROTARY", Removal::UNDO},
+    {"RotaryLineUndone", ROTARY, 1, 1, 10, "LINE", Removal::UNDO},
+    {"RotaryPointUndone", ROTARY, 2, 1, 1, "POINT", Removal::UNDO},
+    {"PlaneSurfaceDeleted", RECTANGULAR, 0, 4, 10, "RECT", Removal::SCAN_LIST_DELETE},
+    {"PlaneLineDeleted", RECTANGULAR, 1, 1, 10, "LINE", Removal::SCAN_LIST_DELETE},
+    {"PlanePointDeleted", RECTANGULAR, 2, 1, 1, "POINT", Removal::SCAN_LIST_DELETE},
+    {"RotarySurfaceDeleted", ROTARY, 0, 4, 10, "ROTARY", Removal::SCAN_LIST_DELETE},
+    {"RotaryLineDeleted", ROTARY, 1, 1, 10, "LINE", Removal::SCAN_LIST_DELETE},
+    {"RotaryPointDeleted", ROTARY, 2, 1, 1, "POINT", Removal::SCAN_LIST_DELETE},
+};
+
+// The world box of the buffers the view fits to (Fit to Screen and the fits
+// while scanning): visible, pickable buffers only.
+using Box = std::array<std::array<float, 3>, 2>;
+
+// The display buffer of the object and those of its sub-scans.
+void CollectDisplayBuffers(const C3DObject* object, std::vector<IGLViewVertexBuffer*>& out) {
+    out.push_back(object->m_pBuffer);
+    if (const auto* surface = dynamic_cast<const C3DRectObject*>(object)) {
+        for (const C3DRectObject* child : surface->m_subScans) {
+            CollectDisplayBuffers(child, out);
+        }
+    }
+}
+
+class RemovedScans : public ViewTest, public ::testing::WithParamInterface<RemovedScanCase> {
+protected:
+    void SetUp() override {
+        ViewTest::SetUp();
+        m_host.m_getDrvIf = [this](BOOL, BOOL) -> CSkavoBaseDrvIf* { return &m_drv; };
+        m_drv.m_modes[0].CoordSys[0] = GetParam().coordSysX;
+        OpenProgram();
+    }
+
+    // A scan of the kind through the view's scan messages, lines of the
+    // given width, each the driver's next row.
+    void Scan(int scanKind, int lines, int points) {
+        m_drv.SetAreaLines({lines}, points);
+        reinterpret_cast<tagSCAN_PARAM*>(m_drv.m_block.data())->nScanKind = scanKind;
+        ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
+        for (int i = 0; i < lines; ++i) {
+            m_drv.QueueLine(points);
+            ASSERT_EQ(Send(WM_SCANLINE, static_cast<WPARAM>(points)), 0);
+        }
+        ASSERT_EQ(Send(WM_SCANEND, 1), 0);
+        Pump();
+    }
+
+    IGLViewVertexBufferCtrl* Buffers() const { return View()->GetDevice()->GetVertexBufferCtrl(); }
+
+    // Every buffer of the view shows one of the document's objects, and
+    // every object (with its sub-scans) shows in one buffer of its own.
+    void ExpectShowsExactlyTheDocument(const std::string& when) const {
+        std::vector<IGLViewVertexBuffer*> wanted;
+        const C3DObjComplex& objects = *Doc()->m_pObjects;
+        for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+            CollectDisplayBuffers(objects.GetAt(i), wanted);
+        }
+        EXPECT_EQ(std::count(wanted.begin(), wanted.end(), nullptr), 0)
+            << when << ": an object is not shown";
+        std::vector<IGLViewVertexBuffer*> shown(Buffers()->Begin(), Buffers()->End());
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(shown.begin(), shown.end());
+        EXPECT_EQ(shown, wanted) << when;
+    }
+
+    Box FitBox() const {
+        Box box{};
+        EXPECT_TRUE(Buffers()->GetTransformedBounds(box[0].data(), box[1].data()));
+        return box;
+    }
+
+    void RemoveTheScan() {
+        const C3DObject* scan = Doc()->m_pObjects->GetAt(1);
+        if (GetParam().removal == Removal::UNDO) {
+            Command(ID_EDIT_UNDO);
+            Pump();
+            return;
+        }
+        CObjListDlg* list = Frame()->GetScanList();
+        ASSERT_NE(list, nullptr);
+        list->SetDocument(Doc());
+        CObjTreeCtrl& tree = list->GetTree();
+        HTREEITEM item = tree.GetRootItem();
+        while (item != nullptr && list->GetModel().ObjectOf(item) != scan) {
+            item = tree.NextInPreorder(item);
+        }
+        ASSERT_NE(item, nullptr) << "the scan is in the Scan List";
+        tree.SelectItem(item);
+        list->OnDelete();
+        Pump();
+    }
+
+    CScriptedDrvIf m_drv;
+};
+
+TEST_P(RemovedScans, LeaveTheViewAndItsFitAndComeBackWithTheirStep) {
+    const RemovedScanCase& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(Scan(0, 10, 10));
+    ASSERT_EQ(Doc()->GetObjectCount(), 1);
+    const Box firstOnly = FitBox();
+
+    // The second scan goes into the same document, beyond the first.
+    Doc()->m_bNewDocOnScan = FALSE;
+    ASSERT_NO_FATAL_FAILURE(Scan(c.scanKind, c.lines, c.points));
+    ASSERT_EQ(Doc()->GetObjectCount(), 2);
+    ASSERT_STREQ(Doc()->m_pObjects->GetAt(1)->GetTypeName(), c.type);
+    ExpectShowsExactlyTheDocument("scanned");
+    const Box both = FitBox();
+    ASSERT_NE(both, firstOnly) << "the scan widens the view";
+
+    ASSERT_NO_FATAL_FAILURE(RemoveTheScan());
+    ASSERT_EQ(Doc()->GetObjectCount(), 1);
+    ExpectShowsExactlyTheDocument("removed");
+    EXPECT_EQ(FitBox(), firstOnly) << "removed";
+
+    // The step that brings it back: Redo of the undone scan, Undo of the
+    // deletion (whose Redo then deletes it again).
+    Command(c.removal == Removal::UNDO ? ID_EDIT_REDO : ID_EDIT_UNDO);
+    Pump();
+    ASSERT_EQ(Doc()->GetObjectCount(), 2);
+    EXPECT_STREQ(Doc()->m_pObjects->GetAt(1)->GetTypeName(), c.type);
+    ExpectShowsExactlyTheDocument("back");
+    EXPECT_EQ(FitBox(), both) << "back";
+    if (c.removal == Removal::SCAN_LIST_DELETE) {
+        Command(ID_EDIT_REDO);
+        Pump();
+        ASSERT_EQ(Doc()->GetObjectCount(), 1);
+        ExpectShowsExactlyTheDocument("deleted again");
+        EXPECT_EQ(FitBox(), firstOnly) << "deleted again";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, RemovedScans, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<RemovedScanCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
