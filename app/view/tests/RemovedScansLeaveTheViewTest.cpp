@@ -22,39 +22,33 @@
 #include <array>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
 enum class Removal { UNDO, SCAN_LIST_DELETE };
 
-struct RemovedScanCase {
+// A removable kind of scan, made after a first surface of the same data.
+struct RemovableScan {
     const char* name;
     int coordSysX;     // the mode's x axis: RECTANGULAR (plane data) or ROTARY
-    int scanKind;      // of the second scan: 0 surface, 1 line, 2 point
-    int lines, points; // of the second scan
+    int scanKind;      // 0 surface, 1 line, 2 point
+    int lines, points; // of the scan
     const char* type;  // the class of its object
-    Removal removal;
 };
 
-void PrintTo(const RemovedScanCase& c, std::ostream* out) {
+const RemovableScan kRemovableScans[] = {
+    {"PlaneSurface", RECTANGULAR, 0, 4, 10, "RECT"}, {"PlaneLine", RECTANGULAR, 1, 1, 10, "LINE"},
+    {"PlanePoint", RECTANGULAR, 2, 1, 1, "POINT"},   {"RotarySurface", ROTARY, 0, 4, 10, "ROTARY"},
+    {"RotaryLine", ROTARY, 1, 1, 10, "LINE"},        {"RotaryPoint", ROTARY, 2, 1, 1, "POINT"},
+};
+
+void PrintTo(const RemovableScan& c, std::ostream* out) {
     *out << c.name;
 }
 
-const RemovedScanCase kCases[] = {
-    {"PlaneSurfaceUndone", RECTANGULAR, 0, 4, 10, "RECT", Removal::UNDO},
-    {"PlaneLineUndone", RECTANGULAR, 1, 1, 10, "LINE", Removal::UNDO},
-    {"PlanePointUndone", RECTANGULAR, 2, 1, 1, "POINT", Removal::UNDO},
-    {"RotarySurfaceUndone", ROTARY, 0, 4, 10, "ROTARY", Removal::UNDO},
-    {"RotaryLineUndone", ROTARY, 1, 1, 10, "LINE", Removal::UNDO},
-    {"RotaryPointUndone", ROTARY, 2, 1, 1, "POINT", Removal::UNDO},
-    {"PlaneSurfaceDeleted", RECTANGULAR, 0, 4, 10, "RECT", Removal::SCAN_LIST_DELETE},
-    {"PlaneLineDeleted", RECTANGULAR, 1, 1, 10, "LINE", Removal::SCAN_LIST_DELETE},
-    {"PlanePointDeleted", RECTANGULAR, 2, 1, 1, "POINT", Removal::SCAN_LIST_DELETE},
-    {"RotarySurfaceDeleted", ROTARY, 0, 4, 10, "ROTARY", Removal::SCAN_LIST_DELETE},
-    {"RotaryLineDeleted", ROTARY, 1, 1, 10, "LINE", Removal::SCAN_LIST_DELETE},
-    {"RotaryPointDeleted", ROTARY, 2, 1, 1, "POINT", Removal::SCAN_LIST_DELETE},
-};
+using RemovedScanCase = std::tuple<RemovableScan, Removal>;
 
 // The world box of the buffers the view fits to (Fit to Screen and the fits
 // while scanning): visible, pickable buffers only.
@@ -72,10 +66,13 @@ void CollectDisplayBuffers(const C3DObject* object, std::vector<IGLViewVertexBuf
 
 class RemovedScans : public ViewTest, public ::testing::WithParamInterface<RemovedScanCase> {
 protected:
+    static const RemovableScan& Kind() { return std::get<0>(GetParam()); }
+    static Removal HowRemoved() { return std::get<1>(GetParam()); }
+
     void SetUp() override {
         ViewTest::SetUp();
         m_host.m_getDrvIf = [this](BOOL, BOOL) -> CSkavoBaseDrvIf* { return &m_drv; };
-        m_drv.m_modes[0].CoordSys[0] = GetParam().coordSysX;
+        m_drv.m_modes[0].CoordSys[0] = Kind().coordSysX;
         OpenProgram();
     }
 
@@ -119,7 +116,7 @@ protected:
 
     void RemoveTheScan() {
         const C3DObject* scan = Doc()->m_pObjects->GetAt(1);
-        if (GetParam().removal == Removal::UNDO) {
+        if (HowRemoved() == Removal::UNDO) {
             Command(ID_EDIT_UNDO);
             Pump();
             return;
@@ -142,7 +139,7 @@ protected:
 };
 
 TEST_P(RemovedScans, LeaveTheViewAndItsFitAndComeBackWithTheirStep) {
-    const RemovedScanCase& c = GetParam();
+    const RemovableScan& c = Kind();
     ASSERT_NO_FATAL_FAILURE(Scan(0, 10, 10));
     ASSERT_EQ(Doc()->GetObjectCount(), 1);
     const Box firstOnly = FitBox();
@@ -163,13 +160,13 @@ TEST_P(RemovedScans, LeaveTheViewAndItsFitAndComeBackWithTheirStep) {
 
     // The step that brings it back: Redo of the undone scan, Undo of the
     // deletion (whose Redo then deletes it again).
-    Command(c.removal == Removal::UNDO ? ID_EDIT_REDO : ID_EDIT_UNDO);
+    Command(HowRemoved() == Removal::UNDO ? ID_EDIT_REDO : ID_EDIT_UNDO);
     Pump();
     ASSERT_EQ(Doc()->GetObjectCount(), 2);
     EXPECT_STREQ(Doc()->m_pObjects->GetAt(1)->GetTypeName(), c.type);
     ExpectShowsExactlyTheDocument("back");
     EXPECT_EQ(FitBox(), both) << "back";
-    if (c.removal == Removal::SCAN_LIST_DELETE) {
+    if (HowRemoved() == Removal::SCAN_LIST_DELETE) {
         Command(ID_EDIT_REDO);
         Pump();
         ASSERT_EQ(Doc()->GetObjectCount(), 1);
@@ -178,9 +175,14 @@ TEST_P(RemovedScans, LeaveTheViewAndItsFitAndComeBackWithTheirStep) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, RemovedScans, ::testing::ValuesIn(kCases),
+INSTANTIATE_TEST_SUITE_P(Kinds, RemovedScans,
+                         ::testing::Combine(::testing::ValuesIn(kRemovableScans),
+                                            ::testing::Values(Removal::UNDO,
+                                                              Removal::SCAN_LIST_DELETE)),
                          [](const ::testing::TestParamInfo<RemovedScanCase>& info) {
-                             return std::string(info.param.name);
+                             return std::string(std::get<0>(info.param).name) +
+                                    (std::get<1>(info.param) == Removal::UNDO ? "Undone"
+                                                                              : "Deleted");
                          });
 
 } // namespace
