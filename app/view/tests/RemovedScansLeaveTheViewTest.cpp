@@ -12,7 +12,6 @@
 #include "app/shell/DriverCallbacks.h"
 #include "model/objects/3DObject.h"
 #include "model/objects/ObjComplex.h"
-#include "model/objects/RectObject.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 #include "viewengine/engine/IDevice.h"
 
@@ -54,16 +53,6 @@ using RemovedScanCase = std::tuple<RemovableScan, Removal>;
 // while scanning): visible, pickable buffers only.
 using Box = std::array<std::array<float, 3>, 2>;
 
-// The display buffer of the object and those of its sub-scans.
-void CollectDisplayBuffers(const C3DObject* object, std::vector<IGLViewVertexBuffer*>& out) {
-    out.push_back(object->m_pBuffer);
-    if (const auto* surface = dynamic_cast<const C3DRectObject*>(object)) {
-        for (const C3DRectObject* child : surface->m_subScans) {
-            CollectDisplayBuffers(child, out);
-        }
-    }
-}
-
 class RemovedScans : public ViewTest, public ::testing::WithParamInterface<RemovedScanCase> {
 protected:
     static const RemovableScan& Kind() { return std::get<0>(GetParam()); }
@@ -91,22 +80,6 @@ protected:
     }
 
     IGLViewVertexBufferCtrl* Buffers() const { return View()->GetDevice()->GetVertexBufferCtrl(); }
-
-    // Every buffer of the view shows one of the document's objects, and
-    // every object (with its sub-scans) shows in one buffer of its own.
-    void ExpectShowsExactlyTheDocument(const std::string& when) const {
-        std::vector<IGLViewVertexBuffer*> wanted;
-        const C3DObjComplex& objects = *Doc()->m_pObjects;
-        for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-            CollectDisplayBuffers(objects.GetAt(i), wanted);
-        }
-        EXPECT_EQ(std::count(wanted.begin(), wanted.end(), nullptr), 0)
-            << when << ": an object is not shown";
-        std::vector<IGLViewVertexBuffer*> shown(Buffers()->Begin(), Buffers()->End());
-        std::sort(wanted.begin(), wanted.end());
-        std::sort(shown.begin(), shown.end());
-        EXPECT_EQ(shown, wanted) << when;
-    }
 
     Box FitBox() const {
         Box box{};
