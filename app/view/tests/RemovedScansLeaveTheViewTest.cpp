@@ -2,8 +2,9 @@
 // a point scan, on rotary or plane data, scanned after a first surface and
 // then removed by Undo or by the Scan List's Delete. After each step the
 // view's buffers are exactly the display buffers of the document's objects,
-// and the box the view fits to is the one of what the document holds: the first surface's alone
-// once the scan is gone, the first surface's and the scan's once Redo or Undo brought it back.
+// and the box the view fits to is the one of what the document holds: the
+// first surface's alone once the scan is gone, the first surface's and the
+// scan's once Redo or Undo brought it back.
 #include "ViewTestSupport.h"
 
 #include "app/frame/MainFrame.h"
