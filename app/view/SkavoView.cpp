@@ -5,6 +5,7 @@
 
 #include "app/frame/MainFrame.h"
 #include "app/selection/Select.h"
+#include "app/view/DepartedObjectBuffers.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/SkavoDoc.h"
@@ -47,20 +48,6 @@ void AddToDisplay(C3DObject* pObject, IGLViewVertexBufferCtrl* pCtrl, BOOL bAll)
     if (auto* pPlane = dynamic_cast<C3DRectObject*>(pObject)) {
         for (C3DRectObject* pChild : pPlane->m_subScans) {
             AddToDisplay(pChild, pCtrl, bAll);
-        }
-    }
-}
-
-// The ridge buffers the objects (and their sub-scans) hold.
-void CollectRidgeBuffers(C3DObject* pObject, std::vector<IGLViewVertexBuffer*>& out) {
-    if (auto* pMesh = dynamic_cast<C3DPolyMeshObject*>(pObject)) {
-        if (pMesh->m_pRidgeBuffer != nullptr) {
-            out.push_back(pMesh->m_pRidgeBuffer);
-        }
-    }
-    if (auto* pPlane = dynamic_cast<C3DRectObject*>(pObject)) {
-        for (C3DRectObject* pChild : pPlane->m_subScans) {
-            CollectRidgeBuffers(pChild, out);
         }
     }
 }
@@ -365,17 +352,10 @@ void CSkavoView::AddObjectsToDisplay(BOOL bAll, BOOL bQuick) {
 
 void CSkavoView::RemoveDeletedFromDisplay() {
     C3DObjComplex* pObjects = StopForDisplayChange();
-    if (pObjects == nullptr) {
+    // While a scan runs nothing leaves the container, and the live display's
+    // rows are buffers no object points at: they stay.
+    if (pObjects == nullptr || IsScanning()) {
         return;
-    }
-    IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    C3DObjComplex& objects = *pObjects;
-    std::vector<IGLViewVertexBuffer*> ridges;
-    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-        CollectRidgeBuffers(objects.GetAt(i), ridges);
-    }
-    if (objects.m_pPolyMesh != nullptr) {
-        CollectRidgeBuffers(objects.m_pPolyMesh, ridges);
     }
     // The scan tool's overlays belong to no object: they stay with the
     // tool, which keeps pointing at them.
@@ -383,20 +363,5 @@ void CSkavoView::RemoveDeletedFromDisplay() {
     if (m_pScanTool != nullptr) {
         m_pScanTool->CollectOverlays(overlays);
     }
-    // Copied first: removing a buffer changes the control's list.
-    const std::vector<IGLViewVertexBuffer*> buffers(pCtrl->Begin(), pCtrl->End());
-    for (IGLViewVertexBuffer* pBuffer : buffers) {
-        if (std::find(overlays.begin(), overlays.end(), pBuffer) != overlays.end()) {
-            continue;
-        }
-        const int type = pBuffer->GetType();
-        if (type == GLVIEW_PRIM_POLYGONS && objects.FindObjectByBuffer(pBuffer) == nullptr &&
-            (objects.m_pPolyMesh == nullptr || objects.m_pPolyMesh->m_pBuffer != pBuffer)) {
-            pCtrl->Remove(pBuffer);
-        } else if (type == GLVIEW_PRIM_SEGMENTS &&
-                   std::find(ridges.begin(), ridges.end(), pBuffer) == ridges.end()) {
-            // A ridge buffer whose object is gone.
-            pCtrl->Remove(pBuffer);
-        }
-    }
+    RemoveBuffersOfDepartedObjects(GetDevice()->GetVertexBufferCtrl(), *pObjects, overlays);
 }

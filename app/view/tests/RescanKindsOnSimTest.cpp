@@ -297,16 +297,18 @@ TEST_P(RescanKindsOnSim, IsPickedScannedShownUndoneAndSaved) {
     const std::string text = property.GetString();
     EXPECT_EQ(text.substr(0, text.find("\r\n")), LoadStringResource(c.nPropertyType).GetString());
 
-    // One Undo takes it away, Redo brings it back.
+    // One Undo takes it away, from the view too; Redo brings it back.
     LeaveAreaMode();
     ASSERT_FALSE(View()->IsAreaMode());
     Command(ID_EDIT_UNDO);
     Pump();
     ASSERT_EQ(Doc()->GetObjectCount(), 1);
     ExpectSameLines(LinesOf(*Data()), dataRows);
+    ExpectShowsExactlyTheDocument("undone");
     Command(ID_EDIT_REDO);
     Pump();
     ASSERT_EQ(Doc()->GetObjectCount(), 2);
+    ExpectShowsExactlyTheDocument("redone");
     EXPECT_STREQ(Doc()->m_pObjects->GetAt(1)->GetTypeName(), c.type);
     ExpectSameLines(LinesOf(*Doc()->m_pObjects->GetAt(1)), rows);
 

@@ -3,13 +3,33 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
 #include "app/view/ScanProgDlg.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/RectObject.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/windows/GuiMessagePump.h"
+#include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/engine/IDevice.h"
 
 #include <QApplication>
+
+#include <algorithm>
+
+namespace {
+
+// The display buffer of the object and those of its sub-scans.
+void CollectDisplayBuffers(const C3DObject* object, std::vector<IGLViewVertexBuffer*>& out) {
+    out.push_back(object->m_pBuffer);
+    if (const auto* surface = dynamic_cast<const C3DRectObject*>(object)) {
+        for (const C3DRectObject* child : surface->m_subScans) {
+            CollectDisplayBuffers(child, out);
+        }
+    }
+}
+
+} // namespace
 
 void ViewTest::SetUp() {
     ui::EnsureQtApplication();
@@ -64,6 +84,21 @@ int ViewTest::PressStopAtTheBox() {
     }
     PumpPendingMessages();
     return pressed;
+}
+
+void ViewTest::ExpectShowsExactlyTheDocument(const std::string& when) const {
+    std::vector<IGLViewVertexBuffer*> wanted;
+    const C3DObjComplex& objects = *Doc()->m_pObjects;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        CollectDisplayBuffers(objects.GetAt(i), wanted);
+    }
+    EXPECT_EQ(std::count(wanted.begin(), wanted.end(), nullptr), 0)
+        << when << ": an object is not shown";
+    IGLViewVertexBufferCtrl* buffers = View()->GetDevice()->GetVertexBufferCtrl();
+    std::vector<IGLViewVertexBuffer*> shown(buffers->Begin(), buffers->End());
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(shown.begin(), shown.end());
+    EXPECT_EQ(shown, wanted) << when;
 }
 
 void ViewTest::Pump() {

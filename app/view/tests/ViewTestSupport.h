@@ -22,6 +22,7 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CMainFrame;
@@ -67,6 +68,9 @@ protected:
     LRESULT Send(UINT message, WPARAM wParam);
     // Runs the command through the frame's command route.
     void Command(UINT id);
+    // Every buffer of the view shows one of the document's objects, and
+    // every object (with its sub-scans) shows in one buffer of its own.
+    void ExpectShowsExactlyTheDocument(const std::string& when) const;
     // Lets posted messages and paints run.
     static void Pump();
     // What a user at an open message box does to stop the scan: Stop in the
