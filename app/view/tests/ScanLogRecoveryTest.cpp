@@ -271,6 +271,18 @@ protected:
         ASSERT_TRUE(WaitForScanEnd());
     }
 
+    // Scans as Scan does; a scan that tells after how many lines to stop is
+    // stopped there by the program.
+    void ScanStoppedAsGiven(const RealScan& scan) {
+        if (scan.stopAfterLines > 0) {
+            const int lines = scan.stopAfterLines;
+            m_newDocument = [lines] {
+                return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
+            };
+        }
+        ASSERT_NO_FATAL_FAILURE(Scan(scan));
+    }
+
     // Opens the bytes as a log of the temporary folder, as File > Open does.
     void Open(CSkavoDoc& doc, const std::string& bytes) {
         const std::string path = m_folder.Path("opened.vkl");
@@ -310,13 +322,7 @@ class RealScanLogs : public ScanLogRecovery, public testing::WithParamInterface<
 
 TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
     const RealScan& scan = GetParam();
-    if (scan.stopAfterLines > 0) {
-        const int lines = scan.stopAfterLines;
-        m_newDocument = [lines] {
-            return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
-        };
-    }
-    ASSERT_NO_FATAL_FAILURE(Scan(scan));
+    ASSERT_NO_FATAL_FAILURE(ScanStoppedAsGiven(scan));
     ASSERT_EQ(Doc()->GetObjectCount(), 1);
     const C3DObject& scanned = *Doc()->m_pObjects->GetAt(0);
     EXPECT_EQ(dynamic_cast<const C3DLineObject*>(&scanned) != nullptr, scan.scanKind == 1);
@@ -396,13 +402,7 @@ std::vector<const CVertex*> ValidPointsOfFirstRow(const C3DObject& object) {
 
 TEST_P(OneLineScanLogs, KeepTheirPointsValidShownSavedAndExported) {
     const RealScan& scan = GetParam();
-    if (scan.stopAfterLines > 0) {
-        const int lines = scan.stopAfterLines;
-        m_newDocument = [lines] {
-            return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
-        };
-    }
-    ASSERT_NO_FATAL_FAILURE(Scan(scan));
+    ASSERT_NO_FATAL_FAILURE(ScanStoppedAsGiven(scan));
     const std::string log = ReadFile(static_cast<const char*>(Doc()->m_strScanLogPath));
     const std::vector<LoggedRow> logged = LoggedRows(log);
     ASSERT_FALSE(logged.empty());
