@@ -88,11 +88,12 @@ INT_PTR AreaPointsPerLine(const C3DObject& object, bool alongX) {
     const int64_t resolution = object.m_header.Resolution[axis];
     if (object.m_header.nCoordSys[axis] != COORDSYS_CIRCUMFERENTIAL || resolution <= 0)
         return static_cast<INT_PTR>(std::llabs(end - start) / pitch + 1);
-    // A whole turn ends where it starts: its last position is the first
-    // again, which the line holds once.
-    if ((end - start) % resolution == 0)
-        return static_cast<INT_PTR>(resolution / pitch);
     int64_t span = end - start;
+    // A whole turn ends one turn from its start, at the same position again,
+    // which the line holds once. An end at the start itself is that one
+    // angle, as the scanners and their area dialogs take it.
+    if (std::llabs(span) == resolution)
+        return static_cast<INT_PTR>(resolution / pitch);
     if (span < 0)
         span += resolution; // past the end of the turn
     if (span < 0)

@@ -48,9 +48,10 @@ bool IsWholeScanLineAtCut(const C3DObject& object, const CVertex* points, INT_PT
 // deliver at least (a family-QRN line adds one on the far edge of a span
 // that is no whole number of pitches). On a circumferential axis (a turn of
 // Resolution steps) an area that ends before its start runs on past the end
-// of the turn; one that ends where it starts (the whole turn: end = start,
-// modulo the turn) holds each position once: the turn over the pitch. 0 when
-// the area tells none (no area, or a pitch that is not positive).
+// of the turn; one that ends one turn from its start (the whole turn, 0 to
+// the turn's steps, say) holds each position once: the turn over the pitch;
+// one that ends where it starts is one angle, one point. 0 when the area
+// tells none (no area, or a pitch that is not positive).
 INT_PTR AreaPointsPerLine(const C3DObject& object, bool alongX);
 
 // Of the rows read into a sub-scan's block (in order; empty rows count as

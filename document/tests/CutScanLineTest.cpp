@@ -47,17 +47,21 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
     SetArea(*noPitch, 0, 0, 40, 30, 0);
     // The family-QRN rotary scan's default: the whole turn of 3600 steps at a
     // pitch of 5, which ends where it starts and holds 720 points; the same
-    // turn written from 900 to 900, and half of it, which holds both ends.
-    const auto turn = [](int x1, int x2) {
+    // turn from 900 to 4500, and half of it, which holds both ends. An area
+    // from 900 to 900 is one angle: one point, of one height when its
+    // heights start and end alike.
+    const auto turn = [](int x1, int x2, int y2 = 8000) {
         auto surface = NewSurface<CTestRotary>();
         surface->m_header.nCoordSys[0] = 1;
         surface->m_header.Resolution[0] = 3600;
-        SetArea(*surface, x1, 0, x2, 8000, 5);
+        SetArea(*surface, x1, 0, x2, y2, 5);
         return surface;
     };
     const auto wholeTurn = turn(0, 3600);
-    const auto turnFrom900 = turn(900, 900);
+    const auto turnFrom900 = turn(900, 4500);
     const auto halfTurn = turn(0, 1800);
+    const auto oneAngle = turn(900, 900, 0);
+    const auto oneAngleOfHeights = turn(900, 900);
     C3DLineObject line;
     line.Reset();
     C3DPointObject point;
@@ -84,7 +88,12 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
         {"rotary, one point short", *rotary, true, 6, 0, false},
         {"the whole turn", *wholeTurn, true, 720, 0, true},
         {"the whole turn, one point short", *wholeTurn, true, 719, 0, false},
-        {"the whole turn from 900 to 900", *turnFrom900, true, 720, 0, true},
+        {"the whole turn from 900 to 4500", *turnFrom900, true, 720, 0, true},
+        {"the whole turn from 900, one point short", *turnFrom900, true, 719, 0, false},
+        {"one angle holds one point", *oneAngle, true, 1, 0, true},
+        {"one angle, a line across its heights", *oneAngleOfHeights, false, 1601, 0, true},
+        {"one angle, across its heights one point short", *oneAngleOfHeights, false, 1600, 0,
+         false},
         {"half the turn holds both ends", *halfTurn, true, 361, 0, true},
         {"half the turn, one point short", *halfTurn, true, 360, 0, false},
         {"an area without pitch tells no line", *noPitch, true, 5, 0, false},

@@ -108,6 +108,8 @@ TEST_F(OneLineDocument, ALogCutAfterItsFirstLineKeepsItThroughEverySave) {
     const C3DObject& line = *doc.m_pObjects->GetAt(0);
     ASSERT_EQ(line.m_grid.GetSize(), 1);
     EXPECT_EQ(AsSurface(&line)->m_facets.GetSize(), 0);
+    // No facet, yet every point as measured.
+    EXPECT_EQ(Rows(doc), std::vector<std::vector<std::string>>{ScanRows(*scanned)});
     ASSERT_NO_FATAL_FAILURE(ExpectSavedAndReopenedAlike(doc));
 
     // The scan-data export wants a facet: it says so and writes nothing.

@@ -1,5 +1,6 @@
 // How plane and rotary scans show themselves: as lines (each grid row's runs
-// of valid points) or as one polygon buffer of their facets; while scanning,
+// of valid points) or as one polygon buffer of their facets (a grid without
+// any facet, as one buffer of its valid points); while scanning,
 // only the newest row is added, as lines, or the newest vertices and facets
 // are appended to the polygon buffer.
 #include "model/display/DisplayHandOver.h"
@@ -48,11 +49,14 @@ BOOL C3DRectObject::BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeep
     }
     CVertexPtrArray list;
     CollectVertices(&list, TRUE, FALSE);
-    if (list.GetSize() == 0 || m_facets.GetSize() == 0) {
+    if (list.GetSize() == 0) {
         return TRUE;
     }
-    IGLViewVertexBuffer* pBuffer =
-        pCtrl->CreateBuffer(DISPLAY_POLYGONS, static_cast<int>(list.GetSize()), kept);
+    // A grid that made no facet (a single line, say) shows its measured
+    // points as points.
+    const bool asPoints = m_facets.GetSize() == 0;
+    IGLViewVertexBuffer* pBuffer = pCtrl->CreateBuffer(asPoints ? DISPLAY_POINTS : DISPLAY_POLYGONS,
+                                                       static_cast<int>(list.GetSize()), kept);
     if (pBuffer == nullptr) {
         return FALSE;
     }
@@ -71,8 +75,9 @@ BOOL C3DRectObject::BuildFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeep
         facet.m_nNumber = index++;
     }
     InsertObjectBuffer(pCtrl, pBuffer, *this, m_bActive, TRUE);
-    m_shown =
-        ShownFacets{m_grid.GetSize(), m_facets.GetSize(), static_cast<int>(list.GetSize()), index};
+    m_shown = ShownFacets{
+        m_grid.GetSize(), m_facets.GetSize(), static_cast<int>(list.GetSize()), index, false,
+        asPoints};
     return TRUE;
 }
 
@@ -82,8 +87,9 @@ bool C3DRectObject::HasBorderVertices() const {
 }
 
 BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
-    if (m_pBuffer == nullptr || m_bRebuild != 0 || !m_subScans.empty() || HasBorderVertices() ||
-        m_shown.rows > m_grid.GetSize() || m_shown.facets > m_facets.GetSize() ||
+    if (m_pBuffer == nullptr || m_shown.points || m_bRebuild != 0 || !m_subScans.empty() ||
+        HasBorderVertices() || m_shown.rows > m_grid.GetSize() ||
+        m_shown.facets > m_facets.GetSize() ||
         std::find(pCtrl->Begin(), pCtrl->End(), m_pBuffer) == pCtrl->End()) {
         return FALSE;
     }

@@ -4,15 +4,18 @@
 
 namespace {
 
-// Runs one row selection on the grid and the border rows (only vertices that
-// belong to a facet), then on every sub-scan through the same virtual call.
+// Runs one row selection on the grid and the border rows, then on every
+// sub-scan through the same virtual call. The rows are told to take only
+// vertices that belong to a facet, unless the surface has no facet at all:
+// its valid points are then shown as points, and taken as such.
 template <typename RowSelect, typename ChildSelect>
 void SelectOnSurface(C3DRectObject& surface, RowSelect selectRow, ChildSelect selectChild) {
+    const BOOL bOnlyWithFacets = surface.m_facets.GetSize() > 0 ? TRUE : FALSE;
     for (INT_PTR r = 0; r < surface.m_grid.GetSize(); ++r) {
-        selectRow(*surface.m_grid[r]);
+        selectRow(*surface.m_grid[r], bOnlyWithFacets);
     }
     for (CVertexArray& row : surface.m_borderRows) {
-        selectRow(row);
+        selectRow(row, bOnlyWithFacets);
     }
     for (C3DRectObject* child : surface.m_subScans) {
         selectChild(*child);
@@ -40,25 +43,33 @@ void C3DPolyMeshObject::ClearSelection() {
 
 void C3DRectObject::SelectInScreenRect(const CLRect& rect, BOOL bReplace, int screen) {
     SelectOnSurface(
-        *this, [&](CVertexArray& row) { row.SelectInScreenRect(rect, bReplace, TRUE, screen); },
+        *this,
+        [&](CVertexArray& row, BOOL bWithFacets) {
+            row.SelectInScreenRect(rect, bReplace, bWithFacets, screen);
+        },
         [&](C3DRectObject& child) { child.SelectInScreenRect(rect, bReplace, screen); });
 }
 
 void C3DRectObject::SelectInRegion(const IPixelRegion& region, BOOL bReplace, int screen) {
     SelectOnSurface(
-        *this, [&](CVertexArray& row) { row.SelectInRegion(region, bReplace, TRUE, screen); },
+        *this,
+        [&](CVertexArray& row, BOOL bWithFacets) {
+            row.SelectInRegion(region, bReplace, bWithFacets, screen);
+        },
         [&](C3DRectObject& child) { child.SelectInRegion(region, bReplace, screen); });
 }
 
 void C3DRectObject::SelectInPolygon(const POINT* pPoints, int nPoints, BOOL bReplace, int screen) {
     SelectOnSurface(
         *this,
-        [&](CVertexArray& row) { row.SelectInPolygon(pPoints, nPoints, bReplace, TRUE, screen); },
+        [&](CVertexArray& row, BOOL bWithFacets) {
+            row.SelectInPolygon(pPoints, nPoints, bReplace, bWithFacets, screen);
+        },
         [&](C3DRectObject& child) { child.SelectInPolygon(pPoints, nPoints, bReplace, screen); });
 }
 
 void C3DRectObject::ClearSelection() {
     SelectOnSurface(
-        *this, [](CVertexArray& row) { row.ClearSelection(); },
+        *this, [](CVertexArray& row, BOOL) { row.ClearSelection(); },
         [](C3DRectObject& child) { child.ClearSelection(); });
 }

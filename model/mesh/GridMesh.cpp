@@ -107,7 +107,12 @@ int C3DRectObject::CreatePolyMesh(BOOL bTriangles, CProgress* pProgress, int* pP
         all[i]->m_nNumber = static_cast<int32_t>(i);
     }
     LinkAllFacets();
-    DropUnusedVertices();
+    // A grid that made no facet at all (a single line, say) keeps its
+    // measured points: they are shown and saved as points. Otherwise the
+    // points no facet uses are left out of the surface.
+    if (m_facets.GetSize() > 0) {
+        DropUnusedVertices();
+    }
 
     for (C3DRectObject* child : m_subScans) {
         child->CreatePolyMesh(bTriangles, pProgress, pPos);

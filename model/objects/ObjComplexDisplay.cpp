@@ -45,11 +45,9 @@ BOOL C3DObjComplex::ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeep
         return FALSE;
     }
     if (pSurface->m_pBuffer == nullptr) {
-        // No facets when last shown: the rebuild would show the object
-        // (last, after the others) as soon as it has some.
-        if (pSurface->m_facets.GetSize() == 0) {
-            return TRUE;
-        }
+        // Nothing to show when last shown: the object is built as the
+        // rebuild would show it (last, after the others), its points as
+        // points until it has facets.
         pSurface->m_bRebuild = 1;
         return pSurface->BuildDisplay(pCtrl, FALSE, bKeepBottomFacets);
     }

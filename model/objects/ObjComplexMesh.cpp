@@ -61,9 +61,12 @@ int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam) {
 
 int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam,
                                             const CString& libraryFolder) {
+    // The surfaces with facets: one without any (a single line, say) keeps
+    // its points as points, and the meshing does not take them.
     std::vector<const C3DRectObject*> surfaces;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
-        if (const auto* surface = dynamic_cast<const C3DRectObject*>(GetAt(i))) {
+        const auto* surface = dynamic_cast<const C3DRectObject*>(GetAt(i));
+        if (surface != nullptr && surface->m_facets.GetSize() > 0) {
             surfaces.push_back(surface);
         }
     }

@@ -125,8 +125,10 @@ public:
 
     // --- Grid meshing ---
     // Rebuilds the facets of this object and of its sub-scans from the grid;
-    // with a progress, its position *pPos advances by one per strip. The
-    // progress stays the caller's, also when an exception passes. Returns 1.
+    // grid points that no facet uses lose their valid flag, unless the grid
+    // made no facet at all (its points are then kept as points). With a progress, its position
+    // *pPos advances by one per strip. The progress stays the caller's, also when an exception
+    // passes. Returns 1.
     int CreatePolyMesh(BOOL bTriangles, CProgress* pProgress, int* pPos);
     // Appends the strip between the last two rows at *pCounter (during a scan);
     // facet numbers are not linked to the vertices here.
@@ -214,6 +216,7 @@ private:
         int vertices = 0;
         int polygons = 0;
         bool reserved = false; // the buffer has room for the rest of the scan
+        bool points = false;   // a buffer of points: the grid had no facet
     };
 
     // The facet form of BuildDisplay; FALSE when no buffer can be made.

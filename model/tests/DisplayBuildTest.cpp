@@ -59,6 +59,37 @@ TEST(DisplayBuildTest, RowsAsLinesShowRunsOfAtLeastTwoValidPoints) {
     EXPECT_EQ(ctrl2.GetCount(), 0);
 }
 
+TEST(DisplayBuildTest, ASurfaceWithoutFacetsShowsItsValidPointsAsPoints) {
+    auto surface =
+        SurfaceWithRow({Pt(0, 0, 5), Pt(10, 0, 6), Pt(20, 0, 7, 0), Pt(30, 0, 8), Pt(40, 0, 9)});
+    surface->CreatePolyMesh(FALSE, nullptr, nullptr);
+    ASSERT_EQ(surface->m_facets.GetSize(), 0);
+    CRecordingVertexBufferCtrl ctrl;
+    ASSERT_TRUE(surface->BuildDisplay(&ctrl, FALSE, FALSE));
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    CRecordingVertexBuffer* buffer = ctrl.At(0);
+    EXPECT_EQ(surface->m_pBuffer, buffer);
+    EXPECT_EQ(buffer->type, 0);
+    EXPECT_TRUE(buffer->indices.empty());
+    CVertexArray& row = *surface->m_grid.GetAt(0);
+    const std::vector<void*> shown{&row.ElementAt(0), &row.ElementAt(1), &row.ElementAt(3),
+                                   &row.ElementAt(4)};
+    EXPECT_EQ(buffer->vertexUsers, shown);
+    EXPECT_EQ(row.GetAt(3).m_pViewVertex, buffer->vertices[2].get());
+    EXPECT_EQ(row.GetAt(2).m_pViewVertex, nullptr);
+    EXPECT_EQ(buffer->visibleCalls.size(), 1u);
+
+    // The next line of a running scan brings facets: the buffer of points is
+    // not extended with them, the display is built again.
+    AddRow(*surface, {Pt(0, 10, 5), Pt(10, 10, 6), Pt(20, 10, 7), Pt(30, 10, 8), Pt(40, 10, 9)});
+    surface->UpdateWorldCoords(NO_ROTATION);
+    int counter = 0;
+    surface->UpdateLastRows(FALSE, surface->m_facets, &counter);
+    ASSERT_GT(surface->m_facets.GetSize(), 0);
+    EXPECT_FALSE(surface->ExtendFacetDisplay(&ctrl, FALSE));
+    EXPECT_EQ(buffer->indices.size(), 0u);
+}
+
 TEST(DisplayBuildTest, FacetsBecomeOnePolygonBufferLinkedBothWays) {
     auto surface = GridSurface<C3DRectObject>(0, 0, 3, 3, 10);
     int pos = 0;

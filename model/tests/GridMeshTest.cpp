@@ -92,6 +92,42 @@ TEST(GridMesh, VerticesWithoutFacetsLoseTheirValidFlag) {
     EXPECT_EQ(empty->m_facets.GetSize(), 0);
 }
 
+// The valid flags of the grid's points, row by row.
+std::vector<bool> ValidFlags(const C3DRectObject& surface) {
+    std::vector<bool> flags;
+    for (INT_PTR r = 0; r < surface.m_grid.GetSize(); ++r) {
+        for (INT_PTR i = 0; i < surface.m_grid[r]->GetSize(); ++i)
+            flags.push_back(surface.m_grid[r]->GetAt(i).IsValid() != FALSE);
+    }
+    return flags;
+}
+
+TEST(GridMesh, AGridWithoutAnyFacetKeepsItsMeasuredPoints) {
+    // One line; two lines of which the second was not measured; two lines
+    // whose strip lies flat on the area's z1. None makes a facet: the points
+    // measured stay valid, the others stay invalid.
+    auto oneLine = NewSurface();
+    SetArea(*oneLine, 0, 0, 30, 10, 10);
+    AddRow(*oneLine, {Pt(0, 0, 5), Pt(10, 0, 6), Pt(20, 0, 7, 0), Pt(30, 0, 8)});
+    auto secondUnmeasured = NewSurface();
+    SetArea(*secondUnmeasured, 0, 0, 30, 10, 10);
+    AddRow(*secondUnmeasured, {Pt(0, 0, 5), Pt(10, 0, 6), Pt(20, 0, 7), Pt(30, 0, 8, 0)});
+    AddRow(*secondUnmeasured,
+           {Pt(0, 10, 5, 0), Pt(10, 10, 5, 0), Pt(20, 10, 5, 0), Pt(30, 10, 5, 0)});
+    auto flat = NewSurface();
+    SetArea(*flat, 0, 0, 30, 10, 10);
+    flat->GetAreaParam()->z1 = 5;
+    AddRow(*flat, {Pt(0, 0, 5), Pt(10, 0, 5), Pt(20, 0, 5), Pt(30, 0, 5)});
+    AddRow(*flat, {Pt(0, 10, 5), Pt(10, 10, 5), Pt(20, 10, 5), Pt(30, 10, 5)});
+    for (auto* surface : {oneLine.get(), secondUnmeasured.get(), flat.get()}) {
+        const std::vector<bool> measured = ValidFlags(*surface);
+        surface->UpdateWorldCoords(NO_ROTATION);
+        surface->CreatePolyMesh(FALSE, nullptr, nullptr);
+        EXPECT_EQ(surface->m_facets.GetSize(), 0);
+        EXPECT_EQ(ValidFlags(*surface), measured);
+    }
+}
+
 // A surface whose strips fail as if memory ran out.
 class FailingSurface : public CTestRect {
 public:

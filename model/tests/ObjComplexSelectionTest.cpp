@@ -212,6 +212,28 @@ TEST(ShapeSelection, SurfacesSelectOnlyFacetCornersButRawRectanglesAnyGridVertex
     EXPECT_EQ(shown.CountSelected(), 4);
 }
 
+TEST(ShapeSelection, ASurfaceWithoutFacetsSelectsItsShownPoints) {
+    // One line, meshed: no facet, its measured points kept and shown.
+    C3DObjComplex objects;
+    auto made = NewSurface();
+    SetArea(*made, 0, 0, 30, 0, 10);
+    AddRow(*made, {Pt(0, 0, 5), Pt(10, 0, 5), Pt(20, 0, 5, 0), Pt(30, 0, 5)});
+    made->CreatePolyMesh(FALSE, nullptr, nullptr);
+    ASSERT_EQ(made->m_facets.GetSize(), 0);
+    C3DRectObject& line = *made;
+    objects.Add(made.release());
+    CViews views;
+    views.ShowGrid(line);
+    objects.SelectInScreenRect(CLRect(5, 35, -1, 1), TRUE, 0);
+    const CVertexArray& row = *line.m_grid[0];
+    EXPECT_FALSE(Selected(row.GetAt(0)));
+    EXPECT_TRUE(Selected(row.GetAt(1)));
+    EXPECT_FALSE(Selected(row.GetAt(2))) << "not measured";
+    EXPECT_TRUE(Selected(row.GetAt(3)));
+    objects.ClearSelection();
+    EXPECT_FALSE(Selected(row.GetAt(1)));
+}
+
 TEST(ShapeSelection, EllipseInItsRectangleAndNothingForAFlatOne) {
     ShownPlane shown;
     shown.objects.SelectByRawRect(POINT{0, 0}, POINT{0, 0}, FALSE);

@@ -2,6 +2,8 @@
 // file, the binding of the library and the mesh read back.
 #include "model/files/PolyMeshHandOver.h"
 #include "model/files/PointExchangeWriter.h"
+#include "model/objects/ObjComplex.h"
+#include "model/objects/PolyMeshObject.h"
 #include "model/tests/ArchiveBytes.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "platform/core/ScriptedMessageBox.h"
@@ -176,6 +178,47 @@ TEST_F(PolyMeshHandOverTest, RealLibraryTurnsAPlaneScanIntoAMesh) {
             ASSERT_NE(f.m_pVertex[k], nullptr);
         }
     }
+}
+
+TEST_F(PolyMeshHandOverTest, ASurfaceWithoutFacetsGivesTheLibraryNoPoint) {
+    // The dome, meshed, alone and beside a line scanned as a surface well
+    // above it: one line makes no facet and keeps its points as points,
+    // which the mesh does not take.
+    const char* pszBin = std::getenv("SKAVO_BIN_DIR");
+    ASSERT_NE(pszBin, nullptr);
+    struct Meshed {
+        INT_PTR vertices = 0;
+        float top = 0.0f;
+    };
+    const auto meshOf = [&](bool withLine) {
+        C3DObjComplex objects;
+        auto dome = DomeSurface();
+        dome->CreatePolyMesh(FALSE, nullptr, nullptr);
+        objects.Add(dome.release());
+        if (withLine) {
+            auto line = NewSurface();
+            SetArea(*line, 0, 0, 2300, 0, 100);
+            FillGrid(*line, 0, 0, 24, 1, 100, [](int, int) { return 900; });
+            line->CreatePolyMesh(FALSE, nullptr, nullptr);
+            EXPECT_EQ(line->m_facets.GetSize(), 0);
+            EXPECT_TRUE(line->m_grid[0]->GetAt(0).IsValid());
+            objects.Add(line.release());
+        }
+        Meshed meshed;
+        EXPECT_EQ(objects.CreatePolyMeshFromPoints(&DEFAULT_PT2MESH_PARAM, CString(pszBin)), 1);
+        if (objects.m_pPolyMesh != nullptr) {
+            VECTORF lo, hi;
+            EXPECT_TRUE(objects.m_pPolyMesh->GetBounds(&lo, &hi, TRUE));
+            meshed = Meshed{objects.m_pPolyMesh->m_vertices.GetSize(), hi.z};
+        }
+        return meshed;
+    };
+    const Meshed dome = meshOf(false);
+    const Meshed beside = meshOf(true);
+    EXPECT_GT(dome.vertices, 0);
+    EXPECT_EQ(beside.vertices, dome.vertices);
+    EXPECT_EQ(beside.top, dome.top);
+    EXPECT_TRUE(m_box.Calls().empty());
 }
 
 TEST_F(PolyMeshHandOverTest, MissingLibraryOrEntryPointShowsTheReinstallMessage) {

@@ -17,11 +17,14 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/ScopedEnv.h"
+#include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -32,6 +35,9 @@
 namespace {
 
 enum class Family { VEK, QRN };
+
+// The type of a display buffer that shows points.
+constexpr int kPointsBuffer = 0;
 
 // One scan of a simulated machine: the driver's mode, its area (none: the
 // block the driver starts with) and the scan kind the program asks for (1
@@ -265,6 +271,18 @@ protected:
         ASSERT_TRUE(WaitForScanEnd());
     }
 
+    // Scans as Scan does; a scan that tells after how many lines to stop is
+    // stopped there by the program.
+    void ScanStoppedAsGiven(const RealScan& scan) {
+        if (scan.stopAfterLines > 0) {
+            const int lines = scan.stopAfterLines;
+            m_newDocument = [lines] {
+                return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
+            };
+        }
+        ASSERT_NO_FATAL_FAILURE(Scan(scan));
+    }
+
     // Opens the bytes as a log of the temporary folder, as File > Open does.
     void Open(CSkavoDoc& doc, const std::string& bytes) {
         const std::string path = m_folder.Path("opened.vkl");
@@ -304,13 +322,7 @@ class RealScanLogs : public ScanLogRecovery, public testing::WithParamInterface<
 
 TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
     const RealScan& scan = GetParam();
-    if (scan.stopAfterLines > 0) {
-        const int lines = scan.stopAfterLines;
-        m_newDocument = [lines] {
-            return new CEndsAfterLinesDoc(lines, CEndsAfterLinesDoc::End::Stop);
-        };
-    }
-    ASSERT_NO_FATAL_FAILURE(Scan(scan));
+    ASSERT_NO_FATAL_FAILURE(ScanStoppedAsGiven(scan));
     ASSERT_EQ(Doc()->GetObjectCount(), 1);
     const C3DObject& scanned = *Doc()->m_pObjects->GetAt(0);
     EXPECT_EQ(dynamic_cast<const C3DLineObject*>(&scanned) != nullptr, scan.scanKind == 1);
@@ -356,6 +368,98 @@ TEST_P(RealScanLogs, CutAnywhereOpenWithTheirCompleteLinesAndSaySo) {
 INSTANTIATE_TEST_SUITE_P(Scans, RealScanLogs,
                          testing::Values(kPlaneVek, kRotaryVek, kRotaryQrn, kPlaneQrn, kLineVek,
                                          kRotaryQrnDefault, kPlaneVekDefault, kRotaryVekDefault),
+                         [](const testing::TestParamInfo<RealScan>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A log cut right after its first line, as a program killed then leaves it,
+// of a plane and a rotary scan of each family. The one line makes no facet;
+// its measured points stay valid all the same: the view shows them as
+// points, and a project saved from it and a point-cloud export hold them.
+class OneLineScanLogs : public ScanLogRecovery, public testing::WithParamInterface<RealScan> {};
+
+// The first row of the log as ScanRows gives a row: each point "x,y,z",
+// then "E" when it was logged without a measurement.
+std::string FirstLoggedRow(const std::vector<LoggedRow>& logged) {
+    std::string row;
+    for (const LogLine& point : logged.front().points) {
+        const bool invalid = point.text.rfind("E ", 0) == 0;
+        row += invalid ? point.text.substr(2) + "E " : point.text + " ";
+    }
+    return row;
+}
+
+// The valid points of the object's first row.
+std::vector<const CVertex*> ValidPointsOfFirstRow(const C3DObject& object) {
+    std::vector<const CVertex*> valid;
+    const CVertexArray& row = *object.m_grid[0];
+    for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+        if (row.GetAt(i).IsValid())
+            valid.push_back(&row.GetAt(i));
+    }
+    return valid;
+}
+
+TEST_P(OneLineScanLogs, KeepTheirPointsValidShownSavedAndExported) {
+    const RealScan& scan = GetParam();
+    ASSERT_NO_FATAL_FAILURE(ScanStoppedAsGiven(scan));
+    const std::string log = ReadFile(static_cast<const char*>(Doc()->m_strScanLogPath));
+    const std::vector<LoggedRow> logged = LoggedRows(log);
+    ASSERT_FALSE(logged.empty());
+    ASSERT_EQ(logged[0].points.size(), static_cast<size_t>(scan.pointsPerLine));
+    const std::vector<std::string> line{FirstLoggedRow(logged)};
+
+    CSkavoDoc opened;
+    ASSERT_NO_FATAL_FAILURE(Open(opened, log.substr(0, logged[0].points.back().end)));
+    EXPECT_STREQ(m_boxes.LastText(), ENDED_EARLY);
+    ASSERT_EQ(opened.GetObjectCount(), 1);
+    const C3DObject& read = *opened.m_pObjects->GetAt(0);
+    ASSERT_TRUE(IsSurface(read));
+    EXPECT_EQ(ScanRows(read), line) << "as measured";
+    const std::vector<const CVertex*> valid = ValidPointsOfFirstRow(read);
+    ASSERT_FALSE(valid.empty());
+
+    {
+        // Shown: one buffer of points, holding every valid point.
+        CGLViewVertexBufferCtrl buffers;
+        ASSERT_TRUE(opened.DrawObjects(&buffers, FALSE, FALSE, TRUE));
+        ASSERT_EQ(buffers.GetCount(), 1);
+        IGLViewVertexBuffer* shown = *buffers.Begin();
+        EXPECT_EQ(shown->GetType(), kPointsBuffer);
+        EXPECT_EQ(shown->GetVertexArray()->GetCount(), static_cast<int>(valid.size()));
+        for (const CVertex* point : valid)
+            EXPECT_NE(point->m_pViewVertex, nullptr);
+        opened.m_pObjects->ForgetDisplay();
+        opened.m_pObjects->GetAt(0)->ClearVertexViews();
+    }
+
+    // Saved as a project and opened again: the same points, valid alike.
+    const std::string project = m_folder.Path("one line.vkj");
+    ASSERT_TRUE(opened.DoSave(project.c_str()));
+    m_boxes.Clear();
+    CSkavoDoc reopened;
+    ASSERT_TRUE(reopened.OpenDocumentFile(project.c_str()));
+    EXPECT_TRUE(m_boxes.Calls().empty());
+    ASSERT_EQ(reopened.GetObjectCount(), 1);
+    EXPECT_EQ(ScanRows(*reopened.m_pObjects->GetAt(0)), line);
+
+    // Exported as a point cloud: a line per valid point.
+    const std::string cloud = m_folder.Path("one line.txt");
+    const int comma = 0;
+    ASSERT_TRUE(opened.ExportPointCloud(cloud.c_str(), &comma, FALSE, nullptr, nullptr));
+    std::string expected;
+    for (const CVertex* point : valid) {
+        char text[128];
+        std::snprintf(text, sizeof text, "%.6f,%.6f,%.6f\r\n", point->m_vWorld.x, point->m_vWorld.y,
+                      point->m_vWorld.z);
+        expected += text;
+    }
+    EXPECT_EQ(ReadFile(cloud), expected);
+}
+
+// The QRN rotary scan over its whole default turn: 720 points in its line.
+INSTANTIATE_TEST_SUITE_P(Scans, OneLineScanLogs,
+                         testing::Values(kPlaneVek, kRotaryVek, kPlaneQrn, kRotaryQrnDefault),
                          [](const testing::TestParamInfo<RealScan>& info) {
                              return std::string(info.param.name);
                          });

@@ -202,8 +202,9 @@ TEST_F(ScanMessages, LiveDisplayShowsTheLinesOfTheRunningScan) {
         ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
         Lines(3);
         // The fast display adds each row; the plain one shows the object's
-        // mesh from its second row on.
-        EXPECT_EQ(View()->GetFitCount(), fast ? 3 : 2);
+        // first row as points and its mesh from its second row on: each
+        // line shows more.
+        EXPECT_EQ(View()->GetFitCount(), 3);
         int shown = 0;
         IGLViewVertexBufferCtrl* buffers = View()->GetDevice()->GetVertexBufferCtrl();
         for (auto it = buffers->Begin(); it != buffers->End(); ++it) {
