@@ -149,7 +149,7 @@ TEST_F(SkavoAppTest, AfterAnExportTheStatusPaneSaysReadyInTheLanguage) {
     ASSERT_NE(bar, nullptr);
     ASSERT_TRUE(m_app.GetMainFrame()->IsStatusBarVisible())
         << "the export's progress is in the bar";
-    bar->SetPaneText(0, "Exporter les données dans un fichier STL");
+    bar->SetPaneText(0, "Exporte les données dans un fichier STL");
     const std::string stl = m_folder.Path("plane-scan.stl");
     {
         CProgress progress;

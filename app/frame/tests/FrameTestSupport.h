@@ -6,6 +6,7 @@
 #include "app/frame/MainFrame.h"
 #include "app/shell/MainFrameIds.h"
 #include "model/Progress.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/View.h"
 #include "platform/ui/windows/WinApp.h"
@@ -70,6 +71,12 @@ protected:
         m_pFrame->ShowWindow(m_app.m_nCmdShow);
         QApplication::processEvents();
         return m_pFrame;
+    }
+    // The main frame opened anew with the texts of the language.
+    CMainFrame* OpenInLanguage(const char* language) {
+        Close();
+        SetResourceLanguage(language);
+        return Open();
     }
     // Closes the frame as the user does, saving its state.
     void Close() {

@@ -48,10 +48,8 @@ std::string Prompt(UINT id) {
 class StatusTexts : public FrameTest {
 protected:
     // The main frame, opened in the language, 800 pixels wide.
-    CProgStatusBar* OpenInLanguage(const char* language) {
-        Close();
-        SetResourceLanguage(language);
-        Open();
+    CProgStatusBar* OpenEightHundredWide(const char* language) {
+        OpenInLanguage(language);
         m_pFrame->MoveWindow(0, 0, kWindowWidth, 600);
         QApplication::processEvents();
         return m_pFrame->GetStatusBar();
@@ -79,7 +77,7 @@ protected:
 // owner-drawn kinds too) shows a hint in the status bar, in every language.
 TEST_F(StatusTexts, EveryCommandHasAHintInEveryLanguage) {
     for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {
-        OpenInLanguage(language);
+        OpenEightHundredWide(language);
         const std::set<UINT> ids = Commands();
         for (UINT id = ID_RESCAN_FIRST; id <= ID_RESCAN_LAST; ++id) {
             EXPECT_EQ(ids.count(id), 1u) << id;
@@ -94,7 +92,7 @@ TEST_F(StatusTexts, EveryCommandHasAHintInEveryLanguage) {
 
 TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
     for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {
-        CProgStatusBar* bar = OpenInLanguage(language);
+        CProgStatusBar* bar = OpenEightHundredWide(language);
         ASSERT_NE(bar, nullptr);
         CRect pane;
         bar->GetItemRect(0, &pane);
@@ -146,7 +144,7 @@ TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
 // too wide for the least size is cut with an ellipsis and is whole in the
 // bar's tooltip.
 TEST_F(StatusTexts, AWideTextShrinksAndOneTooWideIsCutWithItsWholeTextAsTooltip) {
-    CProgStatusBar* bar = OpenInLanguage("en");
+    CProgStatusBar* bar = OpenEightHundredWide("en");
     ASSERT_NE(bar, nullptr);
     CRect pane;
     bar->GetItemRect(0, &pane);

@@ -1,14 +1,15 @@
 // The 3D view's print commands on a sample plane scan in a frame: printed
 // to a PDF (rasterised by poppler) the scan is on its page inside the print
 // rectangle; the preview shows the same page with the program's toolbar
-// and gives the frame back; Page Setup in the preview reaches the view while
-// the preview still shows; a preview without a frame reports "Command
-// failed.".
+// and gives the frame back, its buttons with mnemonics of their own in every
+// language; Page Setup in the preview reaches the view while the preview
+// still shows; a preview without a frame reports "Command failed.".
 #include "app/print/MyPreviewView.h"
 #include "app/print/ViewPrintCommands.h"
 #include "document/SkavoDoc.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/resources/Mnemonics.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/printing/PrintInfo.h"
@@ -220,6 +221,32 @@ TEST_F(ViewPrintingTest, ThePreviewShowsTheProgramsToolbarAndGivesTheFrameBack) 
 
 // The view decides what becomes of the preview once its dialog has ended:
 // the preview itself closes nothing.
+// The buttons the preview shows (Print, Page Setup, Zoom In, Zoom Out, Close)
+// share no mnemonic in any language.
+TEST_F(ViewPrintingTest, ThePreviewsButtonsHaveMnemonicsOfTheirOwnInEveryLanguage) {
+    for (const char* language : kResourceLanguages) {
+        SetResourceLanguage(language);
+        ShowPrintPreview(*view);
+        auto* preview = dynamic_cast<CMyPreviewView*>(frame->GetActiveView());
+        ASSERT_NE(preview, nullptr) << language;
+        CDialog* bar = preview->GetToolBar();
+        ASSERT_NE(bar, nullptr);
+        std::vector<std::string> shown;
+        for (UINT id :
+             {ID_PREVIEW_PRINT, ID_PREVIEW_PAGE_SETUP, ID_PREVIEW_NEXT, ID_PREVIEW_PREV,
+              ID_PREVIEW_NUMPAGE, ID_PREVIEW_ZOOMIN, ID_PREVIEW_ZOOMOUT, ID_PREVIEW_CLOSE}) {
+            CWnd* button = bar->GetDlgItem(static_cast<int>(id));
+            if (button != nullptr && button->IsWindowVisible()) {
+                shown.emplace_back(button->GetWindowText());
+            }
+        }
+        EXPECT_EQ(shown.size(), 5u) << language;
+        EXPECT_EQ(FindSharedMnemonics(shown), std::vector<std::string>{}) << language;
+        preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
+    }
+    SetResourceLanguage("en");
+}
+
 TEST_F(ViewPrintingTest, PageSetupInThePreviewAsksTheViewWhileThePreviewShows) {
     ShowPrintPreview(*view);
     CView* preview = frame->GetActiveView();

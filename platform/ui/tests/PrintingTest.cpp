@@ -7,6 +7,7 @@
 
 #include "platform/core/Document.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/resources/Mnemonics.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/frames/DocTemplate.h"
 #include "platform/ui/frames/FrameWnd.h"
@@ -308,6 +309,28 @@ TEST_F(PrintingTest, ThePreviewShowsThePagesOfTheLoopOverTheView) {
     EXPECT_EQ(frame->GetActiveView(), printed);
     EXPECT_EQ(printed->GetPreviewView(), nullptr);
     frame->DestroyWindow();
+}
+
+// The preview's own toolbar (print, paging, one or two pages, zoom, close)
+// shares no mnemonic among its buttons in any language.
+TEST_F(PrintingTest, ThePreviewsButtonsHaveMnemonicsOfTheirOwnInEveryLanguage) {
+    for (const char* language : kResourceLanguages) {
+        SetResourceLanguage(language);
+        CPreviewView* preview = OpenPreview(3);
+        ASSERT_NE(preview, nullptr) << language;
+        ASSERT_NE(preview->GetToolBar(), nullptr);
+        std::vector<std::string> texts;
+        for (UINT id : {ID_PREVIEW_PRINT, ID_PREVIEW_NEXT, ID_PREVIEW_PREV, ID_PREVIEW_NUMPAGE,
+                        ID_PREVIEW_ZOOMIN, ID_PREVIEW_ZOOMOUT, ID_PREVIEW_CLOSE}) {
+            CWnd* button = preview->GetToolBar()->GetDlgItem(static_cast<int>(id));
+            ASSERT_NE(button, nullptr) << id;
+            texts.emplace_back(button->GetWindowText());
+        }
+        EXPECT_EQ(FindSharedMnemonics(texts), std::vector<std::string>{}) << language;
+        preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
+        previewFrame->DestroyWindow();
+    }
+    SetResourceLanguage("en");
 }
 
 TEST_F(PrintingTest, AZoomedPageScrollsBelowTheToolbarStrip) {

@@ -1,0 +1,156 @@
+// Rules of wording every module's texts keep in the languages they concern,
+// over the string tables, the texts of dialogs and menus and the pop-up
+// help: German, Italian and Spanish put no space before a colon; French
+// puts a non-breaking one before a semicolon (so no line starts with ";")
+// and writes "Édition" with its accent; Spanish dialogs confirm with
+// "Aceptar", as its message boxes do.
+#include "platform/core/resources/Language.h"
+#include "platform/core/resources/ModuleStrings.h"
+#include "platform/core/resources/ResourceText.h"
+#include "platform/core/resources/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+struct ModuleText {
+    std::string where; // module and string id or file
+    std::string language;
+    std::string text;
+    bool dialogButton = false;
+};
+
+void AddTableTexts(const std::string& module, std::vector<ModuleText>& texts) {
+    const CModuleStrings& strings = GetModuleStrings(module);
+    for (const char* language : kResourceLanguages) {
+        const CStringTable* table = strings.GetTable(language);
+        for (UINT id : table != nullptr ? table->GetIds() : std::vector<UINT>{}) {
+            texts.push_back({module + " string " + std::to_string(id), language, *table->Find(id)});
+        }
+    }
+}
+
+// The texts written on the lines of dialog and menu files; texts naming a
+// string of the table are the table's.
+void AddInlineTexts(const std::string& module, const char* folder, std::vector<ModuleText>& texts) {
+    for (const CResourceFile* file : ListModuleResources(module.c_str(), folder)) {
+        const std::string where = module + "/" + file->path;
+        std::string error;
+        const bool read = ForEachResourceLine(
+            std::string_view(reinterpret_cast<const char*>(file->begin), file->GetSize()),
+            [&](const std::vector<std::string>& tokens, std::string& reason) {
+                std::size_t first = 0;
+                while (first < tokens.size() && !IsTextToken(tokens[first])) {
+                    ++first;
+                }
+                LocalizedText text;
+                if (first == tokens.size() || !ParseLocalizedText(tokens, first, text, reason)) {
+                    return first == tokens.size();
+                }
+                const bool button =
+                    tokens.size() > 1 && tokens[0] == "control" && tokens[1] == "button";
+                for (const char* language : kResourceLanguages) {
+                    if (text.stringId == 0) {
+                        texts.push_back({where, language, text.Resolve(language), button});
+                    }
+                }
+                return true;
+            },
+            error);
+        EXPECT_TRUE(read) << where << ": " << error;
+    }
+}
+
+// The pop-up help topics of each language (help/<file>.<lang>.txt).
+void AddHelpTexts(const std::string& module, std::vector<ModuleText>& texts) {
+    for (const CResourceFile* file : ListModuleResources(module.c_str(), "help/")) {
+        const std::string path = file->path;
+        for (const char* language : kResourceLanguages) {
+            const std::string suffix = "." + std::string(language) + ".txt";
+            if (path.size() > suffix.size() &&
+                path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
+                texts.push_back(
+                    {module + "/" + path, language,
+                     std::string(reinterpret_cast<const char*>(file->begin), file->GetSize())});
+            }
+        }
+    }
+}
+
+std::vector<ModuleText> TextsOf(const std::string& module) {
+    std::vector<ModuleText> texts;
+    AddTableTexts(module, texts);
+    AddInlineTexts(module, "dialogs/", texts);
+    AddInlineTexts(module, "menus/", texts);
+    AddHelpTexts(module, texts);
+    return texts;
+}
+
+// The texts of the languages that hold the part, named "<where> <language>: <text>".
+std::vector<std::string> Offenders(const std::vector<ModuleText>& texts,
+                                   std::initializer_list<std::string_view> languages,
+                                   bool (*offends)(const ModuleText&)) {
+    std::vector<std::string> found;
+    for (const ModuleText& text : texts) {
+        for (std::string_view language : languages) {
+            if (text.language == language && offends(text)) {
+                found.push_back(text.where + " " + text.language + ": " + text.text);
+            }
+        }
+    }
+    return found;
+}
+
+constexpr std::string_view kNoBreakSpace = "\xC2\xA0";
+
+bool SpaceBeforeColon(const ModuleText& text) {
+    return text.text.find(" :") != std::string::npos ||
+           text.text.find(std::string(kNoBreakSpace) + ":") != std::string::npos;
+}
+
+bool BreakableSpaceBeforeSemicolon(const ModuleText& text) {
+    return text.text.find(" ;") != std::string::npos;
+}
+
+bool EditionWithoutAccent(const ModuleText& text) {
+    return text.text.find("Edition") != std::string::npos ||
+           text.text.find("edition") != std::string::npos;
+}
+
+bool ButtonSaysOk(const ModuleText& text) {
+    return text.dialogButton && text.text == "OK";
+}
+
+class ResourceWordingTest : public ::testing::TestWithParam<const char*> {
+protected:
+    void SetUp() override {
+        texts = TextsOf(GetParam());
+        ASSERT_FALSE(texts.empty());
+    }
+    std::vector<ModuleText> texts;
+};
+
+TEST_P(ResourceWordingTest, GermanItalianAndSpanishPutNoSpaceBeforeAColon) {
+    EXPECT_EQ(Offenders(texts, {"de", "it", "es"}, SpaceBeforeColon), std::vector<std::string>{});
+}
+
+TEST_P(ResourceWordingTest, FrenchKeepsASemicolonOnTheLineOfItsWord) {
+    EXPECT_EQ(Offenders(texts, {"fr"}, BreakableSpaceBeforeSemicolon), std::vector<std::string>{});
+}
+
+TEST_P(ResourceWordingTest, FrenchWritesEditionWithItsAccent) {
+    EXPECT_EQ(Offenders(texts, {"fr"}, EditionWithoutAccent), std::vector<std::string>{});
+}
+
+TEST_P(ResourceWordingTest, SpanishDialogsConfirmWithAceptar) {
+    EXPECT_EQ(Offenders(texts, {"es"}, ButtonSaysOk), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Deliverables, ResourceWordingTest,
+                         ::testing::Values("Framework", "Skavo", "VEKDrv", "QRNDrv", "Tessra"));
+
+} // namespace
