@@ -12,6 +12,7 @@
 #include "drivers/qrn/view/ViewScreen3DPlanar.h"
 #include "drivers/qrn/view/ViewScreen3DRotary.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -71,6 +72,55 @@ TEST_F(QRNRulerTest, TheHeightAndRadiusRulersKeepEveryLabelWholeAndClear) {
                     view->SetTopView(0);
                     ruler_check::ExpectRulerHoldsZoomedAndMoved(
                         *view, [&](CDC* dc) { view->DrawHeightRuler(dc); });
+                }
+            }
+        }
+    }
+}
+
+// Nothing the views draw crosses or covers a label in the views as fitted:
+// not the area's borders, not the turntable, not the guide circles.
+TEST_F(QRNRulerTest, NothingTheViewsDrawCrossesALabel) {
+    struct Case {
+        const char* name;
+        bool planar;
+        tagSCAN_AREA area;
+    };
+    const Case cases[] = {
+        {"rotary, the whole cylinder", false, MakeBoxArea(0, 0, 3600, 8128, 0, 18, 40)},
+        {"rotary, half the height", false, MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)},
+        {"planar, the whole plane", true, MakeBoxArea(-2000, 0, 2000, 8128, 3000, 10, 10)},
+        {"planar, a small area", true, MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10)},
+    };
+    for (const Case& c : cases) {
+        for (const RulerFont& font : kRulerFonts) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                SCOPED_TRACE(std::string(c.name) + ", " + font.languages +
+                             (metric ? ", millimetres" : ", inches"));
+                std::unique_ptr<CViewScreen3DQRN> view;
+                if (c.planar) {
+                    view = MakeScreen<CViewScreen3DPlanar, CScanParamPlanar>(
+                        27007, PlanarRecord(), c.area, metric, font, "QRN-0");
+                } else {
+                    view = MakeScreen<CViewScreen3DRotary, CScanParamRotary>(
+                        27005, RotaryRecord(), c.area, metric, font, "QRN-0");
+                }
+                const CRect& rect = view->GetViewRect();
+                for (const BOOL top : {FALSE, TRUE}) {
+                    SCOPED_TRACE(top ? "top view" : "front view");
+                    view->SetTopView(top);
+                    preview::CPicture whole(rect.Width(), rect.Height());
+                    view->Draw(whole.DC());
+                    view->DrawAreas(whole.DC());
+                    preview::CPicture alone(rect.Width(), rect.Height());
+                    if (top) {
+                        view->DrawRadiusRuler(alone.DC());
+                    } else {
+                        view->DrawHeightRuler(alone.DC());
+                    }
+                    EXPECT_GE(view->GetRulerLayout().labels.size(), 3u);
+                    EXPECT_THAT(ruler_check::CrossedLabels(view->GetRulerLayout(), whole, alone),
+                                ::testing::IsEmpty());
                 }
             }
         }
