@@ -225,6 +225,27 @@ void CViewScreenRect::ForEachVisibleStep(int from, int to, int step, bool alongX
     }
 }
 
+void CViewScreenRect::AvoidMarks(CRulerLabels& labels) const {
+    // A mark's square with the pixel its frame may draw beyond it.
+    auto avoid = [&](const COpMark& mark) {
+        CRect square(mark.m_rcHit);
+        square.InflateRect(1, 1);
+        labels.Avoid(square);
+    };
+    const int selected = GetSelected();
+    const CAreaObjectRect* area = selected >= 0 ? RectArea(selected) : nullptr;
+    if (area != nullptr && area->IsSelected() && area->AreHandlesEnabled()) {
+        for (const COpMarkArray* marks : {&area->GetResizeMarks(), &area->GetIdentifyMarks()}) {
+            for (INT_PTR i = 0; i < marks->GetSize(); ++i) {
+                avoid(*(*marks)[i]);
+            }
+        }
+    }
+    if (m_pZMark != nullptr && IsZUpperOn()) {
+        avoid(*m_pZMark);
+    }
+}
+
 void CViewScreenRect::DrawRulers(CDC* dc) {
     const int height = m_rcView.Height();
     const int* clip = m_pModeInfo->HardClip;
@@ -235,6 +256,7 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     }
     CRulerLabels labels(m_RulerLayout, m_rcView.Width(), height);
     labels.Create(dc, &m_RulerFont, kRulerColour);
+    AvoidMarks(labels);
 
     // The first step that is longer on the screen than the shortest tick
     // step; labels count millimetres or inches from the hard clip's corner.

@@ -17,6 +17,7 @@
 #include <memory>
 
 class CAreaObjectRect;
+class CRulerLabels;
 
 class CViewScreenRect : public CViewScreenBase {
 public:
@@ -82,6 +83,9 @@ public:
     // label lies whole inside the view, clear of the rulers
     // (GetRulerLayout tells what was drawn).
     void DrawRulers(CDC* dc);
+    // The selected area's handles and the Z mark, as the rulers' labels
+    // are to keep clear of them.
+    void AvoidMarks(CRulerLabels& labels) const;
 
 private:
     BOOL IsZUpperOn() const;

@@ -1,9 +1,10 @@
 // The placing of ruler labels: a place puts the label's side nearest the
 // ruler at its anchor and is moved back into the view where it reaches out;
 // lines count as touched only where they cover a pixel; a label takes the
-// first place that keeps clear of the lines and of the labels placed, the
-// ends of a crowded ruler are kept, a tick outside the view has no label,
-// and the labels are recorded along the ruler and written with XOR.
+// first place that keeps clear of the lines, of the rectangles to avoid and
+// of the labels placed, the ends of a crowded ruler are kept, a tick outside
+// the view has no label, and the labels are recorded along the ruler and
+// written with XOR.
 #include "PreviewPicture.h"
 #include "RulerLayoutCheck.h"
 
@@ -126,6 +127,26 @@ TEST_F(RulerLabelsTest, ACrowdedRulerKeepsItsEndsAndLabelsNoTickOutside) {
     EXPECT_THAT(ruler_check::LayoutFaults(m_layout), IsEmpty());
     EXPECT_THAT(ruler_check::StrayInk(m_layout, picture), IsEmpty());
     EXPECT_EQ(m_layout.labels.back().rect.right, 120);
+}
+
+TEST_F(RulerLabelsTest, ALabelKeepsClearOfTheRectanglesToAvoid) {
+    preview::CPicture picture(200, 100);
+    CRulerLabels labels(m_layout, 200, 100);
+    ASSERT_TRUE(labels.Create(picture.DC(), &m_font, kGrey));
+    labels.Line(picture.DC(), POINT{100, 0}, POINT{100, 100});
+    // A handle right of the ruler at the first tick sends its label to the
+    // left; one on both sides of the second leaves it out; the third is free.
+    labels.Avoid(CRect(102, 15, 112, 25));
+    labels.Avoid(CRect(104, 45, 114, 55));
+    labels.Avoid(CRect(86, 45, 96, 55));
+    for (const int y : {20, 50, 80}) {
+        labels.Add(std::to_string(y), POINT{100, y},
+                   {{POINT{102, y}, 1.0, 0.0}, {POINT{98, y}, -1.0, 0.0}});
+    }
+    labels.DrawLabels(picture.DC());
+    ASSERT_EQ(ruler_check::Texts(m_layout), (std::vector<std::string>{"20", "80"}));
+    EXPECT_EQ(m_layout.labels[0].rect.right, 98);
+    EXPECT_EQ(m_layout.labels[1].rect.left, 102);
 }
 
 TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {

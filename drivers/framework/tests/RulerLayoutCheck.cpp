@@ -144,6 +144,52 @@ std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPic
     return stray;
 }
 
+std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview::CPicture& whole,
+                                       const preview::CPicture& rulersAlone) {
+    std::vector<std::string> crossed;
+    const std::vector<COLORREF> scene = whole.Pixels();
+    const std::vector<COLORREF> alone = rulersAlone.Pixels();
+    // The view's frame, a line along its edges, may border a label.
+    const CRect picture(1, 1, whole.Width() - 1, whole.Height() - 1);
+    for (const RulerLabel& label : layout.labels) {
+        CRect r;
+        r.IntersectRect(label.rect, picture);
+        std::vector<COLORREF> around;
+        bool inked = false;
+        bool shows = false;
+        for (int y = r.top; y < r.bottom; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(whole.Width()) +
+                                  static_cast<size_t>(x);
+                if (alone[at] == RGB(255, 255, 255)) {
+                    if (std::find(around.begin(), around.end(), scene[at]) == around.end()) {
+                        around.push_back(scene[at]);
+                    }
+                } else {
+                    inked = true;
+                }
+            }
+        }
+        for (int y = r.top; y < r.bottom && !shows && around.size() == 1; ++y) {
+            for (int x = r.left; x < r.right; ++x) {
+                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(whole.Width()) +
+                                  static_cast<size_t>(x);
+                shows |= alone[at] != RGB(255, 255, 255) && scene[at] != around.front();
+            }
+        }
+        if (around.size() > 1) {
+            std::string colours;
+            for (const COLORREF colour : around) {
+                colours += " " + std::to_string(colour);
+            }
+            crossed.push_back(Describe(label) + " is crossed: colours" + colours + " under it");
+        } else if (inked && !shows) {
+            crossed.push_back(Describe(label) + " is covered");
+        }
+    }
+    return crossed;
+}
+
 void CRulerDialogTest::SetUp() {
     ui::EnsureQtApplication();
 }

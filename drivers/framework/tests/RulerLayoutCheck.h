@@ -43,6 +43,15 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout);
 // of a recorded line nor inside a recorded label, as text (at most a few).
 std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPicture& picture);
 
+// The labels that something the view draws crosses or covers: a border, a
+// line or a handle. whole is the picture of the whole view, rulersAlone the
+// rulers of the same layout drawn alone on white; the pixels of a label's
+// rectangle that its text leaves alone show one colour in whole, and its
+// text shows there; the view's frame along its edges may border a label.
+// One line per label, naming it.
+std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview::CPicture& whole,
+                                       const preview::CPicture& rulersAlone);
+
 // A ruler font: the face and height a view's labels are drawn in, and the
 // languages whose desktops give it; no face keeps the view's own font.
 struct RulerFont {

@@ -78,6 +78,40 @@ void CViewScreen3DQRN::SetTopView(BOOL top) {
     Invalidate();
 }
 
+BOOL CViewScreen3DQRN::FitView() {
+    if (!CViewScreen3D::FitView()) {
+        return 0;
+    }
+    float min[3], max[3];
+    C3DTransform* camera = GetTransform();
+    if (m_bTopView || m_pModeInfo == nullptr || !m_RulerFont.m_bCreated ||
+        !GetViewBounds(min, max)) {
+        return 1;
+    }
+    // The scene's left and right edges on the screen (orthographic: x in
+    // the eye's window maps linearly to the viewport).
+    const tagGLVIEW_CAMERA& window = *camera->GetCamera();
+    auto pixelX = [&](float eyeX) {
+        const float ndc[3] = {(2 * eyeX - window.orthoLeft - window.orthoRight) /
+                                  (window.orthoRight - window.orthoLeft),
+                              0, 0};
+        POINT pixel;
+        camera->NDCToPixel(ndc, &pixel);
+        return static_cast<int>(pixel.x);
+    };
+    const int left = pixelX(min[0]);
+    const int right = pixelX(max[0]);
+    const int clear =
+        RulerX(m_rcView.Width(), WidestLabel(HeightMarks())) - kTickTo - SCENE_RULER_GAP;
+    if (right > clear && clear > left) {
+        // Smaller about its left edge, half-way up the view.
+        ZoomAbout(POINT{left, m_rcView.Height() / 2},
+                  static_cast<float>(clear - left) / static_cast<float>(right - left + 1));
+        TransformAreas(camera);
+    }
+    return 1;
+}
+
 void CViewScreen3DQRN::Rotate(C3DTransform* transform, const POINT* last, const POINT* now) {
     if (now->x == last->x) {
         return;
@@ -240,17 +274,35 @@ CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, int spaci
     return ticks;
 }
 
+int CViewScreen3DQRN::WidestLabel(const std::vector<RulerMark>& marks) {
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* oldFont = dc.SelectObject(&m_RulerFont);
+    int widest = 0;
+    for (const RulerMark& mark : marks) {
+        widest =
+            std::max(widest, static_cast<int>(dc.GetTextExtent(RulerValueText(mark.value)).cx));
+    }
+    dc.SelectObject(oldFont);
+    return widest;
+}
+
 void CViewScreen3DQRN::DrawHeightRuler(CDC* dc) {
+    const double resolution = std::max(m_pModeInfo->Resolution[1], 1);
+    const float from[3] = {0, 0, static_cast<float>(m_pModeInfo->HardClip[1] / resolution)};
+    const float to[3] = {0, 0, static_cast<float>(m_pModeInfo->HardClip[4] / resolution)};
+    DrawRuler(dc, *GetTransform(), from, to, HeightMarks());
+}
+
+std::vector<CViewScreen3DQRN::RulerMark> CViewScreen3DQRN::HeightMarks() const {
     const C3DTransform& camera = *GetTransform();
     const int resolution = std::max(m_pModeInfo->Resolution[1], 1);
     auto at = [&](int64_t steps, float out[3]) {
         out[0] = out[1] = 0;
         out[2] = static_cast<float>(static_cast<double>(steps) / resolution);
     };
-    float zero[3], from[3], to[3];
+    float zero[3];
     at(0, zero);
-    at(m_pModeInfo->HardClip[1], from);
-    at(m_pModeInfo->HardClip[4], to);
     const int zeroY = ProjectWith(camera, zero).y;
     const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
         const float p[3] = {0, 0, static_cast<float>(inches)};
@@ -263,7 +315,7 @@ void CViewScreen3DQRN::DrawHeightRuler(CDC* dc) {
         at(tick.steps, mark.model);
         marks.push_back(mark);
     }
-    DrawRuler(dc, camera, from, to, marks);
+    return marks;
 }
 
 void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc) {

@@ -45,6 +45,10 @@ public:
     // 0 the front view, 1 the top view; both turned by the turntable angle,
     // then fitted and redrawn.
     void SetTopView(BOOL top) override;
+    // Fits the view to the areas; in the front view the scene is then drawn
+    // smaller, so that it ends left of the height ruler's ticks and nothing
+    // it draws crosses the ruler's labels.
+    BOOL FitView() override;
     // +3 degrees about z for a move to the left, -3 to the right, nothing
     // for a vertical move, whatever the move's length.
     void Rotate(C3DTransform* transform, const POINT* last, const POINT* now) override;
@@ -108,4 +112,10 @@ private:
     };
     void DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3], const float to[3],
                    const std::vector<RulerMark>& marks);
+    // The height ruler's marks in the present view: its ticks and end mark.
+    std::vector<RulerMark> HeightMarks() const;
+    // The width of the widest label of the marks in the ruler font.
+    int WidestLabel(const std::vector<RulerMark>& marks);
+    // Pixels kept free between the scene and the height ruler's ticks.
+    static constexpr int SCENE_RULER_GAP = 2;
 };

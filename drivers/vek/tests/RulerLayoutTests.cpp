@@ -15,6 +15,7 @@
 #include "drivers/vek/ViewScreen3DRotaryH.h"
 #include "drivers/vek/ViewScreenRect.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -84,6 +85,38 @@ TEST_F(VEKRulerTest, TheTableViewsRulersKeepEveryLabelWholeAndClear) {
                 screen->OnLButtonDown(MK_LBUTTON, POINT{100, 100}, &changed);
                 screen->OnMouseMove(MK_LBUTTON, POINT{103, 97}, nullptr, &changed);
                 screen->OnLButtonUp(0, POINT{103, 97}, nullptr, &changed);
+            }
+        }
+    }
+}
+
+// Nothing the table view draws crosses or covers a label: not the table,
+// not the selected area's border nor its handles (a label a handle would
+// cover is left out), in the whole table's area and in a smaller one.
+TEST_F(VEKRulerTest, NothingTheTableViewDrawsCrossesALabel) {
+    for (const tagSCAN_AREA& area : {MakeBoxArea(0, 0, 12192, 8128, 600, 10, 10),
+                                     MakeBoxArea(1000, 1000, 4000, 3000, 600, 10, 10)}) {
+        for (const RulerFont& font : kRulerFonts) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                if (metric && font.height < -12) {
+                    // A large font's three-digit labels are wider than the
+                    // room the table leaves on its left.
+                    continue;
+                }
+                SCOPED_TRACE(std::to_string(area.x2) + " wide, " + font.languages +
+                             (metric ? ", millimetres" : ", inches"));
+                auto screen = MakeScreen<CViewScreenRect, CScanParamRect>(
+                    kRectDialog, TableMode(), area, metric, font, "VEK-0");
+                screen->Select(0);
+                const CRect& view = screen->GetViewRect();
+                preview::CPicture whole(view.Width(), view.Height());
+                screen->Draw(whole.DC());
+                screen->DrawAreas(whole.DC());
+                preview::CPicture alone(view.Width(), view.Height());
+                screen->DrawRulers(alone.DC());
+                EXPECT_GE(screen->GetRulerLayout().labels.size(), 4u);
+                EXPECT_THAT(ruler_check::CrossedLabels(screen->GetRulerLayout(), whole, alone),
+                            ::testing::IsEmpty());
             }
         }
     }

@@ -48,6 +48,14 @@ QSize ButtonContents(const QAbstractButton& button, QStyle::SubElement element) 
     return button.style()->subElementRect(element, &option, &button).size();
 }
 
+// The room, in pixels across, a style keeps between a push button's label
+// and its frame, on both sides together.
+int PushButtonPadding(const QAbstractButton& button) {
+    QStyleOptionButton option;
+    option.initFrom(&button);
+    return button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+}
+
 // The caption of a picture button is replaced by the picture its dialog sets;
 // an owner-drawn button draws what it likes.
 std::optional<TextRoom> ButtonText(const QAbstractButton& button, DWORD style) {
@@ -61,8 +69,14 @@ std::optional<TextRoom> ButtonText(const QAbstractButton& button, DWORD style) {
     } else if (qobject_cast<const QRadioButton*>(&button) != nullptr) {
         element = QStyle::SE_RadioButtonContents;
     }
-    return TextRoom{button.text(), MnemonicTextSize(button, button.text()),
-                    ButtonContents(button, element)};
+    QSize needed = MnemonicTextSize(button, button.text());
+    if (element == QStyle::SE_PushButtonContents) {
+        // A push button's label keeps the style's padding from its frame, as
+        // the button's own size hint does: a label that reaches the frame
+        // reads as cut off.
+        needed.rwidth() += PushButtonPadding(button);
+    }
+    return TextRoom{button.text(), needed, ButtonContents(button, element)};
 }
 
 // A static wraps its text at word breaks; a word longer than the line is cut.

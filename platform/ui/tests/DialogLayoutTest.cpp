@@ -55,6 +55,13 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
         {"push button too narrow",
          "control button 1 5 5 20 14 WS_CHILD|WS_VISIBLE \"Cancel everything\"\n",
          DialogLayoutProblem::TextDoesNotFit, 0, -1},
+        {"push button whose label reaches its frame",
+         "control button 1 5 5 30 14 WS_CHILD|WS_VISIBLE \"Schieben\"\n",
+         DialogLayoutProblem::TextDoesNotFit, 0, -1},
+        {"push-like radio button whose label reaches its frame",
+         "control button 1 5 5 30 14 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
+         "\"Schieben\"\n",
+         DialogLayoutProblem::TextDoesNotFit, 0, -1},
         {"check box text beside its box",
          "control button 1 5 5 40 10 WS_CHILD|WS_VISIBLE|BS_AUTOCHECKBOX \"Z upper limit\"\n",
          DialogLayoutProblem::TextDoesNotFit, 0, -1},

@@ -133,9 +133,18 @@ bool CRulerLabels::Touches(const RulerLine& line, const CRect& rect) {
     return t0 <= t1;
 }
 
+void CRulerLabels::Avoid(const CRect& rect) {
+    m_avoided.push_back(rect);
+}
+
 bool CRulerLabels::IsFree(const CRect& rect) const {
     for (const RulerLine& line : m_record.lines) {
         if (Touches(line, rect)) {
+            return false;
+        }
+    }
+    for (const CRect& avoided : m_avoided) {
+        if (Overlap(rect, avoided)) {
             return false;
         }
     }

@@ -2,14 +2,15 @@
 // rulers. Lines and ticks are drawn with the device context's pen and kept;
 // each label of a tick inside the view is offered one or more places beside
 // its tick and goes to the first one where it lies whole inside the view,
-// on no pixel of a ruler line or tick and apart from the labels placed
-// before it. A place that reaches out of the view is first moved back
-// inside. The labels at the two ends of a ruler (the labels of one side of
-// it, by their ticks' places along it) are placed before the others, so that
-// a crowded ruler loses a label in its middle rather than at an end. Labels
-// are written with XOR through a text layer (CXorTextLayer), so drawing the
-// same rulers twice leaves the picture as it was. What was drawn is recorded
-// in a RulerLayout.
+// on no pixel of a ruler line or tick nor of a rectangle to avoid (a
+// handle the view draws) and apart from the labels placed before it. A
+// place that reaches out of the view is first moved back inside. The labels
+// at the two ends of a ruler (the labels of one side of it, by their ticks'
+// places along it) are placed before the others, so that a crowded ruler
+// loses a label in its middle rather than at an end. Labels are written
+// with XOR through a text layer (CXorTextLayer), so drawing the same rulers
+// twice leaves the picture as it was. What was drawn is recorded in a
+// RulerLayout.
 #pragma once
 
 #include "drivers/framework/view/rulers/RulerLayout.h"
@@ -56,6 +57,9 @@ public:
     // Draws a line or tick with the device context's pen and mode and keeps
     // it for the labels to keep clear of. Every line comes before DrawLabels.
     void Line(CDC* dc, POINT from, POINT to);
+    // A rectangle the view draws over or beside the rulers (a handle, a
+    // mark) that the labels keep clear of, as of a line.
+    void Avoid(const CRect& rect);
     // The label of the tick at the pixel, with the places to try in order
     // (their first direction names the side of the ruler it belongs to); a
     // tick outside the view gets no label.
@@ -87,4 +91,5 @@ private:
     CXorTextLayer m_layer;
     BOOL m_bLayer = FALSE;
     std::vector<Pending> m_pending;
+    std::vector<CRect> m_avoided;
 };
