@@ -18,6 +18,7 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "viewengine/buffers/IVertexArray.h"
+#include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
