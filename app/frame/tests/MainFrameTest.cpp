@@ -107,55 +107,106 @@ TEST_F(MainFrameTest, AHoveredItemShowsItsPromptAndLeavingTheMenuTheIdleText) {
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
 
+// The item of the menu giving the command.
+QAction* CommandItem(QMenu* menu, UINT id) {
+    for (QAction* action : menu->actions()) {
+        if (!action->isSeparator() && action->menu<QMenu*>() == nullptr &&
+            action->data().toUInt() == id) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// The first entry of the menu that opens a sub-menu (File's Export).
+QAction* SubMenuEntry(QMenu* menu) {
+    for (QAction* action : menu->actions()) {
+        if (action->menu<QMenu*>() != nullptr) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+// The frame open with its File menu shown as a user's click shows it, the
+// menu's Export entry and the status bar its items prompt on.
+class FileMenuPromptTest : public FrameTest {
+protected:
+    void SetUp() override {
+        FrameTest::SetUp();
+        Open();
+        m_bar = m_pFrame->GetStatusBar();
+        auto* window = qobject_cast<QMainWindow*>(ui::WidgetOf(m_pFrame));
+        ASSERT_NE(window, nullptr);
+        m_file = window->menuBar()->actions().value(0)->menu<QMenu*>();
+        ASSERT_NE(m_file, nullptr);
+        m_file->popup(QPoint(0, 0));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_file));
+        m_exportEntry = SubMenuEntry(m_file);
+        ASSERT_NE(m_exportEntry, nullptr);
+    }
+    std::string Prompt() const { return std::string(m_bar->GetPaneText(0)); }
+
+    CProgStatusBar* m_bar = nullptr;
+    QMenu* m_file = nullptr;
+    QAction* m_exportEntry = nullptr;
+};
+
 // The pointer moving down the File menu as a user's does: an enabled item, a
 // greyed one (no document to save) and the greyed "Recent File" show their
 // own prompts, the Export entry that opens a sub-menu the idle text, never
 // the prompt of the item left before.
-TEST_F(MainFrameTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdleText) {
-    Open();
-    CProgStatusBar* bar = m_pFrame->GetStatusBar();
-    auto* window = qobject_cast<QMainWindow*>(ui::WidgetOf(m_pFrame));
-    ASSERT_NE(window, nullptr);
-    QMenu* file = window->menuBar()->actions().value(0)->menu<QMenu*>();
-    ASSERT_NE(file, nullptr);
-    file->popup(QPoint(0, 0));
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
-    auto item = [&](auto matches) -> QAction* {
-        for (QAction* action : file->actions()) {
-            if (matches(action)) {
-                return action;
-            }
-        }
-        return nullptr;
-    };
-    auto byId = [&](UINT id) {
-        return item([id](QAction* a) {
-            return !a->isSeparator() && a->menu<QMenu*>() == nullptr && a->data().toUInt() == id;
-        });
-    };
-    QAction* exportEntry = item([](QAction* a) { return a->menu<QMenu*>() != nullptr; });
+TEST_F(FileMenuPromptTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdleText) {
     const struct {
         QAction* action;
         bool enabled;
         const char* prompt;
     } steps[] = {
-        {byId(kProbeCommand), true, "Create a new document"},
-        {byId(ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
-        {exportEntry, true, "Ready"},
-        {byId(ID_FILE_MRU_FILE1), false, "Open this document"},
-        {byId(kProbeCommand), true, "Create a new document"},
-        {exportEntry, true, "Ready"},
+        {CommandItem(m_file, kProbeCommand), true, "Create a new document"},
+        {CommandItem(m_file, ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
+        {m_exportEntry, true, "Ready"},
+        {CommandItem(m_file, ID_FILE_MRU_FILE1), false, "Open this document"},
+        {CommandItem(m_file, kProbeCommand), true, "Create a new document"},
+        {m_exportEntry, true, "Ready"},
     };
     for (const auto& step : steps) {
         ASSERT_NE(step.action, nullptr);
         EXPECT_EQ(step.action->isEnabled(), step.enabled) << step.prompt;
-        QTest::mouseMove(file, file->actionGeometry(step.action).center());
+        QTest::mouseMove(m_file, m_file->actionGeometry(step.action).center());
         QApplication::processEvents();
-        EXPECT_EQ(std::string(bar->GetPaneText(0)), step.prompt);
+        EXPECT_EQ(Prompt(), step.prompt);
     }
-    file->hide();
+    m_file->hide();
     QApplication::processEvents();
-    EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
+    EXPECT_EQ(Prompt(), "Ready");
+}
+
+// The Export sub-menu open, the pointer goes on to another item of File; the
+// sub-menu closes a moment later, as menus do, while File stays open: the
+// status bar keeps that item's prompt, enabled or greyed, and shows the idle
+// text only when File closes too.
+TEST_F(FileMenuPromptTest, ASubMenuClosingUnderAnOpenMenuLeavesThePromptOfItsItem) {
+    QMenu* exportMenu = m_exportEntry->menu<QMenu*>();
+    const struct {
+        UINT id;
+        const char* prompt;
+    } cases[] = {{kProbeCommand, "Create a new document"},
+                 {ID_FILE_SAVE_AS, "Save the active document with a new name"}};
+    for (const auto& c : cases) {
+        QAction* item = CommandItem(m_file, c.id);
+        ASSERT_NE(item, nullptr);
+        m_file->setActiveAction(m_exportEntry); // opens the sub-menu at once
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(exportMenu)) << c.prompt;
+        QTest::mouseMove(m_file, m_file->actionGeometry(item).center());
+        QApplication::processEvents();
+        ASSERT_EQ(Prompt(), c.prompt);
+        exportMenu->hide();
+        QApplication::processEvents();
+        EXPECT_TRUE(m_file->isVisible());
+        EXPECT_EQ(Prompt(), c.prompt);
+    }
+    m_file->hide(); // read at once: the window under the pointer may show its own tip next
+    EXPECT_EQ(Prompt(), "Ready");
 }
 
 TEST_F(MainFrameTest, RecentFilesShowInTheFileMenuAndOpenFromThere) {

@@ -2,8 +2,9 @@
 // to a PDF (rasterised by poppler) the scan is on its page inside the print
 // rectangle; the preview shows the same page with the program's toolbar
 // and gives the frame back, its buttons with mnemonics of their own in every
-// language; Page Setup in the preview reaches the view while the preview
-// still shows; a preview without a frame reports "Command failed.".
+// language, apart from the menu bar's; Page Setup in the preview reaches the
+// view while the preview still shows; a preview without a frame reports
+// "Command failed.".
 #include "app/print/MyPreviewView.h"
 #include "app/print/ViewPrintCommands.h"
 #include "document/SkavoDoc.h"
@@ -12,6 +13,7 @@
 #include "platform/core/resources/Mnemonics.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/frames/FrameWnd.h"
+#include "platform/ui/frames/Menu.h"
 #include "platform/ui/printing/PrintInfo.h"
 #include "platform/ui/qt/ApplicationPrinter.h"
 #include "platform/ui/windows/Messages.h"
@@ -26,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -222,8 +225,15 @@ TEST_F(ViewPrintingTest, ThePreviewShowsTheProgramsToolbarAndGivesTheFrameBack) 
 // The view decides what becomes of the preview once its dialog has ended:
 // the preview itself closes nothing.
 // The buttons the preview shows (Print, Page Setup, Zoom In, Zoom Out, Close)
-// share no mnemonic in any language.
+// share no mnemonic in any language, with one another or with the titles of
+// the menu bar above them: Alt with a letter both have opens the menu and
+// never reaches the button. English and Japanese keep the program's own
+// Page Setup text, which shares S with Select.
 TEST_F(ViewPrintingTest, ThePreviewsButtonsHaveMnemonicsOfTheirOwnInEveryLanguage) {
+    const std::map<std::string, std::vector<std::string>> kept = {
+        {"en", {"s: Page &Setup... | &Select"}},
+        {"ja", {"s: ページ設定(&S)... | 選択(&S)"}},
+    };
     for (const char* language : kResourceLanguages) {
         SetResourceLanguage(language);
         ShowPrintPreview(*view);
@@ -241,7 +251,18 @@ TEST_F(ViewPrintingTest, ThePreviewsButtonsHaveMnemonicsOfTheirOwnInEveryLanguag
             }
         }
         EXPECT_EQ(shown.size(), 5u) << language;
-        EXPECT_EQ(FindSharedMnemonics(shown), std::vector<std::string>{}) << language;
+        CMenu menuBar;
+        ASSERT_TRUE(menuBar.LoadMenu(kMainFrameId)) << language;
+        ASSERT_GT(menuBar.GetMenuItemCount(), 0u) << language;
+        for (UINT pos = 0; pos < menuBar.GetMenuItemCount(); ++pos) {
+            CString title;
+            menuBar.GetMenuString(pos, title, MF_BYPOSITION);
+            shown.emplace_back(title);
+        }
+        const auto exception = kept.find(language);
+        EXPECT_EQ(FindSharedMnemonics(shown),
+                  exception != kept.end() ? exception->second : std::vector<std::string>{})
+            << language;
         preview->SendMessage(WM_COMMAND, ID_PREVIEW_CLOSE, 0);
     }
     SetResourceLanguage("en");

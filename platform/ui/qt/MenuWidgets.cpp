@@ -111,6 +111,15 @@ public:
         QObject::connect(menu, &QMenu::aboutToShow, this, [this] { m_last = nullptr; });
     }
 
+    // Tells the owner once more which item of the menu the user is on: a
+    // sub-menu of it has closed while it stays open, and the owner shows the
+    // menu's item again rather than the closed sub-menu's or none.
+    void ReportAgain() {
+        if (m_last != nullptr) {
+            Send(m_last);
+        }
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (watched == m_menu && event->type() == QEvent::MouseMove) {
@@ -125,6 +134,10 @@ private:
             return;
         }
         m_last = action;
+        Send(action);
+    }
+
+    void Send(QAction* action) {
         UINT flags = action->isEnabled() ? 0 : MF_GRAYED;
         UINT id = 0;
         if (action->isSeparator()) {
@@ -188,8 +201,21 @@ QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* paren
         ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), index);
         FillPopup(menu, hMenu, owner, post);
     });
-    QObject::connect(menu, &QMenu::aboutToHide, menu,
-                     [owner] { ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0); });
+    QObject::connect(menu, &QMenu::aboutToHide, menu, [menu, owner] {
+        // A sub-menu closing while the menu it opened from stays open (the
+        // pointer went on to another item of that menu) leaves the menu
+        // system open: only the last menu to close tells the owner so.
+        auto* opener = qobject_cast<QMenu*>(menu->parentWidget());
+        if (opener != nullptr && opener->isVisible()) {
+            for (QObject* child : opener->children()) {
+                if (auto* reporter = dynamic_cast<MenuSelectReporter*>(child)) {
+                    reporter->ReportAgain();
+                }
+            }
+            return;
+        }
+        ::SendMessage(owner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    });
     return menu;
 }
 
