@@ -6,48 +6,20 @@
 //
 // Reports the time per open, the facets made and the peak resident memory
 // the open adds.
-#include "bench/ProcessTempPath.h"
+#include "bench/FanDocument.h"
 #include "bench/ResidentMemory.h"
-#include "document/SkavoDoc.h"
-#include "document/testing/TestDocumentHost.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/ScriptedMessageBox.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-#include <fstream>
-#include <memory>
-#include <string>
-
 namespace {
-
-constexpr int PITCH = 10;
-
-// The old-format stream: the pitch along both axes and pairs of rows, each a
-// row given by its two end points n - 1 pitches apart and, the next pitch up,
-// a row of one point.
-std::string FanStream(int n, int pairs) {
-    const std::string pitch = std::to_string(PITCH);
-    std::string text =
-        "VERSION=1\r\nX\r\n" + pitch + "\r\nY\r\n" + pitch + "\r\nT\r\n0\r\n-\r\nL\r\n0\r\n";
-    const std::string far = std::to_string((n - 1) * PITCH);
-    for (int p = 0; p < pairs; ++p) {
-        const std::string y = std::to_string(2 * p * PITCH);
-        const std::string next = std::to_string((2 * p + 1) * PITCH);
-        text += "0," + y + ",5\r\n" + far + "," + y + ",6\r\n0," + next + ",7\r\n";
-    }
-    return text + "E\r\n";
-}
 
 void BM_OpenOldStreamFan(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int pairs = static_cast<int>(state.range(1));
-    const std::filesystem::path path = ProcessTempPath("fan.txt");
-    std::ofstream(path, std::ios::binary) << FanStream(n, pairs);
-    CTestDocumentHost host;
-    ScriptedMessageBox boxes; // the old format's notice is answered at once
+    const CFanStreamFile file(n, pairs);
+    tagBENCH_DOCUMENT_HOST host;
     long peakKb = 0;
     INT_PTR facets = 0;
     for (auto _ : state) {
@@ -57,7 +29,7 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
         state.ResumeTiming();
-        if (!doc->OnOpenDocument(path.c_str()))
+        if (!doc->OnOpenDocument(file.Path()))
             state.SkipWithError("the stream did not open");
         state.PauseTiming();
         peakKb = StatusKb("VmHWM:") - before;
@@ -68,7 +40,6 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
         doc.reset();
         state.ResumeTiming();
     }
-    std::filesystem::remove(path);
     state.counters["facets"] = static_cast<double>(facets);
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }

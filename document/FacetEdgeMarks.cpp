@@ -1,5 +1,6 @@
 #include "document/FacetEdgeMarks.h"
 
+#include "model/mesh/AscendingLists.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Ridge.h"
 #include "model/mesh/Vertex.h"
@@ -7,6 +8,8 @@
 #include <algorithm>
 #include <bit>
 #include <cassert>
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -74,6 +77,29 @@ inline unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigne
     return EdgesBetween(facet, u, v);
 }
 
+// Bit j for every position j of the mask whose corner the facet holds.
+unsigned PositionsHeldBy(const CFacet& facet, CVertex* const* corners, unsigned positions) {
+    unsigned held = 0;
+    for (unsigned left = positions; left != 0; left &= left - 1) {
+        const int j = std::countr_zero(left);
+        held |= CornersAt(facet, corners[j]) != 0 ? 1u << j : 0u;
+    }
+    return held;
+}
+
+// How many different vertices stand at the positions of the mask.
+int DistinctCornerCount(CVertex* const* corners, unsigned positions) {
+    int distinct = 0;
+    for (unsigned left = positions; left != 0; left &= left - 1) {
+        const int j = std::countr_zero(left);
+        bool seen = false;
+        for (unsigned before = positions & ((1u << j) - 1); before != 0; before &= before - 1)
+            seen |= corners[std::countr_zero(before)] == corners[j];
+        distinct += seen ? 0 : 1;
+    }
+    return distinct;
+}
+
 } // namespace
 
 void CFacetEdgeMarks::LinkAndAdd(CFacet* facets) {
@@ -102,8 +128,9 @@ template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
     // The number of earlier facets in each corner's list: the whole list
     // before this facet joins it. Each of them collects the positions of the
     // corners it holds in its own mark; no step waits for the one before, as
-    // a merge of the lists would.
+    // a merge of the lists would. Long lists are not walked.
     INT_PTR earlier[N];
+    unsigned walked = 0;
     for (int j = 0; j < N; ++j) {
         CFacetNumberList& list = corners[j]->m_arFacets;
         const INT_PTR count = list.GetSize();
@@ -111,23 +138,35 @@ template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
         // A corner repeated in this facet already names it, last.
         const bool repeated = count > 0 && numbers[count - 1] == self;
         earlier[j] = count - static_cast<INT_PTR>(repeated);
-        for (INT_PTR k = 0; k < earlier[j]; ++k)
-            marks[numbers[k]] |= static_cast<std::uint16_t>(1u << (POSITIONS_SHIFT + j));
+        if (earlier[j] <= WALKED_LIST_LENGTH) {
+            walked |= 1u << j;
+            for (INT_PTR k = 0; k < earlier[j]; ++k)
+                marks[numbers[k]] |= static_cast<std::uint16_t>(1u << (POSITIONS_SHIFT + j));
+        } else {
+            earlier[j] = 0;
+        }
         if (!repeated)
             list.Add(self);
     }
+    const unsigned unwalked = ((1u << N) - 1) & ~walked;
+    // An edge from a corner of a long list to itself is shared: earlier
+    // facets hold the corner.
+    unsigned shared = degenerate & unwalked;
+    if (unwalked != 0 && DistinctCornerCount(corners, unwalked) > 1)
+        m_noted.push_back(self);
     // Then each earlier facet is met once: at its first entry, which takes
-    // the positions away again.
-    unsigned shared = 0;
+    // the positions away again; the corners of long lists it holds join them.
     for (int j = 0; j < N; ++j) {
         const DWORD* numbers = corners[j]->m_arFacets.GetData();
         for (INT_PTR k = 0; k < earlier[j]; ++k) {
             const DWORD other = numbers[k];
             const unsigned mark = marks[other];
-            const unsigned positions = mark >> POSITIONS_SHIFT;
+            unsigned positions = mark >> POSITIONS_SHIFT;
             if (positions == 0)
                 continue;
             unsigned kept = mark & ~(EDGE_BITS << POSITIONS_SHIFT);
+            if (unwalked != 0)
+                positions |= PositionsHeldBy(facets[other], corners, unwalked);
             // One corner in common only matters to an edge from it to itself.
             const bool oneCorner = (positions & (positions - 1)) == 0;
             if (!oneCorner || ((mark >> DEGENERATE_SHIFT) & EDGE_BITS) != 0) {
@@ -142,8 +181,44 @@ template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
         (shared << SHARED_SHIFT) | (degenerate << DEGENERATE_SHIFT) | (valid << VALID_SHIFT)));
 }
 
-void CFacetEdgeMarks::StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const {
+void CFacetEdgeMarks::SettlePair(const CFacet* facets, const CVertex* u, const CVertex* v) {
+    const CFacetNumberList& a = u->m_arFacets;
+    const CFacetNumberList& b = v->m_arFacets;
+    std::vector<DWORD> common;
+    ForEachCommon(a.GetData(), a.GetData() + a.GetSize(), b.GetData(), b.GetData() + b.GetSize(),
+                  [&](DWORD f) {
+                      common.push_back(f);
+                      return true;
+                  });
+    if (common.size() < 2)
+        return;
+    for (const DWORD f : common)
+        m_marks[f] |= static_cast<std::uint16_t>(EdgesBetween(facets[f], u, v) << SHARED_SHIFT);
+}
+
+void CFacetEdgeMarks::SettleNotedPairs(const CFacet* facets) {
+    std::set<std::pair<const CVertex*, const CVertex*>> settled;
+    for (const DWORD f : m_noted) {
+        const CFacet& facet = facets[f];
+        const int n = facet.m_nCount;
+        for (int i = 0; i < n; ++i) {
+            for (int k = i + 1; k < n; ++k) {
+                const CVertex* u = facet.m_pVertex[i];
+                const CVertex* v = facet.m_pVertex[k];
+                if (u == v || u->m_arFacets.GetSize() <= WALKED_LIST_LENGTH ||
+                    v->m_arFacets.GetSize() <= WALKED_LIST_LENGTH)
+                    continue;
+                if (settled.insert(std::minmax(u, v)).second)
+                    SettlePair(facets, u, v);
+            }
+        }
+    }
+    m_noted.clear();
+}
+
+void CFacetEdgeMarks::StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) {
     assert(facets.GetSize() == Count()); // the marks are made for exactly these facets
+    SettleNotedPairs(facets.GetData());
     CBoundaryEdges edges(m_marks.size());
     for (size_t f = 0; f < m_marks.size(); ++f) {
         const unsigned marks = m_marks[f];

@@ -10,6 +10,14 @@
 // one, and both facets' edges between the two vertices are marked as shared.
 // The ridges are the same, in the same order and with the same ridge indexes
 // on their ends, as a search over the finished mesh gives (FindRidges).
+//
+// A corner's earlier facets are walked only while its list is short: the
+// centre of a fan is a corner of every facet of the fan, and walking its list
+// for each of them would take a time that grows with the square of the fan.
+// An earlier facet that shares two corners with a new one is found through a
+// short list when one of them has one. Facets with two corners of long lists
+// are noted, and those pairs of vertices are settled once each, from their
+// finished lists, when the ridges are stored.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -20,6 +28,7 @@
 class CFacet;
 class CFacetArray;
 class CRidgeArray;
+class CVertex;
 
 class CFacetEdgeMarks {
 public:
@@ -35,11 +44,19 @@ public:
     // Replaces the ridge list with the ridges of the facets added, in facet
     // and corner order; both ends of each take its index as their ridge
     // index (other vertices' ridge indexes are left as they are).
-    void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges) const;
+    void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges);
+
+    // Earlier facets a corner may have for its list to be walked.
+    static constexpr INT_PTR WALKED_LIST_LENGTH = 32;
 
 private:
     // LinkAndAdd for a facet of N corners.
     template <int N> void LinkAndAddOf(CFacet* facets);
+    // Marks the edges between the two vertices in every facet of both their
+    // lists, when more than one facet holds both.
+    void SettlePair(const CFacet* facets, const CVertex* u, const CVertex* v);
+    // Settles each pair of distinct corners with long lists of the noted facets.
+    void SettleNotedPairs(const CFacet* facets);
 
     // Per facet, one bit per edge (edge j runs from corner j to the next).
     static constexpr int SHARED_SHIFT = 0;     // another facet holds both ends
@@ -51,4 +68,6 @@ private:
     static constexpr unsigned EDGE_BITS = 0xF;
 
     std::vector<std::uint16_t> m_marks;
+    // Facets with two distinct corners whose lists were not walked.
+    std::vector<DWORD> m_noted;
 };

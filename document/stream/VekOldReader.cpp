@@ -8,6 +8,7 @@
 #include "model/ModelPreferences.h"
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
+#include "platform/core/Document.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
@@ -17,6 +18,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -26,8 +28,13 @@ constexpr int OLD_LINE_SIZE = 258;
 constexpr int MAX_SUBSCAN_DEPTH = 32;
 // Most vertices one row may have after gap filling (a scan line of the
 // largest machine at the finest pitch has about 12,200), and all rows of a load.
+// The program generation that wrote this format ran in a 32-bit address
+// space of 2 GB, where a meshed point with its facets and display took some
+// 200 bytes: four million points already filled half of it, so no file of
+// that generation holds more. A few kilobytes of far-apart points could
+// otherwise ask for sixteen million, gigabytes once meshed.
 constexpr int64_t MAX_OLD_ROW_POINTS = 65536;
-constexpr int64_t MAX_OLD_FILLED_POINTS = int64_t{1} << 24;
+constexpr int64_t MAX_OLD_FILLED_POINTS = int64_t{1} << 22;
 
 bool IsLine(const char* line, const char* text) {
     return std::strcmp(line, text) == 0;
@@ -44,32 +51,61 @@ bool ParseOldPoint(const char* line, int32_t (&xyz)[3]) {
     return ScanPointLine(line, xyz, word);
 }
 
-// Vertices of one row before it goes through the surface's scan-line intake.
-// The intake fills gaps between points at the area's pitch, so a hostile row
-// (a tiny pitch, far-apart points) could ask for any number of vertices: the
-// filled size of each row and of all rows of a load are bounded.
-class COldRow {
+// The points of one surface's rows, read whole before any row goes through
+// the surface's scan-line intake. The intake fills gaps between points at the
+// area's pitch, so a hostile row (a tiny pitch, far-apart points) could ask
+// for any number of vertices: the filled size of each row and of all rows of
+// a load are bounded, and checked for every row before any is filled.
+class COldRows {
 public:
-    explicit COldRow(int64_t& filledBudget) : m_budget(filledBudget) {}
-    ~COldRow() { m_list.DeleteVertices(); }
-    bool IsEmpty() const { return m_list.GetSize() == 0; }
-    int32_t GetY() const { return m_list[0]->m_ptRaw.y; }
-    void Add(CVertex* vertex) { m_list.Add(vertex); }
-    // Hands the row to the surface and deletes its vertices.
+    explicit COldRows(int64_t& filledBudget) : m_budget(filledBudget) {}
+
+    // Appends a point (raw z already relative to the area); a point whose y
+    // differs from the last one's starts a row.
+    void Add(const tagPOINT3D& point) {
+        if (m_rows.empty() || m_rows.back().front().y != point.y)
+            m_rows.emplace_back();
+        m_rows.back().push_back(point);
+    }
+
+    // Hands the rows to the surface in order, each as vertices numbered with
+    // the surface's next vertex numbers when its turn comes, as a scanned line
+    // would be (the intake numbers the points it fills in).
     void HandOver(C3DRectObject& surface) {
-        const int64_t filled = FilledSize(surface);
-        if (filled > MAX_OLD_ROW_POINTS || filled > m_budget)
-            ThrowMalformedStream();
+        int64_t filled = 0;
+        for (const std::vector<tagPOINT3D>& row : m_rows) {
+            const int64_t size = FilledSize(surface, row);
+            if (size > MAX_OLD_ROW_POINTS)
+                ThrowMalformedStream();
+            filled += size;
+            if (filled > m_budget) {
+                AfxMessageBox(LoadStringResource(IDS_OLD_FILE_TOO_MANY_POINTS),
+                              MB_OK | MB_ICONEXCLAMATION);
+                AfxThrowUserException(); // told: the open fails without another message
+            }
+        }
         m_budget -= filled;
-        surface.AddScanLine(m_list, GetModelPreferences().GetUseNotOnPitch());
-        m_list.DeleteVertices();
+        for (const std::vector<tagPOINT3D>& row : m_rows) {
+            CRowVertices list;
+            for (const tagPOINT3D& p : row)
+                list.m_list.Add(new CVertex(p.x, p.y, p.z, TRUE, surface.m_nNextVertexNo++));
+            surface.AddScanLine(list.m_list, GetModelPreferences().GetUseNotOnPitch());
+        }
+        m_rows.clear();
     }
 
 private:
+    // A row's vertices on their way through the intake, deleted afterwards.
+    class CRowVertices {
+    public:
+        ~CRowVertices() { m_list.DeleteVertices(); }
+        CVertexPtrArray m_list;
+    };
+
     // Points of the row once its gaps along the scan axis are filled (an upper bound).
-    int64_t FilledSize(const C3DRectObject& surface) const {
+    static int64_t FilledSize(const C3DRectObject& surface, const std::vector<tagPOINT3D>& row) {
         const tagSCAN_AREA* area = surface.GetAreaParam();
-        const int64_t points = m_list.GetSize();
+        const auto points = static_cast<int64_t>(row.size());
         if (!area || surface.m_header.nRotateAxis != 0)
             return points;
         const int mode = area->nLineMode;
@@ -79,15 +115,15 @@ private:
         if ((!alongX && !alongY) || pitch <= 0)
             return points;
         int64_t low = INT64_MAX, high = INT64_MIN;
-        for (INT_PTR i = 0; i < m_list.GetSize(); ++i) {
-            const int64_t v = alongX ? m_list[i]->m_ptRaw.x : m_list[i]->m_ptRaw.y;
+        for (const tagPOINT3D& p : row) {
+            const int64_t v = alongX ? p.x : p.y;
             low = std::min(low, v);
             high = std::max(high, v);
         }
         return points + (high - low) / pitch + 1;
     }
 
-    CVertexPtrArray m_list;
+    std::vector<std::vector<tagPOINT3D>> m_rows;
     int64_t& m_budget;
 };
 
@@ -221,7 +257,7 @@ BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
     } while (line[0] != 'L');
     m_pFile->ReadLine(line, OLD_LINE_SIZE); // the point count, not needed
     const int32_t z0 = surface->GetAreaParam() ? surface->GetAreaParam()->z1 : 0;
-    COldRow row(m_nOldFilledBudget);
+    COldRows rows(m_nOldFilledBudget);
     for (;;) {
         m_pFile->ReadLine(line, OLD_LINE_SIZE);
         if (!AdvanceReadProgress())
@@ -231,13 +267,9 @@ BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
         int32_t xyz[3];
         if (line[0] == 'S' || !ParseOldPoint(line, xyz))
             continue;
-        if (!row.IsEmpty() && row.GetY() != xyz[1])
-            row.HandOver(*surface);
-        row.Add(
-            new CVertex(xyz[0], xyz[1], AddWrapping(xyz[2], z0), TRUE, surface->m_nNextVertexNo++));
+        rows.Add(tagPOINT3D{xyz[0], xyz[1], AddWrapping(xyz[2], z0)});
     }
-    if (!row.IsEmpty())
-        row.HandOver(*surface);
+    rows.HandOver(*surface);
     // The trailer runs to a line "E" or the end of the data. The data ending
     // inside one of its lines or sub-scans ends it too: the sub-scan being
     // read is dropped, the rest loads.

@@ -26,15 +26,25 @@ std::vector<int32_t> RidgeOutcome(C3DRectObject& surface) {
     return outcome;
 }
 
-// Vertex i of a plane of three rows of three.
+// Vertex i of a plane, counted row by row.
 CVertex* At(C3DRectObject& plane, int i) {
-    return &plane.m_grid[i / 3]->ElementAt(i % 3);
+    const int perRow = static_cast<int>(plane.m_grid[0]->GetSize());
+    return &plane.m_grid[i / perRow]->ElementAt(i % perRow);
 }
 
 struct MeshCase {
     const char* name;
     std::function<void(C3DRectObject&)> addFacets;
+    int rows = 3;
+    int perRow = 3;
 };
+
+// Vertices of a plane of two rows of RIM + 2 points: two centres (0 and 1)
+// and a rim (the second row).
+constexpr int RIM = 80;
+int Rim(int i) {
+    return RIM + 2 + i;
+}
 
 const MeshCase CASES[] = {
     {"grid of quads",
@@ -76,12 +86,52 @@ const MeshCase CASES[] = {
                  AddTestFacet(p, 0, {corner(), corner(), corner(), corner()});
          }
      }},
+    {"two fans around their centres sharing a rim, a centre repeated",
+     [](C3DRectObject& p) {
+         At(p, Rim(7))->SetFlag(VERTEX_VALID, FALSE);
+         for (int i = 0; i + 1 < RIM; ++i) {
+             AddTestFacet(p, 0, {At(p, 0), At(p, Rim(i)), At(p, Rim(i + 1))});
+             if (i % 2 == 0)
+                 AddTestFacet(p, 0, {At(p, 1), At(p, Rim(i + 1)), At(p, Rim(i))});
+         }
+         AddTestFacet(p, 0, {At(p, 0), At(p, 0), At(p, Rim(3))});
+         AddTestFacet(p, 0, {At(p, 1), At(p, 1), At(p, 1)});
+     },
+     2, RIM + 2},
+    {"two centres in many facets together, once across a quad's diagonal",
+     [](C3DRectObject& p) {
+         for (int i = 0; i + 1 < RIM; ++i) {
+             if (i % 3 == 0)
+                 AddTestFacet(p, 0, {At(p, 0), At(p, 1), At(p, Rim(i))});
+             else
+                 AddTestFacet(p, 0, {At(p, 0), At(p, Rim(i)), At(p, Rim(i + 1))});
+             AddTestFacet(p, 0, {At(p, 1), At(p, Rim(i + 1)), At(p, Rim(i))});
+         }
+         AddTestFacet(p, 0, {At(p, 0), At(p, Rim(5)), At(p, 1), At(p, Rim(6))});
+         AddTestFacet(p, 0, {At(p, 2), At(p, 3), At(p, 1), At(p, 0)});
+     },
+     2, RIM + 2},
+    {"random facets over few vertices, so many that every list is long",
+     [](C3DRectObject& p) {
+         std::mt19937 random(5);
+         At(p, 4)->SetFlag(VERTEX_VALID, FALSE);
+         const auto corner = [&] { return At(p, static_cast<int>(random() % 7)); };
+         for (int f = 0; f < 600; ++f) {
+             if (random() % 2 == 0)
+                 AddTestFacet(p, 0, {corner(), corner(), corner()});
+             else
+                 AddTestFacet(p, 0, {corner(), corner(), corner(), corner()});
+         }
+         // Two vertices in one facet each: boundary edges among the shared ones.
+         AddTestFacet(p, 0, {At(p, 7), At(p, 0), At(p, 1)});
+         AddTestFacet(p, 0, {At(p, 2), At(p, 8), At(p, 3), At(p, 5)});
+     }},
 };
 
 TEST(StreamRidges, LoadedRidgesAreThoseOfTheFinishedMesh) {
     for (const MeshCase& c : CASES) {
         for (const BOOL binary : {FALSE, TRUE}) {
-            auto plane = AddedPlane(3, 3);
+            auto plane = AddedPlane(c.rows, c.perRow);
             c.addFacets(*plane);
             SaveOptions options;
             options.binary = binary;

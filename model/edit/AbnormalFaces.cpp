@@ -17,6 +17,7 @@
 #include "model/edit/AbnormalFacetCheck.h"
 #include "model/mesh/BandNeighbours.h"
 #include "model/mesh/BitCount.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/mesh/FacetRenumbering.h"
 #include "model/objects/RectObject.h"
 
@@ -43,20 +44,6 @@ void MoveFacet(CFacet* facets, INT_PTR from, INT_PTR to) {
         moved.m_pVertex[k] = k < n ? facet.m_pVertex[k] : nullptr;
     }
     moved.m_nNumber = static_cast<int32_t>(to);
-}
-
-// Adds the number to each corner's facet list, as CFacet::LinkToCorners
-// does, when the facets are linked in ascending order: a corner can only
-// list the number already when it is its last entry (a facet that has the
-// corner twice).
-void LinkInOrder(const CFacet& facet, DWORD number) {
-    for (int k = 0; k < facet.GetCornerCount(); ++k) {
-        CFacetNumberList* list =
-            facet.m_pVertex[k] != nullptr ? &facet.m_pVertex[k]->m_arFacets : nullptr;
-        if (list != nullptr && (list->IsEmpty() || (*list)[list->GetSize() - 1] != number)) {
-            list->Add(number);
-        }
-    }
 }
 
 // True when two neighbouring corners are the same vertex.
@@ -155,6 +142,7 @@ void CFacetSweep::LinkPassingFacets(const CAbnormalFacetTest& test) {
     for (INT_PTR i = 0; i < listed.GetSize(); ++i) {
         listed.ElementAt(i).m_nRidge = RIDGE_NONE;
     }
+    CInOrderFacetLinker linker(m_surface.m_facets, 0, m_count);
     for (INT_PTR i = 0; i < m_count; ++i) {
         CFacet& facet = m_facets[i];
         CFacetMarks marks;
@@ -162,7 +150,7 @@ void CFacetSweep::LinkPassingFacets(const CAbnormalFacetTest& test) {
             marks.SetDeleted();
             m_renumbering.Remove(static_cast<DWORD>(i));
         } else {
-            LinkInOrder(facet, static_cast<DWORD>(i));
+            linker.Link(facet, static_cast<DWORD>(i));
         }
         marks.StoreIn(facet);
     }

@@ -3,6 +3,7 @@
 // grow with the data actually read, never by a stored count alone.
 #include "model/files/ArchiveIO.h"
 #include "model/mesh/Facet.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/mesh/VertexArray.h"
 #include "model/mesh/VertexPtrArray.h"
 
@@ -98,26 +99,33 @@ template <typename Lookup> void CFacetArray::SerializeWith(CArchive& ar, Lookup 
     }
     const INT_PTR count = ArchiveReadCount(ar);
     RemoveAll();
-    for (INT_PTR i = 0; i < count; ++i) {
-        GrowForElement(*this, i, count);
-        CFacet& f = ElementAt(i);
-        const int32_t n = ArchiveReadInt(ar);
-        if (n < 3 || n > FACET_MAX_CORNERS) {
-            ThrowBadArchive();
-        }
-        f.m_nNumber = static_cast<int32_t>(i);
-        for (int32_t k = 0; k < n; ++k) {
-            CVertex* corner = lookup(ArchiveReadInt(ar));
-            if (corner == nullptr) {
+    // The facets read are linked to their corners in one run, also when a
+    // later one fails: a fan of facets around one vertex is not linked one
+    // facet at a time, each searching the vertex's whole list.
+    INT_PTR read = 0;
+    try {
+        for (; read < count; ++read) {
+            GrowForElement(*this, read, count);
+            CFacet& f = ElementAt(read);
+            const int32_t n = ArchiveReadInt(ar);
+            if (n < 3 || n > FACET_MAX_CORNERS) {
                 ThrowBadArchive();
             }
-            f.m_pVertex[k] = corner;
+            f.m_nNumber = static_cast<int32_t>(read);
+            for (int32_t k = 0; k < n; ++k) {
+                CVertex* corner = lookup(ArchiveReadInt(ar));
+                if (corner == nullptr) {
+                    ThrowBadArchive();
+                }
+                f.m_pVertex[k] = corner;
+            }
+            f.m_nCount = n;
         }
-        f.m_nCount = n;
-        for (int32_t k = 0; k < n; ++k) {
-            f.m_pVertex[k]->AddFacet(static_cast<DWORD>(i));
-        }
+    } catch (...) {
+        LinkFacetsInOrder(*this, 0, read);
+        throw;
     }
+    LinkFacetsInOrder(*this, 0, read);
 }
 
 void CFacetArray::Serialize(CArchive& ar, CVertexPtrArray& vertices) {

@@ -1,6 +1,7 @@
 #include "model/mesh/Facet.h"
 
 #include "model/display/DisplayVertex.h"
+#include "model/mesh/FacetLinking.h"
 #include "model/mesh/Vertex.h"
 
 #include <algorithm>
@@ -199,8 +200,10 @@ void CFacetArray::RemoveAtAndUnlink(INT_PTR index) {
 }
 
 void CFacetArray::RemoveAllAndUnlink() {
+    CFacetUnlinker unlinker;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
-        ElementAt(i).UnlinkFromCorners();
+        unlinker.Unlink(ElementAt(i));
     }
+    unlinker.Finish();
     RemoveAll();
 }

@@ -10,15 +10,6 @@
 
 namespace {
 
-// The size of the largest row.
-INT_PTR LongestRow(const CVertex2DArray& grid) {
-    INT_PTR n = 0;
-    for (INT_PTR r = 0; r < grid.GetSize(); ++r) {
-        n = std::max(n, grid[r]->GetSize());
-    }
-    return n;
-}
-
 // The most items (facets, display vertices or polygons) reserved ahead for
 // the lines a running scan has still to send. A reserve is made present in
 // the background as soon as it is made (large blocks come from the
@@ -57,6 +48,10 @@ void C3DRectObject::TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& row
     TriangulateOpenStrip(rowA, rowB, facets, pCounter, bTriangles, BaseZ());
 }
 
+INT_PTR C3DRectObject::StripFacetBound(INT_PTR a, INT_PTR b, BOOL /*bWrap*/) const {
+    return OpenStripFacetBound(a, b);
+}
+
 BOOL C3DRectObject::IsFullTurn() {
     RefreshWorkCoordSys(m_header);
     const tagSCAN_AREA* area = GetAreaParam();
@@ -73,13 +68,18 @@ int C3DRectObject::CreatePolyMesh(BOOL bTriangles, CProgress* pProgress, int* pP
     m_facets.RemoveAll();
     ClearFacetLinks();
     const INT_PTR rows = m_grid.GetSize();
-    const INT_PTR bound = 2 * LongestRow(m_grid) * rows;
+    const BOOL bWrap = IsFullTurn();
+    // Room for what each strip can make, no more: the array is made present
+    // before it is trimmed to the facets made.
+    INT_PTR bound = 0;
+    for (INT_PTR k = 1; k < rows; ++k) {
+        bound += StripFacetBound(m_grid[k - 1]->GetSize(), m_grid[k]->GetSize(), bWrap);
+    }
     if (rows == 0 || bound <= 0) {
         return 1;
     }
     try {
         m_facets.SetSize(bound);
-        const BOOL bWrap = IsFullTurn();
         int counter = 0;
         CVertexPtrArray rowA, rowB;
         for (INT_PTR k = 1; k < rows; ++k) {
@@ -141,8 +141,8 @@ void C3DRectObject::UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pC
     const BOOL bWrap = IsFullTurn();
     CVertexArray& last = *m_grid[rows - 1];
     CVertexArray& previous = *m_grid[rows - 2];
-    const INT_PTR m = std::max(last.GetSize(), previous.GetSize());
-    if (2 * m < 1) {
+    const INT_PTR strip = StripFacetBound(previous.GetSize(), last.GetSize(), bWrap);
+    if (strip < 1) {
         return;
     }
     try {
@@ -150,8 +150,8 @@ void C3DRectObject::UpdateLastRows(BOOL bTriangles, CFacetArray& facets, int* pC
         // amortised constant time per facet, and by room for the strips of
         // the lines the scan has still to send: a large array that grows
         // copies every facet into fresh memory, which page faults make slow.
-        facets.SetSize(*pCounter + 2 * m,
-                       std::max<INT_PTR>({*pCounter, 1024, ReserveForScanLines(2 * m)}));
+        facets.SetSize(*pCounter + strip,
+                       std::max<INT_PTR>({*pCounter, 1024, ReserveForScanLines(strip)}));
         CVertexPtrArray rowA, rowB;
         rowA.SetFromArray(previous);
         rowB.SetFromArray(last);

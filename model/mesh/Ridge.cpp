@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -118,20 +119,23 @@ constexpr INT_PTR SUMMED_LIST_LENGTH = 32;
 // What a start vertex's facet list says about its edges: for every vertex,
 // how many entries name a facet that holds it, and how often each facet is
 // named. An edge of facet f from the start to an end is shared when more
-// entries hold the end than name f itself (f always holds its own end).
+// entries hold the end than name f itself (f always holds its own end). Both
+// are kept as sorted arrays and counted by a binary search.
 struct tagLIST_SUMMARY {
-    std::unordered_map<const CVertex*, INT_PTR> holders;
-    std::unordered_map<DWORD, INT_PTR> named;
+    std::vector<const CVertex*> holders; // per entry, each vertex its facet holds
+    std::vector<DWORD> named;            // the entries in range
 
     tagLIST_SUMMARY(const CFacetArray& facets, const CVertex& start) {
         const CFacet* all = facets.GetData();
         const INT_PTR count = facets.GetSize();
+        named.reserve(static_cast<size_t>(start.m_arFacets.GetSize()));
+        holders.reserve(FACET_MAX_CORNERS * static_cast<size_t>(start.m_arFacets.GetSize()));
         const CVertex* corners[FACET_MAX_CORNERS];
         for (const DWORD number : start.m_arFacets) {
             if (static_cast<INT_PTR>(number) >= count) {
                 continue;
             }
-            ++named[number];
+            named.push_back(number);
             // Each vertex counts once per entry, however often the facet
             // holds it.
             const CFacet& facet = all[number];
@@ -141,16 +145,18 @@ struct tagLIST_SUMMARY {
                 const CVertex* corner = facet.m_pVertex[k];
                 if (std::find(corners, corners + distinct, corner) == corners + distinct) {
                     corners[distinct++] = corner;
-                    ++holders[corner];
+                    holders.push_back(corner);
                 }
             }
         }
+        std::sort(named.begin(), named.end());
+        std::sort(holders.begin(), holders.end());
     }
 
     bool IsShared(DWORD self, const CVertex* end) const {
-        const auto held = holders.find(end);
-        const auto own = named.find(self);
-        return held != holders.end() && held->second > (own != named.end() ? own->second : 0);
+        const auto held = std::equal_range(holders.begin(), holders.end(), end);
+        const auto own = std::equal_range(named.begin(), named.end(), self);
+        return held.second - held.first > own.second - own.first;
     }
 };
 

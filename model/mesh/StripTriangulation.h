@@ -4,7 +4,7 @@
 // turn.
 //
 // Both write facets into slots of an array the caller has sized to at least
-// *pCounter + 2 * max(row sizes), starting at slot *pCounter. A kept facet
+// *pCounter plus the strip's bound below, starting at slot *pCounter. A kept facet
 // advances *pCounter; a rejected one is removed from the array in place (the
 // array shrinks by one). Facets are numbered by their slot; facet numbers are
 // not added to the corners' facet lists here.
@@ -28,3 +28,16 @@ void TriangulateOpenStrip(const CVertexPtrArray& rowA, const CVertexPtrArray& ro
 // fan on its closing edge. Only facets without a normal are rejected.
 void TriangulateClosedStrip(const CVertexPtrArray& rowA, const CVertexPtrArray& rowB,
                             CFacetArray& facets, int* pCounter, BOOL bTriangles);
+
+// The most facets an open strip of rows of a and b vertices makes: each step
+// moves on in one row or both, and makes two facets only when it moves on in
+// both. A long row beside a row of one point makes a - 1 of them, not 2 * a.
+inline INT_PTR OpenStripFacetBound(INT_PTR a, INT_PTR b) {
+    return a > 0 && b > 0 ? a + b - 2 : 0;
+}
+
+// The most facets a closed strip makes: at most two a step, a step for each
+// vertex of the longer ring.
+inline INT_PTR ClosedStripFacetBound(INT_PTR a, INT_PTR b) {
+    return a > 0 && b > 0 ? 2 * (a > b ? a : b) : 0;
+}

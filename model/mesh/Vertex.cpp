@@ -2,6 +2,15 @@
 
 #include "model/mesh/Facet.h"
 
+#include <unordered_set>
+
+namespace {
+
+// Lists longer than this are searched through a set.
+constexpr INT_PTR LONG_LIST_LENGTH = 32;
+
+} // namespace
+
 CVertex::CVertex(const CVertex& other)
     : m_nNumber(other.m_nNumber), m_ptRaw(other.m_ptRaw), m_vWorld(other.m_vWorld),
       m_dwFlags(other.m_dwFlags), m_nRidge(other.m_nRidge), m_arFacets(other.m_arFacets),
@@ -41,14 +50,23 @@ void CVertex::RemoveFacet(int32_t facet) {
 }
 
 void CVertex::ReplaceInFacets(CVertex* other, CFacetArray& facets) {
+    // Other's numbers are looked up in a set when this list is long: adding
+    // each of a fan's facets by AddFacet would search other's whole list.
+    const bool bLong = m_arFacets.GetSize() > LONG_LIST_LENGTH;
+    std::unordered_set<DWORD> held;
+    if (bLong) {
+        held.insert(other->m_arFacets.begin(), other->m_arFacets.end());
+    }
     for (INT_PTR i = 0; i < m_arFacets.GetSize(); ++i) {
         const DWORD f = m_arFacets[i];
         CFacet* facet = facets.GetAtOrNull(static_cast<INT_PTR>(f));
-        if (facet == nullptr) {
+        if (facet == nullptr || !facet->ReplaceCorner(this, other)) {
             continue;
         }
-        if (facet->ReplaceCorner(this, other)) {
+        if (!bLong) {
             other->AddFacet(f);
+        } else if (held.insert(f).second) {
+            other->m_arFacets.Add(f);
         }
     }
 }

@@ -78,15 +78,17 @@ void C3DRectObject::UnlinkFacetsFromOuterCorners() {
         own.Add(row);
     }
     own.Seal();
+    CFacetUnlinker unlinker;
     for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
         const CFacet& facet = m_facets[i];
         for (int k = 0; k < facet.GetCornerCount(); ++k) {
             CVertex* corner = facet.m_pVertex[k];
             if (corner != nullptr && !own.Contains(corner)) {
-                corner->RemoveFacet(facet.m_nNumber);
+                unlinker.Remove(corner, facet.m_nNumber);
             }
         }
     }
+    unlinker.Finish();
     m_facets.RemoveAll();
 }
 

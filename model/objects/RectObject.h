@@ -66,6 +66,8 @@ public:
     // on the area's z1 are rejected.
     void TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& rowB, CFacetArray& facets,
                           int* pCounter, BOOL bWrap, BOOL bTriangles) override;
+    // The most facets TriangulateStrip makes between rows of a and b vertices.
+    virtual INT_PTR StripFacetBound(INT_PTR a, INT_PTR b, BOOL bWrap) const;
     // Masks the grid vertices inside the rectangle of raw x and y (edges included).
     void MaskArea(const CLRect& rect) override;
     void ForgetDisplay() override;

@@ -70,6 +70,10 @@ void C3DRotaryObject::TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& r
     TriangulateClosedStrip(rowA, rowB, facets, pCounter, bTriangles);
 }
 
+INT_PTR C3DRotaryObject::StripFacetBound(INT_PTR a, INT_PTR b, BOOL bWrap) const {
+    return bWrap ? ClosedStripFacetBound(a, b) : C3DRectObject::StripFacetBound(a, b, bWrap);
+}
+
 void C3DRotaryObject::MaskArea(const CLRect& rect) {
     const int32_t* clip = m_header.HardClip; // x1, y1, z1, x2, y2, z2
     ForEachGridVertex([&](CVertex& v) {

@@ -13,6 +13,7 @@ public:
     // Closed rings when bWrap, else the plane strip.
     void TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& rowB, CFacetArray& facets,
                           int* pCounter, BOOL bWrap, BOOL bTriangles) override;
+    INT_PTR StripFacetBound(INT_PTR a, INT_PTR b, BOOL bWrap) const override;
     // As the plane version; a rectangle that wraps past the end of the turn
     // (right < left, or bottom < top) masks on both sides of it.
     void MaskArea(const CLRect& rect) override;

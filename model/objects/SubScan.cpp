@@ -202,7 +202,8 @@ void C3DRectObject::StitchBorders(BOOL bTriangles) {
     for (int k = 0; k < BORDER_COUNT; ++k) {
         border.SetFromArray(m_borderRows[k]);
         int counter = static_cast<int>(m_facets.GetSize());
-        m_facets.SetSize(counter + 2 * std::max(border.GetSize(), m_boundaries[k].GetSize()));
+        m_facets.SetSize(counter +
+                         StripFacetBound(border.GetSize(), m_boundaries[k].GetSize(), FALSE));
         TriangulateStrip(border, m_boundaries[k], m_facets, &counter, FALSE, bTriangles);
         m_facets.SetSize(counter);
     }

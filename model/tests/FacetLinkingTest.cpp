@@ -113,31 +113,137 @@ TEST(FacetLinking, ListsComeOutAsAddingEachNumberOnItsOwn) {
     }
 }
 
+// Random lists and facets over the vertices: each list holds held() numbers
+// already (repeats, and numbers within, before and past the run, in any
+// order); some corners are null.
+template <typename Held>
+LinkCase RandomCase(std::mt19937& random, int round, int vertices, int facets, Held held) {
+    LinkCase c;
+    c.what = "round " + std::to_string(round);
+    c.before.resize(static_cast<size_t>(vertices));
+    for (std::vector<DWORD>& list : c.before) {
+        const int count = held();
+        for (int j = 0; j < count; ++j) {
+            list.push_back(static_cast<DWORD>(random() % (facets + 10)));
+        }
+    }
+    for (int f = 0; f < facets; ++f) {
+        std::vector<int> corners(3 + random() % 2);
+        for (int& corner : corners) {
+            corner = random() % 10 == 0 ? -1 : static_cast<int>(random() % vertices);
+        }
+        c.corners.push_back(corners);
+    }
+    return c;
+}
+
 TEST(FacetLinking, ManySharedCornersAndEarlierNumbersLinkAsOneByOne) {
     std::mt19937 random(2024);
     for (int round = 0; round < 20; ++round) {
-        LinkCase c;
-        c.what = "round " + std::to_string(round);
-        const int vertices = 3 + round;
         const int facets = 40 * (round + 1);
-        c.before.resize(static_cast<size_t>(vertices));
-        for (std::vector<DWORD>& list : c.before) {
-            // Some lists hold numbers already: repeats, and numbers within,
-            // before and past the run, in any order.
-            const int held = static_cast<int>(random() % 4 == 0 ? random() % 6 : 0);
-            for (int j = 0; j < held; ++j) {
-                list.push_back(static_cast<DWORD>(random() % (facets + 10)));
-            }
-        }
-        for (int f = 0; f < facets; ++f) {
-            std::vector<int> corners(3 + random() % 2);
-            for (int& corner : corners) {
-                corner = random() % 10 == 0 ? -1 : static_cast<int>(random() % vertices);
-            }
-            c.corners.push_back(corners);
-        }
+        LinkCase c = RandomCase(random, round, 3 + round, facets, [&] {
+            return static_cast<int>(random() % 4 == 0 ? random() % 6 : 0);
+        });
         c.first = static_cast<INT_PTR>(random() % (facets / 2));
         ExpectLinkedAsOneByOne(c);
+    }
+}
+
+// Random lists and facets over few vertices, some lists long (the centre of
+// a fan).
+LinkCase RandomCaseWithLongLists(std::mt19937& random, int round) {
+    return RandomCase(random, round, 3 + round % 7, 30 + 25 * round, [&] {
+        return static_cast<int>(random() % 3 == 0 ? random() % 80 : random() % 4);
+    });
+}
+
+TEST(FacetLinking, LinkingSomeFacetsOfARunLinksAsAddingThoseOnTheirOwn) {
+    std::mt19937 random(7);
+    for (int round = 0; round < 12; ++round) {
+        const LinkCase c = RandomCaseWithLongLists(random, round);
+        SCOPED_TRACE(c.what);
+        const auto linked = [](INT_PTR f) { return f % 3 != 1; };
+        LinkWorld expected(c);
+        for (INT_PTR f = 0; f < expected.facets.GetSize(); ++f) {
+            if (linked(f)) {
+                expected.facets[f].LinkToCorners(static_cast<DWORD>(f));
+            }
+        }
+        LinkWorld world(c);
+        CInOrderFacetLinker linker(world.facets, 0, world.facets.GetSize());
+        for (INT_PTR f = 0; f < world.facets.GetSize(); ++f) {
+            if (linked(f)) {
+                linker.Link(world.facets[f], static_cast<DWORD>(f));
+            }
+        }
+        EXPECT_EQ(world.Lists(), expected.Lists());
+    }
+}
+
+TEST(FacetUnlinking, ListsComeOutAsRemovingEachNumberOnItsOwn) {
+    std::mt19937 random(31);
+    for (int round = 0; round < 12; ++round) {
+        const LinkCase c = RandomCaseWithLongLists(random, round);
+        SCOPED_TRACE(c.what);
+        LinkWorld expected(c);
+        LinkWorld world(c);
+        for (CFacetArray* facets : {&expected.facets, &world.facets}) {
+            LinkFacetsInOrder(*facets, 0, facets->GetSize());
+            // Some numbers are not the facets' indexes, one is -1 (every
+            // entry goes), and only some facets are taken out.
+            for (INT_PTR f = 0; f < facets->GetSize(); f += 5) {
+                (*facets)[f].m_nNumber = f == 25 * (round % 2) ? -1 : static_cast<int32_t>(f / 2);
+            }
+        }
+        const auto taken = [](INT_PTR f) { return f % 4 != 3; };
+        for (INT_PTR f = 0; f < expected.facets.GetSize(); ++f) {
+            if (taken(f)) {
+                expected.facets[f].UnlinkFromCorners();
+            }
+        }
+        CFacetUnlinker unlinker;
+        for (INT_PTR f = 0; f < world.facets.GetSize(); ++f) {
+            if (taken(f)) {
+                unlinker.Unlink(world.facets[f]);
+            }
+        }
+        unlinker.Finish();
+        EXPECT_EQ(world.Lists(), expected.Lists());
+    }
+}
+
+TEST(FacetLinking, MovingAFansCentreOntoAnotherVertexAddsEachFacetOnce) {
+    for (const int fan : {5, 200}) {
+        SCOPED_TRACE(fan);
+        // Vertex 0 is the centre (moved onto vertex 1, which holds some of
+        // the numbers already); its list also names numbers outside the
+        // array and a facet that does not hold it.
+        LinkCase c;
+        c.what = "fan";
+        c.corners = FanAroundVertexZero(fan);
+        c.corners.push_back({1, 2, 3});
+        c.before.resize(static_cast<size_t>(fan) + 2);
+        LinkWorld world(c);
+        LinkFacetsInOrder(world.facets, 0, world.facets.GetSize());
+        CVertex& centre = world.vertices[0];
+        CVertex& other = world.vertices[1];
+        centre.m_arFacets.Add(static_cast<DWORD>(fan));      // the facet without it
+        centre.m_arFacets.Add(static_cast<DWORD>(fan + 50)); // past the array
+        centre.m_arFacets.Add(3);                            // a repeat
+        // The reference: each facet whose corner is moved is added to the
+        // other list unless that list holds it.
+        std::vector<DWORD> expected = LinkedNumbers(other);
+        for (const DWORD f : LinkedNumbers(centre)) {
+            const bool holds = f < static_cast<DWORD>(fan);
+            if (holds && std::find(expected.begin(), expected.end(), f) == expected.end()) {
+                expected.push_back(f);
+            }
+        }
+        centre.ReplaceInFacets(&other, world.facets);
+        EXPECT_EQ(LinkedNumbers(other), expected);
+        for (int f = 0; f < fan; ++f) {
+            EXPECT_EQ(world.facets[f].m_pVertex[0], &other);
+        }
     }
 }
 
