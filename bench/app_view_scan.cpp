@@ -16,6 +16,15 @@
 //   first drawn frame. Counters split the time: read_ms (the project file
 //   into the document), display_ms (the display buffers built), draw_ms (up
 //   to the end of the first drawing). Target: under 1.5 s in all.
+// - BM_OneAngleScanLines: a rotary scan of one angle (one point a line: its
+//   grid makes no facet and shows as points) with the plain live display,
+//   into an empty document (arg 0) or one that already holds the
+//   1,000,000-vertex plane scan of BM_OpenProject (arg 1), appended as a
+//   rescan is. The view takes each line on the GUI thread as a driver's
+//   line message, with no picture drawn between the lines. Counter:
+//   ms_per_line, the average time the view takes for a line (intake, the
+//   newest row placed and meshed, display). Target: a line's cost does not
+//   grow with the rest of the document.
 // The driver is the scripted interface of the view's tests.
 #include "app/frame/MainFrame.h"
 #include "app/shell/DriverCallbacks.h"
@@ -252,11 +261,11 @@ void BM_LiveScan(benchmark::State& state) {
     state.counters["fresh_mb_per_s"] = FreshMemoryMBPerSecond();
 }
 
-// The project of BM_OpenProject: the plane object that a scan of kLines
-// lines of kPoints points from the scripted driver makes, built through the
+// A new document holding the plane object that a scan of kLines lines of
+// kPoints points from the scripted driver makes, built through the
 // container's scan intake (without the view, the scan log and the undo step,
-// which the open does not depend on), meshed and saved by the document.
-BOOL MakeMillionProject(Program& program, const std::string& path) {
+// which what follows does not depend on), meshed with its display data.
+BOOL FillMillionScan(Program& program) {
     CSkavoDoc& doc = *program.doc;
     doc.OnNewDocument();
     tagSCANMODEINFO mode{};
@@ -282,7 +291,12 @@ BOOL MakeMillionProject(Program& program, const std::string& path) {
     }
     objects.EndScan(nullptr);
     doc.RebuildDisplayData(TRUE);
-    return doc.DoSave(path.c_str());
+    return TRUE;
+}
+
+// The project of BM_OpenProject: the million-point scan saved by the document.
+BOOL MakeMillionProject(Program& program, const std::string& path) {
+    return FillMillionScan(program) && program.doc->DoSave(path.c_str());
 }
 
 void BM_OpenProject(benchmark::State& state) {
@@ -314,7 +328,83 @@ void BM_OpenProject(benchmark::State& state) {
     state.counters["draw_ms"] = drawMs;
 }
 
+constexpr int kOneAngleLines = 100;
+
+// The scripted driver's mode 0 as a rotary mode whose one area is one angle
+// of kOneAngleLines lines; the plane mode of the other benchmarks comes back
+// when it goes out of scope.
+class COneAngleMode {
+public:
+    explicit COneAngleMode(CScriptedDrvIf& drv) : m_drv(drv), m_mode(drv.m_modes[0]) {
+        m_drv.m_modes[0].CoordSys[0] = ROTARY;
+        m_drv.SetAreaLines({kOneAngleLines}, 1);
+        m_drv.m_nLinesQueued = 0;
+    }
+    ~COneAngleMode() {
+        m_drv.m_modes[0] = m_mode;
+        m_drv.SetAreaLines({kLines}, kPoints);
+    }
+    COneAngleMode(const COneAngleMode&) = delete;
+    COneAngleMode& operator=(const COneAngleMode&) = delete;
+
+private:
+    CScriptedDrvIf& m_drv;
+    tagSCANMODEINFO m_mode;
+};
+
+void BM_OneAngleScanLines(benchmark::State& state) {
+    Program& program = TheProgram();
+    program.host.m_pref.m_bDispData = TRUE;
+    program.host.m_pref.m_bDispDataFast = FALSE;
+    const bool withMillion = state.range(0) != 0;
+    double msPerLine = 0;
+    for (auto _ : state) {
+        if (withMillion) {
+            if (!FillMillionScan(program)) {
+                state.SkipWithError("the million-point scan could not be made");
+                return;
+            }
+        } else {
+            program.doc->OnNewDocument();
+        }
+        program.doc->SetModifiedFlag(FALSE);
+        program.doc->UpdateAllViews(nullptr, GLVIEW_UPDATE_INITIAL, nullptr);
+        PumpPendingMessages();
+        COneAngleMode oneAngle(program.drv);
+        // Appended to what the document holds, as a rescan is.
+        program.doc->m_bNewDocOnScan = FALSE;
+        if (program.view->SendMessage(WM_SCANBEGIN, 0, 0) != 0) {
+            state.SkipWithError("the scan did not begin");
+            return;
+        }
+        Clock::duration lines{};
+        BOOL refused = FALSE;
+        for (int i = 0; i < kOneAngleLines; ++i) {
+            program.drv.QueueLine(1);
+            const Clock::time_point start = Clock::now();
+            refused |= program.view->SendMessage(WM_SCANLINE, 1, 0) != 0;
+            lines += Clock::now() - start;
+        }
+        program.view->SendMessage(WM_SCANEND, 1, 0);
+        if (refused) {
+            state.SkipWithError("a line was refused");
+            return;
+        }
+        PumpPendingMessages();
+        msPerLine = Ms(lines) / kOneAngleLines;
+        state.SetIterationTime(std::chrono::duration<double>(lines).count());
+    }
+    state.counters["ms_per_line"] = msPerLine;
+    state.counters["objects"] = program.doc->GetObjectCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_LiveScan)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenProject)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OneAngleScanLines)
+    ->Arg(0)
+    ->Arg(1)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);

@@ -127,6 +127,9 @@ public:
     // ignored; FALSE ends it.
     void SetBusy(BOOL bBusy) override;
     BOOL IsBusy() const { return m_bBusy; }
+    // Leaves the current mode (the coordinate bar and the plane guide go),
+    // which becomes the previous one, and enters the mode without a select
+    // sub-mode; the coordinates mode opens its bar where the mouse is.
     void SetMouseMode(int mode);
     void SetDisplayMode(int mode);
     // The active screen's rotation in degrees; setting also stores it as the

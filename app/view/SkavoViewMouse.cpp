@@ -63,6 +63,12 @@ void CSkavoView::SetMouseMode(int mode) {
     }
     m_nPrevMouseMode = m_nMouseMode;
     m_nPrevSelectMode = m_nSelectMode;
+    if (mode == MOUSE_MODE_COORDINATES) {
+        // The coordinates mode shows its bar where the mouse is.
+        POINT cursor{0, 0};
+        GetCursorPos(&cursor);
+        ShowCoordinateBar(TRUE, &cursor);
+    }
     m_nMouseMode = mode;
     m_nSelectMode = 0;
     UpdateViews(GLVIEW_UPDATE_REPAINT);

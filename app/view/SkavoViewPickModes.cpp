@@ -82,17 +82,13 @@ void CSkavoView::ToggleCoordinateMode() {
     ResetSelection(FALSE);
     DropSelectTools();
     if (m_nMouseMode == MOUSE_MODE_COORDINATES) {
+        // Off: the previous modes stay as they were.
         ShowCoordinateBar(FALSE, nullptr);
         m_nMouseMode = MOUSE_MODE_ROTATE;
+        m_nSelectMode = SELECT_MODE_NONE;
+        UpdateViews(GLVIEW_UPDATE_REPAINT);
     } else {
-        POINT cursor{0, 0};
-        GetCursorPos(&cursor);
-        ShowCoordinateBar(TRUE, &cursor);
-        m_nPrevMouseMode = m_nMouseMode;
-        m_nPrevSelectMode = m_nSelectMode;
-        m_nMouseMode = MOUSE_MODE_COORDINATES;
+        SetMouseMode(MOUSE_MODE_COORDINATES);
     }
-    m_nSelectMode = SELECT_MODE_NONE;
     SetFocus();
-    UpdateViews(GLVIEW_UPDATE_REPAINT);
 }

@@ -153,6 +153,8 @@ void CSkavoView::OnRescanType(UINT nID) {
 
 BOOL CSkavoView::EnterScanAreaMode(int nKind, int nMode) {
     const BOOL wasPicking = IsAreaMode();
+    const int prevMouseMode = m_nPrevMouseMode;
+    const int prevSelectMode = m_nPrevSelectMode;
     // The mode first: leaving the former one hides its guides, which the new
     // tool then shows again where it has them.
     SetMouseMode(MOUSE_MODE_SELECT);
@@ -163,8 +165,14 @@ BOOL CSkavoView::EnterScanAreaMode(int nKind, int nMode) {
         if (wasPicking) {
             OnCancelAreaMode();
         } else {
-            m_nMouseMode = m_nPrevMouseMode;
-            m_nSelectMode = m_nPrevSelectMode;
+            // As any change of mode, so that the mode comes back with what
+            // it shows (the coordinates mode's bar); the modes before it
+            // are what they were.
+            const int selectMode = m_nPrevSelectMode;
+            SetMouseMode(m_nPrevMouseMode);
+            m_nSelectMode = selectMode;
+            m_nPrevMouseMode = prevMouseMode;
+            m_nPrevSelectMode = prevSelectMode;
         }
         UpdateViews(GLVIEW_UPDATE_REPAINT);
         return FALSE;

@@ -289,9 +289,9 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
             m_bScanFitPending = TRUE;
         }
     } else {
-        // The newest rows and facets join the buffers in place; only when
-        // that cannot be done (the first lines of an object, another object)
-        // are the buffers built again.
+        // The newest rows and facets (or points, while the object has no
+        // facet) join the object's buffer in place; only when that cannot
+        // be done (another object) are all buffers built again.
         CSkavoDoc* pDoc = GetDocument();
         if (pDoc == nullptr || !pDoc->ExtendScanDisplay(pCtrl, TRUE)) {
             UpdateViews(GLVIEW_UPDATE_OBJECTS);

@@ -47,9 +47,9 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
     SetArea(*noPitch, 0, 0, 40, 30, 0);
     // The family-QRN rotary scan's default: the whole turn of 3600 steps at a
     // pitch of 5, which ends where it starts and holds 720 points; the same
-    // turn from 900 to 4500, and half of it, which holds both ends. An area
-    // from 900 to 900 is one angle: one point, of one height when its
-    // heights start and end alike.
+    // turn from 900 to 4500, the turn the other way from 3600 back to 0, and
+    // half of it, which holds both ends. An area from 900 to 900 is one
+    // angle: one point, of one height when its heights start and end alike.
     const auto turn = [](int x1, int x2, int y2 = 8000) {
         auto surface = NewSurface<CTestRotary>();
         surface->m_header.nCoordSys[0] = 1;
@@ -59,6 +59,7 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
     };
     const auto wholeTurn = turn(0, 3600);
     const auto turnFrom900 = turn(900, 4500);
+    const auto turnBack = turn(3600, 0);
     const auto halfTurn = turn(0, 1800);
     const auto oneAngle = turn(900, 900, 0);
     const auto oneAngleOfHeights = turn(900, 900);
@@ -90,6 +91,8 @@ TEST(ScanLineAtCut, TheRowAtTheCutIsWholeWhenItHoldsALineOfItsObject) {
         {"the whole turn, one point short", *wholeTurn, true, 719, 0, false},
         {"the whole turn from 900 to 4500", *turnFrom900, true, 720, 0, true},
         {"the whole turn from 900, one point short", *turnFrom900, true, 719, 0, false},
+        {"the whole turn from 3600 back to 0", *turnBack, true, 720, 0, true},
+        {"the whole turn from 3600 back to 0, one point short", *turnBack, true, 719, 0, false},
         {"one angle holds one point", *oneAngle, true, 1, 0, true},
         {"one angle, a line across its heights", *oneAngleOfHeights, false, 1601, 0, true},
         {"one angle, across its heights one point short", *oneAngleOfHeights, false, 1600, 0,

@@ -1,8 +1,9 @@
 // How plane and rotary scans show themselves: as lines (each grid row's runs
 // of valid points) or as one polygon buffer of their facets (a grid without
-// any facet, as one buffer of its valid points); while scanning,
-// only the newest row is added, as lines, or the newest vertices and facets
-// are appended to the polygon buffer.
+// any facet, as one buffer of its valid points); while scanning, only the
+// newest row is added, as lines, or the newest vertices and facets are
+// appended to the buffer (the newest points to a buffer of points, which is
+// made again as the polygon buffer when the first facets come).
 #include "model/display/DisplayHandOver.h"
 #include "model/objects/RectObject.h"
 #include "viewengine/buffers/IVertexBuffer.h"
@@ -87,11 +88,15 @@ bool C3DRectObject::HasBorderVertices() const {
 }
 
 BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
-    if (m_pBuffer == nullptr || m_shown.points || m_bRebuild != 0 || !m_subScans.empty() ||
-        HasBorderVertices() || m_shown.rows > m_grid.GetSize() ||
-        m_shown.facets > m_facets.GetSize() ||
+    if (m_pBuffer == nullptr || m_bRebuild != 0 || !m_subScans.empty() || HasBorderVertices() ||
+        m_shown.rows > m_grid.GetSize() || m_shown.facets > m_facets.GetSize() ||
         std::find(pCtrl->Begin(), pCtrl->End(), m_pBuffer) == pCtrl->End()) {
         return FALSE;
+    }
+    if (m_shown.points && m_facets.GetSize() > 0) {
+        // The grid's first facets: its buffer of points gives way to the
+        // polygon buffer, made for this object alone.
+        return BuildFacetDisplay(pCtrl, bKeepBottomFacets);
     }
     // The rows after those shown hold the new vertices, in the order of
     // CollectVertices, which numbers them after the shown ones.
@@ -128,7 +133,8 @@ BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKee
         SetFacetIndex(m_pBuffer, index, facet);
         facet.m_nNumber = index++;
     }
-    m_shown = ShownFacets{m_grid.GetSize(), m_facets.GetSize(), vertices, index, true};
+    m_shown =
+        ShownFacets{m_grid.GetSize(), m_facets.GetSize(), vertices, index, true, m_shown.points};
     return TRUE;
 }
 

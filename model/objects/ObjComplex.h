@@ -202,8 +202,10 @@ public:
     // While scanning, after a build with bCurrentOnly and without bAsLines:
     // shows what came with the newest scan lines by adding to the current
     // surface object's display (its new vertices and facets appended to its
-    // polygon buffer, or the buffer made once its first facets exist), which
-    // leaves the same buffers as that build would. FALSE, with nothing
+    // polygon buffer, its new points to its buffer of points while it has no
+    // facet, or its buffer made for it alone once it has points to show or
+    // its first facets), which leaves the same buffers as that build would;
+    // the other objects' buffers are not touched. FALSE, with nothing
     // changed, when the display cannot follow that way (another current
     // object, another kind of object, a display built otherwise): the caller
     // builds it again.

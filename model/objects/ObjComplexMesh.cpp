@@ -14,6 +14,21 @@
 
 namespace {
 
+// The surfaces the meshing takes for a top-level one: the surface itself
+// when it has facets (its points cover its sub-scans' areas too: cutting a
+// sub-scan's area out takes facets, not points); else, in its place, its
+// sub-scans with facets in tree order, as a surface without facets keeps its
+// points as points, which the meshing does not take.
+void AddMeshedSurfaces(const C3DRectObject& surface, std::vector<const C3DRectObject*>& out) {
+    if (surface.m_facets.GetSize() > 0) {
+        out.push_back(&surface);
+        return;
+    }
+    for (const C3DRectObject* child : surface.m_subScans) {
+        AddMeshedSurfaces(*child, out);
+    }
+}
+
 std::unique_ptr<C3DPolyMeshObject> NewMeshObject() {
     std::unique_ptr<C3DObject> made(NewScanObject(ScanObjectClass::PolyMesh));
     std::unique_ptr<C3DPolyMeshObject> mesh(dynamic_cast<C3DPolyMeshObject*>(made.get()));
@@ -61,13 +76,12 @@ int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam) {
 
 int C3DObjComplex::CreatePolyMeshFromPoints(const tagPT2MESH_PARAM* pParam,
                                             const CString& libraryFolder) {
-    // The surfaces with facets: one without any (a single line, say) keeps
-    // its points as points, and the meshing does not take them.
+    // The surfaces with facets: one without any (a single line, say) is
+    // left out, its sub-scans with facets not.
     std::vector<const C3DRectObject*> surfaces;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
-        const auto* surface = dynamic_cast<const C3DRectObject*>(GetAt(i));
-        if (surface != nullptr && surface->m_facets.GetSize() > 0) {
-            surfaces.push_back(surface);
+        if (const auto* surface = dynamic_cast<const C3DRectObject*>(GetAt(i))) {
+            AddMeshedSurfaces(*surface, surfaces);
         }
     }
     // The old mesh goes only once a new one was read completely.

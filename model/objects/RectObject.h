@@ -78,10 +78,12 @@ public:
                       BOOL bKeepBottomFacets) override;
     // Shows the newest row as lines and asks for a rebuild.
     BOOL AddLastRowToDisplay(IGLViewVertexBufferCtrl* pCtrl) override;
-    // Appends to the polygon buffer of BuildDisplay the valid vertices of the
-    // grid rows and the facets that came after it was made (or last
-    // extended), numbered on from what it shows, so that it holds what
-    // building it again would give. FALSE, with nothing changed, when it
+    // Appends to the buffer of BuildDisplay (polygons, or the points of a
+    // grid without facets) the valid vertices of the grid rows and the
+    // facets that came after it was made (or last extended), numbered on
+    // from what it shows, so that it holds what building it again would
+    // give; a buffer of points whose grid now has facets is made again as
+    // the polygon buffer, in its place. FALSE, with nothing changed, when it
     // cannot: no such buffer (or not in the control any more), a rebuild
     // asked, sub-scans or border rows, fewer rows or facets than it shows.
     BOOL ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);

@@ -80,14 +80,21 @@ TEST(DisplayBuildTest, ASurfaceWithoutFacetsShowsItsValidPointsAsPoints) {
     EXPECT_EQ(buffer->visibleCalls.size(), 1u);
 
     // The next line of a running scan brings facets: the buffer of points is
-    // not extended with them, the display is built again.
+    // not extended with them, the surface's own display is made again, as
+    // one polygon buffer in its place.
     AddRow(*surface, {Pt(0, 10, 5), Pt(10, 10, 6), Pt(20, 10, 7), Pt(30, 10, 8), Pt(40, 10, 9)});
     surface->UpdateWorldCoords(NO_ROTATION);
     int counter = 0;
     surface->UpdateLastRows(FALSE, surface->m_facets, &counter);
     ASSERT_GT(surface->m_facets.GetSize(), 0);
-    EXPECT_FALSE(surface->ExtendFacetDisplay(&ctrl, FALSE));
-    EXPECT_EQ(buffer->indices.size(), 0u);
+    EXPECT_TRUE(surface->ExtendFacetDisplay(&ctrl, FALSE));
+    EXPECT_EQ(ctrl.removed, 1);
+    ASSERT_EQ(ctrl.GetCount(), 1);
+    CRecordingVertexBuffer* polygons = ctrl.At(0);
+    EXPECT_EQ(surface->m_pBuffer, polygons);
+    EXPECT_EQ(polygons->type, 3);
+    EXPECT_EQ(polygons->indices.size(), static_cast<size_t>(surface->m_facets.GetSize()));
+    EXPECT_EQ(polygons->vertexUsers.size(), 9u);
 }
 
 TEST(DisplayBuildTest, FacetsBecomeOnePolygonBufferLinkedBothWays) {

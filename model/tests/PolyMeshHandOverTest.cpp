@@ -117,12 +117,12 @@ std::string FakeFolder(const char* name) {
 }
 
 // A plane scan of 24 x 24 points over a low dome (the library meshes only
-// points that span a volume).
-std::unique_ptr<CTestRect> DomeSurface() {
+// points that span a volume), lifted by the given steps.
+std::unique_ptr<CTestRect> DomeSurface(int lift = 0) {
     auto surface = NewSurface();
     SetArea(*surface, 0, 0, 2300, 2300, 100);
-    FillGrid(*surface, 0, 0, 24, 24, 100, [](int x, int y) {
-        return 400 - ((x - 1150) * (x - 1150) + (y - 1150) * (y - 1150)) / 5000;
+    FillGrid(*surface, 0, 0, 24, 24, 100, [lift](int x, int y) {
+        return lift + 400 - ((x - 1150) * (x - 1150) + (y - 1150) * (y - 1150)) / 5000;
     });
     return surface;
 }
@@ -138,6 +138,43 @@ protected:
     std::unique_ptr<C3DPolyMeshObject> HandOver(const std::string& folder) {
         return CreatePolyMeshFromSurfaces({m_plane.get()}, &DEFAULT_PT2MESH_PARAM,
                                           CString(folder.c_str()));
+    }
+
+    // What the real library makes of the container's surfaces: the count of
+    // the mesh's vertices and its top (none without a mesh).
+    struct Meshed {
+        INT_PTR vertices = 0;
+        float top = 0.0f;
+    };
+    static Meshed MeshOf(C3DObjComplex& objects) {
+        const char* pszBin = std::getenv("SKAVO_BIN_DIR");
+        EXPECT_NE(pszBin, nullptr);
+        Meshed meshed;
+        if (pszBin == nullptr ||
+            objects.CreatePolyMeshFromPoints(&DEFAULT_PT2MESH_PARAM, CString(pszBin)) != 1 ||
+            objects.m_pPolyMesh == nullptr) {
+            return meshed;
+        }
+        VECTORF lo, hi;
+        EXPECT_TRUE(objects.m_pPolyMesh->GetBounds(&lo, &hi, TRUE));
+        return Meshed{objects.m_pPolyMesh->m_vertices.GetSize(), hi.z};
+    }
+    // The dome of DomeSurface, meshed.
+    static std::unique_ptr<CTestRect> MeshedDome(int lift = 0) {
+        auto dome = DomeSurface(lift);
+        dome->CreatePolyMesh(FALSE, nullptr, nullptr);
+        return dome;
+    }
+    // A plane of one line of 24 points well above the dome, meshed: one line
+    // makes no facet and keeps its points as points.
+    static std::unique_ptr<CTestRect> MeshedLineAbove() {
+        auto line = NewSurface();
+        SetArea(*line, 0, 0, 2300, 0, 100);
+        FillGrid(*line, 0, 0, 24, 1, 100, [](int, int) { return 900; });
+        line->CreatePolyMesh(FALSE, nullptr, nullptr);
+        EXPECT_EQ(line->m_facets.GetSize(), 0);
+        EXPECT_TRUE(line->m_grid[0]->GetAt(0).IsValid());
+        return line;
     }
 
     TempFolder m_tempBase;
@@ -181,43 +218,50 @@ TEST_F(PolyMeshHandOverTest, RealLibraryTurnsAPlaneScanIntoAMesh) {
 }
 
 TEST_F(PolyMeshHandOverTest, ASurfaceWithoutFacetsGivesTheLibraryNoPoint) {
-    // The dome, meshed, alone and beside a line scanned as a surface well
-    // above it: one line makes no facet and keeps its points as points,
+    // The dome, alone and beside a line scanned as a surface well above it,
     // which the mesh does not take.
-    const char* pszBin = std::getenv("SKAVO_BIN_DIR");
-    ASSERT_NE(pszBin, nullptr);
-    struct Meshed {
-        INT_PTR vertices = 0;
-        float top = 0.0f;
-    };
-    const auto meshOf = [&](bool withLine) {
-        C3DObjComplex objects;
-        auto dome = DomeSurface();
-        dome->CreatePolyMesh(FALSE, nullptr, nullptr);
-        objects.Add(dome.release());
-        if (withLine) {
-            auto line = NewSurface();
-            SetArea(*line, 0, 0, 2300, 0, 100);
-            FillGrid(*line, 0, 0, 24, 1, 100, [](int, int) { return 900; });
-            line->CreatePolyMesh(FALSE, nullptr, nullptr);
-            EXPECT_EQ(line->m_facets.GetSize(), 0);
-            EXPECT_TRUE(line->m_grid[0]->GetAt(0).IsValid());
-            objects.Add(line.release());
-        }
-        Meshed meshed;
-        EXPECT_EQ(objects.CreatePolyMeshFromPoints(&DEFAULT_PT2MESH_PARAM, CString(pszBin)), 1);
-        if (objects.m_pPolyMesh != nullptr) {
-            VECTORF lo, hi;
-            EXPECT_TRUE(objects.m_pPolyMesh->GetBounds(&lo, &hi, TRUE));
-            meshed = Meshed{objects.m_pPolyMesh->m_vertices.GetSize(), hi.z};
-        }
-        return meshed;
-    };
-    const Meshed dome = meshOf(false);
-    const Meshed beside = meshOf(true);
+    C3DObjComplex alone;
+    alone.Add(MeshedDome().release());
+    C3DObjComplex beside;
+    beside.Add(MeshedDome().release());
+    beside.Add(MeshedLineAbove().release());
+    const Meshed dome = MeshOf(alone);
+    const Meshed withLine = MeshOf(beside);
     EXPECT_GT(dome.vertices, 0);
-    EXPECT_EQ(beside.vertices, dome.vertices);
-    EXPECT_EQ(beside.top, dome.top);
+    EXPECT_EQ(withLine.vertices, dome.vertices);
+    EXPECT_EQ(withLine.top, dome.top);
+    EXPECT_TRUE(m_box.Calls().empty());
+}
+
+// A surface's sub-scans with facets go to the library in its place when it
+// has none; a surface with facets goes with its own points, which cover its
+// sub-scans' areas, and its sub-scans do not go themselves (here one lifted
+// well above it). Either way the mesh is the dome's alone.
+TEST_F(PolyMeshHandOverTest, SubScansWithFacetsGoInPlaceOfASurfaceWithout) {
+    C3DObjComplex alone;
+    alone.Add(MeshedDome().release());
+    const Meshed dome = MeshOf(alone);
+    ASSERT_GT(dome.vertices, 0);
+    const auto hang = [](std::unique_ptr<CTestRect> parent, std::unique_ptr<CTestRect> child) {
+        child->m_pParent = parent.get();
+        parent->m_subScans.push_back(child.release());
+        return parent;
+    };
+    struct Case {
+        const char* what;
+        std::unique_ptr<CTestRect> surface;
+    };
+    Case cases[] = {
+        {"the dome below a line", hang(MeshedLineAbove(), MeshedDome())},
+        {"a lifted dome below the dome", hang(MeshedDome(), MeshedDome(2000))},
+    };
+    for (Case& c : cases) {
+        C3DObjComplex objects;
+        objects.Add(c.surface.release());
+        const Meshed meshed = MeshOf(objects);
+        EXPECT_EQ(meshed.vertices, dome.vertices) << c.what;
+        EXPECT_EQ(meshed.top, dome.top) << c.what;
+    }
     EXPECT_TRUE(m_box.Calls().empty());
 }
 

@@ -3,6 +3,7 @@
 // and after every line the buffers hold what a whole rebuild of the display
 // would make. Two containers take the same lines; one display is extended,
 // the other built again each time, and their buffers are compared.
+#include "model/display/DisplayHandOver.h"
 #include "model/objects/LineObject.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -61,10 +63,11 @@ std::string ExtendDisplayText(IGLViewVertexBufferCtrl& ctrl) {
     return text;
 }
 
-// A container scanning the areas, with its display in a buffer control.
+// A container scanning the areas in the mode, with its display in a buffer
+// control.
 struct LiveScanContainer {
-    explicit LiveScanContainer(ScanBlock& block) {
-        const tagSCANMODEINFO mode = ModeRecord(RECTANGULAR, RECTANGULAR);
+    explicit LiveScanContainer(ScanBlock& block,
+                               const tagSCANMODEINFO& mode = ModeRecord(RECTANGULAR, RECTANGULAR)) {
         EXPECT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
         complex.BuildDisplay(&ctrl, FALSE, TRUE, TRUE);
     }
@@ -154,6 +157,93 @@ TEST(ScanDisplayExtendRefusal, DisplayBuiltOtherwiseIsNotExtended) {
     scan.complex.m_bPolyMeshMode = TRUE;
     EXPECT_FALSE(scan.complex.ExtendScanDisplay(&scan.ctrl, TRUE));
 }
+
+// The vertices that the buffers of the control show, in buffer order.
+std::vector<const CVertex*> ShownVertices(IGLViewVertexBufferCtrl& ctrl) {
+    std::vector<const CVertex*> shown;
+    for (IGLViewVertexBuffer** it = ctrl.Begin(); it != ctrl.End(); ++it) {
+        IGLViewVertexArray* vertices = (*it)->GetVertexArray();
+        for (int i = 0; i < vertices->GetCount(); ++i) {
+            shown.push_back(static_cast<const CVertex*>(vertices->GetAt(i)->GetUserData()));
+        }
+    }
+    return shown;
+}
+
+// The object's valid grid vertices, in grid order.
+std::vector<const CVertex*> ValidGridVertices(const C3DObject& object) {
+    std::vector<const CVertex*> valid;
+    for (INT_PTR r = 0; r < object.m_grid.GetSize(); ++r) {
+        const CVertexArray& row = *object.m_grid.GetAt(r);
+        for (INT_PTR i = 0; i < row.GetSize(); ++i) {
+            if (row.GetAt(i).IsValid()) {
+                valid.push_back(&row.GetAt(i));
+            }
+        }
+    }
+    return valid;
+}
+
+// A scan whose lines make no facet shows its grid as one buffer of points;
+// each line joins that buffer in place, as the whole rebuild would show it,
+// so that the display of a line never builds the other objects again. Once
+// facets come (the plane's wider lines), the object's own buffer is made
+// again as polygons. Cases: a rotary area of one angle, one point a line,
+// every third one invalid; a plane whose first lines hold one point.
+struct PointsScanCase {
+    const char* what;
+    tagSCANMODEINFO mode;
+    tagSCAN_AREA area;
+    int pointLines; // the first lines, of one point each
+};
+
+void PrintTo(const PointsScanCase& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class ScanDisplayExtendPoints : public ::testing::TestWithParam<PointsScanCase> {};
+
+// Line r of the case's area: one point on the area's x1 while r is below
+// pointLines (every third invalid), then the lines of ExtendTestLine.
+std::vector<tagSCAN_POINT> PointsTestLine(const PointsScanCase& c, int r) {
+    if (r >= c.pointLines) {
+        return ExtendTestLine(c.area, r);
+    }
+    return {Pt(c.area.x1, c.area.y1 + r * c.area.nPitchY, 100 + r % 5, r % 3 == 2 ? 0 : 1)};
+}
+
+TEST_P(ScanDisplayExtendPoints, EachLineShowsExactlyTheValidPointsWithoutAWholeRebuild) {
+    const PointsScanCase& c = GetParam();
+    ScanBlock block(0, {c.area});
+    LiveScanContainer extended(block, c.mode);
+    LiveScanContainer rebuilt(block, c.mode);
+    for (int r = 0; r < c.area.nLines; ++r) {
+        const std::vector<tagSCAN_POINT> line = PointsTestLine(c, r);
+        extended.Feed(line, true);
+        rebuilt.Feed(line, false);
+        ASSERT_EQ(extended.extended, r + 1) << "line " << r << " needed a whole rebuild";
+        ASSERT_EQ(ExtendDisplayText(extended.ctrl), ExtendDisplayText(rebuilt.ctrl))
+            << "line " << r;
+        const auto& object = dynamic_cast<const C3DRectObject&>(*extended.complex.GetAt(0));
+        if (r < c.pointLines) {
+            ASSERT_EQ(object.m_facets.GetSize(), 0) << "line " << r;
+            ASSERT_EQ(extended.ctrl.End() - extended.ctrl.Begin(), 1) << "line " << r;
+            EXPECT_EQ((*extended.ctrl.Begin())->GetType(), DISPLAY_POINTS) << "line " << r;
+            ASSERT_EQ(ShownVertices(extended.ctrl), ValidGridVertices(object)) << "line " << r;
+        }
+    }
+    const auto& object = dynamic_cast<const C3DRectObject&>(*extended.complex.GetAt(0));
+    EXPECT_EQ(object.m_facets.GetSize() > 0, c.pointLines < c.area.nLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scans, ScanDisplayExtendPoints,
+    ::testing::Values(PointsScanCase{"OneAngle", ModeRecord(ROTARY, RECTANGULAR),
+                                     BoxArea(900, 0, 900, 300, 10, 31), 31},
+                      PointsScanCase{"PlaneFirstLinesOfOnePoint",
+                                     ModeRecord(RECTANGULAR, RECTANGULAR),
+                                     BoxArea(0, 0, 90, 60, 10, 7), 3}),
+    [](const ::testing::TestParamInfo<PointsScanCase>& info) { return info.param.what; });
 
 // The world positions of every grid vertex, in grid order.
 std::vector<VECTORF> GridWorldPositions(const C3DObject& object) {

@@ -16,6 +16,7 @@
 #include "app/selection/SelectPlanar.h"
 #include "app/selection/SelectPoint.h"
 #include "app/selection/SelectScanEx.h"
+#include "app/shell/CommandTable.h"
 #include "app/shell/MainFrameIds.h"
 #include "model/mesh/Vertex.h"
 #include "model/objects/3DObject.h"
@@ -367,6 +368,48 @@ TEST_F(ScanAreaMode, PlaneKindsAndPointsOnPlaneDataRefuseATurntableNotAboutY) {
                 EXPECT_EQ(View()->GetScanTool(), nullptr) << what;
             }
         }
+    }
+}
+
+// A kind whose tool cannot be made (here the scanner's connection is lost
+// just as the tool is made) leaves the view in the mode it was in, with what
+// that mode shows: the coordinates mode its bar, the select mode its
+// sub-mode; the modes before it stay what they were.
+TEST_F(ScanAreaMode, AToolThatCannotBeMadeLeavesTheModeAsItWas) {
+    OpenScan(PLANE_SAMPLE);
+    m_host.m_getDrvIf = [this](BOOL, BOOL) -> CSkavoBaseDrvIf* {
+        return View()->IsAreaMode() ? nullptr : &m_drv;
+    };
+    struct Case {
+        const char* what;
+        UINT command;
+        int mouseMode;
+        int selectMode;
+        bool bar;
+    };
+    const Case cases[] = {
+        {"coordinates", ID_VIEW_COORDINATES, CSkavoView::MOUSE_MODE_COORDINATES,
+         CSkavoView::SELECT_MODE_NONE, true},
+        {"rectangle selection", ID_SELECT_RECT, CSkavoView::MOUSE_MODE_SELECT,
+         CSkavoView::SELECT_MODE_RECT, false},
+        {"move", ID_MOVE_VIEW, CSkavoView::MOUSE_MODE_MOVE, CSkavoView::SELECT_MODE_NONE, false},
+    };
+    for (const Case& c : cases) {
+        Command(ID_ROTATE_VIEW);
+        Command(c.command);
+        Pump();
+        ASSERT_EQ(View()->GetMouseMode(), c.mouseMode) << c.what;
+        ASSERT_EQ(View()->m_pCoordBar != nullptr, c.bar) << c.what;
+        const int prevMouseMode = View()->m_nPrevMouseMode;
+        const int prevSelectMode = View()->m_nPrevSelectMode;
+        Command(CommandOfKind(SCAN_TOOL_PLANAR));
+        Pump();
+        EXPECT_FALSE(View()->IsAreaMode()) << c.what;
+        EXPECT_EQ(View()->GetMouseMode(), c.mouseMode) << c.what;
+        EXPECT_EQ(View()->GetSelectMode(), c.selectMode) << c.what;
+        EXPECT_EQ(View()->m_pCoordBar != nullptr, c.bar) << c.what;
+        EXPECT_EQ(View()->m_nPrevMouseMode, prevMouseMode) << c.what;
+        EXPECT_EQ(View()->m_nPrevSelectMode, prevSelectMode) << c.what;
     }
 }
 

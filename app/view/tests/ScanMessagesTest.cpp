@@ -28,6 +28,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -214,6 +215,39 @@ TEST_F(ScanMessages, LiveDisplayShowsTheLinesOfTheRunningScan) {
         Lines(7);
         Send(WM_SCANEND, 1);
     }
+}
+
+// The fast live display shows each row as buffers that no object holds. A
+// removal of the buffers of departed objects (hint 8) while the scan runs
+// leaves them on show as they were, in their order.
+TEST_F(ScanMessages, FastLiveRowsStayThroughARemovalOfDepartedObjects) {
+    m_host.m_pref.m_bDispDataFast = TRUE;
+    ASSERT_EQ(Send(WM_SCANBEGIN, 0), 0);
+    Lines(3);
+    struct Shown {
+        IGLViewVertexBuffer* buffer;
+        int type;
+        int vertices;
+        bool visible;
+        bool operator==(const Shown&) const = default;
+    };
+    const auto shown = [this] {
+        std::vector<Shown> list;
+        IGLViewVertexBufferCtrl* buffers = View()->GetDevice()->GetVertexBufferCtrl();
+        for (auto it = buffers->Begin(); it != buffers->End(); ++it) {
+            list.push_back(Shown{*it, (*it)->GetType(), (*it)->GetVertexArray()->GetCount(),
+                                 (*it)->IsVisible() != FALSE});
+        }
+        return list;
+    };
+    const std::vector<Shown> rows = shown();
+    ASSERT_EQ(rows.size(), 3u) << "a polyline for each row";
+    Doc()->UpdateAllViews(nullptr, UPDATE_HINT_REMOVE_DELETED);
+    const std::vector<Shown> after = shown();
+    ASSERT_GE(after.size(), rows.size());
+    EXPECT_EQ(std::vector<Shown>(after.begin(), after.begin() + 3), rows);
+    Lines(7);
+    Send(WM_SCANEND, 1);
 }
 
 TEST(ScanLiveFit, PlainDisplayFitsUntilThreeGrowthsFastOnlyAfterTheFirst) {
