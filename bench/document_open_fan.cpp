@@ -6,6 +6,7 @@
 //
 // Reports the time per open, the facets made and the peak resident memory
 // the open adds.
+#include "bench/OldStreamFan.h"
 #include "bench/ProcessTempPath.h"
 #include "bench/ResidentMemory.h"
 #include "document/SkavoDoc.h"
@@ -22,24 +23,6 @@
 #include <string>
 
 namespace {
-
-constexpr int PITCH = 10;
-
-// The old-format stream: the pitch along both axes and pairs of rows, each a
-// row given by its two end points n - 1 pitches apart and, the next pitch up,
-// a row of one point.
-std::string FanStream(int n, int pairs) {
-    const std::string pitch = std::to_string(PITCH);
-    std::string text =
-        "VERSION=1\r\nX\r\n" + pitch + "\r\nY\r\n" + pitch + "\r\nT\r\n0\r\n-\r\nL\r\n0\r\n";
-    const std::string far = std::to_string((n - 1) * PITCH);
-    for (int p = 0; p < pairs; ++p) {
-        const std::string y = std::to_string(2 * p * PITCH);
-        const std::string next = std::to_string((2 * p + 1) * PITCH);
-        text += "0," + y + ",5\r\n" + far + "," + y + ",6\r\n0," + next + ",7\r\n";
-    }
-    return text + "E\r\n";
-}
 
 void BM_OpenOldStreamFan(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
