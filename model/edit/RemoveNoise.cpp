@@ -1,8 +1,8 @@
 // Median and mean smoothing of the raw heights of a facet list's corners.
 #include "model/Progress.h"
-#include "model/mesh/CornerNeighbours.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
+#include "model/mesh/neighbourhood/CornerNeighbours.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 

@@ -1,4 +1,4 @@
-#include "model/mesh/CornerNeighbours.h"
+#include "model/mesh/neighbourhood/CornerNeighbours.h"
 
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
