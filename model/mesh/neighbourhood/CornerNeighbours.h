@@ -16,9 +16,13 @@
 // the vertex put out (those gathered no later than it was last listed) are
 // then gathered anew. Two vertices of one neighbourhood at the same position
 // (numbers that repeat or lie far apart) are gathered through their pointers.
+//
+// A vertex whose facet list is long (a fan's centre) is not gathered at all:
+// its heights are summarised once and kept up to date (CWideNeighbourhoods).
 #pragma once
 
 #include "model/mesh/Vertex.h"
+#include "model/mesh/neighbourhood/WideNeighbourhoods.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -31,6 +35,12 @@ class CCornerNeighbours {
 public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
+    // The heights around v, when its facet list is long, at its visit as
+    // corner `corner` of facet number `facet`; null for the other vertices,
+    // whose heights HeightsAround gives. Valid until the next height change.
+    const CHeightSummary* SummaryAround(const CVertex* v, INT_PTR facet, int corner) {
+        return CWideNeighbourhoods::IsWide(*v) ? &m_wide.Around(v, facet, corner) : nullptr;
+    }
     // The raw heights of v and its neighbours, v's first; the caller may
     // reorder them. Valid until the next call.
     std::span<int32_t> HeightsAround(const CVertex* v) {
@@ -41,8 +51,9 @@ public:
         const std::span<int32_t> kept = HeightsFromList(p);
         return kept.empty() ? Gathered(v, p) : kept;
     }
-    // Gives v the raw height z, and its kept copy with it.
+    // Gives v the raw height z, and its kept copies and summaries with it.
     void SetHeight(CVertex* v, int32_t z) {
+        m_wide.HeightChanged(v, v->m_ptRaw.z, z);
         v->m_ptRaw.z = z;
         const uint32_t p = PositionOf(v);
         if (m_owners[p] == v) {
@@ -112,4 +123,5 @@ private:
     std::vector<int32_t> m_heights;        // the heights handed out
     std::vector<uint32_t> m_positions;     // a list being gathered
     std::vector<const CVertex*> m_corners; // a list gathered by pointer
+    CWideNeighbourhoods m_wide;
 };
