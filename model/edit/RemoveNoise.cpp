@@ -165,9 +165,10 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
             if (pVertex == nullptr || (bSelectedOnly == TRUE && !pVertex->IsSelected())) {
                 continue;
             }
-            const CHeightSummary* wide = neighbours.SummaryAround(pVertex, i, k);
-            const int32_t z = wide != nullptr ? Rule::Of(*wide, pVertex->m_ptRaw.z)
-                                              : Rule::Of(neighbours.HeightsAround(pVertex));
+            const std::span<int32_t> around = neighbours.HeightsAround(pVertex);
+            const int32_t z = !around.empty() ? Rule::Of(around)
+                                              : Rule::Of(neighbours.SummaryAround(pVertex, i, k),
+                                                         pVertex->m_ptRaw.z);
             neighbours.SetHeight(pVertex, z);
             pVertex->SetFlag(VERTEX_VALID, TRUE);
         }

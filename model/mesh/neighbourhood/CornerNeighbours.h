@@ -35,21 +35,25 @@ class CCornerNeighbours {
 public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
-    // The heights around v, when its facet list is long, at its visit as
-    // corner `corner` of facet number `facet`; null for the other vertices,
-    // whose heights HeightsAround gives. Valid until the next height change.
-    const CHeightSummary* SummaryAround(const CVertex* v, INT_PTR facet, int corner) {
-        return CWideNeighbourhoods::IsWide(*v) ? &m_wide.Around(v, facet, corner) : nullptr;
-    }
     // The raw heights of v and its neighbours, v's first; the caller may
-    // reorder them. Valid until the next call.
+    // reorder them. Valid until the next call. None when v's facet list is
+    // long: SummaryAround gives them then. (Such a vertex is never gathered,
+    // so it has no kept list, and is told apart once a list misses.)
     std::span<int32_t> HeightsAround(const CVertex* v) {
         const uint32_t p = PositionOf(v);
         if (m_owners[p] != v) {
             TakeOver(p, v);
         }
         const std::span<int32_t> kept = HeightsFromList(p);
-        return kept.empty() ? Gathered(v, p) : kept;
+        if (!kept.empty()) {
+            return kept;
+        }
+        return CWideNeighbourhoods::IsWide(*v) ? std::span<int32_t>() : Gathered(v, p);
+    }
+    // The heights around v, whose facet list is long, at its visit as corner
+    // `corner` of facet number `facet`. Valid until the next height change.
+    const CHeightSummary& SummaryAround(const CVertex* v, INT_PTR facet, int corner) {
+        return m_wide.Around(v, facet, corner);
     }
     // Gives v the raw height z, and its kept copies and summaries with it.
     void SetHeight(CVertex* v, int32_t z) {
