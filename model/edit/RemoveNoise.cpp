@@ -1,8 +1,9 @@
 // Median and mean smoothing of the raw heights of a facet list's corners.
 #include "model/Progress.h"
-#include "model/mesh/CornerNeighbours.h"
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
+#include "model/mesh/neighbourhood/CornerNeighbours.h"
+#include "model/mesh/neighbourhood/HeightSummary.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
@@ -68,17 +69,21 @@ void SortShort(int32_t* heights, size_t n) {
     }
 }
 
-// The middle of the ascending heights; of an even count's middle pair the one
-// nearer to the own height, the upper one on a tie.
+// Of an even count's middle pair the one nearer to the own height, the upper
+// one on a tie.
+int32_t NearerOfMiddlePair(int32_t lowerZ, int32_t upperZ, int32_t ownZ) {
+    const int64_t lower = lowerZ, upper = upperZ, own = ownZ;
+    const int64_t lowerGap = own > lower ? own - lower : lower - own;
+    const int64_t upperGap = own > upper ? own - upper : upper - own;
+    return lowerGap < upperGap ? lowerZ : upperZ;
+}
+
+// The middle of the ascending heights (see NearerOfMiddlePair).
 int32_t MiddleOfSorted(const int32_t* heights, size_t m, int32_t ownZ) {
     if (m % 2 == 1) {
         return heights[m / 2];
     }
-    const int64_t lower = heights[m / 2 - 1], upper = heights[m / 2];
-    const int64_t own = ownZ;
-    const int64_t lowerGap = own > lower ? own - lower : lower - own;
-    const int64_t upperGap = own > upper ? own - upper : upper - own;
-    return static_cast<int32_t>(lowerGap < upperGap ? lower : upper);
+    return NearerOfMiddlePair(heights[m / 2 - 1], heights[m / 2], ownZ);
 }
 
 // The median of the heights around a vertex, its own first (see
@@ -107,21 +112,42 @@ int32_t MedianHeight(std::span<int32_t> around) {
     return MiddleOfSorted(around.data(), m, ownZ);
 }
 
-// The mean of the heights around a vertex, truncated toward zero. Exact
-// integer division: a floating quotient can land just below an exact mean.
+// The mean of a sum of count heights, truncated toward zero. Exact integer
+// division: a floating quotient can land just below an exact mean.
+int32_t MeanOf(int64_t sum, size_t count) {
+    return static_cast<int32_t>(sum / static_cast<int64_t>(count));
+}
+
+// The mean of the heights around a vertex.
 int32_t MeanHeight(std::span<int32_t> around) {
     int64_t sum = 0;
     for (const int32_t z : around) {
         sum += z;
     }
-    return static_cast<int32_t>(sum / static_cast<int64_t>(around.size()));
+    return MeanOf(sum, around.size());
 }
 
+// The two smoothings, from the gathered heights around a vertex (its own
+// first) or from their summary and the own height.
+struct MedianRule {
+    static int32_t Of(std::span<int32_t> around) { return MedianHeight(around); }
+    static int32_t Of(const CHeightSummary& around, int32_t ownZ) {
+        const CHeightSummary::MiddlePair middle = around.Middle();
+        return NearerOfMiddlePair(middle.lower, middle.upper, ownZ);
+    }
+};
+
+struct MeanRule {
+    static int32_t Of(std::span<int32_t> around) { return MeanHeight(around); }
+    static int32_t Of(const CHeightSummary& around, int32_t /*ownZ*/) {
+        return MeanOf(around.Sum(), around.Count());
+    }
+};
+
 // Visits the facets in order, advancing *pPos on the progress (0 when it is
-// cancelled), and gives every corner to be changed the height newHeight finds.
-template <typename NewHeight>
-int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress, int* pPos,
-                  NewHeight newHeight) {
+// cancelled), and gives every corner to be changed the height the rule finds.
+template <typename Rule>
+int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress, int* pPos) {
     CCornerNeighbours neighbours(facets);
     int localPos = 0;
     int* pPosition = pPos != nullptr ? pPos : &localPos;
@@ -139,7 +165,11 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
             if (pVertex == nullptr || (bSelectedOnly == TRUE && !pVertex->IsSelected())) {
                 continue;
             }
-            neighbours.SetHeight(pVertex, newHeight(neighbours.HeightsAround(pVertex)));
+            const std::span<int32_t> around = neighbours.HeightsAround(pVertex);
+            const int32_t z = !around.empty() ? Rule::Of(around)
+                                              : Rule::Of(neighbours.SummaryAround(pVertex, i, k),
+                                                         pVertex->m_ptRaw.z);
+            neighbours.SetHeight(pVertex, z);
             pVertex->SetFlag(VERTEX_VALID, TRUE);
         }
     }
@@ -149,7 +179,7 @@ int SmoothCorners(CFacetArray& facets, BOOL bSelectedOnly, CProgress* pProgress,
 } // namespace
 
 int CFacetArray::RemoveNoiseMedian(BOOL bSelectedOnly, CProgress* pProgress, int* pPos) {
-    return SmoothCorners(*this, bSelectedOnly, pProgress, pPos, MedianHeight);
+    return SmoothCorners<MedianRule>(*this, bSelectedOnly, pProgress, pPos);
 }
 
 int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
@@ -158,5 +188,5 @@ int CFacetArray::RemoveNoiseMean(BOOL bSelectedOnly) {
     const BOOL shown =
         progress.Begin(text.GetString(), 0, 100, 1, static_cast<int>(GetSize()), TRUE);
     int pos = 0;
-    return SmoothCorners(*this, bSelectedOnly, shown ? &progress : nullptr, &pos, MeanHeight);
+    return SmoothCorners<MeanRule>(*this, bSelectedOnly, shown ? &progress : nullptr, &pos);
 }

@@ -1,5 +1,6 @@
 // Median and mean smoothing of raw heights over facet neighbourhoods.
 #include "model/tests/CancellingProgress.h"
+#include "model/tests/PlainSmoothing.h"
 #include "model/tests/SurfaceFixtures.h"
 #include "model/tests/TestMesh.h"
 
@@ -185,46 +186,6 @@ const Numbering NUMBERINGS[] = {
     {"repeating", [](int i) { return i % 37; }},
     {"scattered", [](int i) { return static_cast<int32_t>((i * 2654435761u) % 1000003u); }},
 };
-
-// The vertex and the other corners of its facets, each once, by the plain rule.
-std::vector<int32_t> NeighbourHeights(const CFacetArray& facets, CVertex* v) {
-    std::vector<const CVertex*> list{v};
-    for (const DWORD number : v->m_arFacets) {
-        const CFacet* facet = facets.GetAtOrNull(static_cast<INT_PTR>(number));
-        for (int k = 0; facet != nullptr && k < facet->GetCornerCount(); ++k) {
-            if (std::find(list.begin(), list.end(), facet->m_pVertex[k]) == list.end()) {
-                list.push_back(facet->m_pVertex[k]);
-            }
-        }
-    }
-    std::vector<int32_t> heights;
-    for (const CVertex* n : list) {
-        heights.push_back(n->m_ptRaw.z);
-    }
-    return heights;
-}
-
-// Both smoothings done facet by facet, corner by corner, the plain way.
-void SmoothPlainly(CFacetArray& facets, bool median) {
-    for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
-        for (int k = 0; k < facets[i].GetCornerCount(); ++k) {
-            CVertex* v = facets[i].m_pVertex[k];
-            std::vector<int32_t> z = NeighbourHeights(facets, v);
-            const auto m = static_cast<int64_t>(z.size());
-            int64_t sum = 0;
-            for (const int32_t h : z) {
-                sum += h;
-            }
-            std::sort(z.begin(), z.end());
-            const int32_t lower = z[static_cast<size_t>((m - 1) / 2)];
-            const int32_t upper = z[static_cast<size_t>(m / 2)];
-            const int32_t own = v->m_ptRaw.z;
-            const int32_t middle =
-                std::abs(int64_t{own} - lower) < std::abs(int64_t{own} - upper) ? lower : upper;
-            v->m_ptRaw.z = median ? middle : static_cast<int32_t>(sum / m);
-        }
-    }
-}
 
 TEST(RemoveNoise, IrregularMeshesSmoothLikeThePlainRule) {
     for (const Numbering& numbering : NUMBERINGS) {

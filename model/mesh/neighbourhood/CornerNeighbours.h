@@ -16,9 +16,13 @@
 // the vertex put out (those gathered no later than it was last listed) are
 // then gathered anew. Two vertices of one neighbourhood at the same position
 // (numbers that repeat or lie far apart) are gathered through their pointers.
+//
+// A vertex whose facet list is long (a fan's centre) is not gathered at all:
+// its heights are summarised once and kept up to date (CWideNeighbourhoods).
 #pragma once
 
 #include "model/mesh/Vertex.h"
+#include "model/mesh/neighbourhood/WideNeighbourhoods.h"
 #include "platform/core/Types.h"
 
 #include <cstdint>
@@ -32,17 +36,28 @@ public:
     explicit CCornerNeighbours(const CFacetArray& facets);
 
     // The raw heights of v and its neighbours, v's first; the caller may
-    // reorder them. Valid until the next call.
+    // reorder them. Valid until the next call. None when v's facet list is
+    // long: SummaryAround gives them then. (Such a vertex is never gathered,
+    // so it has no kept list, and is told apart once a list misses.)
     std::span<int32_t> HeightsAround(const CVertex* v) {
         const uint32_t p = PositionOf(v);
         if (m_owners[p] != v) {
             TakeOver(p, v);
         }
         const std::span<int32_t> kept = HeightsFromList(p);
-        return kept.empty() ? Gathered(v, p) : kept;
+        if (!kept.empty()) {
+            return kept;
+        }
+        return CWideNeighbourhoods::IsWide(*v) ? std::span<int32_t>() : Gathered(v, p);
     }
-    // Gives v the raw height z, and its kept copy with it.
+    // The heights around v, whose facet list is long, at its visit as corner
+    // `corner` of facet number `facet`. Valid until the next height change.
+    const CHeightSummary& SummaryAround(const CVertex* v, INT_PTR facet, int corner) {
+        return m_wide.Around(v, facet, corner);
+    }
+    // Gives v the raw height z, and its kept copies and summaries with it.
     void SetHeight(CVertex* v, int32_t z) {
+        m_wide.HeightChanged(v, v->m_ptRaw.z, z);
         v->m_ptRaw.z = z;
         const uint32_t p = PositionOf(v);
         if (m_owners[p] == v) {
@@ -112,4 +127,5 @@ private:
     std::vector<int32_t> m_heights;        // the heights handed out
     std::vector<uint32_t> m_positions;     // a list being gathered
     std::vector<const CVertex*> m_corners; // a list gathered by pointer
+    CWideNeighbourhoods m_wide;
 };

@@ -1,4 +1,4 @@
-#include "model/mesh/CornerNeighbours.h"
+#include "model/mesh/neighbourhood/CornerNeighbours.h"
 
 #include "model/mesh/Facet.h"
 #include "model/mesh/Vertex.h"
@@ -23,13 +23,15 @@ CCornerNeighbours::CCornerNeighbours(const CFacetArray& facets)
     : m_facets(facets), m_owners(WindowSize(facets), nullptr), m_listed(m_owners.size(), 0),
       m_z(m_owners.size(), 0), m_lists(m_owners.size()),
       m_mask(static_cast<uint32_t>(m_owners.size() - 1)), m_heights(LIST_CAPACITY),
-      m_positions(LIST_CAPACITY) {}
+      m_positions(LIST_CAPACITY), m_wide(facets) {}
 
 size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
     // How far apart the numbers of a vertex and its neighbours lie: in a grid
     // about one row. The vertices in use at once, from the first gather that
     // lists a vertex to the last visit of a vertex listing it, span some four
-    // rows.
+    // rows. Wide vertices are not gathered through the window and are left
+    // out: a fan's centre is a corner of every sampled facet of its fan, and
+    // its list would be read at every sample.
     int64_t spread = 0;
     const CFacet* all = facets.GetData();
     const INT_PTR count = facets.GetSize();
@@ -37,7 +39,7 @@ size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
     for (INT_PTR f = 0; f < count; f += step) {
         for (int k = 0; k < all[f].GetCornerCount(); ++k) {
             const CVertex* corner = all[f].m_pVertex[k];
-            if (corner == nullptr) {
+            if (corner == nullptr || CWideNeighbourhoods::IsWide(*corner)) {
                 continue;
             }
             for (const DWORD number : corner->m_arFacets) {
