@@ -10,7 +10,6 @@
 
 #include "platform/core/Types.h"
 
-#include <functional>
 #include <string>
 
 // The user's private temporary folder with a trailing '/', made when missing
@@ -28,12 +27,11 @@ DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 // The same as a string, without the trailing '/' (empty on failure).
 std::string GetCopyTempFolder();
 // Removes the temporary folder of every copy of the program that has ended
-// (the user's, under the same $TMPDIR) with everything in it, never a folder
-// of a copy that runs, this one's included. Nothing outside such a folder is
-// reached: a link in it is removed itself, never followed. Each folder is
-// held until it is gone, so that no other copy removes it at the same time;
-// visit, when given, is called with it then, before anything in it goes.
-void RemoveEndedTempFolders(const std::function<void(const std::string& folder)>& visit = nullptr);
+// (the user's, under the same $TMPDIR) with everything in it, never a
+// folder of a copy that runs, this one's included. Nothing outside such a
+// folder is reached: a link in it is removed itself, never followed, and no
+// other file system is entered.
+void RemoveEndedTempFolders();
 
 // Makes "<folder>/<prefix><XXXX>.tmp" with the first three characters of the
 // prefix and four upper-case hex digits. With uUnique 0 a free number is

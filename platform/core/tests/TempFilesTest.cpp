@@ -1,9 +1,11 @@
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/files/FileFind.h"
+#include "platform/core/files/HeldFolders.h"
 #include "platform/core/strings/PathSplit.h"
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/Module.h"
 
+#include "FaultyFolder.h"
 #include "HeldOpener.h"
 #include "ScopedEnv.h"
 #include "TempFilesCopy.h"
@@ -12,10 +14,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,9 +61,14 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The clean-up of RemoveEndedTempFolders, telling which folders it took.
+void CleanUpEndedFolders(const std::function<void(const std::string& folder)>& whileHeld) {
+    RemoveUnheldFolders(GetPrivateTempFolder(), GetCopyTempFolder(), whileHeld);
+}
+
 std::vector<std::string> EndedTempFolders() {
     std::vector<std::string> folders;
-    RemoveEndedTempFolders([&folders](const std::string& folder) { folders.push_back(folder); });
+    CleanUpEndedFolders([&folders](const std::string& folder) { folders.push_back(folder); });
     return folders;
 }
 
@@ -100,7 +109,7 @@ TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesGoWhole) {
     // Its folder is visited while held: no other clean-up visits it then.
     std::vector<std::string> visited;
     std::vector<std::string> visitedMeanwhile{"none yet"};
-    RemoveEndedTempFolders([&](const std::string& folder) {
+    CleanUpEndedFolders([&](const std::string& folder) {
         visited.push_back(folder);
         visitedMeanwhile = EndedTempFolders();
     });
@@ -138,6 +147,99 @@ TEST(TempFiles, AnEndedCopysFolderIsFreeWhileTheOpenerItStartedRuns) {
     EXPECT_FALSE(std::filesystem::exists(copy.folder));
     EXPECT_EQ(kill(opener.pid, 0), 0) << "the opener still runs";
     opener.Release();
+}
+
+// A folder made in the user's private folder with a held folder's name.
+std::string FolderNamedAsHeld(const std::string& prefix) {
+    std::string path = GetPrivateTempFolder() + "/" + prefix + "XXXXXX";
+    return mkdtemp(path.data()) != nullptr ? path : "";
+}
+
+// A folder of a held folder's name that others may enter, or that is another
+// user's, is no copy's of this user: the clean-up leaves it and its files
+// alone, though no one holds it.
+TEST(TempFiles, CleanUpLeavesFoldersOthersMayEnterOrOwnAlone) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    ASSERT_FALSE(GetCopyTempFolder().empty());
+    const struct {
+        const char* prefix;
+        mode_t mode;
+        bool othersOwn; // can be made as root only
+    } cases[] = {
+        {COPY_FOLDER_PREFIX, 0755, false},
+        {COPY_FOLDER_PREFIX, 0707, false},
+        {COPY_FOLDER_PREFIX, 0700, true},
+    };
+    std::vector<std::string> kept;
+    for (const auto& c : cases) {
+        if (c.othersOwn && geteuid() != 0) {
+            continue;
+        }
+        const std::string folder = FolderNamedAsHeld(c.prefix);
+        ASSERT_FALSE(folder.empty());
+        std::ofstream(folder + "/kept") << "keep";
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        if (c.othersOwn) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
+        kept.push_back(folder + "/kept");
+    }
+    EXPECT_TRUE(EndedTempFolders().empty());
+    for (const std::string& file : kept) {
+        EXPECT_EQ(ReadText(file), "keep") << file;
+    }
+}
+
+// A file system mounted at a copy's name, or inside an ended copy's folder,
+// is not the private folder's: the clean-up enters neither.
+TEST(TempFiles, CleanUpNeverEntersAnotherFileSystem) {
+    if (!FaultyFolder::PrivateMountsAllowed()) {
+        GTEST_SKIP() << "mounting a file system needs a mount namespace of its own (root)";
+    }
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    TempFilesCopy ended;
+    ASSERT_TRUE(ended.WaitUntilReady());
+    ASSERT_TRUE(ended.Die());
+    const std::string inside = ended.folder + "/mounted";
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
+    const std::string named = FolderNamedAsHeld(COPY_FOLDER_PREFIX);
+    ASSERT_FALSE(named.empty());
+    std::vector<std::string> mounts;
+    for (const std::string& point : {inside, named}) {
+        ASSERT_EQ(mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0) << point;
+        mounts.push_back(point);
+        std::ofstream(point + "/kept") << "keep";
+    }
+    EndedTempFolders();
+    for (const std::string& point : mounts) {
+        EXPECT_EQ(ReadText(point + "/kept"), "keep") << point;
+        umount2(point.c_str(), MNT_DETACH);
+    }
+    for (const auto& [name, path] : ended.files) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << name;
+    }
+}
+
+// Folders nested in an ended copy's are emptied a few levels deep, and what
+// lies deeper is not reached.
+TEST(TempFiles, CleanUpEmptiesNestedFoldersToALimitedDepth) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    TempFilesCopy ended;
+    ASSERT_TRUE(ended.WaitUntilReady());
+    ASSERT_TRUE(ended.Die());
+    std::string nested = ended.folder;
+    for (int level = 1; level <= 20; ++level) {
+        nested += "/" + std::to_string(level);
+        ASSERT_EQ(mkdir(nested.c_str(), 0700), 0);
+        std::ofstream(nested + "/file") << level;
+    }
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{ended.folder});
+    EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/file"));
+    EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/2/file"));
+    EXPECT_EQ(ReadText(nested + "/file"), "20");
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {
