@@ -126,7 +126,7 @@ std::vector<std::string> NamesIn(const std::string& folder) {
 }
 
 bool IsHeldFolderName(const std::string& name) {
-    return name.starts_with(COPY_FOLDER_PREFIX);
+    return name.starts_with(COPY_FOLDER_PREFIX) || name.starts_with(HANDOVER_FOLDER_PREFIX);
 }
 
 } // namespace

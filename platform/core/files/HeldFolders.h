@@ -1,18 +1,20 @@
 // Folders in the user's private temporary folder that a process holds for as
 // long as it runs: an exclusive lock (flock) on an open handle of the folder,
 // which the system drops when the last handle of it closes, however its
-// holders end. A copy of the program holds its own folder so. A folder of
-// this kind that can be locked is no one's any more: the clean-up takes it,
-// holding its lock, and removes it with everything in it. For the temporary
-// folders' own code (TempFolders.cpp) and its tests; other callers use
-// TempFiles.h.
+// holders end. A copy of the program holds its own folder so, and the watcher
+// of a program that was handed a file holds the folder of that file. A folder
+// of these kinds that can be locked is no one's any more: the clean-up takes
+// it, holding its lock, and removes it with everything in it. For the
+// temporary folders' own code (TempFolders.cpp, HandOverFiles.cpp, the
+// watcher) and their tests; other callers use TempFiles.h.
 #pragma once
 
 #include <functional>
 #include <string>
 
-// The start of the held folders' names; six random characters follow.
-constexpr char COPY_FOLDER_PREFIX[] = "copy-"; // a running copy's own
+// The starts of the held folders' names; six random characters follow.
+constexpr char COPY_FOLDER_PREFIX[] = "copy-";         // a running copy's own
+constexpr char HANDOVER_FOLDER_PREFIX[] = "handover-"; // a file handed to a program
 
 // A new folder (mode 0700) in the parent named with the prefix, held: its
 // locked handle goes to fd. Empty with the last error set when none can be

@@ -4,17 +4,22 @@
 #include "platform/core/strings/PathSplit.h"
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/Module.h"
+#include "platform/core/system/Process.h"
 
 #include "FaultyFolder.h"
 #include "HeldOpener.h"
+#include "ProcessEnd.h"
 #include "ScopedEnv.h"
 #include "TempFilesCopy.h"
 #include "TempFolder.h"
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
@@ -169,6 +174,7 @@ TEST(TempFiles, CleanUpLeavesFoldersOthersMayEnterOrOwnAlone) {
     } cases[] = {
         {COPY_FOLDER_PREFIX, 0755, false},
         {COPY_FOLDER_PREFIX, 0707, false},
+        {HANDOVER_FOLDER_PREFIX, 0750, false},
         {COPY_FOLDER_PREFIX, 0700, true},
     };
     std::vector<std::string> kept;
@@ -240,6 +246,143 @@ TEST(TempFiles, CleanUpEmptiesNestedFoldersToALimitedDepth) {
     EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/file"));
     EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/2/file"));
     EXPECT_EQ(ReadText(nested + "/file"), "20");
+}
+
+TEST(TempFiles, HandOverFilesAreNewPrivateFilesEachInAHeldFolderOfItsOwn) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    const std::string first = CreateHandOverFile("$TEMP$.Q3D");
+    const std::string second = CreateHandOverFile("$TEMP$.Q3D");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(FolderAbove(first), FolderAbove(second));
+    for (const std::string& file : {first, second}) {
+        EXPECT_EQ(std::filesystem::path(file).filename(), "$TEMP$.Q3D");
+        EXPECT_EQ(FolderAbove(FolderAbove(file)), GetPrivateTempFolder());
+        struct stat info {};
+        ASSERT_EQ(lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_size, 0);
+        ASSERT_EQ(lstat(FolderAbove(file).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    // This copy holds them until a program takes them or they are discarded.
+    EXPECT_TRUE(EndedTempFolders().empty());
+    EXPECT_TRUE(DiscardHandOverFile(first));
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(first)));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    SetLastError(0);
+    EXPECT_FALSE(DiscardHandOverFile(first));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+    EXPECT_TRUE(DiscardHandOverFile(second));
+
+    for (const char* name : {"", ".", "..", "../scan.vek", "sub/scan.vek"}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateHandOverFile(name), "") << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL)) << name;
+    }
+}
+
+// A program handed a file: a script that waits until the test releases it
+// (the end of a named pipe), then copies the file it was given (its one
+// argument) to "read" in the test's folder. One a failed test left waiting
+// is released as the test ends.
+class HandedFileReader {
+public:
+    explicit HandedFileReader(const TempFolder& folder)
+        : m_pipe(folder.Path("go")), m_script(folder.Path("reader")), m_read(folder.Path("read")) {
+        m_bMade = mkfifo(m_pipe.c_str(), 0600) == 0;
+        std::ofstream(m_script) << "#!/bin/sh\nread line < '" << m_pipe << "'\ncat \"$1\" > '"
+                                << m_read << "'\n";
+        m_bMade = m_bMade && chmod(m_script.c_str(), 0700) == 0;
+    }
+    ~HandedFileReader() { Open(O_NONBLOCK); }
+    HandedFileReader(const HandedFileReader&) = delete;
+    HandedFileReader& operator=(const HandedFileReader&) = delete;
+
+    bool IsReady() const { return m_bMade; }
+    const std::string& Program() const { return m_script; }
+    // Lets it go on: waits until it reads the pipe (it must be running).
+    void Release() const { Open(0); }
+    // What it read.
+    std::string Read() const { return ReadText(m_read); }
+
+private:
+    // Opens the pipe for writing and closes it, which ends the script's read.
+    void Open(int flags) const {
+        const int writer = open(m_pipe.c_str(), O_WRONLY | O_CLOEXEC | flags);
+        if (writer >= 0) {
+            close(writer);
+        }
+    }
+
+    std::string m_pipe;
+    std::string m_script;
+    std::string m_read;
+    bool m_bMade = false;
+};
+
+// A file handed over for a HandedFileReader, in a private folder of the
+// test's own.
+class HandedOverFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(reader.IsReady());
+        file = CreateHandOverFile("scan.vek");
+        ASSERT_FALSE(file.empty());
+        std::ofstream(file) << "scan data";
+    }
+
+    TempFolder base;
+    ScopedEnv env{{"TMPDIR", base.Root().c_str()}};
+    HandedFileReader reader{base};
+    std::string file;
+};
+
+// The user goes on working in the program a file was handed to while copies
+// start and end and clean up: the file stays at its path, and goes with its
+// folder once the program has ended.
+TEST_F(HandedOverFile, StaysWhileItsProgramRunsAndGoesWhenItEnds) {
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> exitCode = ended->get_future();
+    int pid = -1;
+    ASSERT_TRUE(StartProgramWithFile(reader.Program(), file, &pid,
+                                     [ended](int code) { ended->set_value(code); }));
+    const ProcessEnd program(pid);
+    ASSERT_TRUE(program.IsKnown());
+    EXPECT_FALSE(DiscardHandOverFile(file)) << "no longer this copy's to discard";
+    TempFilesCopy other;
+    ASSERT_TRUE(other.WaitUntilReady());
+    ASSERT_TRUE(other.End());
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{other.folder});
+    EXPECT_EQ(ReadText(file), "scan data");
+
+    reader.Release();
+    ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(exitCode.get(), 0);
+    EXPECT_EQ(reader.Read(), "scan data");
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
+}
+
+// A watcher that is killed while its program runs leaves nothing behind for
+// ever: its folder goes with the next clean-up once no one holds it.
+TEST_F(HandedOverFile, WhoseWatcherWasKilledGoesWithTheNextCleanUp) {
+    int pid = -1;
+    ASSERT_TRUE(StartProgramWithFile(reader.Program(), file, &pid));
+    const ProcessEnd program(pid);
+    const ProcessEnd watcher(WatcherOf(pid));
+    ASSERT_TRUE(program.IsKnown());
+    ASSERT_TRUE(watcher.IsKnown());
+    EXPECT_TRUE(EndedTempFolders().empty()) << "held by the watcher";
+    ASSERT_EQ(kill(watcher.Pid(), SIGKILL), 0);
+    ASSERT_TRUE(watcher.Wait());
+    reader.Release();
+    ASSERT_TRUE(program.Wait());
+    EXPECT_EQ(reader.Read(), "scan data");
+    EXPECT_EQ(ReadText(file), "scan data") << "no one has removed it yet";
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{FolderAbove(file)});
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {
