@@ -95,7 +95,7 @@ BOOL CSiblingLauncher::WriteHandOver(LINK_APP app) {
 
 BOOL CSiblingLauncher::Start(LINK_APP app) {
     const std::string program(m_apps.m_strPath[app].GetString());
-    if (StartProgram(program, {std::string(m_strHandOver.GetString())}))
+    if (StartProgramWithFile(program, m_strHandOver.GetString()))
         return TRUE;
     ShowCantFind(app);
     return FALSE;
@@ -129,7 +129,7 @@ BOOL CSiblingLauncher::Run(LINK_APP app) {
     }
     // A file no program took is not left behind (the writer has said why).
     if (!started && !m_strHandOver.IsEmpty())
-        DeleteFile(m_strHandOver);
+        DiscardHandOverFile(m_strHandOver.GetString());
     if (busy)
         SetBusy(FALSE);
     return started;

@@ -1,11 +1,12 @@
 // The commands that start a sibling program (FRAVEN Player, Mesh Tailor,
-// Relief Carver) with the current data handed over in a file of this copy's
-// own temporary folder (document/export/ExportHandOver.h). The program's file
-// must exist and, where the command asks for it, be recent enough; the
-// hand-over file is created afresh and exclusively, written by the document,
-// and given to the program as its one argument (no shell is involved). A
-// failed write or start removes it; a started program keeps it and is not
-// waited for: the file goes with the copy's folder after the copy has ended.
+// Relief Carver) with the current data handed over in a file of its own
+// (document/export/ExportHandOver.h). The program's file must exist and,
+// where the command asks for it, be recent enough; the hand-over file is
+// created afresh and exclusively, written by the document, and given to the
+// program as its one argument (no shell is involved). A failed write or start
+// removes it; a started program keeps it for as long as it runs, also after
+// this copy has ended, and this copy does not wait for it: the program's
+// watcher removes the file once the program has ended.
 #pragma once
 
 #include "app/shell/LinkAppInfo.h"

@@ -7,13 +7,9 @@
 #include <string>
 
 CString ReserveHandOverFile(LPCTSTR name) {
-    const std::string folder = GetCopyTempFolder();
-    if (!folder.empty()) {
-        const CString path = CString((folder + "/").c_str()) + name;
-        DeleteFile(path);
-        if (CreateNewFile(path))
-            return path;
-    }
+    const std::string path = CreateHandOverFile(name);
+    if (!path.empty())
+        return CString(path.c_str());
     AfxMessageBox(GetSystemErrorText(GetLastError()).c_str(), MB_OK | MB_ICONSTOP);
     return CString();
 }

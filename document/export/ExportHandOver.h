@@ -1,8 +1,10 @@
-// The hand-over files the sibling programs read: written into this copy's
-// own temporary folder under the fixed names the siblings expect, so that
-// copies of the program running side by side never replace each other's.
-// A file stays there for its program to read after the command; it goes
-// with the copy's folder once the copy has ended (RemoveEndedTempFolders).
+// The hand-over files the sibling programs read, under the fixed names the
+// siblings expect, each in a folder of its own (CreateHandOverFile), so that
+// copies of the program handing files over side by side never replace each
+// other's, nor a copy its own file still in use. A file stays at its path
+// for as long as the program started with it runs (StartProgramWithFile)
+// and goes once it has ended; a file no program took is discarded
+// (DiscardHandOverFile).
 #pragma once
 
 #include "platform/core/strings/String.h"
@@ -11,9 +13,7 @@
 constexpr const char* HANDOVER_MESH_FILE = "$TEMP$.Q3D";
 constexpr const char* HANDOVER_SCAN_FILE = "$TEMP$.VEK";
 
-// Makes the hand-over file of that name ready to be written: whatever an
-// earlier hand-over of this copy left at the name is removed (a link itself,
-// never its target) and a new empty file, the user's alone, is created
-// exclusively.
+// Makes the hand-over file of that name ready to be written: a new empty
+// file, the user's alone, created exclusively in a new folder of its own.
 // The full path; empty after the system's error was shown.
 CString ReserveHandOverFile(LPCTSTR name);

@@ -145,23 +145,30 @@ TEST_F(ExportDocTest, CancelledExportGivesFailureAndLeavesNoFile) {
     EXPECT_FALSE(std::filesystem::exists(path));
 }
 
-TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInThisCopysFolder) {
+TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInAFolderOfItsOwn) {
     ScopedEnv env({{"TMPDIR", folder.path().c_str()}});
     AddMesh();
     doc.m_pObjects->Add(SamplePlane().release());
+    const auto isHandOverFile = [](const CString& path, const char* name) {
+        const std::filesystem::path file(path.GetString());
+        return file.filename() == name &&
+               file.parent_path().parent_path() == std::filesystem::path(GetPrivateTempFolder());
+    };
     CString meshPath, scanPath;
     ASSERT_EQ(doc.ExportEditorTempFile(&meshPath, TRUE), 1);
-    EXPECT_EQ(std::string(meshPath), GetCopyTempFolder() + "/$TEMP$.Q3D");
+    EXPECT_TRUE(isHandOverFile(meshPath, "$TEMP$.Q3D")) << meshPath;
     // The mesh file: 140 bytes of header, 6 vertices of 12 bytes, 2 facets of 16.
     EXPECT_EQ(std::filesystem::file_size(std::string(meshPath)), 140u + 12 * 6 + 16 * 2);
 
     ASSERT_EQ(doc.ExportEditorTempFile(&scanPath, FALSE), 1);
-    EXPECT_EQ(std::string(scanPath), GetCopyTempFolder() + "/$TEMP$.VEK");
+    EXPECT_TRUE(isHandOverFile(scanPath, "$TEMP$.VEK")) << scanPath;
     ScanObjectList loaded;
     ScanStreamSettings settings;
     ASSERT_TRUE(LoadStream(ReadBytes(std::string(scanPath)), loaded, settings).result);
     EXPECT_EQ(loaded.size(), 1u);
     EXPECT_TRUE(boxes.Calls().empty());
+    EXPECT_TRUE(DiscardHandOverFile(meshPath.GetString()));
+    EXPECT_TRUE(DiscardHandOverFile(scanPath.GetString()));
 }
 
 } // namespace

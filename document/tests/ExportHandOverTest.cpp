@@ -3,6 +3,7 @@
 #include "document/tests/HandOverCopy.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/ProcessEnd.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,6 @@ class HandOverFile : public ::testing::Test {
 protected:
     HandOverFile() : env({{"TMPDIR", folder.path().c_str()}}) {}
 
-    // Where a hand-over file of that name belongs: this copy's own folder.
-    std::string Expected(const char* name) const { return GetCopyTempFolder() + "/" + name; }
     static void WriteText(const std::string& path, const std::string& text) {
         std::ofstream(path, std::ios::binary) << text;
     }
@@ -31,40 +30,50 @@ protected:
     ScriptedMessageBox boxes;
 };
 
-TEST_F(HandOverFile, IsANewEmptyFileOfTheUserInThisCopysFolder) {
+TEST_F(HandOverFile, IsANewEmptyFileOfTheUserInAFolderOfItsOwn) {
     for (const char* name : {HANDOVER_MESH_FILE, HANDOVER_SCAN_FILE}) {
-        const CString path = ReserveHandOverFile(name);
-        ASSERT_EQ(std::string(path), Expected(name));
-        EXPECT_EQ(std::string(path).rfind(folder.path().string() + "/", 0), 0u) << path;
-        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(std::string(path))));
-        EXPECT_EQ(fs::file_size(std::string(path)), 0u);
-        EXPECT_EQ(fs::status(std::string(path)).permissions() & fs::perms::all,
+        const std::string path(ReserveHandOverFile(name));
+        ASSERT_FALSE(path.empty());
+        EXPECT_EQ(fs::path(path).filename(), name);
+        // In the user's private folder (under the test's own), apart from
+        // this copy's folder, which goes when the copy ends.
+        const fs::path own = fs::path(path).parent_path();
+        EXPECT_EQ(own.parent_path(), GetPrivateTempFolder());
+        EXPECT_EQ(own.parent_path().parent_path(), folder.path());
+        EXPECT_NE(own, fs::path(GetCopyTempFolder()));
+        ASSERT_TRUE(fs::is_regular_file(fs::symlink_status(path)));
+        EXPECT_EQ(fs::file_size(path), 0u);
+        EXPECT_EQ(fs::status(path).permissions() & fs::perms::all,
                   fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_TRUE(DiscardHandOverFile(path));
+        EXPECT_FALSE(fs::exists(own));
     }
     EXPECT_TRUE(boxes.Calls().empty());
 }
 
-TEST_F(HandOverFile, ReplacesALeftoverFileAndNeverWritesThroughALink) {
-    const std::string path = Expected(HANDOVER_SCAN_FILE);
-    WriteText(path, "left from the last hand-over");
-    ASSERT_EQ(std::string(ReserveHandOverFile(HANDOVER_SCAN_FILE)), path);
-    EXPECT_EQ(ReadBytes(path), "");
-
-    const std::string target = folder / "someone-elses-file";
-    WriteText(target, "keep me");
-    fs::remove(path);
-    fs::create_symlink(target, path);
-    ASSERT_EQ(std::string(ReserveHandOverFile(HANDOVER_SCAN_FILE)), path);
-    EXPECT_FALSE(fs::is_symlink(fs::symlink_status(path)));
-    EXPECT_EQ(ReadBytes(target), "keep me");
+// The program of a first hand-over may still be reading its file when the
+// next hand-over of the same name is made: the next gets a file of its own.
+TEST_F(HandOverFile, ANextHandOverOfTheNameLeavesTheFileInUseAlone) {
+    const std::string first(ReserveHandOverFile(HANDOVER_SCAN_FILE));
+    ASSERT_FALSE(first.empty());
+    WriteText(first, "read by the first program");
+    const std::string next(ReserveHandOverFile(HANDOVER_SCAN_FILE));
+    ASSERT_FALSE(next.empty());
+    EXPECT_NE(next, first);
+    EXPECT_EQ(fs::path(next).filename(), fs::path(first).filename());
+    EXPECT_EQ(ReadBytes(first), "read by the first program");
+    EXPECT_EQ(ReadBytes(next), "");
+    EXPECT_TRUE(DiscardHandOverFile(first));
+    EXPECT_TRUE(DiscardHandOverFile(next));
     EXPECT_TRUE(boxes.Calls().empty());
 }
 
-TEST_F(HandOverFile, NameTakenByAFolderIsReportedAndGivesNoPath) {
-    fs::create_directory(Expected(HANDOVER_MESH_FILE));
+TEST_F(HandOverFile, NoPrivateFolderIsReportedAndGivesNoPath) {
+    const std::string notAFolder = folder / "not-a-folder";
+    WriteText(notAFolder, "x");
+    ScopedEnv elsewhere({{"TMPDIR", notAFolder.c_str()}});
     EXPECT_TRUE(ReserveHandOverFile(HANDOVER_MESH_FILE).IsEmpty());
     EXPECT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_TRUE(fs::is_directory(Expected(HANDOVER_MESH_FILE)));
 }
 
 // Two copies of the program hand files of the same names over, one right
@@ -81,16 +90,45 @@ TEST_F(HandOverFile, TwoCopiesHandingOverAtOnceEachHandTheirOwnFile) {
         const std::string secondFile = second.Hand(name);
         ASSERT_FALSE(firstFile.empty()) << name;
         ASSERT_FALSE(secondFile.empty()) << name;
-        EXPECT_EQ(fs::path(firstFile), fs::path(first.folder) / name);
-        EXPECT_EQ(fs::path(secondFile), fs::path(second.folder) / name);
-        EXPECT_EQ(first.StartSibling(), "received " + firstFile + "\t" + first.Content());
-        EXPECT_EQ(second.StartSibling(), "received " + secondFile + "\t" + second.Content());
-        // The started programs keep their files.
-        EXPECT_EQ(ReadBytes(firstFile), first.Content());
-        EXPECT_EQ(ReadBytes(secondFile), second.Content());
+        EXPECT_NE(firstFile, secondFile);
+        EXPECT_EQ(fs::path(firstFile).filename(), name);
+        EXPECT_EQ(fs::path(secondFile).filename(), name);
+        ASSERT_GT(first.StartSibling(), 0) << name;
+        ASSERT_GT(second.StartSibling(), 0) << name;
+        EXPECT_EQ(first.ReleaseSibling(), "received " + firstFile + "\t" + first.Content());
+        EXPECT_EQ(second.ReleaseSibling(), "received " + secondFile + "\t" + second.Content());
     }
     EXPECT_TRUE(first.End());
     EXPECT_TRUE(second.End());
+}
+
+// A copy hands a file over and starts its sibling program; the user closes
+// the copy (or it is killed) and goes on working in the sibling while
+// another copy starts and ends, each removing the folders of ended copies.
+// The sibling then still reads and writes its file at its path; once the
+// sibling has ended, its file goes.
+TEST_F(HandOverFile, StaysWhileItsProgramRunsWhateverCopiesStartOrEnd) {
+    for (const bool killed : {false, true}) {
+        HandOverCopy handing;
+        ASSERT_TRUE(handing.WaitUntilReady());
+        const std::string file = handing.Hand(HANDOVER_MESH_FILE);
+        ASSERT_FALSE(file.empty());
+        const int sibling = handing.StartSibling();
+        ASSERT_GT(sibling, 0);
+        const ProcessEnd watcher(WatcherOf(sibling));
+        ASSERT_TRUE(watcher.IsKnown());
+        ASSERT_TRUE(killed ? handing.Die() : handing.End());
+        HandOverCopy next;
+        ASSERT_TRUE(next.WaitUntilReady());
+        ASSERT_TRUE(next.End());
+        RemoveEndedTempFolders(); // this copy's clean-up
+        EXPECT_FALSE(fs::exists(handing.folder)) << "the ended copy's own folder went";
+
+        EXPECT_EQ(handing.ReleaseSibling(), "received " + file + "\t" + handing.Content())
+            << killed;
+        ASSERT_TRUE(watcher.Wait());
+        EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << killed;
+    }
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // (helpers/HandOverCopy.cpp) started from the build's program folder. It
 // shares the test's $TMPDIR; the program it starts with a file is the
 // stand-in sibling skavo_test_sibling_stand_in (helpers/SiblingStandIn.cpp),
-// which answers on the copy's output what it received.
+// which waits until the test lets it go on and answers through its channel
+// what it received.
 #pragma once
 
+#include "document/tests/SiblingChannel.h"
 #include "platform/core/tests/ChildProcess.h"
 
 #include <cstdlib>
@@ -32,12 +34,19 @@ public:
     }
     // What the copy writes into each file it hands over.
     std::string Content() const { return "hand-over of " + folder; }
-    // Starts the stand-in sibling with the file last handed over: what it
-    // says it received ("received <path>\t<content>").
-    std::string StartSibling() { return Ask("start " + Program("skavo_test_sibling_stand_in")); }
+    // Starts the stand-in sibling with the file last handed over, where it
+    // waits for ReleaseSibling: its process id, -1 when it did not start.
+    int StartSibling() {
+        const std::string answer =
+            Ask("start " + Program("skavo_test_sibling_stand_in") + "\t" + m_channel.Folder());
+        return answer.rfind("started ", 0) == 0 ? std::stoi(answer.substr(8)) : -1;
+    }
+    // Lets the stand-in go on: what it says it received ("received
+    // <path>\t<content>").
+    std::string ReleaseSibling() { return m_channel.Release(); }
     // Ends as a killed program does, leaving its files: TRUE when it did.
     bool Die() { return m_process.WriteLine("die") && m_process.Wait() == -SIGKILL; }
-    // Ends well, leaving its files: TRUE when it did.
+    // Ends well: TRUE when it did.
     bool End() { return m_process.Wait() == 0; }
 
     std::string folder;
@@ -52,5 +61,6 @@ private:
         return m_process.WriteLine(line) ? Answer() : "no answer";
     }
 
+    SiblingChannel m_channel;
     ChildProcess m_process;
 };

@@ -11,11 +11,13 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/ProcessEnd.h"
 #include "platform/core/tests/TempFilesCopy.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -389,9 +391,10 @@ TEST_F(UndoMgrTest, CleanupDeletesOnlyUnusedSignedUndoFiles) {
 // with this one (the copies' own folders lie side by side in it): of each
 // kind one keeps running, one is killed. The clean-up of a new document here
 // removes the folders of the killed copies with every file they left (undo
-// files, exchange files of the mesh and XVL hand-overs, a 0-byte one, a file
-// handed over to a sibling program), and touches no file of the running
-// copies, not even an undo file closed for a moment.
+// files, exchange files of the mesh and XVL hand-overs, a 0-byte one) and
+// that of a file handed over to a sibling program whose watcher was killed
+// before the sibling ended, and touches no file of the running copies, not
+// even an undo file closed for a moment or a file about to be handed over.
 TEST_F(UndoMgrTest, CleanupRemovesTheFolderOfAnEndedCopyWholeAndLeavesThatOfARunningOne) {
     TempFilesCopy running;
     TempFilesCopy ended;
@@ -408,15 +411,23 @@ TEST_F(UndoMgrTest, CleanupRemovesTheFolderOfAnEndedCopyWholeAndLeavesThatOfARun
     }
     const std::string kept = handingOver.Hand(HANDOVER_MESH_FILE);
     const std::string left = handedOver.Hand(HANDOVER_MESH_FILE);
-    ASSERT_EQ(handedOver.StartSibling(), "received " + left + "\t" + handedOver.Content());
+    const ProcessEnd sibling(handedOver.StartSibling());
+    ASSERT_TRUE(sibling.IsKnown());
+    const ProcessEnd watcher(WatcherOf(sibling.Pid()));
+    ASSERT_TRUE(watcher.IsKnown());
+    ASSERT_EQ(kill(watcher.Pid(), SIGKILL), 0);
+    ASSERT_TRUE(watcher.Wait());
+    ASSERT_EQ(handedOver.ReleaseSibling(), "received " + left + "\t" + handedOver.Content());
+    ASSERT_TRUE(sibling.Wait());
     ASSERT_TRUE(ended.Die());
     ASSERT_TRUE(handedOver.Die());
+    ASSERT_GE(FileSizeOf(left), 0) << "no one removed it yet";
 
     undo.Clear();
     for (const auto& [name, path] : ended.files) {
         EXPECT_EQ(FileSizeOf(path), -1) << name;
     }
-    EXPECT_EQ(FileSizeOf(left), -1);
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(left).parent_path()));
     EXPECT_FALSE(std::filesystem::exists(ended.folder));
     EXPECT_FALSE(std::filesystem::exists(handedOver.folder));
     for (const auto& [name, path] : running.files) {

@@ -293,8 +293,8 @@ void CUndoMgr::DeleteTempFiles() {
     }
     DeleteUndoFilesIn(folder);
     // The folders of copies of the program that have ended, with every file
-    // they left (undo steps, exchange files of a mesh or XVL hand-over,
-    // files handed over to other programs); a running copy's folder is never
-    // entered.
+    // they left (undo steps, exchange files of a mesh or XVL hand-over), and
+    // those of handed-over files whose watcher is gone; a folder of a running
+    // copy or program is never entered.
     RemoveEndedTempFolders();
 }

@@ -86,15 +86,14 @@ TEST_F(SiblingLauncherTest, ReliefCarverReceivesTheTitlesTextStreamOfVersion303)
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER)) << boxes.LastText();
     EXPECT_EQ(std::filesystem::path(handOver).filename(), "scan.vek");
-    // This copy's own temporary folder (under the test's own), where only
-    // the next hand-over of the same name of this copy replaces it.
-    EXPECT_EQ(std::filesystem::path(handOver).parent_path(), GetCopyTempFolder());
+    // A folder of its own in the user's private folder (under the test's
+    // own), which the program's watcher holds while the program runs.
+    EXPECT_EQ(std::filesystem::path(handOver).parent_path().parent_path(), GetPrivateTempFolder());
     EXPECT_EQ(std::filesystem::path(handOver).parent_path().parent_path().parent_path(),
               temp.path());
     const std::string received = Received();
     EXPECT_NE(received.find("\r\nASCII\r\nVersion=303\r\n"), std::string::npos) << received;
     EXPECT_EQ(ReadBytes(folder / "args"), "1\n" + handOver + "\n");
-    EXPECT_TRUE(std::filesystem::exists(handOver)); // the program keeps it
     EXPECT_EQ(busy, (std::vector<BOOL>{TRUE, FALSE}));
     EXPECT_TRUE(boxes.Calls().empty());
 }
@@ -161,7 +160,8 @@ TEST_F(SiblingLauncherTest, WriterFailureDeletesTheHandOverFile) {
         boxes.Clear();
         EXPECT_FALSE(Run(app));
         EXPECT_FALSE(handOver.empty());
-        EXPECT_FALSE(std::filesystem::exists(handOver)) << handOver;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(handOver).parent_path()))
+            << handOver;
         EXPECT_FALSE(boxes.Calls().empty()); // the writer's own message
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
@@ -178,24 +178,20 @@ TEST_F(SiblingLauncherTest, FailedStartSaysCantFindAndDeletesTheFile) {
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = notProgram.c_str();
     EXPECT_FALSE(Run(LINK_APP_RELIEF_CARVER));
     EXPECT_EQ(boxes.LastText(), "Can't find Relief Carver");
-    EXPECT_FALSE(std::filesystem::exists(handOver));
+    EXPECT_FALSE(handOver.empty());
+    EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(handOver).parent_path()));
 }
 
-TEST_F(SiblingLauncherTest, AnOldHandOverFileOrLinkIsReplacedNotFollowed) {
+// Each run hands a file of its own over, at a new path, so a program still
+// reading the file of an earlier run keeps it as it was.
+TEST_F(SiblingLauncherTest, EachRunHandsOverAFileOfItsOwn) {
     AddPlaneScan(doc);
     apps.m_strPath[LINK_APP_RELIEF_CARVER] = program.c_str();
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER));
-    Received();
-    // A link at the name, planted towards another file, is removed, not written through.
-    const std::string target = folder / "target";
-    std::ofstream(target) << "keep";
-    std::filesystem::remove(handOver);
-    std::filesystem::create_symlink(target, handOver);
-    std::filesystem::remove(folder / "args");
+    const std::string first = handOver;
     ASSERT_TRUE(Run(LINK_APP_RELIEF_CARVER));
-    Received();
-    EXPECT_EQ(ReadBytes(target), "keep");
-    EXPECT_FALSE(std::filesystem::is_symlink(handOver));
+    EXPECT_NE(handOver, first);
+    EXPECT_EQ(std::filesystem::path(handOver).filename(), "scan.vek");
 }
 
 } // namespace

@@ -109,12 +109,14 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
         osError = EISDIR;
     else
         osError = file_share::Acquire(fd, ShareRequest(openFlags));
+    // An existing file keeps its mode through open, so it is made the user's
+    // alone here, before its data is touched: a file that cannot be (another
+    // user's) is left as it was. The mode only bars later openers: whoever
+    // has it open already keeps the access they hold.
+    if (osError == 0 && isPrivate && (info.st_mode & 0077) != 0 && fchmod(fd, 0600) != 0)
+        osError = errno;
     if (osError == 0 && (openFlags & modeCreate) && !(openFlags & modeNoTruncate) &&
         ftruncate(fd, 0) != 0)
-        osError = errno;
-    // An existing file keeps its mode through open: others lose their access
-    // to it here, before anything is written.
-    if (osError == 0 && isPrivate && (info.st_mode & 0077) != 0 && fchmod(fd, 0600) != 0)
         osError = errno;
     if (osError != 0) {
         ::close(fd);

@@ -1,5 +1,5 @@
-// Temporary files: unique names made exclusively in a folder, new files
-// that never open an existing one, and their deletion.
+// Temporary files: unique names made exclusively in a folder, and their
+// deletion.
 #include "platform/core/files/TempFiles.h"
 
 #include "platform/core/system/LastError.h"
@@ -67,20 +67,6 @@ UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique,
     }
     SetLastError(EEXIST);
     return 0;
-}
-
-BOOL CreateNewFile(LPCTSTR lpFileName) {
-    if (lpFileName == nullptr) {
-        SetLastError(EINVAL);
-        return FALSE;
-    }
-    const int fd = open(lpFileName, O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        SetLastError(static_cast<DWORD>(errno));
-        return FALSE;
-    }
-    close(fd);
-    return TRUE;
 }
 
 BOOL DeleteFile(LPCTSTR lpFileName) {

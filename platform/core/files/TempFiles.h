@@ -1,16 +1,18 @@
 // Temporary files: a private folder of the user (mode 0700) under $TMPDIR
-// (default /tmp), in it a folder of each running copy of the program, and
-// unique files created exclusively. The user's folder holds what is meant to
-// outlive a copy and be found by name (the scan log); a copy's own folder
-// holds the files of that copy (undo steps, exchange files, the files handed
-// over to other programs), so that copies running side by side never see,
-// open, replace or remove each other's. The folder of a copy which has ended
-// goes, with whatever it left, through RemoveEndedTempFolders.
+// (default /tmp), in it a folder of each running copy of the program and a
+// folder of each file handed over to another program, and unique files
+// created exclusively. The user's folder holds what is meant to outlive a
+// copy and be found by name (the scan log); a copy's own folder holds the
+// files of that copy (undo steps, exchange files), so that copies running
+// side by side never see, open, replace or remove each other's. A handed-over
+// file stays at its path for as long as the program it was given to runs,
+// whatever copies start or end meanwhile, and goes once that program has
+// ended. The folder of a copy which has ended goes, with whatever it left,
+// through RemoveEndedTempFolders.
 #pragma once
 
 #include "platform/core/Types.h"
 
-#include <functional>
 #include <string>
 
 // The user's private temporary folder with a trailing '/', made when missing
@@ -28,12 +30,24 @@ DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 // The same as a string, without the trailing '/' (empty on failure).
 std::string GetCopyTempFolder();
 // Removes the temporary folder of every copy of the program that has ended
-// (the user's, under the same $TMPDIR) with everything in it, never a folder
-// of a copy that runs, this one's included. Nothing outside such a folder is
-// reached: a link in it is removed itself, never followed. Each folder is
-// held until it is gone, so that no other copy removes it at the same time;
-// visit, when given, is called with it then, before anything in it goes.
-void RemoveEndedTempFolders(const std::function<void(const std::string& folder)>& visit = nullptr);
+// (the user's, under the same $TMPDIR) with everything in it, and the folder
+// of every handed-over file whose program ended without taking it along
+// (its watcher was killed), never a folder of a copy or program that runs,
+// this copy's included. Nothing outside such a folder is reached: a link in
+// it is removed itself, never followed, and no other file system is entered.
+void RemoveEndedTempFolders();
+
+// Makes a new empty file of that name (a plain name, no folder), readable and
+// writable by the user only, in a new folder of its own inside the user's
+// private folder, for a program to be started with it (StartProgramWithFile,
+// Process.h): the folder is then held for as long as that program runs and
+// removed, the file with it, once it has ended. Until then this copy holds
+// it; DiscardHandOverFile removes it when no program took it. Its full path;
+// empty with the last error set on failure.
+std::string CreateHandOverFile(const std::string& name);
+// Removes a file made by CreateHandOverFile that no program took, with its
+// folder. FALSE with ENOENT when it is none of this copy's.
+BOOL DiscardHandOverFile(const std::string& path);
 
 // Makes "<folder>/<prefix><XXXX>.tmp" with the first three characters of the
 // prefix and four upper-case hex digits. With uUnique 0 a free number is
@@ -43,11 +57,6 @@ void RemoveEndedTempFolders(const std::function<void(const std::string& folder)>
 // error set).
 UINT GetTempFileName(LPCTSTR lpPathName, LPCTSTR lpPrefixString, UINT uUnique,
                      LPTSTR lpTempFileName);
-
-// Creates an empty file at the path, readable and writable by the user only,
-// exclusively: an existing file or link at the path makes it fail (a link is
-// never followed). FALSE with the last error set on failure.
-BOOL CreateNewFile(LPCTSTR lpFileName);
 
 // Removes a file (not a folder). FALSE with the last error set on failure.
 BOOL DeleteFile(LPCTSTR lpFileName);

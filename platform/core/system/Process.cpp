@@ -1,5 +1,9 @@
+// Starting other programs (Process.h): the program resolved as a shell
+// would, started detached through a short-lived child, and watched, where
+// asked, by a watcher process of its own.
 #include "platform/core/system/Process.h"
 
+#include "platform/core/files/HandOverFolders.h"
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/ProgramWatch.h"
 
@@ -10,9 +14,11 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <mutex>
 #include <thread>
 
@@ -70,27 +76,34 @@ void CloseDescriptors(unsigned first, unsigned last) {
     }
 }
 
-// Closes every open file but standard input, output and error and the two
-// given ones.
-void CloseAllBut(int one, int other) {
-    const auto low = static_cast<unsigned>(std::min(one, other));
-    const auto high = static_cast<unsigned>(std::max(one, other));
-    CloseDescriptors(3U, low - 1U);
-    CloseDescriptors(low + 1U, high - 1U);
-    CloseDescriptors(high + 1U, ~0U);
+// Closes every open file but standard input, output and error and the given
+// ones (-1 stands for none); safe after fork.
+void CloseAllBut(int first, int second, int third) {
+    int kept[] = {first, second, third};
+    std::sort(std::begin(kept), std::end(kept));
+    unsigned next = 3U;
+    for (const int fd : kept) {
+        if (fd >= static_cast<int>(next)) {
+            CloseDescriptors(next, static_cast<unsigned>(fd) - 1U);
+            next = static_cast<unsigned>(fd) + 1U;
+        }
+    }
+    CloseDescriptors(next, ~0U);
 }
 
 // The small watcher program, beside this program's executable.
 constexpr char kWatcherProgram[] = "skavo-watcher";
 
 // The command that runs the watcher program in place of the forked watcher
-// ("skavo-watcher <report pipe> <end pipe> <program path> <argv...>"), made
-// before the fork, since nothing may be allocated after it. Empty without an
-// end pipe, and when the program is not there: the fork then watches on its
+// ("skavo-watcher <report pipe> <end pipe> <held folder> <folder path>
+// <program path> <argv...>"), made before the fork, since nothing may be
+// allocated after it. Empty when nothing is watched (no end pipe, no held
+// folder), and when the program is not there: the fork then watches on its
 // own.
 struct WatcherCommand {
-    WatcherCommand(const std::string& path, char* const argv[], int reports, int ends) {
-        if (ends < 0) {
+    WatcherCommand(const std::string& path, char* const argv[], int reports, int ends,
+                   WATCHED_FOLDER held) {
+        if (ends < 0 && held.fd < 0) {
             return;
         }
         std::error_code failure;
@@ -99,7 +112,12 @@ struct WatcherCommand {
         if (failure || access(watcher.c_str(), X_OK) != 0) {
             return;
         }
-        texts = {watcher, std::to_string(reports), std::to_string(ends), path};
+        texts = {watcher,
+                 std::to_string(reports),
+                 std::to_string(ends),
+                 std::to_string(held.fd),
+                 held.path != nullptr ? held.path : "",
+                 path};
         for (char* const* argument = argv; *argument != nullptr; ++argument) {
             texts.emplace_back(*argument);
         }
@@ -117,46 +135,52 @@ struct WatcherCommand {
 };
 
 // Runs in the watcher process between the caller and a watched program. It
-// may outlive the caller by far (a browser the opener started), so it holds
-// nothing of the caller but its two pipes and standard streams: no display
-// connection, no lock on the caller's temporary folder, no log, serial port
-// or other file keeps open for it, and, running the watcher program, none of
-// the caller's memory either.
+// may outlive the caller by far (a browser the opener started, a sibling
+// program the user goes on working in), so it holds nothing of the caller
+// but its pipes, the folder of a file handed over to the program and its
+// standard streams: no display connection, no lock on the caller's
+// temporary folder, no log, serial port or other file keeps open for it,
+// and, running the watcher program, none of the caller's memory either.
 [[noreturn]] void RunWatcher(const WatcherCommand& command, const char* path, char* const argv[],
-                             int reports, int ends) {
-    CloseAllBut(reports, ends);
+                             int reports, int ends, WATCHED_FOLDER held) {
+    CloseAllBut(reports, ends, held.fd);
     if (!command.arguments.empty()) {
-        fcntl(reports, F_SETFD, 0); // handed on to the watcher program
-        fcntl(ends, F_SETFD, 0);
+        for (const int handedOn : {reports, ends, held.fd}) {
+            if (handedOn >= 0) {
+                fcntl(handedOn, F_SETFD, 0); // handed on to the watcher program
+            }
+        }
         execve(command.arguments[0], command.arguments.data(), environ);
     }
-    WatchProgram(path, argv, reports, ends);
+    WatchProgram(path, argv, reports, ends, held);
 }
 
 // Starts the program as a grandchild: the child in between ends at once and
 // is collected here, and the program, whose parent is then gone, is collected
 // by the system when it ends. So nothing of this module waits for the program
 // or runs after this returns, and a library that starts a program can be
-// unloaded while the program runs. With an end pipe (not -1) a watcher
-// process stands between that child and the program, waits for the program
-// and writes its wait status to the pipe. 0 and the process id, or the error.
-int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int ends) {
+// unloaded while the program runs. With an end pipe (not -1) or a held
+// folder a watcher process stands between that child and the program, waits
+// for the program, removes the folder and writes its wait status to the
+// pipe. 0 and the process id, or the error.
+int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int ends,
+                  WATCHED_FOLDER held) {
     int reports[2];
     if (pipe2(reports, O_CLOEXEC) != 0) {
         return errno;
     }
     // Made here: the processes forked below may not allocate.
-    const WatcherCommand command(path, argv, reports[1], ends);
+    const WatcherCommand command(path, argv, reports[1], ends, held);
     const pid_t child = fork();
     if (child == 0) {
         close(reports[0]);
-        if (ends < 0) {
+        if (ends < 0 && held.fd < 0) {
             ForkProgram(path.c_str(), argv, reports[1]);
             _exit(0);
         }
         const pid_t watcher = fork();
         if (watcher == 0) {
-            RunWatcher(command, path.c_str(), argv, reports[1], ends);
+            RunWatcher(command, path.c_str(), argv, reports[1], ends, held);
         }
         if (watcher < 0) {
             ReportProgramStart(reports[1], PROGRAM_FAILED, errno);
@@ -214,10 +238,11 @@ void AwaitProgramEnd(int ends, std::function<void(int)> whenEnded) {
     }).detach();
 }
 
-} // namespace
-
-BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
-                  int* processId, std::function<void(int exitCode)> whenEnded) {
+// StartProgram, with the folder of a file handed over to the program held by
+// its watcher (fd -1: none).
+BOOL StartWatching(const std::string& program, const std::vector<std::string>& arguments,
+                   int* processId, std::function<void(int exitCode)> whenEnded,
+                   WATCHED_FOLDER held) {
     std::string path;
     const int missing = program.empty() ? ENOENT : ResolveProgram(program, path);
     if (missing != 0) {
@@ -237,7 +262,7 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
         return FALSE;
     }
     pid_t pid = -1;
-    const int result = StartDetached(path, argv.data(), pid, ends[1]);
+    const int result = StartDetached(path, argv.data(), pid, ends[1], held);
     if (ends[1] >= 0) {
         close(ends[1]); // the watcher holds the writing end
     }
@@ -254,6 +279,29 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
     if (processId != nullptr) {
         *processId = pid;
     }
+    return TRUE;
+}
+
+} // namespace
+
+BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
+                  int* processId, std::function<void(int exitCode)> whenEnded) {
+    return StartWatching(program, arguments, processId, std::move(whenEnded), {-1, nullptr});
+}
+
+BOOL StartProgramWithFile(const std::string& program, const std::string& file, int* processId,
+                          std::function<void(int exitCode)> whenEnded) {
+    std::string folder;
+    const int held = HandOverFolderHandle(file, folder);
+    assert(held >= 0 && "the file is one of this copy's hand-over files");
+    if (held < 0) {
+        SetLastError(EINVAL);
+        return FALSE;
+    }
+    if (!StartWatching(program, {file}, processId, std::move(whenEnded), {held, folder.c_str()})) {
+        return FALSE; // the file stays this copy's
+    }
+    LetHandOverFolderGo(file);
     return TRUE;
 }
 

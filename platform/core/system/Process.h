@@ -28,6 +28,17 @@
 BOOL StartProgram(const std::string& program, const std::vector<std::string>& arguments,
                   int* processId = nullptr, std::function<void(int exitCode)> whenEnded = nullptr);
 
+// Starts the program as StartProgram does, with a file made by
+// CreateHandOverFile (TempFiles.h) as its one argument. The program's watcher
+// takes the hold of the file's folder over: the file stays at its path,
+// whatever copies of this program start or end meanwhile, for as long as the
+// program runs, and goes with its folder once the program has ended (before
+// whenEnded is told). FALSE as StartProgram's; the file then stays this
+// copy's, to be discarded (DiscardHandOverFile).
+BOOL StartProgramWithFile(const std::string& program, const std::string& file,
+                          int* processId = nullptr,
+                          std::function<void(int exitCode)> whenEnded = nullptr);
+
 // Shows the HTML file in the desktop's browser (the desktop opener program with
 // the file's absolute path as its one argument) and returns without waiting.
 // FALSE with ENOENT when the file does not exist, or with the error of

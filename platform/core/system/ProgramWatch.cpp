@@ -1,4 +1,8 @@
+// The steps of a start that run in the processes made for it
+// (ProgramWatch.h): the program's own process and its watcher.
 #include "platform/core/system/ProgramWatch.h"
+
+#include "platform/core/files/HeldFolders.h"
 
 #include <linux/close_range.h>
 #include <signal.h>
@@ -52,7 +56,9 @@ int ForkProgram(const char* path, char* const argv[], int reports) {
     return program;
 }
 
-void WatchProgram(const char* path, char* const argv[], int reports, int ends) {
+void WatchProgram(const char* path, char* const argv[], int reports, int ends,
+                  WATCHED_FOLDER held) {
+    setsid();
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr); // the caller may have stopped listening
@@ -62,7 +68,11 @@ void WatchProgram(const char* path, char* const argv[], int reports, int ends) {
         int status = 0;
         while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
         }
-        while (write(ends, &status, sizeof status) < 0 && errno == EINTR) {
+        // The folder goes with the program; without one it stays the caller's.
+        if (held.fd >= 0) {
+            RemoveHeldFolder(held.fd, held.path);
+        }
+        while (ends >= 0 && write(ends, &status, sizeof status) < 0 && errno == EINTR) {
         }
     }
     _exit(0);

@@ -26,8 +26,21 @@ void ReportProgramStart(int pipe, char kind, int value);
 // kept it from starting. The program's id, or -1.
 int ForkProgram(const char* path, char* const argv[], int reports);
 
-// The watcher between the caller and a watched program: starts the program
-// as its parent (ForkProgram), closes the report pipe, waits for the program
-// and writes how it ended (its wait status, an int) to the end pipe; then
-// ends.
-[[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends);
+// What a watcher holds for the watched program besides its pipes: the
+// locked handle of the folder of a file handed over to the program and the
+// folder's path, or -1 and null.
+struct WATCHED_FOLDER {
+    int fd;
+    const char* path;
+};
+
+// The watcher between the caller and a watched program: leads a session of
+// its own (a signal to the caller's terminal or process group does not end
+// it), starts the program as its parent (ForkProgram), closes the report
+// pipe and waits for the program. Once the program has ended it removes the
+// held folder with everything in it and writes how the program ended (its
+// wait status, an int) to the end pipe, when it has one (-1: none); then
+// ends. A watcher that is killed instead lets the folder go to the clean-up
+// of ended folders.
+[[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends,
+                               WATCHED_FOLDER held);

@@ -109,7 +109,6 @@ public:
         return Fault([file, mode] { chmod(file.c_str(), mode); });
     }
 
-private:
     // The calling thread gets a mount namespace of its own whose mounts stay
     // private: once per process, true when that worked.
     static bool PrivateMountsAllowed() {
@@ -118,6 +117,7 @@ private:
         return allowed;
     }
 
+private:
     static bool SetImmutable(const std::string& file, bool immutable) {
         const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
         if (fd < 0)

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <linux/capability.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -61,6 +63,54 @@ TEST_F(FileTest, OpenFailuresGiveTheirCauses) {
         EXPECT_EQ(e->m_lOsError, ENOENT);
         e->Delete();
     }
+}
+
+// The calling thread without root's right to change the mode of files it
+// does not own (CAP_FOWNER) while the object lives; other threads keep it.
+class ThreadWithoutOwnerOverride {
+public:
+    ThreadWithoutOwnerOverride() {
+        if (geteuid() != 0 || syscall(SYS_capget, &m_header, m_saved) != 0) {
+            return;
+        }
+        __user_cap_data_struct dropped[2] = {m_saved[0], m_saved[1]};
+        dropped[CAP_TO_INDEX(CAP_FOWNER)].effective &= ~CAP_TO_MASK(CAP_FOWNER);
+        m_bDropped = syscall(SYS_capset, &m_header, dropped) == 0;
+    }
+    ~ThreadWithoutOwnerOverride() {
+        if (m_bDropped) {
+            syscall(SYS_capset, &m_header, m_saved);
+        }
+    }
+    ThreadWithoutOwnerOverride(const ThreadWithoutOwnerOverride&) = delete;
+    ThreadWithoutOwnerOverride& operator=(const ThreadWithoutOwnerOverride&) = delete;
+
+    bool IsInForce() const { return m_bDropped; }
+
+private:
+    __user_cap_header_struct m_header{_LINUX_CAPABILITY_VERSION_3, 0};
+    __user_cap_data_struct m_saved[2] = {};
+    bool m_bDropped = false;
+};
+
+// A private create over an existing file that this process may write but not
+// make private (another user's) fails before it touches the data: an old
+// scan log stays whole.
+TEST_F(FileTest, PrivateCreateLeavesAFileItCannotMakePrivateAsItWas) {
+    if (geteuid() != 0) {
+        GTEST_SKIP() << "needs a writable file of another user's, which root can make";
+    }
+    WriteFile("scan.vkl", "old log");
+    const std::string path = m_folder.Path("scan.vkl");
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+    {
+        const ThreadWithoutOwnerOverride notOwner;
+        ASSERT_TRUE(notOwner.IsInForce());
+        EXPECT_EQ(OpenCause(path, CFile::modeCreate | CFile::modeWrite | CFile::modePrivate),
+                  CFileException::accessDenied);
+    }
+    EXPECT_EQ(ReadFile("scan.vkl"), "old log");
 }
 
 TEST_F(FileTest, ShareModesRefuseConflictingOpeners) {

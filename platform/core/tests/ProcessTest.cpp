@@ -3,6 +3,7 @@
 #include "platform/core/system/LastError.h"
 
 #include "HeldOpener.h"
+#include "ProcessEnd.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
@@ -146,23 +147,6 @@ TEST(StartProgram, AWatchedProgramTellsHowItEndedAndLeavesNoProcess) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
 }
 
-// The parent of a process, from the kernel's record of it ("pid (name) state
-// ppid ..."; the name may hold spaces and parentheses).
-int ParentOf(int pid) {
-    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
-    const std::string stat((std::istreambuf_iterator<char>(file)),
-                           std::istreambuf_iterator<char>());
-    const std::size_t nameEnd = stat.rfind(')');
-    if (nameEnd == std::string::npos) {
-        return -1;
-    }
-    std::istringstream fields(stat.substr(nameEnd + 1));
-    std::string state;
-    int parent = -1;
-    fields >> state >> parent;
-    return parent;
-}
-
 // The open files of a process: descriptor and what it refers to.
 std::map<int, std::string> OpenFiles(int pid) {
     std::map<int, std::string> files;
@@ -178,7 +162,8 @@ std::map<int, std::string> OpenFiles(int pid) {
 // The watcher of a program may outlive this process by far (the opener's
 // browser stays open): it must hold nothing of this process's but its pipes
 // and standard streams, no display connection, lock, log or port, and none
-// of its memory (it runs the small watcher program, not a copy of this one).
+// of its memory (it runs the small watcher program, not a copy of this one),
+// and it must not end with this process's terminal or process group.
 TEST(StartProgram, AWatcherHoldsNothingOfTheCallerButItsPipes) {
     TempFolder folder;
     HeldOpener opener(folder.Path("release"));
@@ -198,6 +183,8 @@ TEST(StartProgram, AWatcherHoldsNothingOfTheCallerButItsPipes) {
     const std::filesystem::path program =
         std::filesystem::read_symlink("/proc/" + std::to_string(watcher) + "/exe", failure);
     EXPECT_EQ(program.filename().string(), "skavo-watcher") << failure.message();
+    // A signal to this process's terminal or group does not reach it.
+    EXPECT_EQ(getsid(watcher), watcher) << "a session of its own";
     const std::map<int, std::string> held = OpenFiles(watcher);
     close(own);
     ASSERT_FALSE(held.empty());

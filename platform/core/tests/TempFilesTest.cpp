@@ -1,21 +1,30 @@
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/files/FileFind.h"
+#include "platform/core/files/HeldFolders.h"
 #include "platform/core/strings/PathSplit.h"
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/Module.h"
+#include "platform/core/system/Process.h"
 
+#include "FaultyFolder.h"
 #include "HeldOpener.h"
+#include "ProcessEnd.h"
 #include "ScopedEnv.h"
 #include "TempFilesCopy.h"
 #include "TempFolder.h"
 
 #include <algorithm>
+#include <csignal>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
 #include <string>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,9 +66,14 @@ std::string ReadText(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// The clean-up of RemoveEndedTempFolders, telling which folders it took.
+void CleanUpEndedFolders(const std::function<void(const std::string& folder)>& whileHeld) {
+    RemoveUnheldFolders(GetPrivateTempFolder(), GetCopyTempFolder(), whileHeld);
+}
+
 std::vector<std::string> EndedTempFolders() {
     std::vector<std::string> folders;
-    RemoveEndedTempFolders([&folders](const std::string& folder) { folders.push_back(folder); });
+    CleanUpEndedFolders([&folders](const std::string& folder) { folders.push_back(folder); });
     return folders;
 }
 
@@ -100,7 +114,7 @@ TEST(TempFiles, EachCopyHasAFolderOfItsOwnAndOnlyThoseOfEndedCopiesGoWhole) {
     // Its folder is visited while held: no other clean-up visits it then.
     std::vector<std::string> visited;
     std::vector<std::string> visitedMeanwhile{"none yet"};
-    RemoveEndedTempFolders([&](const std::string& folder) {
+    CleanUpEndedFolders([&](const std::string& folder) {
         visited.push_back(folder);
         visitedMeanwhile = EndedTempFolders();
     });
@@ -138,6 +152,237 @@ TEST(TempFiles, AnEndedCopysFolderIsFreeWhileTheOpenerItStartedRuns) {
     EXPECT_FALSE(std::filesystem::exists(copy.folder));
     EXPECT_EQ(kill(opener.pid, 0), 0) << "the opener still runs";
     opener.Release();
+}
+
+// A folder made in the user's private folder with a held folder's name.
+std::string FolderNamedAsHeld(const std::string& prefix) {
+    std::string path = GetPrivateTempFolder() + "/" + prefix + "XXXXXX";
+    return mkdtemp(path.data()) != nullptr ? path : "";
+}
+
+// A folder of a held folder's name that others may enter, or that is another
+// user's, is no copy's of this user: the clean-up leaves it and its files
+// alone, though no one holds it.
+TEST(TempFiles, CleanUpLeavesFoldersOthersMayEnterOrOwnAlone) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    ASSERT_FALSE(GetCopyTempFolder().empty());
+    const struct {
+        const char* prefix;
+        mode_t mode;
+        bool othersOwn; // can be made as root only
+    } cases[] = {
+        {COPY_FOLDER_PREFIX, 0755, false},
+        {COPY_FOLDER_PREFIX, 0707, false},
+        {HANDOVER_FOLDER_PREFIX, 0750, false},
+        {COPY_FOLDER_PREFIX, 0700, true},
+    };
+    std::vector<std::string> kept;
+    for (const auto& c : cases) {
+        if (c.othersOwn && geteuid() != 0) {
+            continue;
+        }
+        const std::string folder = FolderNamedAsHeld(c.prefix);
+        ASSERT_FALSE(folder.empty());
+        std::ofstream(folder + "/kept") << "keep";
+        ASSERT_EQ(chmod(folder.c_str(), c.mode), 0);
+        if (c.othersOwn) {
+            ASSERT_EQ(chown(folder.c_str(), 65534, 65534), 0);
+        }
+        kept.push_back(folder + "/kept");
+    }
+    EXPECT_TRUE(EndedTempFolders().empty());
+    for (const std::string& file : kept) {
+        EXPECT_EQ(ReadText(file), "keep") << file;
+    }
+}
+
+// A file system mounted at a copy's name, or inside an ended copy's folder,
+// is not the private folder's: the clean-up enters neither.
+TEST(TempFiles, CleanUpNeverEntersAnotherFileSystem) {
+    if (!FaultyFolder::PrivateMountsAllowed()) {
+        GTEST_SKIP() << "mounting a file system needs a mount namespace of its own (root)";
+    }
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    TempFilesCopy ended;
+    ASSERT_TRUE(ended.WaitUntilReady());
+    ASSERT_TRUE(ended.Die());
+    const std::string inside = ended.folder + "/mounted";
+    ASSERT_EQ(mkdir(inside.c_str(), 0700), 0);
+    const std::string named = FolderNamedAsHeld(COPY_FOLDER_PREFIX);
+    ASSERT_FALSE(named.empty());
+    std::vector<std::string> mounts;
+    for (const std::string& point : {inside, named}) {
+        ASSERT_EQ(mount("tmpfs", point.c_str(), "tmpfs", 0, "size=64k,mode=0700"), 0) << point;
+        mounts.push_back(point);
+        std::ofstream(point + "/kept") << "keep";
+    }
+    EndedTempFolders();
+    for (const std::string& point : mounts) {
+        EXPECT_EQ(ReadText(point + "/kept"), "keep") << point;
+        umount2(point.c_str(), MNT_DETACH);
+    }
+    for (const auto& [name, path] : ended.files) {
+        EXPECT_FALSE(std::filesystem::exists(path)) << name;
+    }
+}
+
+// Folders nested in an ended copy's are emptied a few levels deep, and what
+// lies deeper is not reached.
+TEST(TempFiles, CleanUpEmptiesNestedFoldersToALimitedDepth) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    TempFilesCopy ended;
+    ASSERT_TRUE(ended.WaitUntilReady());
+    ASSERT_TRUE(ended.Die());
+    std::string nested = ended.folder;
+    for (int level = 1; level <= 20; ++level) {
+        nested += "/" + std::to_string(level);
+        ASSERT_EQ(mkdir(nested.c_str(), 0700), 0);
+        std::ofstream(nested + "/file") << level;
+    }
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{ended.folder});
+    EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/file"));
+    EXPECT_FALSE(std::filesystem::exists(ended.folder + "/1/2/file"));
+    EXPECT_EQ(ReadText(nested + "/file"), "20");
+}
+
+TEST(TempFiles, HandOverFilesAreNewPrivateFilesEachInAHeldFolderOfItsOwn) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    const std::string first = CreateHandOverFile("$TEMP$.Q3D");
+    const std::string second = CreateHandOverFile("$TEMP$.Q3D");
+    ASSERT_FALSE(first.empty());
+    ASSERT_FALSE(second.empty());
+    EXPECT_NE(FolderAbove(first), FolderAbove(second));
+    for (const std::string& file : {first, second}) {
+        EXPECT_EQ(std::filesystem::path(file).filename(), "$TEMP$.Q3D");
+        EXPECT_EQ(FolderAbove(FolderAbove(file)), GetPrivateTempFolder());
+        struct stat info {};
+        ASSERT_EQ(lstat(file.c_str(), &info), 0);
+        EXPECT_TRUE(S_ISREG(info.st_mode));
+        EXPECT_EQ(info.st_mode & 0777, 0600u);
+        EXPECT_EQ(info.st_size, 0);
+        ASSERT_EQ(lstat(FolderAbove(file).c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0700u);
+    }
+    // This copy holds them until a program takes them or they are discarded.
+    EXPECT_TRUE(EndedTempFolders().empty());
+    EXPECT_TRUE(DiscardHandOverFile(first));
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(first)));
+    EXPECT_TRUE(std::filesystem::exists(second));
+    SetLastError(0);
+    EXPECT_FALSE(DiscardHandOverFile(first));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
+    EXPECT_TRUE(DiscardHandOverFile(second));
+
+    for (const char* name : {"", ".", "..", "../scan.vek", "sub/scan.vek"}) {
+        SetLastError(0);
+        EXPECT_EQ(CreateHandOverFile(name), "") << name;
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL)) << name;
+    }
+}
+
+// A program handed a file: a script that waits until the test releases it
+// (the end of a named pipe), then copies the file it was given (its one
+// argument) to "read" in the test's folder. One a failed test left waiting
+// is released as the test ends.
+class HandedFileReader {
+public:
+    explicit HandedFileReader(const TempFolder& folder)
+        : m_pipe(folder.Path("go")), m_script(folder.Path("reader")), m_read(folder.Path("read")) {
+        m_bMade = mkfifo(m_pipe.c_str(), 0600) == 0;
+        std::ofstream(m_script) << "#!/bin/sh\nread line < '" << m_pipe << "'\ncat \"$1\" > '"
+                                << m_read << "'\n";
+        m_bMade = m_bMade && chmod(m_script.c_str(), 0700) == 0;
+    }
+    ~HandedFileReader() { Open(O_NONBLOCK); }
+    HandedFileReader(const HandedFileReader&) = delete;
+    HandedFileReader& operator=(const HandedFileReader&) = delete;
+
+    bool IsReady() const { return m_bMade; }
+    const std::string& Program() const { return m_script; }
+    // Lets it go on: waits until it reads the pipe (it must be running).
+    void Release() const { Open(0); }
+    // What it read.
+    std::string Read() const { return ReadText(m_read); }
+
+private:
+    // Opens the pipe for writing and closes it, which ends the script's read.
+    void Open(int flags) const {
+        const int writer = open(m_pipe.c_str(), O_WRONLY | O_CLOEXEC | flags);
+        if (writer >= 0) {
+            close(writer);
+        }
+    }
+
+    std::string m_pipe;
+    std::string m_script;
+    std::string m_read;
+    bool m_bMade = false;
+};
+
+// A file handed over for a HandedFileReader, in a private folder of the
+// test's own.
+class HandedOverFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(reader.IsReady());
+        file = CreateHandOverFile("scan.vek");
+        ASSERT_FALSE(file.empty());
+        std::ofstream(file) << "scan data";
+    }
+
+    TempFolder base;
+    ScopedEnv env{{"TMPDIR", base.Root().c_str()}};
+    HandedFileReader reader{base};
+    std::string file;
+};
+
+// The user goes on working in the program a file was handed to while copies
+// start and end and clean up: the file stays at its path, and goes with its
+// folder once the program has ended.
+TEST_F(HandedOverFile, StaysWhileItsProgramRunsAndGoesWhenItEnds) {
+    auto ended = std::make_shared<std::promise<int>>();
+    std::future<int> exitCode = ended->get_future();
+    int pid = -1;
+    ASSERT_TRUE(StartProgramWithFile(reader.Program(), file, &pid,
+                                     [ended](int code) { ended->set_value(code); }));
+    const ProcessEnd program(pid);
+    ASSERT_TRUE(program.IsKnown());
+    EXPECT_FALSE(DiscardHandOverFile(file)) << "no longer this copy's to discard";
+    TempFilesCopy other;
+    ASSERT_TRUE(other.WaitUntilReady());
+    ASSERT_TRUE(other.End());
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{other.folder});
+    EXPECT_EQ(ReadText(file), "scan data");
+
+    reader.Release();
+    ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(60)), std::future_status::ready);
+    EXPECT_EQ(exitCode.get(), 0);
+    EXPECT_EQ(reader.Read(), "scan data");
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
+}
+
+// A watcher that is killed while its program runs leaves nothing behind for
+// ever: its folder goes with the next clean-up once no one holds it.
+TEST_F(HandedOverFile, WhoseWatcherWasKilledGoesWithTheNextCleanUp) {
+    int pid = -1;
+    ASSERT_TRUE(StartProgramWithFile(reader.Program(), file, &pid));
+    const ProcessEnd program(pid);
+    const ProcessEnd watcher(WatcherOf(pid));
+    ASSERT_TRUE(program.IsKnown());
+    ASSERT_TRUE(watcher.IsKnown());
+    EXPECT_TRUE(EndedTempFolders().empty()) << "held by the watcher";
+    ASSERT_EQ(kill(watcher.Pid(), SIGKILL), 0);
+    ASSERT_TRUE(watcher.Wait());
+    reader.Release();
+    ASSERT_TRUE(program.Wait());
+    EXPECT_EQ(reader.Read(), "scan data");
+    EXPECT_EQ(ReadText(file), "scan data") << "no one has removed it yet";
+    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{FolderAbove(file)});
+    EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {

@@ -18,9 +18,7 @@
 #include "platform/core/files/File.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/system/Process.h"
-
-#include <fcntl.h>
-#include <unistd.h>
+#include "platform/core/tests/NullStreams.h"
 
 #include <csignal>
 #include <cstdio>
@@ -85,9 +83,7 @@ bool IsIntact(TempFile& file) {
 
 // Starts the program of a "start" line, watched: the line after "start ",
 // the program and its arguments separated by tabs. The program and its
-// watcher get /dev/null for standard input and output, so that they keep
-// neither end of the test's pipes: the test sees this copy's output end
-// when the copy ends.
+// watcher get /dev/null for standard input and output.
 void StartWatched(const std::string& line) {
     std::istringstream fields(line);
     std::string program;
@@ -96,18 +92,12 @@ void StartWatched(const std::string& line) {
     for (std::string argument; std::getline(fields, argument, '\t');) {
         arguments.push_back(argument);
     }
-    const int input = dup(STDIN_FILENO);
-    const int output = dup(STDOUT_FILENO);
-    const int null = open("/dev/null", O_RDWR | O_CLOEXEC);
-    dup2(null, STDIN_FILENO);
-    dup2(null, STDOUT_FILENO);
     int pid = -1;
-    const BOOL started = StartProgram(program, arguments, &pid, [](int) {});
-    dup2(input, STDIN_FILENO);
-    dup2(output, STDOUT_FILENO);
-    close(input);
-    close(output);
-    close(null);
+    BOOL started = FALSE;
+    {
+        const ScopedNullStreams streams;
+        started = StartProgram(program, arguments, &pid, [](int) {});
+    }
     if (started) {
         std::cout << "started " << pid << std::endl;
     } else {

@@ -1,0 +1,110 @@
+// Files handed over to other programs (TempFiles.h): each is made in a held
+// folder of its own (HeldFolders.h), which this copy holds until the program
+// is started with the file and the program's watcher takes the hold over.
+#include "platform/core/files/HandOverFolders.h"
+#include "platform/core/files/HeldFolders.h"
+#include "platform/core/files/TempFiles.h"
+
+#include "platform/core/system/LastError.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <mutex>
+#include <unistd.h>
+
+namespace {
+
+struct HeldHandOver {
+    std::string folder;
+    int fd = -1; // the folder's locked handle
+};
+
+// This copy's hand-over files whose folders it holds, by the files' paths.
+struct HandOverTable {
+    std::mutex lock;
+    std::map<std::string, HeldHandOver> held;
+};
+
+// Never destroyed: a hand-over may be discarded while the process ends.
+HandOverTable& Table() {
+    static HandOverTable& table = *new HandOverTable;
+    return table;
+}
+
+// A name of a file in a folder, with no folder of its own.
+bool IsPlainName(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos;
+}
+
+} // namespace
+
+std::string CreateHandOverFile(const std::string& name) {
+    if (!IsPlainName(name)) {
+        SetLastError(EINVAL);
+        return {};
+    }
+    const std::string user = GetPrivateTempFolder();
+    if (user.empty()) {
+        return {};
+    }
+    int fd = -1;
+    const std::string folder = MakeHeldFolder(user, HANDOVER_FOLDER_PREFIX, fd);
+    if (folder.empty()) {
+        return {};
+    }
+    const int file =
+        openat(fd, name.c_str(), O_CREAT | O_EXCL | O_NOFOLLOW | O_WRONLY | O_CLOEXEC, 0600);
+    if (file < 0) {
+        const int error = errno;
+        RemoveHeldFolder(fd, folder.c_str());
+        close(fd);
+        SetLastError(static_cast<DWORD>(error));
+        return {};
+    }
+    close(file);
+    const std::string path = folder + "/" + name;
+    HandOverTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    table.held[path] = HeldHandOver{folder, fd};
+    return path;
+}
+
+BOOL DiscardHandOverFile(const std::string& path) {
+    HeldHandOver held;
+    {
+        HandOverTable& table = Table();
+        std::lock_guard<std::mutex> guard(table.lock);
+        const auto found = table.held.find(path);
+        if (found == table.held.end()) {
+            SetLastError(ENOENT);
+            return FALSE;
+        }
+        held = found->second;
+        table.held.erase(found);
+    }
+    RemoveHeldFolder(held.fd, held.folder.c_str());
+    close(held.fd);
+    return TRUE;
+}
+
+int HandOverFolderHandle(const std::string& file, std::string& folder) {
+    HandOverTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const auto found = table.held.find(file);
+    if (found == table.held.end()) {
+        return -1;
+    }
+    folder = found->second.folder;
+    return found->second.fd;
+}
+
+void LetHandOverFolderGo(const std::string& file) {
+    HandOverTable& table = Table();
+    std::lock_guard<std::mutex> guard(table.lock);
+    const auto found = table.held.find(file);
+    if (found != table.held.end()) {
+        close(found->second.fd);
+        table.held.erase(found);
+    }
+}

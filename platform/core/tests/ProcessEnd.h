@@ -1,0 +1,75 @@
+// The end of a process that is not this one's child (a program started
+// detached, its watcher), waited for as an event on a process handle, and
+// the parent and the watcher of a process as the kernel records them.
+#pragma once
+
+#include <cerrno>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <poll.h>
+#include <sstream>
+#include <string>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+// The parent of a process, from the kernel's record of it ("pid (name) state
+// ppid ..."; the name may hold spaces and parentheses); -1 when it is gone.
+inline int ParentOf(int pid) {
+    std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+    const std::string stat((std::istreambuf_iterator<char>(file)),
+                           std::istreambuf_iterator<char>());
+    const std::size_t nameEnd = stat.rfind(')');
+    if (nameEnd == std::string::npos) {
+        return -1;
+    }
+    std::istringstream fields(stat.substr(nameEnd + 1));
+    std::string state;
+    int parent = -1;
+    fields >> state >> parent;
+    return parent;
+}
+
+// The watcher of a program started watched (its parent, running the watcher
+// program); -1 when its parent is anything else, such as the system's
+// collector of orphans.
+inline int WatcherOf(int pid) {
+    const int parent = ParentOf(pid);
+    std::error_code failure;
+    const std::filesystem::path program =
+        std::filesystem::read_symlink("/proc/" + std::to_string(parent) + "/exe", failure);
+    return parent > 0 && !failure && program.filename() == "skavo-watcher" ? parent : -1;
+}
+
+class ProcessEnd {
+public:
+    // How long a wait gives up after.
+    static constexpr int kWaitLimitMs = 60000;
+
+    // Takes a handle of the running process.
+    explicit ProcessEnd(int pid)
+        : m_pid(pid), m_fd(pid > 0 ? static_cast<int>(syscall(SYS_pidfd_open, pid, 0)) : -1) {}
+    ~ProcessEnd() {
+        if (m_fd >= 0) {
+            close(m_fd);
+        }
+    }
+    ProcessEnd(const ProcessEnd&) = delete;
+    ProcessEnd& operator=(const ProcessEnd&) = delete;
+
+    // The process ran when the handle was taken.
+    bool IsKnown() const { return m_fd >= 0; }
+    int Pid() const { return m_pid; }
+    // Waits until the process has ended; false after the wait limit.
+    bool Wait() const {
+        pollfd ended{m_fd, POLLIN, 0};
+        int polled;
+        while ((polled = poll(&ended, 1, kWaitLimitMs)) < 0 && errno == EINTR) {
+        }
+        return m_fd >= 0 && polled > 0;
+    }
+
+private:
+    int m_pid;
+    int m_fd;
+};
