@@ -17,6 +17,8 @@
 #include "model/Progress.h"
 #include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/strings/String.h"
+#include "stringids/SkavoStringIds.h"
 
 #include <memory>
 
@@ -142,8 +144,7 @@ BOOL CSkavoDoc::ExportEditorTempFile(CString* pPath, BOOL meshMode) {
         return 0;
     CProgress progress;
     tagPROGRESS_TEXT text;
-    LPCTSTR editor = "Mesh Tailor";
-    AfxFormatStrings(text.text, "Now Loading %1", &editor, 1);
+    AfxFormatString1(text.text, IDS_NOW_LOADING, LoadStringResource(IDS_MESH_TAILOR));
     text.cancelable = TRUE;
     const BOOL written = meshMode ? ExportTrx3D(path, TRUE, &progress, &text)
                                   : ExportVek(path, TRUE, FALSE, TRUE, &progress, &text, 310);
