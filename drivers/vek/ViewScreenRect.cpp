@@ -39,6 +39,20 @@ constexpr int kRulerXLabelGap = 1;
 constexpr int kRulerYLabelGap = 2;
 constexpr double kLeastTickPixels = 20;
 constexpr int kTickLength = 5;
+// The table's border reaches this far left of (and above) the table; the Y
+// ruler's ticks end this many pixels short of it.
+constexpr int kTableBorder = 5;
+constexpr int kTableRulerGap = 2;
+// The least left edge of a table beside a Y ruler whose line is at x.
+constexpr int TableLeftBeside(int lineX) {
+    return lineX + kTickLength + 1 + kTableRulerGap + kTableBorder;
+}
+static_assert(TableLeftBeside(kRulerYBase) == CViewScreenRect::TABLE_LEFT,
+              "the first layout leaves the least Y ruler its room");
+// A table moved right for the Y ruler is narrower, which may choose another
+// tick step with other labels: the room is measured again, this many times
+// at most.
+constexpr int kRoomPasses = 3;
 // Grid lines and ticks are looked for this far outside the view, so that
 // they reach the view's edges.
 constexpr int kTickMargin = 40;
@@ -91,32 +105,8 @@ BOOL CViewScreenRect::SetParam(CScanParam* param) {
 BOOL CViewScreenRect::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
                            LPCTSTR firmware, BOOL metric) {
     CViewScreenBase::Init(picture, modeInfo, param, firmware, metric);
-    const int width = m_rcView.Width();
-    const int height = m_rcView.Height();
-    int left = TABLE_LEFT;
-    const int top = TABLE_TOP;
-    int right = width - TABLE_RIGHT_GAP;
-    const int bottom = height - TABLE_BOTTOM_GAP;
-    const int* clip = modeInfo->HardClip;
-    const double dx = static_cast<double>(clip[3]) - clip[0];
-    const double dy = static_cast<double>(clip[4]) - clip[1];
-    double sx = UsableScale(dx / std::max(right - left, 1));
-    const double sy = UsableScale(dy / std::max(bottom - top, 1));
-    if (sx < sy) {
-        // The table would be narrower than deep: equal scales, centred.
-        sx = sy;
-        const int tableWidth = Saturate(static_cast<int64_t>(std::clamp(dx / sy, 0.0, 1e9)));
-        left = (width - tableWidth) / 2;
-        right = left + tableWidth;
-    }
-    m_Map = {sx, sy, left, bottom};
-    m_MapInit = m_Map;
-    // The table in steps: x from 0 (the origin) to the clip's width, y from
-    // 0 to its depth.
-    m_rcTableModel[0] = 0;
-    m_rcTableModel[1] = RoundHalfAway((static_cast<double>(bottom) - top) * sy);
-    m_rcTableModel[2] = RoundHalfAway((static_cast<double>(right) - left) * sx);
-    m_rcTableModel[3] = 0;
+    m_bRulerRoomMade = 0;
+    LayOutTable(TABLE_LEFT);
     try {
         m_pZMark = std::make_unique<CZUpperMark>(&m_Map);
     } catch (const std::bad_alloc&) {
@@ -135,6 +125,66 @@ BOOL CViewScreenRect::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScan
     m_pZMark->SetPoint(pt);
     RecalcLayout();
     return 1;
+}
+
+void CViewScreenRect::LayOutTable(int left) {
+    const int width = m_rcView.Width();
+    const int height = m_rcView.Height();
+    const int top = TABLE_TOP;
+    int right = width - TABLE_RIGHT_GAP;
+    const int bottom = height - TABLE_BOTTOM_GAP;
+    const int* clip = m_pModeInfo->HardClip;
+    const double dx = static_cast<double>(clip[3]) - clip[0];
+    const double dy = static_cast<double>(clip[4]) - clip[1];
+    double sx = UsableScale(dx / std::max(right - left, 1));
+    const double sy = UsableScale(dy / std::max(bottom - top, 1));
+    if (sx < sy) {
+        // The table would be narrower than deep: equal scales, centred
+        // where that leaves the left edge its room.
+        sx = sy;
+        const int tableWidth = Saturate(static_cast<int64_t>(std::clamp(dx / sy, 0.0, 1e9)));
+        left = std::max(left, (width - tableWidth) / 2);
+        right = left + tableWidth;
+    }
+    m_Map = {sx, sy, left, bottom};
+    m_MapInit = m_Map;
+    // The table in steps: x from 0 (the origin) to the clip's width, y from
+    // 0 to its depth.
+    m_rcTableModel[0] = 0;
+    m_rcTableModel[1] = RoundHalfAway((static_cast<double>(bottom) - top) * sy);
+    m_rcTableModel[2] = RoundHalfAway((static_cast<double>(right) - left) * sx);
+    m_rcTableModel[3] = 0;
+}
+
+void CViewScreenRect::MakeRoomForRulers(CDC* dc) {
+    if (m_bRulerRoomMade || m_pModeInfo == nullptr) {
+        return;
+    }
+    m_bRulerRoomMade = 1;
+    MakeRulerFont(dc);
+    RulerLayout scratch; // the labels only measure here: nothing is drawn
+    CRulerLabels measure(scratch, m_rcView.Width(), m_rcView.Height());
+    if (!measure.Create(dc, &m_RulerFont, kRulerColour)) {
+        return;
+    }
+    const tagMAP_2D shown = m_Map;
+    const bool zoomed = !(m_Map == m_MapInit);
+    bool moved = false;
+    for (int pass = 0; pass < kRoomPasses; ++pass) {
+        const int lineX = YRulerLineX(measure, TicksOf(m_MapInit, PickStep(m_MapInit), false));
+        const int least = TableLeftBeside(lineX);
+        if (m_MapInit.nOriginX >= least) {
+            break;
+        }
+        LayOutTable(least);
+        moved = true;
+    }
+    if (zoomed) {
+        m_Map = shown;
+    }
+    if (moved) {
+        RecalcLayout();
+    }
 }
 
 void CViewScreenRect::RecalcLayout() {
@@ -157,13 +207,14 @@ void CViewScreenRect::ResetZoom() {
 }
 
 void CViewScreenRect::Draw(CDC* dc) {
+    MakeRoomForRulers(dc);
     CGdiObject* oldPen = dc->SelectStockObject(BLACK_PEN);
     CGdiObject* oldBrush = dc->SelectStockObject(DKGRAY_BRUSH);
     dc->Rectangle(0, 0, m_rcView.Width(), m_rcView.Height());
     CBrush table(kTableColour);
     dc->SelectObject(&table);
-    dc->RoundRect(m_rcTable.left - 5, m_rcTable.top - 5, m_rcTable.right + 6, m_rcTable.bottom + 6,
-                  5, 5);
+    dc->RoundRect(m_rcTable.left - kTableBorder, m_rcTable.top - kTableBorder,
+                  m_rcTable.right + kTableBorder + 1, m_rcTable.bottom + kTableBorder + 1, 5, 5);
     dc->SelectObject(oldBrush);
     dc->SelectObject(oldPen);
     if (m_pModeInfo == nullptr) {
@@ -183,7 +234,7 @@ void CViewScreenRect::Draw(CDC* dc) {
         dc->MoveTo(px, top);
         dc->LineTo(px, bottom);
     };
-    ForEachVisibleStep(clip[0], clip[3], stepX, true, vertical);
+    ForEachVisibleStep(m_Map, clip[0], clip[3], stepX, true, vertical);
     vertical(clip[3]);
     const int left = MapToPixelX(m_Map, clip[0]);
     const int right = MapToPixelX(m_Map, clip[3]) + 1;
@@ -192,7 +243,7 @@ void CViewScreenRect::Draw(CDC* dc) {
         dc->MoveTo(left, py);
         dc->LineTo(right, py);
     };
-    ForEachVisibleStep(clip[1], clip[4], stepY, false, horizontal);
+    ForEachVisibleStep(m_Map, clip[1], clip[4], stepY, false, horizontal);
     horizontal(clip[4]);
     dc->SelectObject(previous);
 }
@@ -208,15 +259,15 @@ void CViewScreenRect::DrawAreas(CDC* dc) {
 }
 
 template <class Visit>
-void CViewScreenRect::ForEachVisibleStep(int from, int to, int step, bool alongX,
-                                         Visit visit) const {
+void CViewScreenRect::ForEachVisibleStep(const tagMAP_2D& map, int from, int to, int step,
+                                         bool alongX, Visit visit) const {
     if (to < from || step <= 0) {
         return;
     }
     const int64_t count = (int64_t{to} - from) / step + 1;
     const double first =
-        alongX ? from / m_Map.dScaleX + m_Map.nOriginX : m_Map.nOriginY - from / m_Map.dScaleY;
-    const double spacing = alongX ? step / m_Map.dScaleX : -step / m_Map.dScaleY;
+        alongX ? from / map.dScaleX + map.nOriginX : map.nOriginY - from / map.dScaleY;
+    const double spacing = alongX ? step / map.dScaleX : -step / map.dScaleY;
     const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
     const TickRange ticks = alongX ? VisibleTicks(first, 0, spacing, 0, bounds, kTickMargin, count)
                                    : VisibleTicks(0, first, 0, spacing, bounds, kTickMargin, count);
@@ -246,55 +297,67 @@ void CViewScreenRect::AvoidMarks(CRulerLabels& labels) const {
     }
 }
 
-void CViewScreenRect::DrawRulers(CDC* dc) {
-    const int height = m_rcView.Height();
-    const int* clip = m_pModeInfo->HardClip;
+void CViewScreenRect::MakeRulerFont(CDC* dc) {
     if (!m_RulerFont.m_bCreated) {
         // Smaller on a screen of more than 96 pixels an inch.
         m_RulerFont.CreateFont(dc->GetDeviceCaps(LOGPIXELSX) > 96 ? -10 : -12, 0, 0, 0, FW_NORMAL,
                                0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "MS Sans Serif");
     }
-    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), height);
-    labels.Create(dc, &m_RulerFont, kRulerColour);
-    AvoidMarks(labels);
+}
 
+CViewScreenRect::RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map) const {
     // The first step that is longer on the screen than the shortest tick
     // step; labels count millimetres or inches from the hard clip's corner.
     const RulerStepTable table{m_bMetric ? std::span<const int>(kMillimetreSteps)
                                          : std::span<const int>(kTenthInchSteps),
                                m_bMetric ? 0.03937008 : 0.1};
     const int value = PickRulerStep(table, kLeastTickPixels, [&](double inches) {
-        return inches * m_pModeInfo->Resolution[0] / m_Map.dScaleX;
+        return inches * m_pModeInfo->Resolution[0] / map.dScaleX;
     });
-    const double inches = value * table.inchesPerValue;
-    const double labelStep = m_bMetric ? value : value * 0.1;
-    struct Tick {
-        int pixel;
-        std::string text;
-    };
-    // The visible ticks of an axis with their labels; none without a step.
-    auto ticksOf = [&](int from, int to, int resolution, bool alongX) {
-        std::vector<Tick> ticks;
-        if (value != 0) {
-            const int step = std::max(RoundHalfAway(inches * resolution), 1);
-            ForEachVisibleStep(from, to, step, alongX, [&](int v, int64_t index) {
-                ticks.push_back({alongX ? MapToPixelX(m_Map, v) : MapToPixelY(m_Map, v),
-                                 RulerValueText(static_cast<double>(index) * labelStep)});
-            });
-        }
+    return {value, value * table.inchesPerValue, m_bMetric ? value : value * 0.1};
+}
+
+std::vector<CViewScreenRect::RulerTick>
+CViewScreenRect::TicksOf(const tagMAP_2D& map, const RulerStep& step, bool alongX) const {
+    std::vector<RulerTick> ticks;
+    if (step.value == 0) {
         return ticks;
-    };
-    const std::vector<Tick> xTicks = ticksOf(clip[0], clip[3], m_pModeInfo->Resolution[0], true);
-    const std::vector<Tick> yTicks = ticksOf(clip[1], clip[4], m_pModeInfo->Resolution[1], false);
+    }
+    const int* clip = m_pModeInfo->HardClip;
+    const int axis = alongX ? 0 : 1;
+    const int spacing = std::max(RoundHalfAway(step.inches * m_pModeInfo->Resolution[axis]), 1);
+    ForEachVisibleStep(map, clip[axis], clip[axis + 3], spacing, alongX, [&](int v, int64_t index) {
+        ticks.push_back({alongX ? MapToPixelX(map, v) : MapToPixelY(map, v),
+                         RulerValueText(static_cast<double>(index) * step.labelStep)});
+    });
+    return ticks;
+}
+
+int CViewScreenRect::YRulerLineX(const CRulerLabels& labels, const std::vector<RulerTick>& ticks) {
+    int lineX = kRulerYBase;
+    for (const RulerTick& tick : ticks) {
+        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + kRulerYLabelGap);
+    }
+    return lineX;
+}
+
+void CViewScreenRect::DrawRulers(CDC* dc) {
+    MakeRoomForRulers(dc); // makes the font too
+    const int height = m_rcView.Height();
+    const int* clip = m_pModeInfo->HardClip;
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), height);
+    labels.Create(dc, &m_RulerFont, kRulerColour);
+    AvoidMarks(labels);
+
+    const RulerStep step = PickStep(m_Map);
+    const std::vector<RulerTick> xTicks = TicksOf(m_Map, step, true);
+    const std::vector<RulerTick> yTicks = TicksOf(m_Map, step, false);
     // The X baseline kRulerXBase above the bottom, or higher when the labels
     // under it need more room; the Y line kRulerYBase from the left, or
     // further right when its widest label needs more room on its left.
     const int baseY =
         height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + kRulerXLabelGap);
-    int lineX = kRulerYBase;
-    for (const Tick& tick : yTicks) {
-        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + kRulerYLabelGap);
-    }
+    const int lineX = YRulerLineX(labels, yTicks);
 
     CPen pen(PS_SOLID, 0, kRulerColour);
     CPen* oldPen = dc->SelectObject(&pen);
@@ -303,12 +366,12 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
                 POINT{MapToPixelX(m_Map, clip[3]) + 1, baseY});
     labels.Line(dc, POINT{lineX, MapToPixelY(m_Map, clip[4])},
                 POINT{lineX, MapToPixelY(m_Map, clip[1]) + 1});
-    for (const Tick& tick : xTicks) {
+    for (const RulerTick& tick : xTicks) {
         labels.Line(dc, POINT{tick.pixel, baseY - 1}, POINT{tick.pixel, baseY - 1 - kTickLength});
         labels.Add(tick.text, POINT{tick.pixel, baseY},
                    {{POINT{tick.pixel, baseY + kRulerXLabelGap}, 0.0, 1.0}});
     }
-    for (const Tick& tick : yTicks) {
+    for (const RulerTick& tick : yTicks) {
         labels.Line(dc, POINT{lineX + 1, tick.pixel}, POINT{lineX + 1 + kTickLength, tick.pixel});
         labels.Add(tick.text, POINT{lineX, tick.pixel},
                    {{POINT{lineX - kRulerYLabelGap, tick.pixel}, -1.0, 0.0}});

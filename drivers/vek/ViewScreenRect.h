@@ -15,6 +15,8 @@
 #include "platform/ui/gdi/GdiObjects.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 class CAreaObjectRect;
 class CRulerLabels;
@@ -24,7 +26,8 @@ public:
     enum { MODE_SELECT = 0, MODE_MOVE = 1, MODE_ZOOM = 2 };
     // Icons of the Z-upper-limit handle.
     enum : UINT { IDI_ZUPPER = 27006, IDI_ZUPPER_BLINK = 27007, IDI_ZUPPER_HOVER = 27008 };
-    // The table's place in the view: pixels left free on each side.
+    // The table's place in the view: pixels left free on each side (on the
+    // left at least; more when the Y ruler's labels need it).
     static constexpr int TABLE_LEFT = 33;
     static constexpr int TABLE_TOP = 12;
     static constexpr int TABLE_RIGHT_GAP = 17;
@@ -42,7 +45,9 @@ public:
     void DrawAreas(CDC* dc) override;
     // The base initialisation, then the mapping of the hard clip onto the
     // table's place (equal scales, centred, when the table would otherwise
-    // be drawn narrower than it is deep), and the Z handle at ptZUpper.
+    // be drawn narrower than it is deep), and the Z handle at ptZUpper. The
+    // first drawing moves the table's left edge further right when the Y
+    // ruler, in the ruler font, needs more room than TABLE_LEFT leaves.
     BOOL Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param, LPCTSTR firmware,
               BOOL metric) override;
     CAreaObjectBase* CreateAreaObject() override;
@@ -88,7 +93,36 @@ public:
     void AvoidMarks(CRulerLabels& labels) const;
 
 private:
+    // The tick step of the rulers on a mapping: the value of the step table
+    // (0 for none), what it is in inches, and the label's growth per tick.
+    struct RulerStep {
+        int value;
+        double inches;
+        double labelStep;
+    };
+    // A tick of a ruler: its pixel along the ruler and its label.
+    struct RulerTick {
+        int pixel;
+        std::string text;
+    };
+
     BOOL IsZUpperOn() const;
+    // The mapping of the hard clip onto the table with its left edge at
+    // left (a narrower table centred, its left edge no further left), made
+    // the first view; RecalcLayout then places the table and areas on it.
+    void LayOutTable(int left);
+    // The ruler font, made at the first drawing for the screen's resolution.
+    void MakeRulerFont(CDC* dc);
+    // At the first drawing: the table moved right until the Y ruler's line,
+    // ticks and widest label of the first view fit on its left.
+    void MakeRoomForRulers(CDC* dc);
+    RulerStep PickStep(const tagMAP_2D& map) const;
+    // The ticks of the X (alongX) or Y ruler that lie in or near the view on
+    // the mapping; none without a step.
+    std::vector<RulerTick> TicksOf(const tagMAP_2D& map, const RulerStep& step, bool alongX) const;
+    // The x of the Y ruler's line: the least, or further right when the
+    // widest label of the ticks needs more room on its left.
+    static int YRulerLineX(const CRulerLabels& labels, const std::vector<RulerTick>& ticks);
     // The scales multiplied by factor (above 1 zooms out), never past the
     // first view nor below LEAST_SCALE, and the origin moved so that the
     // pixel about keeps showing the same point: distances from it grow by
@@ -97,9 +131,10 @@ private:
     void ZoomAbout(POINT about, double factor, double pixelFactor);
     void ZoomToBand(const CRect& band);
     // Calls visit(value, index) for the values from, from + step, ... up to
-    // to whose pixel (along x, or y) lies in or near the view.
+    // to whose pixel (along x, or y) on the mapping lies in or near the view.
     template <class Visit>
-    void ForEachVisibleStep(int from, int to, int step, bool alongX, Visit visit) const;
+    void ForEachVisibleStep(const tagMAP_2D& map, int from, int to, int step, bool alongX,
+                            Visit visit) const;
 
     int m_nMouseMode = MODE_SELECT;
     int m_nSavedMouseMode = MODE_SELECT;
@@ -109,6 +144,7 @@ private:
     int m_rcTableModel[4] = {0, 0, 0, 0}; // x left, y top, x right, y bottom in steps
     POINT m_ptDragStart = {0, 0};
     BOOL m_bDragging = 0;
+    BOOL m_bRulerRoomMade = 0; // the first drawing has fitted the table to the rulers
     std::unique_ptr<CZUpperMark> m_pZMark;
 
 protected:

@@ -1,13 +1,16 @@
 #!/usr/bin/env python3
 """Tests of scripts/fuzz on a made-up build folder (run with --no-build):
 its targets are small stand-ins for libFuzzer programs that crash on any
-input holding the word CRASH, and take as long to run an input as it says
-("SLOW <seconds>"). They check that findings kept from earlier runs are
-replayed first and fail the run while they still crash, that a long seed
-that crashes is reported with its finding, that logs of earlier runs give
-no figures, that a target's dictionaries reach the fuzzer joined into one,
+input holding the word CRASH, take as long to run an input as it says
+("SLOW <seconds>"), allocate more than they free on HOARDS and leak on
+LEAKS. They check that findings kept from earlier runs are replayed first
+and fail the run while they still crash or leak, that a long seed that
+crashes is reported with its finding, that logs of earlier runs give no
+figures, that a target's dictionaries reach the fuzzer joined into one,
 that an input running past the timeout fails the run as a timeout in every
-step, and that the coverage run takes whole inputs and keeps its crashes."""
+step, a mutant slow only while fuzzing too, that an input given as a file
+is timed by one run of it, and that the coverage run takes whole inputs and
+keeps its crashes."""
 import hashlib
 import os
 import subprocess
@@ -21,17 +24,25 @@ FUZZ = os.path.join(ROOT, "scripts", "fuzz")
 # The options and arguments of libFuzzer that scripts/fuzz uses, as clang's
 # libFuzzer takes them: inputs given as files run once each, whole, each
 # begun with "Running: <file>" and ended with "Executed <file> in <ms> ms",
-# and none is copied when it fails; a folder is fuzzed (here: each file run
-# once) or, with -runs=0 -print_coverage=1, run for its coverage, its inputs
-# cut at -max_len (at 1 MiB without it), and an input of a folder that
-# fails is written to the artifact prefix. A crash ends the run with status
-# 1. An input runs for the seconds it says after "SLOW " (without taking
-# them): as libFuzzer's clock ticks only every half timeout and a second,
-# one that would run past the next tick is stopped ("timeout-*", status 70);
-# one that ends sooner but runs for -report_slow_units or longer is kept as
-# "slow-unit-*" when it came from a folder, and the run goes on. The word
-# FAILS-IN-COVERAGE crashes the coverage run only, as an input does that
-# fails after what that run ran before it.
+# and none is copied when it fails; a folder is fuzzed or, with -runs=0, only
+# run (with -print_coverage=1 for its coverage), its inputs cut at -max_len
+# (at 1 MiB without it), and an input of a folder that fails is written to
+# the artifact prefix. Fuzzing runs the folder's inputs, then mutants of
+# them: here an input's only mutant is what follows "MUTANT:" in it (the
+# input itself being what comes before). A crash ends the run with status 1.
+# An input runs for the seconds it says after "SLOW " (without taking them):
+# as libFuzzer's clock ticks only every half timeout and a second, one that
+# would run past the next tick is stopped ("timeout-*", status 70); one that
+# ends sooner but runs for -report_slow_units or longer, and more than 1.1
+# times the slowest before it, is kept as "slow-unit-*" when it came from a
+# folder, and the run goes on. An input whose allocations outnumber its
+# frees (HOARDS, or LEAKS) runs a second time for libFuzzer's look for leaks
+# (unless -detect_leaks=0), and the time an input given as a file reports
+# counts both runs. A leak (LEAKS) is then reported, the input kept as
+# "leak-*" when it came from a folder, with status 1; without that look,
+# LeakSanitizer reports it as the program ends (unless ASAN_OPTIONS turns
+# it off), with status 1. The word FAILS-IN-COVERAGE crashes the coverage
+# run only, as an input does that fails after what that run ran before it.
 FAKE_TARGET = textwrap.dedent("""\
     #!/usr/bin/env python3
     import hashlib, os, re, sys
@@ -47,40 +58,65 @@ FAKE_TARGET = textwrap.dedent("""\
     slow = int(options.get("report_slow_units", "10"))
     max_len = int(options.get("max_len", "0")) or 1 << 20
     coverage = options.get("print_coverage") == "1"
+    fuzzing = options.get("runs") != "0" and any(folder for _, folder in inputs)
+    look_for_leaks = options.get("detect_leaks", "1") == "1"
+    leaks_at_end = "detect_leaks=0" not in os.environ.get("ASAN_OPTIONS", "")
     def keep(kind, data):
         # Only an input read from a folder is copied (from_folder: the input's).
         if not from_folder:
             return
-        unit = options.get("artifact_prefix", "./") + kind + "-" + hashlib.sha1(data).hexdigest()
+        prefix = options.get("artifact_prefix", "./")
+        unit = prefix + kind + "-" + hashlib.sha1(data).hexdigest()
         open(unit, "wb").write(data)
-        print("Test unit written to " + unit)
+        print("artifact_prefix='%s'; Test unit written to %s" % (prefix, unit))
     if "dict" in options:
         print("dictionary:", open(options["dict"]).read().replace("\\n", "|"))
+    runs = []
     for path, from_folder in inputs:
         data = open(path, "rb").read()
         if from_folder:
             data = data[:max_len]
-        else:
+        runs.append((path, data, from_folder))
+    if fuzzing:
+        runs += [("", data.split(b"MUTANT:", 1)[1], True)
+                 for _, data, _ in list(runs) if b"MUTANT:" in data]
+    slowest = 0
+    leaked = False
+    for path, data, from_folder in runs:
+        data_itself = data.split(b"MUTANT:", 1)[0]
+        if not from_folder:
             print("Running: " + path)
-        match = re.search(rb"SLOW ([0-9]+)", data)
+        match = re.search(rb"SLOW ([0-9]+)", data_itself)
         seconds = int(match.group(1)) if match else 0
         if seconds > timeout // 2 + 1 + timeout:
             keep("timeout", data)
             print("==1== ERROR: libFuzzer: timeout after %d seconds" % seconds)
             sys.exit(70)
-        if b"CRASH" in data or (coverage and b"FAILS-IN-COVERAGE" in data):
+        if b"CRASH" in data_itself or (coverage and b"FAILS-IN-COVERAGE" in data_itself):
             print("==1==ERROR: AddressSanitizer: deadly signal")
             keep("crash", data)
             sys.exit(1)
+        leaks = b"LEAKS" in data_itself
+        twice = look_for_leaks and (leaks or b"HOARDS" in data_itself)
+        if twice and leaks and leaks_at_end:
+            print("==1==ERROR: LeakSanitizer: detected memory leaks")
+            print("INFO: to ignore leaks on libFuzzer side use -detect_leaks=0.")
+            keep("leak", data)
+            sys.exit(1)
+        leaked = leaked or leaks
         if not from_folder:
-            print("Executed %s in %d ms" % (path, seconds * 1000))
-        elif seconds >= slow:
+            print("Executed %s in %d ms" % (path, seconds * 1000 * (2 if twice else 1)))
+        elif seconds >= slow and seconds > slowest * 1.1:
+            slowest = seconds
             print("Slowest unit: %d s:" % seconds)
             keep("slow-unit", data)
     if coverage:
         print("COVERED_FUNC: hits: 1 edges: 3/4 Read() " + os.environ["FAKE_READER"] + ":1")
     if options.get("print_final_stats") == "1":
         print("stat::number_of_executed_units: %d" % (100 + len(inputs)))
+    if leaked and leaks_at_end:
+        print("==1==ERROR: LeakSanitizer: detected memory leaks")
+        sys.exit(1)
     """)
 
 
@@ -129,6 +165,7 @@ class FuzzScript(unittest.TestCase):
         env = dict(os.environ, SKAVO_FUZZ_BUILD_DIR=self.build, SKAVO_FUZZ_JOBS="2",
                    SKAVO_FUZZ_MAX_LEN="16", FAKE_READER=self.reader)
         env.pop("SKAVO_FUZZ_TIMEOUT", None)
+        env.pop("ASAN_OPTIONS", None)
         if timeout is not None:
             env["SKAVO_FUZZ_TIMEOUT"] = str(timeout)
         result = subprocess.run([FUZZ, "--no-build", "1"], capture_output=True, text=True,
@@ -239,6 +276,58 @@ class FuzzScript(unittest.TestCase):
         self.assertFalse(os.path.exists(os.path.join(self.build, "corpus", "fuzz_kept",
                                                      "slow-unit-1")),
                          "a finding that still runs too long does not join the corpus")
+
+    def test_a_mutant_slow_only_while_fuzzing_fails_its_target_as_a_timeout(self):
+        # The seed runs at once (in the coverage run too); its mutant does not.
+        self.add_target("fuzz_a", {"seed": b"MUTANT:SLOW 12"})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        finding = self.finding("fuzz_a", "slow-unit", b"SLOW 12")
+        self.assertIn("FAILED: fuzz_a", output)
+        self.assertIn("times out (10 s) on " + finding + "\n", output)
+        self.assertTrue(os.path.exists(finding), finding)
+
+    def test_an_input_given_as_a_file_is_timed_by_one_run(self):
+        # Each allocates more than it frees, so libFuzzer runs it twice: 6 s
+        # each reads as 12 s, past the timeout; 10 s each is at it.
+        once, twice = b"HOARDS SLOW 6", b"HOARDS SLOW 10"
+        long_once = b"a seed longer than 16 bytes: HOARDS SLOW 6"
+        long_twice = b"a seed longer than 16 bytes: HOARDS SLOW 10"
+        for name, data in [("once", once), ("at_timeout", twice)]:
+            self.add_target("fuzz_kept_" + name, {"seed": b"fine"})
+            with open(os.path.join(self.findings("fuzz_kept_" + name), "slow-unit-1"),
+                      "wb") as out:
+                out.write(data)
+        self.add_target("fuzz_long_once", {"short": b"fine", "long": long_once})
+        self.add_target("fuzz_long_at_timeout", {"short": b"fine", "long": long_twice})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        for target in ["fuzz_kept_once", "fuzz_long_once"]:
+            with self.subTest(target=target):
+                self.assertNotIn("FAILED: " + target, output)
+        self.assertTrue(os.path.exists(os.path.join(self.build, "corpus", "fuzz_kept_once",
+                                                    "slow-unit-1")))
+        for target, finding in [
+                ("fuzz_kept_at_timeout",
+                 os.path.join(self.build, "findings", "fuzz_kept_at_timeout", "slow-unit-1")),
+                ("fuzz_long_at_timeout",
+                 self.finding("fuzz_long_at_timeout", "slow-unit", long_twice))]:
+            with self.subTest(target=target):
+                self.assertIn("times out (10 s) on " + finding + "\n", output)
+
+    def test_a_leak_fails_the_input_given_as_a_file(self):
+        leak = b"a seed longer than 16 bytes: LEAKS"
+        self.add_target("fuzz_kept", {"seed": b"fine"})
+        kept = os.path.join(self.findings("fuzz_kept"), "leak-1")
+        with open(kept, "wb") as out:
+            out.write(b"LEAKS")
+        self.add_target("fuzz_long", {"short": b"fine", "long": leak})
+        code, output = self.run_fuzz()
+        self.assertEqual(code, 1, output)
+        self.assertIn("crashes on " + kept + "\n", output)
+        self.assertIn("crashes on " + self.finding("fuzz_long", "crash", leak) + "\n", output)
+        self.assertFalse(os.path.exists(os.path.join(self.build, "corpus", "fuzz_kept",
+                                                     "leak-1")))
 
     def test_the_timeout_is_ten_seconds_unless_set(self):
         for timeout, seconds in [(None, 10), (2, 2)]:

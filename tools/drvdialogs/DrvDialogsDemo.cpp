@@ -3,7 +3,8 @@
 // previews and the rotary and planar set-area dialogs, and the rectangle
 // scan-area dialog with its table view. With
 // --screenshots <folder> it saves a PNG of each dialog there and exits;
-// --language <code> picks the language of the texts.
+// --language <code> picks the language of the texts; --ruler-font <pixels>
+// draws the table view's ruler labels in a font of that character height.
 #include "Dialog3DDemo.h"
 #include "PreviewDemo.h"
 #include "RectDialogDemo.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/windows/WindowImage.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -81,11 +83,14 @@ bool Save(const CWnd& wnd, const std::string& folder, const std::string& name) {
 
 int main(int argc, char** argv) {
     std::string screenshots;
+    int rulerFontHeight = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--screenshots") == 0 && i + 1 < argc) {
             screenshots = argv[++i];
         } else if (std::strcmp(argv[i], "--language") == 0 && i + 1 < argc) {
             SetResourceLanguage(argv[++i]);
+        } else if (std::strcmp(argv[i], "--ruler-font") == 0 && i + 1 < argc) {
+            rulerFontHeight = std::atoi(argv[++i]);
         }
     }
     ui::EnsureQtApplication();
@@ -131,7 +136,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    CRectDialogDemo rectangle;
+    CRectDialogDemo rectangle(rulerFontHeight);
     if (!rectangle.Show(620, 200)) {
         std::fprintf(stderr, "the rectangle dialog could not be shown\n");
         return 1;

@@ -56,15 +56,36 @@ std::vector<int32_t> ThreeAreas() {
 
 } // namespace
 
+// A table view whose ruler labels are drawn in the desktop's sans-serif
+// face of the given character height.
+class CRulerFontViewRect : public CViewScreenRect {
+public:
+    CRulerFontViewRect(CWnd* dlg, int fontHeight) : CViewScreenRect(dlg) {
+        m_RulerFont.CreateFont(-fontHeight, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0,
+                               0, "DejaVu Sans");
+    }
+};
+
 // The rectangle dialog handling its messages with the driver library's
 // resources current (icons of the view's marks, pictures), as it does inside
-// the library.
+// the library; with a ruler font height, its view draws the ruler labels in
+// that font.
 class CLibraryRectDlg : public CSetAreaRectDlg {
 public:
+    explicit CLibraryRectDlg(int rulerFontHeight) : m_nRulerFontHeight(rulerFontHeight) {}
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         CResourceModuleScope module("VEKDrv");
         return CSetAreaRectDlg::WindowProc(message, wParam, lParam);
     }
+    CViewScreenBase* CreateView() override {
+        if (m_nRulerFontHeight > 0) {
+            return new CRulerFontViewRect(this, m_nRulerFontHeight);
+        }
+        return CSetAreaRectDlg::CreateView();
+    }
+
+private:
+    int m_nRulerFontHeight;
 };
 
 // Paints the dialog's view at the view's place in the dialog.
@@ -86,7 +107,7 @@ private:
     CViewScreenBase* m_pView;
 };
 
-CRectDialogDemo::CRectDialogDemo() = default;
+CRectDialogDemo::CRectDialogDemo(int rulerFontHeight) : m_nRulerFontHeight(rulerFontHeight) {}
 CRectDialogDemo::~CRectDialogDemo() = default;
 
 CWnd& CRectDialogDemo::GetDialog() {
@@ -103,7 +124,7 @@ bool CRectDialogDemo::Show(int x, int y) {
     m_pParam = std::make_unique<CScanParamRect>(m_pInfo.get());
     m_pParam->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(ThreeAreas().data()));
     CResourceModuleScope module("VEKDrv");
-    m_pDialog = std::make_unique<CLibraryRectDlg>();
+    m_pDialog = std::make_unique<CLibraryRectDlg>(m_nRulerFontHeight);
     if (!m_pDialog->Init(0, m_pParam.get(), nullptr, 1, nullptr) ||
         !m_pDialog->Create(IDD_SET_AREA_RECT)) {
         return false;

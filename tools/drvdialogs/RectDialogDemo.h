@@ -1,7 +1,8 @@
 // The rectangle scan-area dialog on the built-in plane machine's mode, with
 // three areas, the second selected and the Z-upper limit on; and a window of
 // the dialog's size that paints the dialog's table view where the dialog
-// shows it.
+// shows it. The table view's ruler labels can be drawn in a font of another
+// height, as a desktop with larger fonts gives them.
 #pragma once
 
 #include <memory>
@@ -14,7 +15,10 @@ class CScanParam;
 
 class CRectDialogDemo {
 public:
-    CRectDialogDemo();
+    // rulerFontHeight: the character height in pixels of the table view's
+    // ruler labels (in the desktop's sans-serif face); 0 keeps the view's
+    // own font.
+    explicit CRectDialogDemo(int rulerFontHeight = 0);
     ~CRectDialogDemo();
     // Shows the dialog at (x, y) and the painted view beside it.
     bool Show(int x, int y);
@@ -22,6 +26,7 @@ public:
     CWnd& GetViewWindow();
 
 private:
+    int m_nRulerFontHeight;
     std::unique_ptr<CScanModeInfo> m_pInfo;
     std::unique_ptr<CScanParam> m_pParam;
     std::unique_ptr<CSetAreaRectDlg> m_pDialog;

@@ -92,17 +92,14 @@ TEST_F(VEKRulerTest, TheTableViewsRulersKeepEveryLabelWholeAndClear) {
 
 // Nothing the table view draws crosses or covers a label: not the table,
 // not the selected area's border nor its handles (a label a handle would
-// cover is left out), in the whole table's area and in a smaller one.
+// cover is left out), in the whole table's area and in a smaller one. The
+// table leaves the Y ruler its room: the ruler's line and ticks end left of
+// the table's border (drawn 5 pixels out from the table), whatever the font.
 TEST_F(VEKRulerTest, NothingTheTableViewDrawsCrossesALabel) {
     for (const tagSCAN_AREA& area : {MakeBoxArea(0, 0, 12192, 8128, 600, 10, 10),
                                      MakeBoxArea(1000, 1000, 4000, 3000, 600, 10, 10)}) {
         for (const RulerFont& font : kRulerFonts) {
             for (const BOOL metric : {TRUE, FALSE}) {
-                if (metric && font.height < -12) {
-                    // A large font's three-digit labels are wider than the
-                    // room the table leaves on its left.
-                    continue;
-                }
                 SCOPED_TRACE(std::to_string(area.x2) + " wide, " + font.languages +
                              (metric ? ", millimetres" : ", inches"));
                 auto screen = MakeScreen<CViewScreenRect, CScanParamRect>(
@@ -117,6 +114,16 @@ TEST_F(VEKRulerTest, NothingTheTableViewDrawsCrossesALabel) {
                 EXPECT_GE(screen->GetRulerLayout().labels.size(), 4u);
                 EXPECT_THAT(ruler_check::CrossedLabels(screen->GetRulerLayout(), whole, alone),
                             ::testing::IsEmpty());
+                // The X ruler starts at the table's left edge, the Y ruler
+                // left of it.
+                const LONG tableLeft = screen->GetTableRect().left;
+                const LONG border = tableLeft - 5;
+                for (const RulerLine& line : screen->GetRulerLayout().lines) {
+                    if (std::min(line.from.x, line.to.x) < tableLeft) {
+                        EXPECT_LT(std::max(line.from.x, line.to.x), border)
+                            << "a line of the Y ruler at y " << line.from.y;
+                    }
+                }
             }
         }
     }

@@ -33,15 +33,6 @@ constexpr uint32_t kMwmFuncAll = 1;
 constexpr uint32_t kMwmFuncEach = 2 | 4 | 8 | 16 | 32; // resize, move, minimise, maximise, close
 constexpr uint32_t kMwmFuncClose = 32;
 
-xcb_atom_t InternAtom(xcb_connection_t* connection, const char* name) {
-    xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(
-        connection, xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(name)), name),
-        nullptr);
-    const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-    std::free(reply);
-    return atom;
-}
-
 xcb_window_t RootWindow(xcb_connection_t* connection) {
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
     return screen != nullptr ? screen->root : xcb_window_t{XCB_WINDOW_NONE};
@@ -62,11 +53,101 @@ std::vector<uint32_t> Property32(xcb_connection_t* connection, xcb_window_t wind
     return values;
 }
 
-// Queues the call each time the property of the widget's window changes.
+// What the layer keeps of the X server of the toolkit's connection: the
+// atoms it uses, interned once, and whether the window manager lists
+// _NET_FRAME_EXTENTS among what it supports, read once and again each time
+// the root window's _NET_SUPPORTED changes (a window manager started or
+// replaced). One lives with the application, for its connection.
+class XServerFacts : public QObject, public QAbstractNativeEventFilter {
+public:
+    // The facts of the connection, read at the first call.
+    static XServerFacts& Of(xcb_connection_t* connection) {
+        static QPointer<XServerFacts> facts;
+        if (facts.isNull() || facts->m_connection != connection) {
+            facts = new XServerFacts(connection);
+        }
+        return *facts;
+    }
+    ~XServerFacts() override {
+        if (QCoreApplication* application = QCoreApplication::instance()) {
+            application->removeNativeEventFilter(this);
+        }
+    }
+    XServerFacts(const XServerFacts&) = delete;
+    XServerFacts& operator=(const XServerFacts&) = delete;
+
+    bool ListsFrameExtents() const { return m_listsFrameExtents; }
+
+    bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+        if (eventType != "xcb_generic_event_t") {
+            return false;
+        }
+        const auto* event = static_cast<const xcb_generic_event_t*>(message);
+        if ((event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+            const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+            if (notify->window == m_root && notify->atom == supported) {
+                ReadSupported();
+            }
+        }
+        return false;
+    }
+
+    xcb_atom_t frameExtents = XCB_ATOM_NONE; // _NET_FRAME_EXTENTS
+    xcb_atom_t supported = XCB_ATOM_NONE;    // _NET_SUPPORTED
+    xcb_atom_t wmState = XCB_ATOM_NONE;      // WM_STATE
+    xcb_atom_t motifHints = XCB_ATOM_NONE;   // _MOTIF_WM_HINTS
+
+private:
+    explicit XServerFacts(xcb_connection_t* connection)
+        : QObject(QCoreApplication::instance()), m_connection(connection),
+          m_root(RootWindow(connection)) {
+        // Every request first, then the answers: one round trip.
+        struct Wanted {
+            const char* name;
+            xcb_atom_t* atom;
+        };
+        const Wanted wanted[] = {{"_NET_FRAME_EXTENTS", &frameExtents},
+                                 {"_NET_SUPPORTED", &supported},
+                                 {"WM_STATE", &wmState},
+                                 {"_MOTIF_WM_HINTS", &motifHints}};
+        std::vector<xcb_intern_atom_cookie_t> cookies;
+        for (const Wanted& w : wanted) {
+            cookies.push_back(
+                xcb_intern_atom(connection, 0, static_cast<uint16_t>(std::strlen(w.name)), w.name));
+        }
+        for (size_t i = 0; i < cookies.size(); ++i) {
+            xcb_intern_atom_reply_t* reply = xcb_intern_atom_reply(connection, cookies[i], nullptr);
+            *wanted[i].atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
+            std::free(reply);
+        }
+        ReadSupported();
+        QCoreApplication::instance()->installNativeEventFilter(this);
+    }
+    void ReadSupported() {
+        const std::vector<uint32_t> atoms =
+            Property32(m_connection, m_root, supported, XCB_ATOM_ATOM);
+        m_listsFrameExtents = frameExtents != XCB_ATOM_NONE &&
+                              std::find(atoms.begin(), atoms.end(), frameExtents) != atoms.end();
+    }
+
+    xcb_connection_t* m_connection;
+    xcb_window_t m_root;
+    bool m_listsFrameExtents = false;
+};
+
+// The X window of a top-level widget; none without one.
+xcb_window_t WindowOf(const QWidget* widget) {
+    return widget != nullptr ? static_cast<xcb_window_t>(widget->internalWinId())
+                             : xcb_window_t{XCB_WINDOW_NONE};
+}
+
+// Queues the call each time one of the properties of the widget's window
+// changes.
 class PropertyWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    PropertyWatch(QWidget* widget, xcb_atom_t property, std::function<void()> changed)
-        : m_widget(widget), m_property(property), m_changed(std::move(changed)) {
+    PropertyWatch(QWidget* widget, std::vector<xcb_atom_t> properties,
+                  std::function<void()> changed)
+        : m_widget(widget), m_properties(std::move(properties)), m_changed(std::move(changed)) {
         QCoreApplication::instance()->installNativeEventFilter(this);
     }
     ~PropertyWatch() override {
@@ -86,8 +167,9 @@ public:
             return false;
         }
         const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
-        if (notify->atom == m_property && notify->state == XCB_PROPERTY_NEW_VALUE &&
-            notify->window == static_cast<xcb_window_t>(m_widget->internalWinId())) {
+        if (notify->state == XCB_PROPERTY_NEW_VALUE && notify->window == WindowOf(m_widget) &&
+            std::find(m_properties.begin(), m_properties.end(), notify->atom) !=
+                m_properties.end()) {
             // The toolkit handles the event after the filter: the call waits.
             QMetaObject::invokeMethod(this, m_changed, Qt::QueuedConnection);
         }
@@ -96,7 +178,7 @@ public:
 
 private:
     QPointer<QWidget> m_widget;
-    xcb_atom_t m_property;
+    std::vector<xcb_atom_t> m_properties;
     std::function<void()> m_changed;
 };
 
@@ -139,7 +221,7 @@ void XOfferClose(QWindow* window, bool offered) {
     if (connection == nullptr || window == nullptr || window->handle() == nullptr) {
         return;
     }
-    const xcb_atom_t atom = InternAtom(connection, "_MOTIF_WM_HINTS");
+    const xcb_atom_t atom = XServerFacts::Of(connection).motifHints;
     if (atom == XCB_ATOM_NONE) {
         return;
     }
@@ -165,25 +247,18 @@ void XOfferClose(QWindow* window, bool offered) {
 
 bool XWindowManagerPublishesFrames() {
     xcb_connection_t* connection = XConnection();
-    if (connection == nullptr) {
-        return false;
-    }
-    const xcb_atom_t extents = InternAtom(connection, "_NET_FRAME_EXTENTS");
-    const std::vector<uint32_t> supported =
-        Property32(connection, RootWindow(connection), InternAtom(connection, "_NET_SUPPORTED"),
-                   XCB_ATOM_ATOM);
-    return std::find(supported.begin(), supported.end(), extents) != supported.end();
+    return connection != nullptr && XServerFacts::Of(connection).ListsFrameExtents();
 }
 
 std::optional<QMargins> XPublishedFrame(const QWidget* widget) {
     xcb_connection_t* connection = XConnection();
-    const auto id = widget != nullptr ? static_cast<xcb_window_t>(widget->internalWinId()) : 0;
-    if (connection == nullptr || id == 0) {
+    const xcb_window_t id = WindowOf(widget);
+    if (connection == nullptr || id == XCB_WINDOW_NONE) {
         return std::nullopt;
     }
     // Left, right, top, bottom.
     const std::vector<uint32_t> extents =
-        Property32(connection, id, InternAtom(connection, "_NET_FRAME_EXTENTS"), XCB_ATOM_CARDINAL);
+        Property32(connection, id, XServerFacts::Of(connection).frameExtents, XCB_ATOM_CARDINAL);
     if (extents.size() != 4) {
         return std::nullopt;
     }
@@ -191,13 +266,76 @@ std::optional<QMargins> XPublishedFrame(const QWidget* widget) {
                     static_cast<int>(extents[1]), static_cast<int>(extents[3]));
 }
 
-std::unique_ptr<QObject> XWatchPublishedFrame(QWidget* widget, std::function<void()> published) {
+bool XWindowManaged(const QWidget* widget) {
+    xcb_connection_t* connection = XConnection();
+    const xcb_window_t id = WindowOf(widget);
+    if (connection == nullptr || id == XCB_WINDOW_NONE) {
+        return false;
+    }
+    // The state, then the icon window.
+    constexpr uint32_t kNormalState = 1;
+    constexpr uint32_t kIconicState = 3;
+    const xcb_atom_t wmState = XServerFacts::Of(connection).wmState;
+    const std::vector<uint32_t> state = Property32(connection, id, wmState, wmState);
+    return !state.empty() && (state[0] == kNormalState || state[0] == kIconicState);
+}
+
+std::optional<QMargins> XMeasuredFrame(const QWidget* widget) {
+    xcb_connection_t* connection = XConnection();
+    const xcb_window_t id = WindowOf(widget);
+    if (connection == nullptr || id == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    // The outermost parent below the root: the window manager's frame.
+    xcb_window_t frame = XCB_WINDOW_NONE;
+    for (xcb_window_t window = id;;) {
+        xcb_query_tree_reply_t* tree =
+            xcb_query_tree_reply(connection, xcb_query_tree(connection, window), nullptr);
+        if (tree == nullptr) {
+            return std::nullopt;
+        }
+        const xcb_window_t parent = tree->parent;
+        const bool top = parent == tree->root || parent == XCB_WINDOW_NONE;
+        std::free(tree);
+        if (top) {
+            break;
+        }
+        frame = window = parent;
+    }
+    if (frame == XCB_WINDOW_NONE) {
+        return std::nullopt;
+    }
+    const xcb_translate_coordinates_cookie_t offsetCookie =
+        xcb_translate_coordinates(connection, id, frame, 0, 0);
+    const xcb_get_geometry_cookie_t windowCookie = xcb_get_geometry(connection, id);
+    const xcb_get_geometry_cookie_t frameCookie = xcb_get_geometry(connection, frame);
+    xcb_translate_coordinates_reply_t* offset =
+        xcb_translate_coordinates_reply(connection, offsetCookie, nullptr);
+    xcb_get_geometry_reply_t* window = xcb_get_geometry_reply(connection, windowCookie, nullptr);
+    xcb_get_geometry_reply_t* outer = xcb_get_geometry_reply(connection, frameCookie, nullptr);
+    std::optional<QMargins> margins;
+    if (offset != nullptr && window != nullptr && outer != nullptr) {
+        // The frame window's own border counts to the frame.
+        const int border = outer->border_width;
+        const int left = offset->dst_x + border;
+        const int top = offset->dst_y + border;
+        margins = QMargins(left, top, outer->width + 2 * border - window->width - left,
+                           outer->height + 2 * border - window->height - top);
+    }
+    std::free(offset);
+    std::free(window);
+    std::free(outer);
+    return margins;
+}
+
+std::unique_ptr<QObject> XWatchFrame(QWidget* widget, std::function<void()> changed) {
     xcb_connection_t* connection = XConnection();
     if (connection == nullptr) {
         return nullptr;
     }
-    return std::make_unique<PropertyWatch>(widget, InternAtom(connection, "_NET_FRAME_EXTENTS"),
-                                           std::move(published));
+    const XServerFacts& facts = XServerFacts::Of(connection);
+    return std::make_unique<PropertyWatch>(
+        widget, std::vector<xcb_atom_t>{facts.frameExtents, facts.wmState}, std::move(changed));
 }
 
 } // namespace ui

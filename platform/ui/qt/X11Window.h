@@ -30,15 +30,28 @@ void XAnnounceOwner(QWindow* window, QWindow* owner);
 void XOfferClose(QWindow* window, bool offered);
 
 // Whether a window manager runs that publishes the frame it draws around
-// each window (_NET_FRAME_EXTENTS).
+// each window (lists _NET_FRAME_EXTENTS among what it supports). Read once,
+// and again when the window manager's list changes.
 bool XWindowManagerPublishesFrames();
 // The frame the window manager has published for the top-level widget's
 // window: nullopt until it has framed the window (the window manager leaves
 // the value in place when the window is hidden again).
 std::optional<QMargins> XPublishedFrame(const QWidget* widget);
-// Calls published each time the window manager publishes the frame of the
-// top-level widget's window, for as long as the returned object lives. The
-// call comes from the event loop once the toolkit has handled the change.
-std::unique_ptr<QObject> XWatchPublishedFrame(QWidget* widget, std::function<void()> published);
+// Whether the window manager has taken the top-level widget's window in: it
+// has framed it and shows it, or shows its icon (WM_STATE normal or
+// iconic).
+bool XWindowManaged(const QWidget* widget);
+// The frame around the top-level widget's window measured now, as the
+// toolkit measures it where no frame is published: the window's place in
+// its outermost parent below the root and that parent's size. nullopt for
+// a window that is no parent's but the root's. (The toolkit keeps its own
+// measure until the window itself is configured again; a window manager
+// sizing its frame configures only the frame.)
+std::optional<QMargins> XMeasuredFrame(const QWidget* widget);
+// Calls changed each time the window manager publishes the frame of the
+// top-level widget's window or changes its WM_STATE, for as long as the
+// returned object lives. The call comes from the event loop once the
+// toolkit has handled the change.
+std::unique_ptr<QObject> XWatchFrame(QWidget* widget, std::function<void()> changed);
 
 } // namespace ui

@@ -58,6 +58,13 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
         {"push button whose label reaches its frame",
          "control button 1 5 5 30 14 WS_CHILD|WS_VISIBLE \"Schieben\"\n",
          DialogLayoutProblem::TextDoesNotFit, 0, -1},
+        {"push button whose label fits inside but not with the style's margin",
+         "control button 1 5 5 32 14 WS_CHILD|WS_VISIBLE \"Schieben\"\n",
+         DialogLayoutProblem::TextDoesNotFit, 0, -1},
+        {"push-like radio button whose label fits inside but not with the style's margin",
+         "control button 1 5 5 32 14 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
+         "\"Schieben\"\n",
+         DialogLayoutProblem::TextDoesNotFit, 0, -1},
         {"push-like radio button whose label reaches its frame",
          "control button 1 5 5 30 14 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
          "\"Schieben\"\n",

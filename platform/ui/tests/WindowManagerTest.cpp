@@ -2,8 +2,11 @@
 // manager running; elsewhere the tests skip themselves): a frame placed at
 // the screen's top left shows its title bar there, a placement given before
 // the window manager framed a window is where the window ends up (fitted to
-// the frame the window manager publishes, not to one it is still building),
-// a window shown after the windows it owns does not cover them, then or when
+// the frame the window manager publishes, not to one it is still building,
+// and to the frame measured around the window when the window manager
+// lists the published frame among what it supports but never sets it), the
+// layer follows the window manager's list when it changes, a window shown
+// after the windows it owns does not cover them, then or when
 // it comes to the front later, and a window whose system menu has Close
 // greyed asks the window manager (in its Motif hints, which window managers
 // read for their close button and menu) to offer no close until Close is
@@ -17,8 +20,11 @@
 #include "platform/ui/frames/Menu.h"
 #include "platform/ui/frames/SystemMenu.h"
 #include "platform/ui/qt/WindowAccess.h"
+#include "platform/ui/qt/X11Window.h"
 #include "platform/ui/windows/WindowExStyle.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -75,6 +81,46 @@ std::vector<uint32_t> WindowProperty(xcb_window_t window, const char* name, xcb_
 // The root window's property of window ids (empty when it is not there).
 std::vector<xcb_window_t> RootWindowList(const char* name) {
     return WindowProperty(RootWindow(XConnection()), name, XCB_ATOM_WINDOW);
+}
+
+// Sets a window's property of 32-bit values.
+void SetWindowProperty(xcb_window_t window, const char* name, xcb_atom_t type,
+                       const std::vector<uint32_t>& values) {
+    xcb_change_property(XConnection(), XCB_PROP_MODE_REPLACE, window, Atom(name, false), type, 32,
+                        static_cast<uint32_t>(values.size()), values.data());
+    xcb_flush(XConnection());
+}
+
+// Pumps until the toolkit has handled every event the X server sent the
+// window before now: a marker property of the window, changed now, is seen
+// after them. Then the paints they asked for are done at once.
+bool HandleEventsSentSoFar(QWidget* widget) {
+    class MarkerSeen : public QAbstractNativeEventFilter {
+    public:
+        MarkerSeen(xcb_window_t window, xcb_atom_t marker) : m_window(window), m_marker(marker) {}
+        bool nativeEventFilter(const QByteArray& eventType, void* message, qintptr*) override {
+            const auto* event = static_cast<const xcb_generic_event_t*>(message);
+            if (eventType == "xcb_generic_event_t" &&
+                (event->response_type & 0x7f) == XCB_PROPERTY_NOTIFY) {
+                const auto* notify = reinterpret_cast<const xcb_property_notify_event_t*>(event);
+                seen |= notify->window == m_window && notify->atom == m_marker;
+            }
+            return false;
+        }
+        bool seen = false;
+
+    private:
+        xcb_window_t m_window;
+        xcb_atom_t m_marker;
+    };
+    const auto window = static_cast<xcb_window_t>(widget->winId());
+    MarkerSeen marker(window, Atom("SKAVO_TEST_MARKER", false));
+    QCoreApplication::instance()->installNativeEventFilter(&marker);
+    SetWindowProperty(window, "SKAVO_TEST_MARKER", XCB_ATOM_CARDINAL, {1});
+    const bool seen = PumpMessagesUntil([&marker] { return marker.seen; }, kWindowManagerTimeoutMs);
+    QCoreApplication::instance()->removeNativeEventFilter(&marker);
+    widget->repaint();
+    return seen;
 }
 
 // The window asks the window manager to offer closing it: its Motif hints
@@ -176,13 +222,16 @@ TEST_F(WindowManagerTest, APlacementGivenBeforeTheWindowIsFramedIsWhereItEndsUp)
 
 // A window manager framing a window takes steps: it reparents the window
 // into a frame that is first 1 x 1 pixel, moves the window within it, sizes
-// the frame and publishes the frame's extents. Here the test takes those
-// steps itself, with a bare window in the window manager's stead (an
-// override-redirect one, which the window manager leaves alone), so that the
-// window is seen between them.
-class HalfBuiltFrame {
+// the frame, publishes the frame's extents (if it does) and takes the window
+// in (its WM_STATE). Here the test takes those steps itself, with a bare
+// window in the window manager's stead (an override-redirect one, which the
+// window manager leaves alone), so that the window is seen between them.
+// The frame window stands at the screen's origin, so positions within it
+// are the screen's.
+class FrameByHand {
 public:
-    explicit HalfBuiltFrame(const CWnd& client)
+    // The client reparented to (x, y) within the frame.
+    FrameByHand(const CWnd& client, int x, int y)
         : m_client(static_cast<xcb_window_t>(ui::WidgetOf(&client)->winId())) {
         xcb_connection_t* c = XConnection();
         m_frame = xcb_generate_id(c);
@@ -191,18 +240,17 @@ public:
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, XCB_COPY_FROM_PARENT,
                           XCB_CW_OVERRIDE_REDIRECT, &overrideRedirect);
         xcb_map_window(c, m_frame);
-        // At the origin, so positions within the frame are the screen's.
-        xcb_reparent_window(c, m_client, m_frame, 300, 200);
+        xcb_reparent_window(c, m_client, m_frame, static_cast<int16_t>(x), static_cast<int16_t>(y));
         xcb_flush(c);
     }
-    ~HalfBuiltFrame() {
+    ~FrameByHand() {
         xcb_connection_t* c = XConnection();
         xcb_reparent_window(c, m_client, RootWindow(c), 0, 0);
         xcb_destroy_window(c, m_frame);
         xcb_flush(c);
     }
-    HalfBuiltFrame(const HalfBuiltFrame&) = delete;
-    HalfBuiltFrame& operator=(const HalfBuiltFrame&) = delete;
+    FrameByHand(const FrameByHand&) = delete;
+    FrameByHand& operator=(const FrameByHand&) = delete;
 
     // Moves the window within the frame, to make room for a title bar.
     void MoveClient(int x, int y) {
@@ -211,12 +259,23 @@ public:
                              position);
         xcb_flush(XConnection());
     }
+    // Gives the frame its size.
+    void Size(uint32_t width, uint32_t height) {
+        const uint32_t size[] = {width, height};
+        xcb_configure_window(XConnection(), m_frame,
+                             XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+        xcb_flush(XConnection());
+    }
     // Publishes the frame's extents: left, right, top, bottom.
     void Publish(uint32_t left, uint32_t right, uint32_t top, uint32_t bottom) {
-        const uint32_t extents[] = {left, right, top, bottom};
-        xcb_change_property(XConnection(), XCB_PROP_MODE_REPLACE, m_client,
-                            Atom("_NET_FRAME_EXTENTS", false), XCB_ATOM_CARDINAL, 32, 4, extents);
-        xcb_flush(XConnection());
+        SetWindowProperty(m_client, "_NET_FRAME_EXTENTS", XCB_ATOM_CARDINAL,
+                          {left, right, top, bottom});
+    }
+    // Takes the window in: its WM_STATE becomes normal (no icon window).
+    void TakeIn() {
+        constexpr uint32_t kNormalState = 1;
+        SetWindowProperty(m_client, "WM_STATE", Atom("WM_STATE", false),
+                          {kNormalState, XCB_WINDOW_NONE});
     }
 
 private:
@@ -231,7 +290,7 @@ TEST_F(WindowManagerTest, APlacementIsFittedToThePublishedFrameNotToAHalfBuiltOn
     wanted.rcNormalPosition = RECT{300, 200, 520, 380};
     ASSERT_TRUE(tool->SetWindowPlacement(&wanted));
     QWidget* widget = ui::WidgetOf(tool.get());
-    HalfBuiltFrame frame(*tool);
+    FrameByHand frame(*tool, 300, 200);
     tool->ShowWindow(SW_SHOW);
     frame.MoveClient(301, 220);
     ASSERT_TRUE(
@@ -254,6 +313,64 @@ TEST_F(WindowManagerTest, APlacementIsFittedToThePublishedFrameNotToAHalfBuiltOn
         << "the frame at (300, 200), 220 x 180 with its frame";
     ASSERT_TRUE(tool->GetWindowPlacement(&placed));
     EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
+}
+
+TEST_F(WindowManagerTest, APlacementIsFittedToTheFrameMeasuredWhenNoneIsPublished) {
+    // The window manager (openbox) lists the published frame among what it
+    // supports; the frame built by hand is never published.
+    ASSERT_TRUE(ui::XWindowManagerPublishesFrames());
+    const std::unique_ptr<CWnd> tool = NewToolWindow(nullptr);
+    WINDOWPLACEMENT wanted;
+    wanted.showCmd = SW_HIDE;
+    wanted.rcNormalPosition = RECT{0, 0, 220, 180}; // where the frame window stands
+    ASSERT_TRUE(tool->SetWindowPlacement(&wanted));
+    QWidget* widget = ui::WidgetOf(tool.get());
+    // Half built, the frame may look whole and be wrong: sized, but not yet
+    // to its final size, when the window is moved within it.
+    FrameByHand frame(*tool, 0, 0);
+    frame.Size(230, 210);
+    tool->ShowWindow(SW_SHOW);
+    frame.MoveClient(1, 20);
+    ASSERT_TRUE(
+        PumpMessagesUntil([widget] { return widget->geometry().topLeft() == QPoint(1, 20); },
+                          kWindowManagerTimeoutMs))
+        << "the move within the frame seen";
+    EXPECT_EQ(widget->size(), QSize(220, 180)) << "not taken in yet, the size stays";
+    // From here on only the window manager's steps reach the window.
+    ASSERT_TRUE(HandleEventsSentSoFar(widget));
+
+    // The frame around the window, 1, 1, 20 and 5 pixels wide; then taken in.
+    frame.Size(222, 205);
+    frame.TakeIn();
+    ASSERT_TRUE(PumpMessagesUntil([widget] { return widget->geometry() == QRect(1, 20, 218, 155); },
+                                  kWindowManagerTimeoutMs))
+        << "the window at (1, 20), 218 x 155 within the frame";
+    // The frame follows the window's size, as a window manager's does.
+    frame.Size(220, 180);
+    WINDOWPLACEMENT placed;
+    ASSERT_TRUE(tool->GetWindowPlacement(&placed));
+    EXPECT_EQ(CRect(placed.rcNormalPosition), CRect(wanted.rcNormalPosition));
+}
+
+// The list is read once; a window manager started or replaced lists anew.
+TEST_F(WindowManagerTest, TheLayerFollowsTheWindowManagersListOfWhatItSupports) {
+    const xcb_window_t root = RootWindow(XConnection());
+    const std::vector<uint32_t> supported = WindowProperty(root, "_NET_SUPPORTED", XCB_ATOM_ATOM);
+    ASSERT_TRUE(ui::XWindowManagerPublishesFrames()) << "openbox lists _NET_FRAME_EXTENTS";
+    // The window manager's list given back whatever the test's end.
+    struct Restore {
+        xcb_window_t root;
+        const std::vector<uint32_t>& supported;
+        ~Restore() { SetWindowProperty(root, "_NET_SUPPORTED", XCB_ATOM_ATOM, supported); }
+    } restore{root, supported};
+    std::vector<uint32_t> without = supported;
+    std::erase(without, Atom("_NET_FRAME_EXTENTS"));
+    SetWindowProperty(root, "_NET_SUPPORTED", XCB_ATOM_ATOM, without);
+    EXPECT_TRUE(PumpMessagesUntil([] { return !ui::XWindowManagerPublishesFrames(); },
+                                  kWindowManagerTimeoutMs));
+    SetWindowProperty(root, "_NET_SUPPORTED", XCB_ATOM_ATOM, supported);
+    EXPECT_TRUE(PumpMessagesUntil([] { return ui::XWindowManagerPublishesFrames(); },
+                                  kWindowManagerTimeoutMs));
 }
 
 TEST_F(WindowManagerTest, AWindowShownAfterTheWindowsItOwnsStaysBelowThem) {

@@ -23,22 +23,32 @@ QMargins ToolkitFrame(const QWidget* widget) {
                     outer.right() - inner.right(), outer.bottom() - inner.bottom());
 }
 
-// The frame the window manager drew around a top-level window; nullopt while
-// none is known (before the window manager has framed the window). A window
-// manager that publishes its frames is taken at its word: until it has, the
-// toolkit measures the frame from the window's parent, and while the window
-// manager is still building the frame (reparented into a frame of 1 x 1
-// pixel, not yet sized) that measure is far off, a negative right and bottom.
-std::optional<QMargins> KnownFrame(const QWidget* widget) {
-    if (ui::XWindowManagerPublishesFrames()) {
-        return ui::XPublishedFrame(widget);
-    }
-    const QMargins frame = ToolkitFrame(widget);
-    if (frame.isNull() || frame.left() < 0 || frame.top() < 0 || frame.right() < 0 ||
-        frame.bottom() < 0) {
+// The frame when it is whole: every side at least 0, and not all 0. While a
+// window manager builds a frame (the window reparented into a frame window
+// of 1 x 1 pixel, not yet sized) a measure of it has a negative right and
+// bottom.
+std::optional<QMargins> WholeFrame(const std::optional<QMargins>& frame) {
+    if (!frame || frame->isNull() || frame->left() < 0 || frame->top() < 0 || frame->right() < 0 ||
+        frame->bottom() < 0) {
         return std::nullopt;
     }
     return frame;
+}
+
+// The frame the window manager drew around a top-level window; nullopt while
+// none is known (before the window manager has framed the window). A window
+// manager that publishes its frames is taken at its word; one that lists the
+// published frame among what it supports but has not set it on a window it
+// has taken in (framed and shown) has its frame measured around the window.
+// Other window managers' frames are the toolkit's measure.
+std::optional<QMargins> KnownFrame(const QWidget* widget) {
+    if (ui::XWindowManagerPublishesFrames()) {
+        if (const std::optional<QMargins> published = ui::XPublishedFrame(widget)) {
+            return published;
+        }
+        return ui::XWindowManaged(widget) ? WholeFrame(ui::XMeasuredFrame(widget)) : std::nullopt;
+    }
+    return WholeFrame(ToolkitFrame(widget));
 }
 
 // Places the window's client area so that its frame has the outer rectangle.
@@ -53,13 +63,14 @@ constexpr const char* kFrameFitName = "skavo.frameFit";
 // was placed with, once it shows in its normal state with its frame (until
 // then the window manager may have put its client area where the frame was
 // meant to be, and the client area has the whole size). The window manager
-// publishing the frame is the moment it has framed the window; the window's
-// own events catch a window that shows in its normal state only later.
+// publishing the frame, or taking the window in (its WM_STATE), is the
+// moment it has framed the window; the window's own events catch a window
+// that shows in its normal state only later.
 class FrameFit : public QObject {
 public:
     FrameFit(QWidget* widget, const QRect& outer)
         : QObject(widget), m_widget(widget), m_outer(outer),
-          m_framed(ui::XWatchPublishedFrame(widget, [this] { Fit(); })) {
+          m_framed(ui::XWatchFrame(widget, [this] { Fit(); })) {
         setObjectName(kFrameFitName);
         widget->installEventFilter(this);
     }
@@ -100,7 +111,7 @@ private:
 
     QWidget* m_widget;
     QRect m_outer;
-    std::unique_ptr<QObject> m_framed; // watches for the published frame
+    std::unique_ptr<QObject> m_framed; // watches the window manager framing the window
 };
 
 } // namespace
