@@ -166,6 +166,9 @@ protected:
     BOOL ReadOld(const char* firstLine);
     BOOL ReadOldScanParams(C3DRectObject* surface);
     BOOL ReadOldHeader();
+    // A surface's points, filled and handed to it row by row; FALSE when the
+    // user cancelled or, after saying why, when they would fill more points
+    // than a file of the format holds.
     BOOL ReadOldVertices(C3DRectObject* surface, int depth);
     // The lines after a surface's points, with its sub-scans.
     BOOL ReadOldTrailer(C3DRectObject* surface, int depth);

@@ -8,7 +8,6 @@
 #include "model/ModelPreferences.h"
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
-#include "platform/core/Document.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
@@ -70,8 +69,9 @@ public:
 
     // Hands the rows to the surface in order, each as vertices numbered with
     // the surface's next vertex numbers when its turn comes, as a scanned line
-    // would be (the intake numbers the points it fills in).
-    void HandOver(C3DRectObject& surface) {
+    // would be (the intake numbers the points it fills in). FALSE, after
+    // saying why, when the rows would fill more points than the load may.
+    BOOL HandOver(C3DRectObject& surface) {
         int64_t filled = 0;
         for (const std::vector<tagPOINT3D>& row : m_rows) {
             const int64_t size = FilledSize(surface, row);
@@ -81,7 +81,7 @@ public:
             if (filled > m_budget) {
                 AfxMessageBox(LoadStringResource(IDS_OLD_FILE_TOO_MANY_POINTS),
                               MB_OK | MB_ICONEXCLAMATION);
-                AfxThrowUserException(); // told: the open fails without another message
+                return FALSE;
             }
         }
         m_budget -= filled;
@@ -92,6 +92,7 @@ public:
             surface.AddScanLine(list.m_list, GetModelPreferences().GetUseNotOnPitch());
         }
         m_rows.clear();
+        return TRUE;
     }
 
 private:
@@ -269,7 +270,8 @@ BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
             continue;
         rows.Add(tagPOINT3D{xyz[0], xyz[1], AddWrapping(xyz[2], z0)});
     }
-    rows.HandOver(*surface);
+    if (!rows.HandOver(*surface))
+        return FALSE;
     // The trailer runs to a line "E" or the end of the data. The data ending
     // inside one of its lines or sub-scans ends it too: the sub-scan being
     // read is dropped, the rest loads.
