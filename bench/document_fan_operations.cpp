@@ -117,14 +117,28 @@ void DeleteScan(CSkavoDoc& doc) {
 FAN_BENCHMARK(SaveProject, nullptr, [](CSkavoDoc& doc) {
     return Written("fan.vkj", [&](LPCTSTR path) { return doc.OnSaveDocument(path); });
 });
+// Opens the file written before and gives it back to the file system.
+BOOL Reopened(CSkavoDoc& doc, const char* name) {
+    const CString path = OutputPath(name);
+    const BOOL opened = doc.OnOpenDocument(path);
+    std::filesystem::remove(path.GetString());
+    return opened;
+}
+
+// Writes the document's scan-data stream (binary or text) for a reopening.
+void ExportStream(CSkavoDoc& doc, const char* name, BOOL binary) {
+    doc.ExportVek(OutputPath(name), binary, FALSE, FALSE, nullptr, nullptr, STREAM_CURRENT_VERSION);
+}
+
 FAN_BENCHMARK(
     ReopenProject, [](CSkavoDoc& doc) { doc.OnSaveDocument(OutputPath("fan-reopened.vkj")); },
-    [](CSkavoDoc& doc) {
-        const CString path = OutputPath("fan-reopened.vkj");
-        const BOOL opened = doc.OnOpenDocument(path);
-        std::filesystem::remove(path.GetString());
-        return opened;
-    });
+    [](CSkavoDoc& doc) { return Reopened(doc, "fan-reopened.vkj"); });
+FAN_BENCHMARK(
+    ReopenStreamBinary, [](CSkavoDoc& doc) { ExportStream(doc, "fan-binary.vek", TRUE); },
+    [](CSkavoDoc& doc) { return Reopened(doc, "fan-binary.vek"); });
+FAN_BENCHMARK(
+    ReopenStreamText, [](CSkavoDoc& doc) { ExportStream(doc, "fan-text.vek", FALSE); },
+    [](CSkavoDoc& doc) { return Reopened(doc, "fan-text.vek"); });
 
 // Edits and their steps back and forth.
 FAN_BENCHMARK(Invert, nullptr, [](CSkavoDoc& doc) { return doc.Invert(); });
