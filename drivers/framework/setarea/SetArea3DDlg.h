@@ -38,9 +38,10 @@ enum : int {
     IDC_MEMORY_AMOUNT = 27089,
 };
 
-// The text of the memory estimate in the current language's units: "%.03f
-// MBytes" from 1024 KB on, else "%d KBytes", and "0 Bytes" for nothing (the
-// English texts of the library's string table).
+// The text of the memory estimate in the current language's units and
+// decimal mark: "1.500 MBytes" (three decimals) from 1024 KB on, else "%d
+// KBytes", and "0 Bytes" for nothing (the English texts of the library's
+// string table).
 CString FormatMemoryEstimate(long long kbytes);
 
 // How many pitches fit in an extent (integer division), for GetAreaGrid:

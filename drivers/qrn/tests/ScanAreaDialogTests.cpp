@@ -453,15 +453,15 @@ TEST_F(ScanAreaDialogTest, UpdateShowsTheTemplatesCaptionOfTheLanguageOverAFaceW
 }
 
 // Degrees and the memory estimate in the units of the library's string
-// table of each language, in both dialogs.
+// table of each language and in its decimal mark, in both dialogs.
 TEST_F(ScanAreaDialogTest, DegreesAndMemoryAreInTheLanguagesUnits) {
     const struct {
         const char* language;
         const char* degrees;
         const char* memory;
     } cases[] = {{"en", "deg.", "1.500 MBytes"},  {"ja", "\u5EA6", "1.500 MB"},
-                 {"fr", "\u00B0", "1.500 Mo"},    {"it", "\u00B0", "1.500 MB"},
-                 {"de", "\u00B0", "1.500 MByte"}, {"es", "\u00B0", "1.500 MB"}};
+                 {"fr", "\u00B0", "1,500 Mo"},    {"it", "\u00B0", "1,500 MB"},
+                 {"de", "\u00B0", "1,500 MByte"}, {"es", "\u00B0", "1,500 MB"}};
     const std::vector<int32_t> rotary = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);
