@@ -45,6 +45,11 @@ CViewScreen3D* CSetArea3DDlg::View3D() const {
     return dynamic_cast<CViewScreen3D*>(m_pView);
 }
 
+void CSetArea3DDlg::SetViewButtonIcons(UINT stripId) {
+    const ButtonImage views[] = {{IDC_VIEW_TOP, 0, true}, {IDC_VIEW_FRONT, 1, true}};
+    SetButtonIcons(stripId, views, static_cast<int>(std::size(views)));
+}
+
 BOOL CSetArea3DDlg::OnInitDialog() {
     struct Field {
         CEvalEdit& edit;

@@ -72,6 +72,9 @@ protected:
     BOOL OnSpinDelta(int id, BOOL up, const NMHDR* header) override;
 
     CViewScreen3D* View3D() const;
+    // The top and front view buttons with images 0 and 1 of the strip and
+    // their texts, the language's initials, drawn over them.
+    void SetViewButtonIcons(UINT stripId);
     // The estimate line: the sum over all areas of the program's estimate.
     void UpdateMemoryEstimate();
 

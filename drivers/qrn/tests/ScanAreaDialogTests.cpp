@@ -366,6 +366,25 @@ TEST_F(ScanAreaDialogTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
     });
 }
 
+// The top and front view buttons show the initials of each language over
+// their pictures, in both dialogs.
+TEST_F(ScanAreaDialogTest, ViewButtonsShowTheInitialsOfEachLanguage) {
+    const std::vector<int32_t> block = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
+    for (const control_images::ViewInitials& initials : control_images::kViewInitials) {
+        SetResourceLanguage(initials.language);
+        Run<CScriptedRotaryDlg, CScanParamRotary>(
+            RotaryRecord(), block, [&](CScriptedRotaryDlg& d) {
+                control_images::ExpectViewInitials(d, initials);
+                d.End(IDCANCEL);
+            });
+        RunPlanar(PlanarRecord(), PlanarBlock(1), [&](CScriptedPlanarDlg& d) {
+            control_images::ExpectViewInitials(d, initials);
+            d.End(IDCANCEL);
+        });
+    }
+    SetResourceLanguage(nullptr);
+}
+
 // Where the pixels of the button's picture differ from the up face: the
 // caption's ink, as left, top, right and bottom (empty when there is none).
 CRect InkOverFace(CWnd& button) {
