@@ -4,6 +4,7 @@
 #include "app/shell/CommandTable.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/windows/WindowExStyle.h"
 #include "stringids/SkavoStringIds.h"
@@ -39,12 +40,9 @@ BOOL CDispCoordDlgBar::Create(CWnd* pView, int x, int y) {
 }
 
 CString CDispCoordDlgBar::FormatValue(double millimetres) const {
-    CString text;
     if (m_bMetric)
-        text.Format("%.3f", millimetres);
-    else
-        text.Format("%.5f", millimetres * INCH_PER_MM);
-    return text;
+        return FormatDecimal(millimetres, 3);
+    return FormatDecimal(millimetres * INCH_PER_MM, 5);
 }
 
 void CDispCoordDlgBar::ShowTriple(int firstId, const float values[3]) {

@@ -47,7 +47,8 @@ protected:
     void PostNcDestroy() override;
 
 private:
-    // A value in the bar's unit and number format.
+    // A value in the bar's unit and number format, in the decimal mark of
+    // the texts' language.
     CString FormatValue(double millimetres) const;
     void ShowTriple(int firstId, const float values[3]);
     void ShowUnit();

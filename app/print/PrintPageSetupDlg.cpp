@@ -5,6 +5,7 @@
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "platform/core/MulDiv.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/gdi/WindowDc.h"
@@ -82,20 +83,25 @@ void CPrintPageSetupDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPrintPageSetupDlg::LoadControls() {
-    const auto show = [this](int id, int twips) {
+    // The edit fields read their numbers back, with a point; the labels are
+    // written in the decimal mark of the texts' language.
+    const auto edit = [this](int id, int twips) {
         CString text;
         text.Format("%.*f", m_nDecimals, TwipsToUnit(twips, m_nUnit));
         SetDlgItemText(id, text);
     };
+    const auto label = [this](int id, int twips) {
+        SetDlgItemText(id, FormatDecimal(TwipsToUnit(twips, m_nUnit), m_nDecimals));
+    };
     const RECT& r = m_rcPrint;
-    show(IDC_PAGESETUP_LEFT, r.left);
-    show(IDC_PAGESETUP_TOP, r.top);
-    show(IDC_PAGESETUP_WIDTH, r.right - r.left);
-    show(IDC_PAGESETUP_HEIGHT, r.bottom - r.top);
-    show(IDC_PAGESETUP_RIGHT, r.right);
-    show(IDC_PAGESETUP_BOTTOM, r.bottom);
-    show(IDC_PAGESETUP_PAPER_WIDTH, m_sizePaper.cx);
-    show(IDC_PAGESETUP_PAPER_HEIGHT, m_sizePaper.cy);
+    edit(IDC_PAGESETUP_LEFT, r.left);
+    edit(IDC_PAGESETUP_TOP, r.top);
+    edit(IDC_PAGESETUP_WIDTH, r.right - r.left);
+    edit(IDC_PAGESETUP_HEIGHT, r.bottom - r.top);
+    label(IDC_PAGESETUP_RIGHT, r.right);
+    label(IDC_PAGESETUP_BOTTOM, r.bottom);
+    label(IDC_PAGESETUP_PAPER_WIDTH, m_sizePaper.cx);
+    label(IDC_PAGESETUP_PAPER_HEIGHT, m_sizePaper.cy);
 }
 
 void CPrintPageSetupDlg::SaveControls() {

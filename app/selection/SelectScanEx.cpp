@@ -8,6 +8,7 @@
 #include "model/ModelPreferences.h"
 #include "model/objects/ObjComplex.h"
 #include "model/scan/StepConversion.h"
+#include "platform/core/resources/NumberText.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
@@ -208,10 +209,11 @@ void CSelectScanEx::SetText(const float* world) {
     m_nMetric = GetModelPreferences().GetUnit();
     const float dz = world[2] - m_min[2];
     if (m_nMetric != 0) {
-        m_text.Format("%.2f, %.2f, %.2f [mm]", world[0], world[1], dz);
+        const double values[] = {world[0], world[1], dz};
+        m_text = FormatDecimalList(values, 3, 2) + " [mm]";
     } else {
-        m_text.Format("%.3f, %.3f, %.3f [inch]", world[0] * INCH_PER_MM, world[1] * INCH_PER_MM,
-                      dz * INCH_PER_MM);
+        const double values[] = {world[0] * INCH_PER_MM, world[1] * INCH_PER_MM, dz * INCH_PER_MM};
+        m_text = FormatDecimalList(values, 3, 3) + " [inch]";
     }
 }
 

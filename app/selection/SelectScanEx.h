@@ -44,7 +44,8 @@ public:
     // background.
     IGLViewVertexBuffer* FindSurfacePoint(const POINT* pt, int screenIndex, float out[3]);
     // The coordinate text of the world position ("x, y, z [mm]" or "[inch]",
-    // z above the lowest point); null empties it.
+    // z above the lowest point, in the decimal mark and list separator of the
+    // texts' language); null empties it.
     void SetText(const float* world);
     const CString& GetText() const { return m_text; }
     const float* GetCursorPosition() const { return m_cursor; }

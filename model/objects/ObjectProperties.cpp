@@ -1,6 +1,7 @@
 // The property text of a scan object, shown by the object list's Property dialog.
 #include "model/ModelPreferences.h"
 #include "model/objects/3DObject.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
@@ -50,6 +51,17 @@ UINT ScanTypeText(const char* typeName, const tagSCAN_HEADER& h) {
     return IDS_PLANE_SCAN;
 }
 
+// An amount of the property text: two decimals in the texts' decimal mark.
+CString Amount(double value) {
+    return FormatDecimal(value, 2);
+}
+
+// A line "<label> : <amounts> <unit>".
+void AppendLine(CString& text, UINT label, const CString& amounts, const CString& unit) {
+    text.AppendFormat("%s : %s %s\r\n", LoadStringResource(label).GetString(), amounts.GetString(),
+                      unit.GetString());
+}
+
 } // namespace
 
 void C3DObject::GetPropertyText(CString& text) const {
@@ -64,32 +76,23 @@ void C3DObject::GetPropertyText(CString& text) const {
     text += LoadStringResource(ScanTypeText(GetTypeName(), h));
     text += "\r\n";
     if (!anyCircumferential && h.nAxisRotReso != 0) {
-        text.AppendFormat("%s : %.2f %s\r\n",
-                          LoadStringResource(IDS_SCAN_SURFACE_ANGLE).GetString(),
-                          GetSurfaceIndex() * 360.0 / h.nAxisRotReso,
-                          LoadStringResource(IDS_UNIT_DEG).GetString());
+        AppendLine(text, IDS_SCAN_SURFACE_ANGLE, Amount(GetSurfaceIndex() * 360.0 / h.nAxisRotReso),
+                   LoadStringResource(IDS_UNIT_DEG));
     }
     if (area != nullptr) {
-        text.AppendFormat(
-            "%s : %.2f %s\r\n%s : %.2f %s\r\n",
-            LoadStringResource(ux.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_WIDTH_PITCH)
-                .GetString(),
-            ux.Convert(area->nPitchX), ux.unit.GetString(),
-            LoadStringResource(uy.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_HEIGHT_PITCH)
-                .GetString(),
-            uy.Convert(area->nPitchY), uy.unit.GetString());
+        AppendLine(text, ux.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_WIDTH_PITCH,
+                   Amount(ux.Convert(area->nPitchX)), ux.unit);
+        AppendLine(text, uy.circumferential ? IDS_CIRCUMFERENTIAL_PITCH : IDS_HEIGHT_PITCH,
+                   Amount(uy.Convert(area->nPitchY)), uy.unit);
         const bool point = area->nAreaForm == SCAN_AREA_POINT;
         const int32_t x2 = point ? area->x1 : area->x2;
         const int32_t y2 = point ? area->y1 : area->y2;
-        text.AppendFormat(
-            "%s : %.2f - %.2f %s\r\n%s : %.2f - %.2f %s\r\n",
-            LoadStringResource(ux.circumferential ? IDS_CIRCUMFERENTIAL : IDS_WIDTH).GetString(),
-            ux.Convert(area->x1), ux.Convert(x2), ux.unit.GetString(),
-            LoadStringResource(uy.circumferential ? IDS_CIRCUMFERENTIAL : IDS_HEIGHT).GetString(),
-            uy.Convert(area->y1), uy.Convert(y2), uy.unit.GetString());
+        AppendLine(text, ux.circumferential ? IDS_CIRCUMFERENTIAL : IDS_WIDTH,
+                   Amount(ux.Convert(area->x1)) + " - " + Amount(ux.Convert(x2)), ux.unit);
+        AppendLine(text, uy.circumferential ? IDS_CIRCUMFERENTIAL : IDS_HEIGHT,
+                   Amount(uy.Convert(area->y1)) + " - " + Amount(uy.Convert(y2)), uy.unit);
         if (area->nAreaForm == SCAN_AREA_BOX && !anyCircumferential && h.nRotateAxis == 0) {
-            text.AppendFormat("%s : %.2f %s\r\n", LoadStringResource(IDS_Z_BOTTOM).GetString(),
-                              uz.Convert(area->z1), uz.unit.GetString());
+            AppendLine(text, IDS_Z_BOTTOM, Amount(uz.Convert(area->z1)), uz.unit);
         }
     }
     const int32_t t = m_nScanTime;

@@ -336,6 +336,28 @@ TEST_F(ObjectTest, PropertyTextOfRotaryAndPointScans) {
     EXPECT_NE(std::string(text.GetString()).find("Scanning Time"), std::string::npos);
 }
 
+// The amounts of the property text in the decimal mark of the texts' language.
+TEST_F(ObjectTest, PropertyTextAmountsInTheDecimalMarkOfEachLanguage) {
+    const struct {
+        const char* language;
+        const char* range;
+    } cases[] = {{"en", "0.00 - 151.72 mm\r\n"}, {"ja", "0.00 - 151.72 mm\r\n"},
+                 {"fr", "0,00 - 151,72 mm\r\n"}, {"it", "0,00 - 151,72 mm\r\n"},
+                 {"de", "0,00 - 151,72 mm\r\n"}, {"es", "0,00 - 151,72 mm\r\n"}};
+    CTestObject obj;
+    obj.Reset();
+    obj.m_nScanTime = 3725;
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        CString text;
+        obj.GetPropertyText(text);
+        const std::string s(text.GetString());
+        EXPECT_NE(s.find(c.range), std::string::npos) << c.language << ":\n" << s;
+        EXPECT_NE(s.find("(01:02:05)"), std::string::npos) << c.language << ":\n" << s;
+    }
+    SetResourceLanguage("en");
+}
+
 // The property texts of one object of each scan kind, on a box area with a
 // scan surface angle (plane), on a circumferential axis (rotary), and of a
 // line and a point scan.

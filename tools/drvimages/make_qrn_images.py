@@ -12,13 +12,8 @@ import os
 import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from make_vek_images import (BLACK, BUTTON_GREY, FONT, MAGENTA, WHITE, Canvas,  # noqa: E402
+from make_vek_images import (BLACK, BUTTON_GREY, MAGENTA, WHITE, Canvas,  # noqa: E402
                              mask_of, strip, write_bmp)
-
-FONT.update({
-    'T': ['#####', '..#..', '..#..', '..#..', '..#..', '..#..', '..#..'],
-    'F': ['#####', '#....', '#....', '####.', '#....', '#....', '#....'],
-})
 
 DARK = (64, 64, 64)
 SHADOW = (128, 128, 128)
@@ -65,14 +60,17 @@ def update_mask():
     return mask_of(Canvas(BUTTON_W, BUTTON_H, BLACK))
 
 
+# The view buttons' pictures carry no letters: the dialogs draw each
+# language's initial (the button's template text) in the middle of them
+# (CreateCaptionedIcon in drivers/framework/setarea).
 def top_view(c):
-    c.ring(9, 9, 7, 1.5, DARK)
-    c.text(7, 5, 'T', BLACK)
+    """The turntable seen from above: a ring around the initial."""
+    c.ring(8.5, 8.5, 8.4, 1.2, DARK)
 
 
 def front_view(c):
-    c.rect(3, 12, 14, 14, DARK)
-    c.text(7, 3, 'F', BLACK)
+    """The turntable seen from the front: its edge below the initial."""
+    c.rect(2, 15, 15, 16, DARK)
 
 
 def next_surface(c):

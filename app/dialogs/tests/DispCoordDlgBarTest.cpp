@@ -93,6 +93,29 @@ TEST_F(DispCoordDlgBarTest, ShowsPositionsDistancesAndLength) {
     bar->DestroyWindow();
 }
 
+// The values in the decimal mark of the texts' language, in both units.
+TEST_F(DispCoordDlgBarTest, ValuesInTheDecimalMarkOfEachLanguage) {
+    const struct {
+        const char* language;
+        const char* millimetres;
+        const char* inches;
+    } cases[] = {{"en", "-2.250", "1.00000"}, {"ja", "-2.250", "1.00000"},
+                 {"fr", "-2,250", "1,00000"}, {"it", "-2,250", "1,00000"},
+                 {"de", "-2,250", "1,00000"}, {"es", "-2,250", "1,00000"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        CDispCoordDlgBar* bar = Open(1);
+        const float current[3] = {25.4f, -2.25f, 0.0f};
+        bar->ShowPoint(current);
+        EXPECT_EQ(Field(*bar, IDC_COORD_CURRENT_X + 1), c.millimetres);
+        bar->OnUnitChanged(FALSE);
+        EXPECT_EQ(Field(*bar, IDC_COORD_CURRENT_X), c.inches);
+        bar->DestroyWindow();
+    }
+    SetResourceLanguage("en");
+}
+
 TEST_F(DispCoordDlgBarTest, TheSamePositionTwiceGivesZeroDistances) {
     for (const int metric : {1, 0}) {
         CDispCoordDlgBar* bar = Open(metric);

@@ -129,6 +129,46 @@ TEST_F(PrintPageSetupDlgTest, TheRectangleShowsInTheUsersUnit) {
     }
 }
 
+// The edit fields read their numbers back and keep the point; the labels
+// beside them are in the decimal mark of the texts' language.
+TEST_F(PrintPageSetupDlgTest, LabelsInTheDecimalMarkOfEachLanguage) {
+    const struct {
+        const char* language;
+        char mark;
+        std::vector<std::string> labels; // right, bottom
+    } cases[] = {
+        {"en", '.', {"50.8", "38.1"}}, {"ja", '.', {"50.8", "38.1"}}, {"fr", ',', {"50,8", "38,1"}},
+        {"it", ',', {"50,8", "38,1"}}, {"de", ',', {"50,8", "38,1"}}, {"es", ',', {"50,8", "38,1"}},
+    };
+    CUnitHost host(PRINT_UNIT_MM);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        CScriptedPageSetupDlg dlg;
+        std::vector<std::string> edits;
+        std::vector<std::string> labels;
+        std::string paperWidth;
+        SIZE paper{};
+        Run(dlg, [&](CScriptedPageSetupDlg& d) {
+            for (int id : {IDC_PAGESETUP_LEFT, IDC_PAGESETUP_HEIGHT}) {
+                edits.push_back(d.GetDlgItemText(id));
+            }
+            for (int id : {IDC_PAGESETUP_RIGHT, IDC_PAGESETUP_BOTTOM}) {
+                labels.push_back(d.GetDlgItemText(id));
+            }
+            paperWidth = d.GetDlgItemText(IDC_PAGESETUP_PAPER_WIDTH);
+            paper = d.m_sizePaper;
+        });
+        EXPECT_EQ(edits, (std::vector<std::string>{"25.4", "12.7"}));
+        EXPECT_EQ(labels, c.labels);
+        CString expected;
+        expected.Format("%.1f", TwipsToUnit(paper.cx, PRINT_UNIT_MM));
+        expected.Replace('.', c.mark);
+        EXPECT_EQ(paperWidth, std::string(expected));
+    }
+    SetResourceLanguage("en");
+}
+
 TEST_F(PrintPageSetupDlgTest, ATypedWidthPastTheEdgeEndsAtTheEdge) {
     CUnitHost host(PRINT_UNIT_MM);
     CScriptedPageSetupDlg dlg;

@@ -4,6 +4,7 @@
 #include "app/selection/tests/RecordingOverlay.h"
 #include "model/ModelPreferences.h"
 #include "model/tests/SurfaceFixtures.h"
+#include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 
@@ -137,6 +138,29 @@ TEST_F(PointToolTest, TheCursorTextGivesZAboveTheLowestPointInTheUnit) {
     EXPECT_STREQ(static_cast<LPCTSTR>(cursor.GetText()), "0.059, -0.089, 0.394 [inch]");
     cursor.SetText(nullptr);
     EXPECT_TRUE(cursor.GetText().IsEmpty());
+}
+
+// The cursor text in the decimal mark of the texts' language, its numbers
+// parted as the language parts such a list.
+TEST_F(PointToolTest, TheCursorTextInTheNumbersOfEachLanguage) {
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {{"en", "1.50, -2.25, 10.00 [mm]"},
+                 {"ja", "1.50, -2.25, 10.00 [mm]"},
+                 {"fr", "1,50\u00A0; -2,25\u00A0; 10,00 [mm]"},
+                 {"it", "1,50; -2,25; 10,00 [mm]"},
+                 {"de", "1,50; -2,25; 10,00 [mm]"},
+                 {"es", "1,50; -2,25; 10,00 [mm]"}};
+    ExposedPointTool cursor(&device, &objects);
+    cursor.SetLowestZ(4.0f);
+    const float world[3] = {1.5f, -2.25f, 14.0f};
+    for (const auto& c : cases) {
+        SetResourceLanguage(c.language);
+        cursor.SetText(world);
+        EXPECT_STREQ(static_cast<LPCTSTR>(cursor.GetText()), c.text) << c.language;
+    }
+    SetResourceLanguage(nullptr);
 }
 
 TEST_F(PointToolTest, TheFloorReachesTheOriginWhenAllDataLiesAtPositiveXAndY) {

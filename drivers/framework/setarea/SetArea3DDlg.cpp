@@ -4,6 +4,7 @@
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/SkavoBaseDrv.h"
 #include "drivers/framework/view/ViewScreen3D.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/ui/dialogs/DataExchange.h"
 #include "platform/ui/windows/Messages.h"
 #include "stringids/DriverStringIds.h"
@@ -17,7 +18,7 @@ CString FormatMemoryEstimate(long long kbytes) {
     CString amount;
     UINT unit = IDS_MEMORY_BYTES;
     if (kbytes >= 1024) {
-        amount.Format("%.03f", static_cast<double>(kbytes) / 1024.0);
+        amount = FormatDecimal(static_cast<double>(kbytes) / 1024.0, 3);
         unit = IDS_MEMORY_MBYTES;
     } else if (kbytes > 0) {
         amount.Format("%d", static_cast<int>(kbytes));
@@ -42,6 +43,11 @@ CSetArea3DDlg::CSetArea3DDlg(UINT templateId, CWnd* parent) : CSetAreaBaseDlg(te
 
 CViewScreen3D* CSetArea3DDlg::View3D() const {
     return dynamic_cast<CViewScreen3D*>(m_pView);
+}
+
+void CSetArea3DDlg::SetViewButtonIcons(UINT stripId) {
+    const ButtonImage views[] = {{IDC_VIEW_TOP, 0, true}, {IDC_VIEW_FRONT, 1, true}};
+    SetButtonIcons(stripId, views, static_cast<int>(std::size(views)));
 }
 
 BOOL CSetArea3DDlg::OnInitDialog() {

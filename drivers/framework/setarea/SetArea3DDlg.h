@@ -38,9 +38,10 @@ enum : int {
     IDC_MEMORY_AMOUNT = 27089,
 };
 
-// The text of the memory estimate in the current language's units: "%.03f
-// MBytes" from 1024 KB on, else "%d KBytes", and "0 Bytes" for nothing (the
-// English texts of the library's string table).
+// The text of the memory estimate in the current language's units and
+// decimal mark: "1.500 MBytes" (three decimals) from 1024 KB on, else "%d
+// KBytes", and "0 Bytes" for nothing (the English texts of the library's
+// string table).
 CString FormatMemoryEstimate(long long kbytes);
 
 // How many pitches fit in an extent (integer division), for GetAreaGrid:
@@ -71,6 +72,9 @@ protected:
     BOOL OnSpinDelta(int id, BOOL up, const NMHDR* header) override;
 
     CViewScreen3D* View3D() const;
+    // The top and front view buttons with images 0 and 1 of the strip and
+    // their texts, the language's initials, drawn over them.
+    void SetViewButtonIcons(UINT stripId);
     // The estimate line: the sum over all areas of the program's estimate.
     void UpdateMemoryEstimate();
 

@@ -3,6 +3,7 @@
 #include "drivers/framework/ScanParam.h"
 #include "drivers/framework/ScanParamUIBase.h"
 #include "drivers/framework/SkavoBaseDrv.h"
+#include "drivers/framework/setarea/CaptionedIcon.h"
 #include "drivers/framework/view/ViewScreenBase.h"
 #include "platform/core/Exceptions.h"
 #include "platform/ui/controls/Controls.h"
@@ -319,13 +320,19 @@ void CSetAreaBaseDlg::SetUnitLabels(const int* ids, int count) {
 
 void CSetAreaBaseDlg::SetButtonIcons(UINT stripId, const ButtonImage* buttons, int count) {
     constexpr int kImageSide = 18;
+    constexpr COLORREF kMaskColor = RGB(255, 0, 255);
     CImageList strip;
-    if (!strip.Create(stripId, kImageSide, 0, RGB(255, 0, 255))) {
+    if (!strip.Create(stripId, kImageSide, 0, kMaskColor)) {
         return; // the buttons keep their texts
     }
     for (int i = 0; i < count; ++i) {
         auto* button = dynamic_cast<CButton*>(GetDlgItem(buttons[i].button));
-        HICON icon = button != nullptr ? strip.ExtractIcon(buttons[i].image) : nullptr;
+        HICON icon = nullptr;
+        if (button != nullptr) {
+            icon = buttons[i].caption
+                       ? CreateCaptionedIcon(strip, buttons[i].image, *button, kMaskColor)
+                       : strip.ExtractIcon(buttons[i].image);
+        }
         if (icon == nullptr) {
             continue;
         }

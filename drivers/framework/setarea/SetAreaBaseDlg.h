@@ -158,10 +158,12 @@ protected:
     void FocusSpin(const NMHDR* header);
     // Sets each label to string 102 "mm" when metric, else 103 "inch".
     void SetUnitLabels(const int* ids, int count);
-    // A button and the image of the button strip it shows.
+    // A button and the image of the button strip it shows; with caption the
+    // button's own text is drawn over the image (CreateCaptionedIcon).
     struct ButtonImage {
         int button;
         int image;
+        bool caption = false;
     };
     // The icons of a button strip (bitmap resource of 18-pixel images,
     // magenta transparent) on the buttons, each shown alone (BS_ICON). The

@@ -136,6 +136,57 @@ bool Matches(const Pixels& shown, const Part& part, int dx, int dy, int& compare
            << "button " << button << " does not show image " << image << " of " << stripId;
 }
 
+::testing::AssertionResult ShowsText(CWnd& dialog, int button, const std::string& text) {
+    CWnd* face = dialog.GetDlgItem(button);
+    Pixels shown;
+    if (auto shot = Shot(face, button, shown); !shot) {
+        return shot;
+    }
+    // The text alone, black on the mask colour, which Matches passes over.
+    CBitmap written;
+    {
+        CDC dc;
+        dc.CreateCompatibleDC(nullptr);
+        CFont* oldFont = face->GetFont() != nullptr ? dc.SelectObject(face->GetFont()) : nullptr;
+        const CSize extent = dc.GetTextExtent(text);
+        if (extent.cx <= 0 || !written.CreateCompatibleBitmap(&dc, extent.cx, extent.cy)) {
+            return ::testing::AssertionFailure() << "no ink of \"" << text << "\"";
+        }
+        CBitmap* oldBitmap = dc.SelectObject(&written);
+        dc.FillSolidRect(0, 0, extent.cx, extent.cy, kMask);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.TextOut(0, 0, text);
+        dc.SelectObject(oldBitmap);
+        if (oldFont != nullptr) {
+            dc.SelectObject(oldFont);
+        }
+    }
+    const Pixels ink = Read(written);
+    const Part part{ink, 0, 0, ink.width, ink.height};
+    for (int dy = 0; dy + ink.height <= shown.height; ++dy) {
+        for (int dx = 0; dx + ink.width <= shown.width; ++dx) {
+            int compared = 0;
+            if (Matches(shown, part, dx, dy, compared) && compared > 0) {
+                return ::testing::AssertionSuccess();
+            }
+        }
+    }
+    return ::testing::AssertionFailure()
+           << "button " << button << " does not show \"" << text << "\"";
+}
+
+const ViewInitials kViewInitials[6] = {{"en", "T", "F"}, {"ja", "\u4E0A", "\u6B63"},
+                                       {"fr", "D", "F"}, {"it", "A", "F"},
+                                       {"de", "O", "V"}, {"es", "S", "F"}};
+
+void ExpectViewInitials(CWnd& dialog, const ViewInitials& initials) {
+    constexpr int kTop = 1006;
+    constexpr int kFront = 1007;
+    EXPECT_TRUE(ShowsText(dialog, kTop, initials.top)) << initials.language;
+    EXPECT_TRUE(ShowsText(dialog, kFront, initials.front)) << initials.language;
+}
+
 void ExpectPictures(CWnd& dialog, const std::vector<ShownPicture>& pictures) {
     for (const ShownPicture& p : pictures) {
         if (p.image < 0) {

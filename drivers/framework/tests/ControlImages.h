@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 namespace control_images {
@@ -20,6 +21,22 @@ namespace control_images {
 // resource (18-pixel images, magenta transparent) in place of its text:
 // every drawn pixel of the image, placed together somewhere on the button.
 ::testing::AssertionResult ShowsStripIcon(CWnd& dialog, int button, UINT stripId, int image);
+
+// The button shows text (its caption drawn over its icon): every pixel of
+// the text's ink, written in black in the button's font, together somewhere
+// on the button.
+::testing::AssertionResult ShowsText(CWnd& dialog, int button, const std::string& text);
+
+// The initials the top and front view buttons (1006, 1007) of the 3D
+// dialogs show in a language.
+struct ViewInitials {
+    const char* language;
+    const char* top;
+    const char* front;
+};
+extern const ViewInitials kViewInitials[6];
+// Expects the dialog's view buttons to show the initials (ShowsText).
+void ExpectViewInitials(CWnd& dialog, const ViewInitials& initials);
 
 // A control and the picture it shows: image `image` of a button strip, or
 // the whole bitmap when image is -1.

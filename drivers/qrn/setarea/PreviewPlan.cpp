@@ -144,7 +144,7 @@ CString FormatEstimatedTime(int seconds) {
     if (seconds < kSecondsPerMinute) {
         minutes = "< 1";
     } else {
-        minutes.Format("%d ", (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
+        minutes.Format("%d", (seconds + kSecondsPerMinute - 1) / kSecondsPerMinute);
     }
     CString text;
     AfxFormatString1(text, IDS_QRN_MINUTES, minutes);

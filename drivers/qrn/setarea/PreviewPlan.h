@@ -51,5 +51,6 @@ int TopAboveObject(const tagSCANMODEINFO& dialogMode, int top);
 void SetAreasTop(const tagSCANMODEINFO& dialogMode, tagSCAN_PARAM* block, int h);
 
 // The estimate text: string 104 ("%1 min.") with "< 1" below 60 seconds,
-// else the whole minutes rounded up followed by a blank ("2 " for 61).
+// else the whole minutes rounded up ("2" for 61); the string's own blank
+// parts the number from the unit.
 CString FormatEstimatedTime(int seconds);

@@ -199,8 +199,7 @@ BOOL CSetArea3DPlanarDlg::OnInitDialog() {
 }
 
 void CSetArea3DPlanarDlg::SetPictures() {
-    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
-    SetButtonIcons(IDB_QRN_PLANAR_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    SetViewButtonIcons(IDB_QRN_PLANAR_VIEW_STRIP);
     const ButtonImage nextSurface[] = {{IDC_SEL_PLANE, 0}};
     SetButtonIcons(IDB_QRN_NEXT_SURFACE_STRIP, nextSurface,
                    static_cast<int>(std::size(nextSurface)));

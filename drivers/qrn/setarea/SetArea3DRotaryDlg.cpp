@@ -69,8 +69,7 @@ void CSetArea3DRotaryDlg::GetAreaGrid(const tagSCAN_AREA* area, int* columns, in
 }
 
 BOOL CSetArea3DRotaryDlg::OnInitDialog() {
-    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
-    SetButtonIcons(IDB_QRN_ROTARY_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    SetViewButtonIcons(IDB_QRN_ROTARY_VIEW_STRIP);
     const StaticPicture pictures[] = {{IDC_ROTARY_HEIGHT_PICTURE, IDB_QRN_ROTARY_HEIGHT},
                                       {IDC_ROTARY_TURN_PICTURE, IDB_QRN_ROTARY_TURN}};
     SetStaticPictures(pictures, static_cast<int>(std::size(pictures)));

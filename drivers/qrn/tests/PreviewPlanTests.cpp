@@ -116,9 +116,27 @@ TEST(PreviewPlan, TheTopOfEveryArea) {
 TEST(PreviewPlan, EstimatedTimeInWholeMinutesRoundedUp) {
     SetResourceLanguage("en");
     EXPECT_STREQ(FormatEstimatedTime(59), "< 1 min.");
-    EXPECT_STREQ(FormatEstimatedTime(60), "1  min.");
-    EXPECT_STREQ(FormatEstimatedTime(61), "2  min.");
+    EXPECT_STREQ(FormatEstimatedTime(60), "1 min.");
+    EXPECT_STREQ(FormatEstimatedTime(61), "2 min.");
     EXPECT_STREQ(FormatEstimatedTime(0), "< 1 min.");
+    SetResourceLanguage(nullptr);
+}
+
+// One blank between the number and the unit, in every language.
+TEST(PreviewPlan, EstimatedTimeInEachLanguage) {
+    const struct {
+        const char* language;
+        const char* below;
+        const char* minutes;
+    } cases[] = {{"en", "< 1 min.", "3 min."}, {"ja", "< 1 \u5206", "3 \u5206"},
+                 {"fr", "< 1 min.", "3 min."}, {"it", "< 1 min.", "3 min."},
+                 {"de", "< 1 Min.", "3 Min."}, {"es", "< 1 min.", "3 min."}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        EXPECT_STREQ(FormatEstimatedTime(30), c.below);
+        EXPECT_STREQ(FormatEstimatedTime(150), c.minutes);
+    }
     SetResourceLanguage(nullptr);
 }
 

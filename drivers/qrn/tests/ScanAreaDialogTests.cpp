@@ -366,6 +366,25 @@ TEST_F(ScanAreaDialogTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
     });
 }
 
+// The top and front view buttons show the initials of each language over
+// their pictures, in both dialogs.
+TEST_F(ScanAreaDialogTest, ViewButtonsShowTheInitialsOfEachLanguage) {
+    const std::vector<int32_t> block = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
+    for (const control_images::ViewInitials& initials : control_images::kViewInitials) {
+        SetResourceLanguage(initials.language);
+        Run<CScriptedRotaryDlg, CScanParamRotary>(
+            RotaryRecord(), block, [&](CScriptedRotaryDlg& d) {
+                control_images::ExpectViewInitials(d, initials);
+                d.End(IDCANCEL);
+            });
+        RunPlanar(PlanarRecord(), PlanarBlock(1), [&](CScriptedPlanarDlg& d) {
+            control_images::ExpectViewInitials(d, initials);
+            d.End(IDCANCEL);
+        });
+    }
+    SetResourceLanguage(nullptr);
+}
+
 // Where the pixels of the button's picture differ from the up face: the
 // caption's ink, as left, top, right and bottom (empty when there is none).
 CRect InkOverFace(CWnd& button) {
@@ -453,15 +472,15 @@ TEST_F(ScanAreaDialogTest, UpdateShowsTheTemplatesCaptionOfTheLanguageOverAFaceW
 }
 
 // Degrees and the memory estimate in the units of the library's string
-// table of each language, in both dialogs.
+// table of each language and in its decimal mark, in both dialogs.
 TEST_F(ScanAreaDialogTest, DegreesAndMemoryAreInTheLanguagesUnits) {
     const struct {
         const char* language;
         const char* degrees;
         const char* memory;
     } cases[] = {{"en", "deg.", "1.500 MBytes"},  {"ja", "\u5EA6", "1.500 MB"},
-                 {"fr", "\u00B0", "1.500 Mo"},    {"it", "\u00B0", "1.500 MB"},
-                 {"de", "\u00B0", "1.500 MByte"}, {"es", "\u00B0", "1.500 MB"}};
+                 {"fr", "\u00B0", "1,500 Mo"},    {"it", "\u00B0", "1,500 MB"},
+                 {"de", "\u00B0", "1,500 MByte"}, {"es", "\u00B0", "1,500 MB"}};
     const std::vector<int32_t> rotary = MakeScanBlock({MakeBoxArea(0, 0, 3600, 1000, 0, 36, 20)});
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

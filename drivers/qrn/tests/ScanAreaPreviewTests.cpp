@@ -227,7 +227,7 @@ TEST_F(ScanAreaOnSim, UpdateShowsTheMachinesEstimateInWholeMinutes) {
     };
     EXPECT_EQ(m_drv.ShowScanParamDialog(0), 1);
     // The machine answers a second per 50 samples and one more: 5 s, then 205 s.
-    EXPECT_EQ(texts, (std::vector<std::string>{"-- min.", "< 1 min.", "4  min."}));
+    EXPECT_EQ(texts, (std::vector<std::string>{"-- min.", "< 1 min.", "4 min."}));
     EXPECT_EQ(Block(0), before) << "the estimate puts the mode's areas back";
 }
 

@@ -118,8 +118,7 @@ BOOL CSetArea3DPlanarHDlg::OnInitDialog() {
 }
 
 void CSetArea3DPlanarHDlg::SetPictures() {
-    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
-    SetButtonIcons(IDB_3D_PLANAR_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    SetViewButtonIcons(IDB_3D_PLANAR_VIEW_STRIP);
     const ButtonImage nextSurface[] = {{IDC_PLANAR_NEXT_SURFACE, 0}};
     SetButtonIcons(IDB_3D_NEXT_SURFACE_STRIP, nextSurface,
                    static_cast<int>(std::size(nextSurface)));

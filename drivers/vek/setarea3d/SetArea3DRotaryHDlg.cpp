@@ -55,8 +55,7 @@ BOOL CSetArea3DRotaryHDlg::OnInitDialog() {
         m_edZ.m_nDecimals = ui->GetDecimalsPitchX();
     }
     m_edZ.m_bInchSuffix = m_bMetric;
-    const ButtonImage views[] = {{IDC_VIEW_TOP, 0}, {IDC_VIEW_FRONT, 1}};
-    SetButtonIcons(IDB_3D_ROTARY_VIEW_STRIP, views, static_cast<int>(std::size(views)));
+    SetViewButtonIcons(IDB_3D_ROTARY_VIEW_STRIP);
     const StaticPicture pictures[] = {{IDC_ROTARY_WIDTH_PICTURE, IDB_3D_ROTARY_WIDTH},
                                       {IDC_ROTARY_TURN_PICTURE, IDB_3D_ROTARY_TURN},
                                       {IDC_3D_HEIGHT_PICTURE, IDB_3D_ROTARY_HEIGHT}};

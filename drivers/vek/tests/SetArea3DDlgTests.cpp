@@ -140,7 +140,9 @@ TEST(MemoryEstimate, TextsOfTheAmount) {
     EXPECT_STREQ(FormatMemoryEstimate(5LL << 40), "5368709120.000 MBytes");
 }
 
-// The amount in the units of the library's string table of each language.
+// The amount in the units of the library's string table of each language,
+// in the language's decimal mark: a comma in French, Italian, German and
+// Spanish, where "64.820" would read as sixty-four thousand.
 TEST(MemoryEstimate, TextsInTheUnitsOfEachLanguage) {
     const struct {
         const char* language;
@@ -150,10 +152,10 @@ TEST(MemoryEstimate, TextsInTheUnitsOfEachLanguage) {
     } cases[] = {
         {"en", "1.500 MBytes", "1023 KBytes", "0 Bytes"},
         {"ja", "1.500 MB", "1023 KB", "0 \u30D0\u30A4\u30C8"},
-        {"fr", "1.500 Mo", "1023 Ko", "0 octets"},
-        {"it", "1.500 MB", "1023 KB", "0 byte"},
-        {"de", "1.500 MByte", "1023 KByte", "0 Byte"},
-        {"es", "1.500 MB", "1023 KB", "0 bytes"},
+        {"fr", "1,500 Mo", "1023 Ko", "0 octets"},
+        {"it", "1,500 MB", "1023 KB", "0 byte"},
+        {"de", "1,500 MByte", "1023 KByte", "0 Byte"},
+        {"es", "1,500 MB", "1023 KB", "0 bytes"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.language);

@@ -342,6 +342,24 @@ TEST_F(SetArea3DVEKDlgTest, PlanarButtonsShowTheirIconsAndFieldsTheirPictures) {
     });
 }
 
+// The top and front view buttons show the initials of each language over
+// their pictures, in both dialogs.
+TEST_F(SetArea3DVEKDlgTest, ViewButtonsShowTheInitialsOfEachLanguage) {
+    for (const control_images::ViewInitials& initials : control_images::kViewInitials) {
+        SetResourceLanguage(initials.language);
+        Run<CScriptedRotaryDlg, CScanParamRotaryH>(
+            preview3d::RotaryMode(), {{1000, 0, 200, 5000, 1800, 800}}, [&](CScriptedRotaryDlg& d) {
+                control_images::ExpectViewInitials(d, initials);
+                d.End(IDCANCEL);
+            });
+        RunPlanar({kSurface}, [&](CScriptedPlanarDlg& d) {
+            control_images::ExpectViewInitials(d, initials);
+            d.End(IDCANCEL);
+        });
+    }
+    SetResourceLanguage(nullptr);
+}
+
 TEST(SetArea3DRotaryHDlg, RasterRunsAcrossTheEndOfTheTurningRange) {
     const tagSCANMODEINFO mode = preview3d::RotaryMode();
     CScanModeInfo info;

@@ -1,3 +1,4 @@
+#include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 
 #include <gtest/gtest.h>
@@ -171,6 +172,14 @@ TEST_F(CommaDecimalLocale, FormatStillWritesPointDecimals) {
     char after[16];
     std::snprintf(after, sizeof after, "%.1f", 0.5);
     EXPECT_STREQ(after, "0,5"); // the thread's own locale is restored
+}
+
+// A number for the user takes the mark of the texts' language, not the
+// process locale's: English texts keep the point under a German locale.
+TEST_F(CommaDecimalLocale, UserNumbersFollowTheTextsLanguage) {
+    EXPECT_EQ(std::string(FormatDecimalIn("en", 64.82, 3)), "64.820");
+    EXPECT_EQ(std::string(FormatDecimalIn("ja", 64.82, 3)), "64.820");
+    EXPECT_EQ(std::string(FormatDecimalIn("fr", 64.82, 3)), "64,820");
 }
 
 TEST(CString, FormatLongerThanTheFastPath) {

@@ -1,0 +1,70 @@
+// Numbers in the texts a user reads: the decimal mark and the list separator
+// of each resource language, whatever the process locale says.
+#include "platform/core/resources/NumberText.h"
+#include "platform/core/resources/Language.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+struct DecimalCase {
+    const char* language;
+    double value;
+    int decimals;
+    const char* text;
+};
+
+// The memory estimate's 64.82 MB, times and lengths: a comma in the four
+// languages that read "64.820" as sixty-four thousand.
+constexpr DecimalCase kDecimalCases[] = {
+    {"en", 64.82, 3, "64.820"},
+    {"ja", 64.82, 3, "64.820"},
+    {"fr", 64.82, 3, "64,820"},
+    {"it", 64.82, 3, "64,820"},
+    {"de", 64.82, 3, "64,820"},
+    {"es", 64.82, 3, "64,820"},
+    {"de", -2.25, 2, "-2,25"},
+    {"fr", 1000.0, 5, "1000,00000"},
+    {"de", 5368709120.0, 3, "5368709120,000"},
+    {"fr", 2.5, 0, "2"},
+    {"en", 12.0, 0, "12"},
+    {"es", 0.004, 2, "0,00"},
+    {"xx", 1.5, 1, "1.5"},
+};
+
+TEST(NumberText, DecimalMarkOfEachLanguage) {
+    for (const DecimalCase& c : kDecimalCases) {
+        EXPECT_EQ(std::string(FormatDecimalIn(c.language, c.value, c.decimals)), c.text)
+            << c.language << " " << c.value;
+    }
+}
+
+// FormatDecimal and FormatDecimalList follow the language the module's texts
+// are loaded in.
+TEST(NumberText, FollowsTheResourceLanguage) {
+    const struct {
+        const char* language;
+        const char* single;
+        const char* list;
+    } cases[] = {
+        {"en", "1.50", "1.50, -2.00, 3.25"},
+        {"ja", "1.50", "1.50, -2.00, 3.25"},
+        {"fr", "1,50", "1,50\u00A0; -2,00\u00A0; 3,25"},
+        {"it", "1,50", "1,50; -2,00; 3,25"},
+        {"de", "1,50", "1,50; -2,00; 3,25"},
+        {"es", "1,50", "1,50; -2,00; 3,25"},
+    };
+    const double values[] = {1.5, -2.0, 3.25};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(SetResourceLanguage(c.language));
+        EXPECT_EQ(std::string(FormatDecimal(1.5, 2)), c.single);
+        EXPECT_EQ(std::string(FormatDecimalList(values, 3, 2)), c.list);
+        EXPECT_EQ(std::string(FormatDecimalList(values, 1, 2)), c.single);
+    }
+    SetResourceLanguage(nullptr);
+}
+
+} // namespace
