@@ -56,10 +56,17 @@ CString Amount(double value) {
     return FormatDecimal(value, 2);
 }
 
-// A line "<label> : <amounts> <unit>".
+// A line "<label> : <amounts> <unit>", the label set off as the language
+// sets it off (French with a no-break space before the colon, German, Italian
+// and Spanish with none).
 void AppendLine(CString& text, UINT label, const CString& amounts, const CString& unit) {
-    text.AppendFormat("%s : %s %s\r\n", LoadStringResource(label).GetString(), amounts.GetString(),
-                      unit.GetString());
+    const CString name = LoadStringResource(label);
+    LPCTSTR inserts[] = {name.GetString(), amounts.GetString(), unit.GetString()};
+    const CString format = LoadStringResource(IDS_PROPERTY_LINE);
+    CString line;
+    AfxFormatStrings(line, format.GetString(), inserts, 3);
+    text += line;
+    text += "\r\n";
 }
 
 } // namespace
@@ -96,7 +103,10 @@ void C3DObject::GetPropertyText(CString& text) const {
         }
     }
     const int32_t t = m_nScanTime;
-    text.AppendFormat(
-        "%s : %d %s (%02d:%02d:%02d)\r\n", LoadStringResource(IDS_SCANNING_TIME).GetString(), t,
-        LoadStringResource(IDS_UNIT_SEC).GetString(), t / 3600, (t % 3600) / 60, t % 60);
+    CString seconds;
+    seconds.Format("%d", t);
+    CString unit;
+    unit.Format("%s (%02d:%02d:%02d)", LoadStringResource(IDS_UNIT_SEC).GetString(), t / 3600,
+                (t % 3600) / 60, t % 60);
+    AppendLine(text, IDS_SCANNING_TIME, seconds, unit);
 }

@@ -338,12 +338,15 @@ TEST_F(ObjectTest, PropertyTextOfRotaryAndPointScans) {
 
 // The amounts of the property text in the decimal mark of the texts' language.
 TEST_F(ObjectTest, PropertyTextAmountsInTheDecimalMarkOfEachLanguage) {
+    // The label is set off as each language does: French with a no-break
+    // space before the colon, German, Italian and Spanish with none.
     const struct {
         const char* language;
         const char* range;
-    } cases[] = {{"en", "0.00 - 151.72 mm\r\n"}, {"ja", "0.00 - 151.72 mm\r\n"},
-                 {"fr", "0,00 - 151,72 mm\r\n"}, {"it", "0,00 - 151,72 mm\r\n"},
-                 {"de", "0,00 - 151,72 mm\r\n"}, {"es", "0,00 - 151,72 mm\r\n"}};
+        const char* beforeColon;
+    } cases[] = {{"en", "0.00 - 151.72 mm\r\n", " "},      {"ja", "0.00 - 151.72 mm\r\n", " "},
+                 {"fr", "0,00 - 151,72 mm\r\n", "\u00a0"}, {"it", "0,00 - 151,72 mm\r\n", ""},
+                 {"de", "0,00 - 151,72 mm\r\n", ""},       {"es", "0,00 - 151,72 mm\r\n", ""}};
     CTestObject obj;
     obj.Reset();
     obj.m_nScanTime = 3725;
@@ -352,8 +355,19 @@ TEST_F(ObjectTest, PropertyTextAmountsInTheDecimalMarkOfEachLanguage) {
         CString text;
         obj.GetPropertyText(text);
         const std::string s(text.GetString());
-        EXPECT_NE(s.find(c.range), std::string::npos) << c.language << ":\n" << s;
+        const size_t at = s.find(std::string(": ") + c.range);
+        ASSERT_NE(at, std::string::npos) << c.language << ":\n" << s;
+        const std::string before = c.beforeColon;
+        if (before.empty()) {
+            EXPECT_TRUE(std::isalpha(static_cast<unsigned char>(s[at - 1])) != 0 ||
+                        static_cast<unsigned char>(s[at - 1]) >= 0x80)
+                << c.language << ":\n"
+                << s;
+        } else {
+            EXPECT_EQ(s.substr(at - before.size(), before.size()), before) << c.language;
+        }
         EXPECT_NE(s.find("(01:02:05)"), std::string::npos) << c.language << ":\n" << s;
+        EXPECT_EQ(s.find("  "), std::string::npos) << c.language << ":\n" << s;
     }
     SetResourceLanguage("en");
 }
