@@ -77,7 +77,12 @@ inline void WalkThePointer(const std::vector<PointerStep>& steps,
         QAction* item = step.item(step.menu);
         ASSERT_NE(item, nullptr);
         EXPECT_EQ(item->isEnabled(), step.enabled);
-        QTest::mouseMove(step.menu, step.menu->actionGeometry(item).center());
+        // From a pixel beside the item's middle: the pointer may rest on
+        // the middle already (the pop-up opened under it), and a move to
+        // where it is is none.
+        const QPoint middle = step.menu->actionGeometry(item).center();
+        QTest::mouseMove(step.menu, middle + QPoint(1, 1));
+        QTest::mouseMove(step.menu, middle);
         QApplication::processEvents();
         EXPECT_EQ(text(), step.prompt);
     }
