@@ -35,8 +35,6 @@ constexpr double kInchPerMm = 0.03937007874015748;
 // shortest tick step.
 constexpr int kRulerXBase = 15; // pixels above the view's bottom
 constexpr int kRulerYBase = 20;
-constexpr int kRulerXLabelGap = 1;
-constexpr int kRulerYLabelGap = 2;
 constexpr double kLeastTickPixels = 20;
 constexpr int kTickLength = 5;
 // Grid lines and ticks are looked for this far outside the view, so that
@@ -289,11 +287,15 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     // The X baseline kRulerXBase above the bottom, or higher when the labels
     // under it need more room; the Y line kRulerYBase from the left, or
     // further right when its widest label needs more room on its left.
+    // A label lies this far below the X baseline's pixels and left of the Y
+    // line's (CRulerLabels::Beside).
+    const int below = CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
+    const int left = -CRulerLabels::Beside(POINT{0, 0}, -1.0, 0.0).anchor.x;
     const int baseY =
-        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + kRulerXLabelGap);
+        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + below);
     int lineX = kRulerYBase;
     for (const Tick& tick : yTicks) {
-        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + kRulerYLabelGap);
+        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + left);
     }
 
     CPen pen(PS_SOLID, 0, kRulerColour);
@@ -306,12 +308,12 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     for (const Tick& tick : xTicks) {
         labels.Line(dc, POINT{tick.pixel, baseY - 1}, POINT{tick.pixel, baseY - 1 - kTickLength});
         labels.Add(tick.text, POINT{tick.pixel, baseY},
-                   {{POINT{tick.pixel, baseY + kRulerXLabelGap}, 0.0, 1.0}});
+                   {CRulerLabels::Beside(POINT{tick.pixel, baseY}, 0.0, 1.0)});
     }
     for (const Tick& tick : yTicks) {
         labels.Line(dc, POINT{lineX + 1, tick.pixel}, POINT{lineX + 1 + kTickLength, tick.pixel});
         labels.Add(tick.text, POINT{lineX, tick.pixel},
-                   {{POINT{lineX - kRulerYLabelGap, tick.pixel}, -1.0, 0.0}});
+                   {CRulerLabels::Beside(POINT{lineX, tick.pixel}, -1.0, 0.0)});
     }
     labels.DrawLabels(dc);
     dc->SetROP2(oldRop);

@@ -1,10 +1,10 @@
 // The one check every ruler of the scan-area views is held to, whatever the
 // view, the unit or the font: each label lies whole inside the view, beside
-// its tick, on no pixel of a ruler line or tick and apart from the other
-// labels, and the picture the rulers were drawn on (white before) shows ink
-// only on the recorded lines and inside the recorded labels, so the record
-// tells what is on the screen. The fonts stand in for those the desktops of
-// the six languages give the views' ruler font.
+// its tick, three free pixels away from every ruler line and tick and apart
+// from the other labels, and the picture the rulers were drawn on (white
+// before) shows ink only on the recorded lines and inside the recorded
+// labels, so the record tells what is on the screen. The fonts stand in for
+// those the desktops of the six languages give the views' ruler font.
 #pragma once
 
 #include "PreviewPicture.h"
