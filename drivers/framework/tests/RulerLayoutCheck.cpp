@@ -196,6 +196,20 @@ std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview:
     return crossed;
 }
 
+std::vector<std::string> CrossedAxisLetters(CViewScreen3D& view) {
+    const CRect& rect = view.GetViewRect();
+    preview::CPicture alone(rect.Width(), rect.Height());
+    view.DrawAxes(alone.DC());
+    preview::CPicture whole(rect.Width(), rect.Height());
+    view.Draw(whole.DC());
+    view.DrawAreas(whole.DC());
+    std::vector<std::string> crossed = CrossedLabels(view.GetAxisLayout(), whole, alone);
+    if (view.GetAxisLayout().labels.size() < 2) {
+        crossed.push_back("fewer than two axis letters drawn");
+    }
+    return crossed;
+}
+
 void CRulerDialogTest::SetUp() {
     ui::EnsureQtApplication();
 }
