@@ -21,6 +21,9 @@ constexpr LPCTSTR kScanListSection = "ObjList";
 // when their size changed meanwhile).
 constexpr LPARAM kRepaintHint = 5;
 
+// The flags of WM_MENUSELECT when the menu has closed.
+constexpr UINT kMenuClosed = 0xFFFF;
+
 // Pane 0 for messages; the surface cursor read-out, sized by its string.
 constexpr UINT kIndicators[] = {ID_SEPARATOR, ID_INDICATOR_AREA};
 
@@ -130,9 +133,10 @@ void CMainFrame::LockStatusText(BOOL bLock) {
 
 void CMainFrame::SetStatusText(const char* text) {
     // Written to the pane itself: the lock keeps out the frame's own
-    // messages (menu and toolbar prompts), not the text it was taken for.
+    // messages (toolbar prompts), not the text it was taken for; while the
+    // user is in a menu, its prompts show and the text waits for its close.
     if (!g_bProgressActive && m_pStatusBar != nullptr && m_pStatusBar->m_hWnd != nullptr) {
-        m_pStatusBar->SetPaneText(0, text);
+        m_pStatusBar->SetLockedText(text);
     }
 }
 
@@ -231,6 +235,17 @@ void CMainFrame::TrackRescanMenu(int x, int y) {
     if (LoadRescanMenu(menu)) {
         menu.GetSubMenu(0)->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, x, y, this);
     }
+}
+
+void CMainFrame::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
+    if (m_pStatusBar != nullptr && m_pStatusBar->m_hWnd != nullptr) {
+        if (nFlags == kMenuClosed) {
+            m_pStatusBar->EndMenuPrompts();
+        } else {
+            m_pStatusBar->BeginMenuPrompts();
+        }
+    }
+    CFrameWnd::OnMenuSelect(nItemID, nFlags, hSysMenu);
 }
 
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {

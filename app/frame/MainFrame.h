@@ -37,8 +37,9 @@ public:
     // they repaint once when the drag ends.
     BOOL IsBorderDrag() const { return m_bBorderDrag; }
 
-    // Status bar: the text lock of a busy view (unlocking shows "Ready"), the
-    // message text (unless a progress runs), and its visibility.
+    // Status bar: the text lock of a busy view or a picking mode (unlocking
+    // shows "Ready"), the message text (unless a progress runs; shown when
+    // the menu closes while the user is in one), and its visibility.
     void LockStatusText(BOOL bLock);
     void SetStatusText(const char* text);
     BOOL IsStatusBarVisible() const;
@@ -81,6 +82,10 @@ protected:
     // The border drag begins; it ends with the views repainted (hint 5).
     void OnEnterSizeMove() override;
     void OnExitSizeMove() override;
+    // The prompt of the menu item the user is on, also over a locked status
+    // text (a picking mode's gesture, a busy view's "Working..."), which
+    // comes back when the menu closes.
+    void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) override;
     void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) override;
     void OnDrawItem(int nIDCtl, DRAWITEMSTRUCT* lpDrawItemStruct) override;
     // Export (33000, the toolbar button): the Export pop-up at the cursor;

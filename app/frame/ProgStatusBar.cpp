@@ -23,10 +23,35 @@ CProgStatusBar::CProgStatusBar() {
 CProgStatusBar::~CProgStatusBar() = default;
 
 LRESULT CProgStatusBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETTEXT && m_bLockText) {
+    if (message == WM_SETTEXT && m_bLockText && !m_bMenuPrompts) {
         return 0;
     }
     return CStatusBar::WindowProc(message, wParam, lParam);
+}
+
+void CProgStatusBar::SetLockedText(const char* text) {
+    if (m_bMenuPrompts) {
+        m_strMenuHeldText = text;
+    } else {
+        SetPaneText(0, text);
+    }
+}
+
+void CProgStatusBar::BeginMenuPrompts() {
+    if (!m_bMenuPrompts) {
+        m_bMenuPrompts = TRUE;
+        m_strMenuHeldText = GetPaneText(0);
+    }
+}
+
+void CProgStatusBar::EndMenuPrompts() {
+    if (!m_bMenuPrompts) {
+        return;
+    }
+    m_bMenuPrompts = FALSE;
+    if (m_bLockText) {
+        SetPaneText(0, m_strMenuHeldText);
+    }
 }
 
 void CProgStatusBar::OnCancel() {

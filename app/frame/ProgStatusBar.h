@@ -6,6 +6,7 @@
 // at the first drawn position only, so an operation that ends at once never
 // shows it. When the operation ends, pane 0 shows the frame's idle text
 // ("Ready") again, or, while the text is locked, the text it had before.
+// The lock gives way to the prompts of a menu while the user is in it.
 #pragma once
 
 #include "platform/core/strings/String.h"
@@ -19,9 +20,19 @@ public:
     CProgStatusBar();
     ~CProgStatusBar() override;
 
-    // While set, WM_SETTEXT to the bar is ignored.
+    // While set, WM_SETTEXT to the bar is ignored (but for a menu's prompts,
+    // below).
     void LockText(BOOL bLock) { m_bLockText = bLock; }
     BOOL IsTextLocked() const { return m_bLockText; }
+    // Pane 0's text for the lock (set while locked, or to lock next): shown
+    // at once, or while the user is in a menu, when the menu closes.
+    void SetLockedText(const char* text);
+    // While the user is in a menu (from the first item the frame is told of
+    // to the menu's close), pane 0 shows the texts sent to the bar also when
+    // it is locked: the prompts of the menu's items. When the menu closes, a
+    // locked bar shows its locked text again.
+    void BeginMenuPrompts();
+    void EndMenuPrompts();
 
     BOOL BeginProgress(const char* text, int lower, int upper, int step, BOOL bCancelable);
     // Both return the previous position; both pump messages while cancelable.
@@ -47,7 +58,9 @@ private:
     BOOL m_bCancel = FALSE;
     BOOL m_bCancelable = FALSE;
     CString m_strText;
-    CString m_strLockedText; // pane 0 before the operation, while locked
+    CString m_strLockedText;   // pane 0 before the operation, while locked
+    CString m_strMenuHeldText; // the locked text while a menu's prompts show
     int m_nUpper = 0;
     BOOL m_bLockText = FALSE;
+    BOOL m_bMenuPrompts = FALSE; // the user is in a menu
 };

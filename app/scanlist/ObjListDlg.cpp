@@ -8,7 +8,9 @@
 #include "platform/core/system/KeyState.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/dialogs/DataExchange.h"
+#include "platform/ui/frames/FrameWnd.h"
 #include "platform/ui/gdi/Icon.h"
+#include "platform/ui/windows/Desktop.h"
 #include "platform/ui/windows/WindowExStyle.h"
 
 CObjListDlg::CObjListDlg(CWnd* pOwner) : CDialog(IDD_OBJ_LIST, pOwner), m_pOwner(pOwner) {
@@ -82,10 +84,28 @@ BOOL CObjListDlg::OnInitDialog() {
         erase->SetIcon(m_hDeleteIcon);
     }
     const BOOL result = CDialog::OnInitDialog();
+    FitWidthToCaption();
     CRect client;
     GetClientRect(&client);
     LayoutControls(client.Width(), client.Height());
     return result;
+}
+
+void CObjListDlg::FitWidthToCaption() {
+    // The caption's need is the whole window's, frame included.
+    WINDOWPLACEMENT placement;
+    if (!GetWindowPlacement(&placement)) {
+        return;
+    }
+    const RECT& outer = placement.rcNormalPosition;
+    const int missing = GetCaptionFitWidth(GetWindowText().c_str()) - (outer.right - outer.left);
+    if (missing <= 0) {
+        return;
+    }
+    CRect rect;
+    GetWindowRect(&rect);
+    rect.right += missing;
+    MoveWindow(FitRectToWorkArea(rect, CFrameWnd::GetWorkArea()));
 }
 
 void CObjListDlg::LayoutControls(int cx, int cy) {

@@ -4,7 +4,7 @@
 // Property button shows an object's property text, Delete deletes the
 // selected objects. Every write-back posts command 32784 to the owner, so
 // the main view shows the new visibility. Its placement is kept in the
-// profile.
+// profile; it is never narrower than its title bar needs for the caption.
 #pragma once
 
 #include "app/scanlist/ObjTreeCtrl.h"
@@ -37,7 +37,8 @@ public:
 
     // The placement in the program's profile, value "Placement" of the
     // section (ObjListPlacement.h): restored only from a value of exactly 44
-    // bytes whose rectangle can be a window's, fitted into the work area.
+    // bytes whose rectangle can be a window's, fitted into the work area and
+    // no narrower than the caption needs.
     void RestorePlacement(const char* section);
     void SavePlacement(const char* section);
 
@@ -73,6 +74,10 @@ protected:
 private:
     void UpdateEnableStates();
     void LayoutControls(int cx, int cy);
+    // Widens the window (its left edge staying, within the work area) to
+    // the width its title bar needs to show the caption whole, in every
+    // language.
+    void FitWidthToCaption();
 
     CWnd* m_pOwner;
     CImageList m_stateImages;

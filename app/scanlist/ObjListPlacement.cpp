@@ -97,6 +97,7 @@ void SaveObjListPlacement(const CWnd& window, LPCTSTR section) {
 
 void CObjListDlg::RestorePlacement(const char* section) {
     RestoreObjListPlacement(*this, section);
+    FitWidthToCaption();
 }
 
 void CObjListDlg::SavePlacement(const char* section) {

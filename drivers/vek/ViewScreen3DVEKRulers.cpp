@@ -24,8 +24,6 @@ constexpr double kMillimetresPerInch = 25.4;
 // is ticked up to the view's edges.
 constexpr int kTickMargin = 60;
 constexpr int kTickLength = 5;
-constexpr int kXLabelGap = 2;
-constexpr int kZLabelGap = 3;
 // A tick direction shorter than this has no direction.
 constexpr double kLeastDirection = 2e-5;
 
@@ -82,7 +80,7 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
     labels.Create(dc, &m_RulerFont, RULER_COLOUR);
     // The baseline lies X_RULER_BOTTOM above the bottom, or higher when the
     // labels under it need more room.
-    const int below = labels.Measure("0").cy + kXLabelGap;
+    const int below = labels.Measure("0").cy + CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
     const int base = m_rcView.Height() - std::max(X_RULER_BOTTOM, below);
     CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
@@ -105,7 +103,8 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
         },
         [&](POINT tick, int64_t, const std::string& text) {
             labels.Line(dc, POINT{tick.x, base - 1}, POINT{tick.x, base - 1 - kTickLength});
-            labels.Add(text, POINT{tick.x, base}, {{POINT{tick.x, base + kXLabelGap}, 0.0, 1.0}});
+            labels.Add(text, POINT{tick.x, base},
+                       {CRulerLabels::Beside(POINT{tick.x, base}, 0.0, 1.0)});
         }};
     DrawRulerTicks(dc, labels, spec);
 }
@@ -137,46 +136,45 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
     const POINT origin = ProjectModel(zero);
     const double start = m_bMetric ? static_cast<double>(z1) * kMillimetresPerInch / resZ
                                    : static_cast<double>(z1) / resZ;
-    RulerSpec spec{resZ,
-                   z1,
-                   z2,
-                   start,
-                   false,
-                   [&](int64_t z, float out[3]) { turned(0, z, out); },
-                   [&](double inches) {
-                       const float p[3] = {0, 0, static_cast<float>(inches)};
-                       const POINT q = ProjectModel(p);
-                       return std::hypot(static_cast<double>(q.x - origin.x),
-                                         static_cast<double>(q.y - origin.y));
-                   },
-                   [&](POINT at, int64_t z, const std::string& text) {
-                       // The tick points along the turned Y axis at its height; the
-                       // label lies beyond it, or else on the ruler's other side.
-                       float across[3];
-                       turned(1, z, across);
-                       const POINT pb = ProjectModel(across);
-                       double dx = pb.x - at.x;
-                       double dy = pb.y - at.y;
-                       const double length = std::hypot(dx, dy);
-                       auto along = [&](double pixels) {
-                           return POINT{at.x + static_cast<LONG>(std::lround(dx * pixels)),
-                                        at.y + static_cast<LONG>(std::lround(dy * pixels))};
-                       };
-                       POINT tipEnd = at;
-                       if (length > kLeastDirection) {
-                           dx /= length;
-                           dy /= length;
-                           tipEnd = along(1 + kTickLength);
-                           labels.Line(dc, along(1), tipEnd);
-                       } else {
-                           dx = 1.0;
-                           dy = 0.0;
-                           labels.Line(dc, at, POINT{at.x + 1, at.y});
-                       }
-                       const POINT beyond{
-                           tipEnd.x + static_cast<LONG>(std::lround(dx * kZLabelGap)),
-                           tipEnd.y + static_cast<LONG>(std::lround(dy * kZLabelGap))};
-                       labels.Add(text, at, {{beyond, dx, dy}, {along(-kZLabelGap), -dx, -dy}});
-                   }};
+    RulerSpec spec{
+        resZ,
+        z1,
+        z2,
+        start,
+        false,
+        [&](int64_t z, float out[3]) { turned(0, z, out); },
+        [&](double inches) {
+            const float p[3] = {0, 0, static_cast<float>(inches)};
+            const POINT q = ProjectModel(p);
+            return std::hypot(static_cast<double>(q.x - origin.x),
+                              static_cast<double>(q.y - origin.y));
+        },
+        [&](POINT at, int64_t z, const std::string& text) {
+            // The tick points along the turned Y axis at its height; the
+            // label lies beyond it, or else on the ruler's other side.
+            float across[3];
+            turned(1, z, across);
+            const POINT pb = ProjectModel(across);
+            double dx = pb.x - at.x;
+            double dy = pb.y - at.y;
+            const double length = std::hypot(dx, dy);
+            auto along = [&](double pixels) {
+                return POINT{at.x + static_cast<LONG>(std::lround(dx * pixels)),
+                             at.y + static_cast<LONG>(std::lround(dy * pixels))};
+            };
+            POINT tipEnd = at;
+            if (length > kLeastDirection) {
+                dx /= length;
+                dy /= length;
+                tipEnd = along(1 + kTickLength);
+                labels.Line(dc, along(1), tipEnd);
+            } else {
+                dx = 1.0;
+                dy = 0.0;
+                labels.Line(dc, at, POINT{at.x + 1, at.y});
+            }
+            labels.Add(text, at,
+                       {CRulerLabels::Beside(tipEnd, dx, dy), CRulerLabels::Beside(at, -dx, -dy)});
+        }};
     DrawRulerTicks(dc, labels, spec);
 }

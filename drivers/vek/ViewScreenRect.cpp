@@ -35,8 +35,6 @@ constexpr double kInchPerMm = 0.03937007874015748;
 // shortest tick step.
 constexpr int kRulerXBase = 15; // pixels above the view's bottom
 constexpr int kRulerYBase = 20;
-constexpr int kRulerXLabelGap = 1;
-constexpr int kRulerYLabelGap = 2;
 constexpr double kLeastTickPixels = 20;
 constexpr int kTickLength = 5;
 // The table's border reaches this far left of (and above) the table; the Y
@@ -334,9 +332,11 @@ CViewScreenRect::TicksOf(const tagMAP_2D& map, const RulerStep& step, bool along
 }
 
 int CViewScreenRect::YRulerLineX(const CRulerLabels& labels, const std::vector<RulerTick>& ticks) {
+    // A label ends this far left of the Y line's pixels (CRulerLabels::Beside).
+    const int left = -CRulerLabels::Beside(POINT{0, 0}, -1.0, 0.0).anchor.x;
     int lineX = kRulerYBase;
     for (const RulerTick& tick : ticks) {
-        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + kRulerYLabelGap);
+        lineX = std::max(lineX, static_cast<int>(labels.Measure(tick.text).cx) + left);
     }
     return lineX;
 }
@@ -355,8 +355,11 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     // The X baseline kRulerXBase above the bottom, or higher when the labels
     // under it need more room; the Y line kRulerYBase from the left, or
     // further right when its widest label needs more room on its left.
+    // A label lies this far below the X baseline's pixels and left of the Y
+    // line's (CRulerLabels::Beside).
+    const int below = CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
     const int baseY =
-        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + kRulerXLabelGap);
+        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + below);
     const int lineX = YRulerLineX(labels, yTicks);
 
     CPen pen(PS_SOLID, 0, kRulerColour);
@@ -369,12 +372,12 @@ void CViewScreenRect::DrawRulers(CDC* dc) {
     for (const RulerTick& tick : xTicks) {
         labels.Line(dc, POINT{tick.pixel, baseY - 1}, POINT{tick.pixel, baseY - 1 - kTickLength});
         labels.Add(tick.text, POINT{tick.pixel, baseY},
-                   {{POINT{tick.pixel, baseY + kRulerXLabelGap}, 0.0, 1.0}});
+                   {CRulerLabels::Beside(POINT{tick.pixel, baseY}, 0.0, 1.0)});
     }
     for (const RulerTick& tick : yTicks) {
         labels.Line(dc, POINT{lineX + 1, tick.pixel}, POINT{lineX + 1 + kTickLength, tick.pixel});
         labels.Add(tick.text, POINT{lineX, tick.pixel},
-                   {{POINT{lineX - kRulerYLabelGap, tick.pixel}, -1.0, 0.0}});
+                   {CRulerLabels::Beside(POINT{lineX, tick.pixel}, -1.0, 0.0)});
     }
     labels.DrawLabels(dc);
     dc->SetROP2(oldRop);

@@ -3,6 +3,7 @@
 // the prompts of the menu items the user is on.
 #include "FrameTestSupport.h"
 
+#include "MenuPointerWalk.h"
 #include "app/frame/MainWindowPlacement.h"
 #include "app/frame/ProgStatusBar.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -19,6 +20,11 @@
 namespace {
 
 using MainFrameTest = FrameTest;
+using menu_walk::ByCommand;
+using menu_walk::BySubMenu;
+using menu_walk::CommandItem;
+using menu_walk::SubMenuEntry;
+using menu_walk::WalkThePointer;
 
 TEST_F(MainFrameTest, WhileAProgressRunsEveryCommandAndSystemCommandIsSwallowed) {
     Open();
@@ -107,29 +113,9 @@ TEST_F(MainFrameTest, AHoveredItemShowsItsPromptAndLeavingTheMenuTheIdleText) {
     EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
 
-// The item of the menu giving the command.
-QAction* CommandItem(QMenu* menu, UINT id) {
-    for (QAction* action : menu->actions()) {
-        if (!action->isSeparator() && action->menu<QMenu*>() == nullptr &&
-            action->data().toUInt() == id) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
-// The first entry of the menu that opens a sub-menu (File's Export).
-QAction* SubMenuEntry(QMenu* menu) {
-    for (QAction* action : menu->actions()) {
-        if (action->menu<QMenu*>() != nullptr) {
-            return action;
-        }
-    }
-    return nullptr;
-}
-
 // The frame open with its File menu shown as a user's click shows it, the
-// menu's Export entry and the status bar its items prompt on.
+// menu's Export entry with its sub-menu, and the status bar its items
+// prompt on.
 class FileMenuPromptTest : public FrameTest {
 protected:
     void SetUp() override {
@@ -140,42 +126,58 @@ protected:
         ASSERT_NE(window, nullptr);
         m_file = window->menuBar()->actions().value(0)->menu<QMenu*>();
         ASSERT_NE(m_file, nullptr);
+        ShowFile();
+    }
+    std::string Prompt() const { return std::string(m_bar->GetPaneText(0)); }
+    // Shows File anew, closed first when it is open; its items are made anew.
+    void ShowFile() {
+        m_file->hide();
         m_file->popup(QPoint(0, 0));
         ASSERT_TRUE(QTest::qWaitForWindowExposed(m_file));
         m_exportEntry = SubMenuEntry(m_file);
         ASSERT_NE(m_exportEntry, nullptr);
+        m_export = m_exportEntry->menu<QMenu*>();
     }
-    std::string Prompt() const { return std::string(m_bar->GetPaneText(0)); }
+    // The pointer onto File's Export entry, whose sub-menu opens.
+    void OpenExport() {
+        QTest::mouseMove(m_file, m_file->actionGeometry(m_exportEntry).center());
+        QApplication::processEvents();
+        m_file->setActiveAction(m_exportEntry); // opens the sub-menu at once
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(m_export));
+    }
 
+    static constexpr UINT kExportVek = 33001;
+    static constexpr UINT kExportDxf = 33002;
     CProgStatusBar* m_bar = nullptr;
     QMenu* m_file = nullptr;
     QAction* m_exportEntry = nullptr;
+    QMenu* m_export = nullptr;
 };
 
-// The pointer moving down the File menu as a user's does: an enabled item, a
-// greyed one (no document to save) and the greyed "Recent File" show their
-// own prompts, the Export entry that opens a sub-menu the idle text, never
+// The pointer moving down the File menu and through its Export sub-menu as
+// a user's does: an enabled item, a greyed one (no document to save), the
+// greyed "Recent File" and the greyed items of Export (nothing to export)
+// show their own prompts, the Export entry that opens the sub-menu the idle
+// text, also when the pointer comes back onto it from the sub-menu, never
 // the prompt of the item left before.
 TEST_F(FileMenuPromptTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdleText) {
-    const struct {
-        QAction* action;
-        bool enabled;
-        const char* prompt;
-    } steps[] = {
-        {CommandItem(m_file, kProbeCommand), true, "Create a new document"},
-        {CommandItem(m_file, ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
-        {m_exportEntry, true, "Ready"},
-        {CommandItem(m_file, ID_FILE_MRU_FILE1), false, "Open this document"},
-        {CommandItem(m_file, kProbeCommand), true, "Create a new document"},
-        {m_exportEntry, true, "Ready"},
-    };
-    for (const auto& step : steps) {
-        ASSERT_NE(step.action, nullptr);
-        EXPECT_EQ(step.action->isEnabled(), step.enabled) << step.prompt;
-        QTest::mouseMove(m_file, m_file->actionGeometry(step.action).center());
-        QApplication::processEvents();
-        EXPECT_EQ(Prompt(), step.prompt);
-    }
+    const std::string vek = "Export the data to a VEK file";
+    const std::string dxf = "Export the data to a DXF file";
+    WalkThePointer(
+        {
+            {m_file, ByCommand(kProbeCommand), true, "Create a new document"},
+            {m_file, ByCommand(ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
+            {m_file, BySubMenu(), true, "Ready"},
+            {m_export, ByCommand(kExportVek), false, vek},
+            {m_file, BySubMenu(), true, "Ready"},
+            {m_export, ByCommand(kExportVek), false, vek},
+            {m_export, ByCommand(kExportDxf), false, dxf},
+            {m_file, BySubMenu(), true, "Ready"},
+            {m_file, ByCommand(ID_FILE_MRU_FILE1), false, "Open this document"},
+            {m_file, ByCommand(kProbeCommand), true, "Create a new document"},
+            {m_file, BySubMenu(), true, "Ready"},
+        },
+        [this] { return Prompt(); });
     m_file->hide();
     QApplication::processEvents();
     EXPECT_EQ(Prompt(), "Ready");
@@ -186,7 +188,6 @@ TEST_F(FileMenuPromptTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdle
 // status bar keeps that item's prompt, enabled or greyed, and shows the idle
 // text only when File closes too.
 TEST_F(FileMenuPromptTest, ASubMenuClosingUnderAnOpenMenuLeavesThePromptOfItsItem) {
-    QMenu* exportMenu = m_exportEntry->menu<QMenu*>();
     const struct {
         UINT id;
         const char* prompt;
@@ -195,18 +196,48 @@ TEST_F(FileMenuPromptTest, ASubMenuClosingUnderAnOpenMenuLeavesThePromptOfItsIte
     for (const auto& c : cases) {
         QAction* item = CommandItem(m_file, c.id);
         ASSERT_NE(item, nullptr);
-        m_file->setActiveAction(m_exportEntry); // opens the sub-menu at once
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(exportMenu)) << c.prompt;
+        OpenExport();
         QTest::mouseMove(m_file, m_file->actionGeometry(item).center());
         QApplication::processEvents();
         ASSERT_EQ(Prompt(), c.prompt);
-        exportMenu->hide();
+        m_export->hide();
         QApplication::processEvents();
         EXPECT_TRUE(m_file->isVisible());
         EXPECT_EQ(Prompt(), c.prompt);
     }
     m_file->hide(); // read at once: the window under the pointer may show its own tip next
     EXPECT_EQ(Prompt(), "Ready");
+}
+
+// The pointer was on an item of the Export sub-menu; the sub-menu closes by
+// the keyboard while File stays open on its Export entry: the status bar
+// shows the idle text of that entry, not the prompt of the closed sub-menu's
+// item.
+TEST_F(FileMenuPromptTest, ASubMenuClosingWhileItsMenuStaysOnItsEntryShowsTheIdleText) {
+    const struct {
+        Qt::Key key;
+        const char* name;
+    } closings[] = {{Qt::Key_Left, "Left"}, {Qt::Key_Escape, "Escape"}};
+    for (const auto& closing : closings) {
+        SCOPED_TRACE(closing.name);
+        ShowFile();
+        OpenExport();
+        QAction* vek = CommandItem(m_export, kExportVek);
+        ASSERT_NE(vek, nullptr);
+        QTest::mouseMove(m_export, m_export->actionGeometry(vek).center());
+        QApplication::processEvents();
+        ASSERT_EQ(Prompt(), "Export the data to a VEK file");
+        // The pointer off the menus, where closing one finds no item under it.
+        const QPoint aside(m_file->geometry().right() + 40, m_file->geometry().top() + 10);
+        QTest::mouseMove(m_export, m_export->mapFromGlobal(aside));
+        QApplication::processEvents();
+        QTest::keyClick(m_export, closing.key);
+        QApplication::processEvents();
+        ASSERT_FALSE(m_export->isVisible());
+        ASSERT_TRUE(m_file->isVisible());
+        EXPECT_EQ(m_file->activeAction(), m_exportEntry);
+        EXPECT_EQ(Prompt(), "Ready");
+    }
 }
 
 TEST_F(MainFrameTest, RecentFilesShowInTheFileMenuAndOpenFromThere) {

@@ -494,6 +494,38 @@ TEST_F(ScanListTest, APlacementWhoseRectangleCannotBeAWindowsIsIgnored) {
     EXPECT_FALSE(m_list->IsWindowVisible());
 }
 
+// The list made in each language, and placed from a value saved narrower
+// (by a program that made it so), is as wide as its title bar needs to
+// show the caption whole: "Liste des numérisations" is not cut.
+TEST_F(ScanListTest, TheWindowFitsItsCaptionInEveryLanguage) {
+    const std::string english = m_list->GetWindowText();
+    const RECT work = CFrameWnd::GetWorkArea();
+    const RECT narrow{work.left + 20, work.top + 30, work.left + 120, work.top + 330};
+    const std::vector<BYTE> value = StoredPlacement(SW_HIDE, narrow);
+    m_app.WriteProfileBinary("ObjList", "Placement", value.data(), static_cast<UINT>(value.size()));
+    for (const char* language : {"en", "ja", "fr", "it", "de", "es"}) {
+        SCOPED_TRACE(language);
+        SetResourceLanguage(language);
+        CTestObjListDlg list(&m_owner);
+        ASSERT_TRUE(list.Create()) << list.GetTemplateError();
+        const std::string caption = list.GetWindowText();
+        EXPECT_EQ(caption == english, std::string(language) == "en") << caption;
+        const int least = GetCaptionFitWidth(caption.c_str());
+        ASSERT_GT(least, 0);
+        auto width = [&list] {
+            WINDOWPLACEMENT placement;
+            EXPECT_TRUE(list.GetWindowPlacement(&placement));
+            return static_cast<int>(placement.rcNormalPosition.right -
+                                    placement.rcNormalPosition.left);
+        };
+        EXPECT_GE(width(), least) << caption << ", as made";
+        list.RestorePlacement("ObjList");
+        EXPECT_GE(width(), least) << caption << ", as placed";
+        list.DestroyWindow();
+    }
+    SetResourceLanguage("en");
+}
+
 // The sample scans shipped in samples/ as the list shows them once opened:
 // the plane sample's rescan under its surface, the rotary sample's rescan as
 // a scan of its own beside the first.

@@ -1,10 +1,11 @@
 // The placing of ruler labels: a place puts the label's side nearest the
 // ruler at its anchor and is moved back into the view where it reaches out;
-// lines count as touched only where they cover a pixel; a label takes the
-// first place that keeps clear of the lines, of the rectangles to avoid and
-// of the labels placed, the ends of a crowded ruler are kept, a tick outside
-// the view has no label, and the labels are recorded along the ruler and
-// written with XOR.
+// a place beside a line's pixel leaves the rulers' gap between them; lines
+// count as touched only where they cover a pixel; a label takes the first
+// place that keeps the gap from the lines and clear of the rectangles to
+// avoid and of the labels placed, the ends of a crowded ruler are kept, a
+// tick outside the view has no label, and the labels are recorded along the
+// ruler and written with XOR.
 #include "PreviewPicture.h"
 #include "RulerLayoutCheck.h"
 
@@ -16,6 +17,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,42 @@ TEST(RulerLabelPlace, TheNearSideTouchesTheAnchorAndTheLabelIsCentredAcross) {
     CRect rect;
     EXPECT_FALSE(CRulerLabels::PlaceInside({POINT{5, 5}, 1.0, 0.0}, CSize{201, 10}, bounds, rect))
         << "wider than the view";
+}
+
+// A label placed beside a pixel of a line, on each side and slanting,
+// leaves LINE_GAP free pixels between them, no more along an axis.
+TEST(RulerLabelPlace, APlaceBesideALinesPixelLeavesTheGap) {
+    const CRect bounds(0, 0, 200, 100);
+    const CSize size{20, 14};
+    const POINT pixel{100, 50};
+    const int gap = CRulerLabels::LINE_GAP;
+    struct Case {
+        double dx;
+        double dy;
+        CRect expected;
+    };
+    const Case cases[] = {
+        {1.0, 0.0, CRect(101 + gap, 43, 121 + gap, 57)}, // right: pixels 101..100 + gap free
+        {-1.0, 0.0, CRect(80 - gap, 43, 100 - gap, 57)}, // left: pixels 100 - gap..99 free
+        {0.0, 1.0, CRect(90, 51 + gap, 110, 65 + gap)},  // below
+        {0.0, -1.0, CRect(90, 36 - gap, 110, 50 - gap)}, // above
+    };
+    for (const Case& c : cases) {
+        CRect rect;
+        ASSERT_TRUE(
+            CRulerLabels::PlaceInside(CRulerLabels::Beside(pixel, c.dx, c.dy), size, bounds, rect));
+        EXPECT_EQ(rect, c.expected) << c.dx << ", " << c.dy;
+        EXPECT_TRUE(CRulerLabels::KeepsGap({pixel, pixel}, rect));
+        rect.OffsetRect(static_cast<int>(-c.dx), static_cast<int>(-c.dy));
+        EXPECT_FALSE(CRulerLabels::KeepsGap({pixel, pixel}, rect)) << "a pixel nearer";
+    }
+    const double slant = std::sqrt(0.5);
+    for (const double dx : {slant, -slant}) {
+        CRect rect;
+        ASSERT_TRUE(
+            CRulerLabels::PlaceInside(CRulerLabels::Beside(pixel, dx, slant), size, bounds, rect));
+        EXPECT_TRUE(CRulerLabels::KeepsGap({pixel, pixel}, rect)) << dx;
+    }
 }
 
 TEST(RulerLabelPlace, ALineTouchesALabelOnlyOnAPixelOfIt) {
@@ -94,12 +132,13 @@ TEST_F(RulerLabelsTest, ALabelTakesTheFirstPlaceClearOfTheLines) {
         picture.DC()->SetROP2(oldRop);
         picture.DC()->SelectObject(old);
         labels.Add("123", POINT{190, 50},
-                   {{POINT{192, 50}, 1.0, 0.0}, {POINT{188, 50}, -1.0, 0.0}});
+                   {CRulerLabels::Beside(POINT{190, 50}, 1.0, 0.0),
+                    CRulerLabels::Beside(POINT{190, 50}, -1.0, 0.0)});
         labels.DrawLabels(picture.DC());
     };
     draw();
     ASSERT_EQ(m_layout.labels.size(), 1u);
-    EXPECT_EQ(m_layout.labels[0].rect.right, 188);
+    EXPECT_EQ(m_layout.labels[0].rect.right, 190 - CRulerLabels::LINE_GAP);
     EXPECT_THAT(ruler_check::LayoutFaults(m_layout), IsEmpty());
     EXPECT_THAT(ruler_check::StrayInk(m_layout, picture), IsEmpty());
     EXPECT_NE(picture.Pixels(), white);
@@ -116,7 +155,8 @@ TEST_F(RulerLabelsTest, ACrowdedRulerKeepsItsEndsAndLabelsNoTickOutside) {
     // ones give way; the last one, at the view's edge, moves inside.
     const int ticks[] = {-6, 2, 14, 26, 38, 50, 62, 74, 86, 98, 110, 119};
     for (const int x : ticks) {
-        labels.Add(std::to_string(100 + x), POINT{x, 20}, {{POINT{x, 22}, 0.0, 1.0}});
+        labels.Add(std::to_string(100 + x), POINT{x, 20},
+                   {CRulerLabels::Beside(POINT{x, 20}, 0.0, 1.0)});
     }
     labels.DrawLabels(picture.DC());
     const std::vector<std::string> texts = ruler_check::Texts(m_layout);
@@ -141,12 +181,13 @@ TEST_F(RulerLabelsTest, ALabelKeepsClearOfTheRectanglesToAvoid) {
     labels.Avoid(CRect(86, 45, 96, 55));
     for (const int y : {20, 50, 80}) {
         labels.Add(std::to_string(y), POINT{100, y},
-                   {{POINT{102, y}, 1.0, 0.0}, {POINT{98, y}, -1.0, 0.0}});
+                   {CRulerLabels::Beside(POINT{100, y}, 1.0, 0.0),
+                    CRulerLabels::Beside(POINT{100, y}, -1.0, 0.0)});
     }
     labels.DrawLabels(picture.DC());
     ASSERT_EQ(ruler_check::Texts(m_layout), (std::vector<std::string>{"20", "80"}));
-    EXPECT_EQ(m_layout.labels[0].rect.right, 98);
-    EXPECT_EQ(m_layout.labels[1].rect.left, 102);
+    EXPECT_EQ(m_layout.labels[0].rect.right, 100 - CRulerLabels::LINE_GAP);
+    EXPECT_EQ(m_layout.labels[1].rect.left, 101 + CRulerLabels::LINE_GAP);
 }
 
 TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {

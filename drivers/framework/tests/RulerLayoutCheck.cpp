@@ -12,6 +12,9 @@ namespace ruler_check {
 namespace {
 
 constexpr size_t kMostStrayPixels = 5;
+// The free pixels between a label and every line and tick of its ruler: a
+// tick that touches a label reads as part of its text ("-120" for 120).
+constexpr int kLineGap = 3;
 // The most pixels between a label and its tick: the ruler's gap and tick
 // with some room, a label moved into the view keeping beside its tick.
 constexpr double kFurthestFromTick = 12.0;
@@ -93,11 +96,14 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout) {
             faults.push_back(Describe(label) + " reaches out of the view " +
                              std::to_string(view.Width()) + " x " + std::to_string(view.Height()));
         }
+        CRect near = r;
+        near.InflateRect(kLineGap, kLineGap);
         for (const RulerLine& line : layout.lines) {
             for (const POINT p : LinePixels(line)) {
-                if (r.PtInRect(p)) {
-                    faults.push_back(Describe(label) + " covers the ruler at (" +
-                                     std::to_string(p.x) + ", " + std::to_string(p.y) + ")");
+                if (near.PtInRect(p)) {
+                    faults.push_back(Describe(label) + " lies within " + std::to_string(kLineGap) +
+                                     " pixels of the ruler at (" + std::to_string(p.x) + ", " +
+                                     std::to_string(p.y) + ")");
                     break;
                 }
             }
@@ -186,6 +192,20 @@ std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview:
         } else if (inked && !shows) {
             crossed.push_back(Describe(label) + " is covered");
         }
+    }
+    return crossed;
+}
+
+std::vector<std::string> CrossedAxisLetters(CViewScreen3D& view) {
+    const CRect& rect = view.GetViewRect();
+    preview::CPicture alone(rect.Width(), rect.Height());
+    view.DrawAxes(alone.DC());
+    preview::CPicture whole(rect.Width(), rect.Height());
+    view.Draw(whole.DC());
+    view.DrawAreas(whole.DC());
+    std::vector<std::string> crossed = CrossedLabels(view.GetAxisLayout(), whole, alone);
+    if (view.GetAxisLayout().labels.size() < 2) {
+        crossed.push_back("fewer than two axis letters drawn");
     }
     return crossed;
 }

@@ -1,10 +1,11 @@
 // The one check every ruler of the scan-area views is held to, whatever the
 // view, the unit or the font: each label lies whole inside the view, beside
-// its tick, on no pixel of a ruler line or tick and apart from the other
-// labels, and the picture the rulers were drawn on (white before) shows ink
-// only on the recorded lines and inside the recorded labels, so the record
-// tells what is on the screen. The fonts stand in for those the desktops of
-// the six languages give the views' ruler font.
+// its tick, three free pixels away from every ruler line and tick and apart
+// from the other labels, and the picture the rulers were drawn on (white
+// before) shows ink only on the recorded lines and inside the recorded
+// labels, so the record tells what is on the screen. The fonts stand in for
+// those the desktops of the six languages give the views' ruler font. The
+// letters of the 3D views' axis symbol are checked like labels.
 #pragma once
 
 #include "PreviewPicture.h"
@@ -52,6 +53,10 @@ std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPic
 std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview::CPicture& whole,
                                        const preview::CPicture& rulersAlone);
 
+// The letters of the 3D view's axis symbol that something the view draws
+// crosses or covers (as CrossedLabels), in the whole view drawn as it shows.
+std::vector<std::string> CrossedAxisLetters(CViewScreen3D& view);
+
 // A ruler font: the face and height a view's labels are drawn in, and the
 // languages whose desktops give it; no face keeps the view's own font.
 struct RulerFont {
@@ -92,11 +97,25 @@ protected:
     std::unique_ptr<CRulerFontScreen<Screen>>
     MakeScreen(UINT templateId, const tagSCANMODEINFO& mode, const tagSCAN_AREA& area, BOOL metric,
                const RulerFont& font, const char* firmware) {
+        const std::vector<int32_t> block = MakeScanBlock({area});
+        return MakeScreenOf<Screen, Param>(templateId, mode,
+                                           reinterpret_cast<const tagSCAN_PARAM*>(block.data()),
+                                           metric, font, firmware);
+    }
+    // The same with the parameter block given, or with the mode's default
+    // block (its areas as a dialog first shows them) for none.
+    template <class Screen, class Param>
+    std::unique_ptr<CRulerFontScreen<Screen>>
+    MakeScreenOf(UINT templateId, const tagSCANMODEINFO& mode, const tagSCAN_PARAM* block,
+                 BOOL metric, const RulerFont& font, const char* firmware) {
         CWnd* picture = OpenPicture(templateId);
         m_info.Set(mode);
         m_param = std::make_unique<Param>(&m_info);
-        const std::vector<int32_t> block = MakeScanBlock({area});
-        m_param->SetBlock(reinterpret_cast<const tagSCAN_PARAM*>(block.data()));
+        if (block != nullptr) {
+            m_param->SetBlock(block);
+        } else {
+            m_param->BuildDefault();
+        }
         auto screen = std::make_unique<CRulerFontScreen<Screen>>(m_dialog.get());
         EXPECT_TRUE(screen->Init(picture, &m_info.GetConverted(), m_param.get(), firmware, metric));
         screen->UseRulerFont(font);

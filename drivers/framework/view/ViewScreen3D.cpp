@@ -14,6 +14,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -79,6 +81,27 @@ void WidenToAspect(float& left, float& right, float& bottom, float& top, float a
     }
 }
 
+// The colour most pixels of the rectangle show (the first of equals).
+COLORREF PrevailingColour(const CDC& dc, const CRect& rect) {
+    std::vector<std::pair<COLORREF, int>> counts;
+    for (int y = rect.top; y < rect.bottom; ++y) {
+        for (int x = rect.left; x < rect.right; ++x) {
+            const COLORREF colour = dc.GetPixel(x, y);
+            auto found = std::find_if(counts.begin(), counts.end(),
+                                      [colour](const auto& c) { return c.first == colour; });
+            if (found == counts.end()) {
+                counts.emplace_back(colour, 1);
+            } else {
+                ++found->second;
+            }
+        }
+    }
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most != counts.end() ? most->first : RGB(255, 255, 255);
+}
+
 void SetWindow(tagGLVIEW_CAMERA& camera, float left, float right, float bottom, float top) {
     camera.orthoLeft = left;
     camera.orthoRight = right;
@@ -113,13 +136,18 @@ void CViewScreen3D::Draw(CDC* dc) {
 }
 
 void CViewScreen3D::DrawAreas(CDC* dc) {
+    DrawAxes(dc);
+}
+
+void CViewScreen3D::DrawAxes(CDC* dc) {
+    m_AxisLayout = RulerLayout{CRect(0, 0, m_rcView.Width(), m_rcView.Height()), {}, {}};
     if (m_pAxisTransform == nullptr) {
         return;
     }
     const float zero[3] = {0, 0, 0};
     const POINT centre = Project(*m_pAxisTransform, zero);
     const POINT origin{kAxesInset, m_rcView.Height() - kAxesInset};
-    const UINT oldAlign = dc->SetTextAlign(TA_BOTTOM | TA_CENTER);
+    const UINT oldAlign = dc->SetTextAlign(TA_TOP | TA_LEFT);
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColour = dc->GetTextColor();
     CFont* oldFont = dc->SelectObject(&m_Font);
@@ -138,8 +166,18 @@ void CViewScreen3D::DrawAreas(CDC* dc) {
         dc->MoveTo(origin);
         dc->LineTo(end);
         dc->SelectObject(oldPen);
+        m_AxisLayout.lines.push_back({origin, end});
+        // The letter's cell: centred on the line's end, its bottom there.
+        const CSize size = dc->GetTextExtent(axis.label);
+        CRect cell(end.x - size.cx / 2, end.y - size.cy, 0, end.y);
+        cell.right = cell.left + size.cx;
+        CRect shown;
+        if (shown.IntersectRect(cell, m_AxisLayout.bounds)) {
+            dc->FillSolidRect(&shown, PrevailingColour(*dc, shown));
+        }
         dc->SetTextColor(axis.colour);
-        dc->TextOut(end.x, end.y, axis.label);
+        dc->TextOut(cell.left, cell.top, axis.label);
+        m_AxisLayout.labels.push_back({cell, axis.label, end});
     }
     dc->SelectObject(oldFont);
     dc->SetTextColor(oldColour);

@@ -33,6 +33,14 @@ public:
     void Draw(CDC* dc) override;
     // The axis symbol; family views draw their areas and add to it.
     void DrawAreas(CDC* dc) override;
+    // The X/Y/Z axis symbol in the lower left corner: a line for each axis
+    // not pointing at the viewer, its letter beyond the line's end. A letter
+    // is written on the colour most of its cell shows, so that no line of
+    // the picture under it (an area's border) crosses it.
+    void DrawAxes(CDC* dc);
+    // The lines and letters of the axis symbol drawn last (view-relative
+    // pixels; each letter's tick is the end of its axis).
+    const RulerLayout& GetAxisLayout() const { return m_AxisLayout; }
     // Makes the two transforms, builds every area object's lists, places the
     // camera on the areas' model bounds and projects the areas. 0 when the
     // transforms cannot be made, a list cannot be built, or there are no
@@ -90,6 +98,7 @@ protected:
     POINT m_ptDragStart{0, 0};
     BOOL m_bDragging = 0;
     CFont m_Font;
+    RulerLayout m_AxisLayout;
     std::unique_ptr<C3DSoftTransform> m_pTransform;
     std::unique_ptr<C3DSoftTransform> m_pAxisTransform;
 };

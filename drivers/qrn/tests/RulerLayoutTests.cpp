@@ -4,7 +4,8 @@
 // rotary and planar dialogs' templates, in millimetres and inches, in the
 // fonts the languages' desktops give, also zoomed in and moved so that
 // ticks lie at the picture's edges. The height ruler's ends stay whole in
-// the picture: "0" at its foot and "200" at its top.
+// the picture: "0" at its foot and "200" at its top. Nothing the views draw
+// crosses a ruler's label or a letter of the axis symbol.
 #include "ModeRecords.h"
 
 #include "drivers/framework/tests/RulerLayoutCheck.h"
@@ -15,8 +16,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <iterator>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -29,12 +33,26 @@ using ruler_check::kRulerFonts;
 using ruler_check::RulerFont;
 using ruler_check::Texts;
 
-// A view of the rotary or the planar dialog with one area.
+// A view of the rotary or the planar dialog of the mode with one area, or
+// with the areas the dialog first shows (the mode's default block) when
+// there is none.
 struct ViewCase {
     const char* name;
-    bool planar;
-    tagSCAN_AREA area;
+    tagSCANMODEINFO mode;
+    std::optional<tagSCAN_AREA> area;
 };
+
+// The planar mode of the simulated machine's model QRN-560 (tools/qrn-sim)
+// as the driver converts it: a plane 136.8 mm wide and 203.2 mm high on a
+// turntable about Y, whose first areas are four surfaces of a turn.
+tagSCANMODEINFO SimulatedPlanarRecord() {
+    tagSCANMODEINFO mode = PlanarRecord();
+    mode.Resolution[0] = 1016;
+    const int clip[6] = {-2736, 0, 0, 2736, 8128, 5080};
+    std::copy(std::begin(clip), std::end(clip), std::begin(mode.HardClip));
+    mode.RotateAxis = 2;
+    return mode;
+}
 
 class QRNRulerTest : public ruler_check::CRulerDialogTest {
 protected:
@@ -48,13 +66,17 @@ protected:
                 for (const BOOL metric : {TRUE, FALSE}) {
                     SCOPED_TRACE(std::string(c.name) + ", " + font.languages +
                                  (metric ? ", millimetres" : ", inches"));
+                    const std::vector<int32_t> block =
+                        c.area ? MakeScanBlock({*c.area}) : std::vector<int32_t>{};
+                    const auto* param =
+                        c.area ? reinterpret_cast<const tagSCAN_PARAM*>(block.data()) : nullptr;
                     std::unique_ptr<CViewScreen3DQRN> view;
-                    if (c.planar) {
-                        view = MakeScreen<CViewScreen3DPlanar, CScanParamPlanar>(
-                            27007, PlanarRecord(), c.area, metric, font, "QRN-0");
+                    if (c.mode.CoordSys[0] == ROTARY) {
+                        view = MakeScreenOf<CViewScreen3DRotary, CScanParamRotary>(
+                            27005, c.mode, param, metric, font, "QRN-0");
                     } else {
-                        view = MakeScreen<CViewScreen3DRotary, CScanParamRotary>(
-                            27005, RotaryRecord(), c.area, metric, font, "QRN-0");
+                        view = MakeScreenOf<CViewScreen3DPlanar, CScanParamPlanar>(
+                            27007, c.mode, param, metric, font, "QRN-0");
                     }
                     check(*view, font, metric);
                 }
@@ -64,8 +86,9 @@ protected:
 };
 
 TEST_F(QRNRulerTest, TheHeightAndRadiusRulersKeepEveryLabelWholeAndClear) {
-    const ViewCase cases[] = {{"rotary", false, MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)},
-                              {"planar", true, MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10)}};
+    const ViewCase cases[] = {
+        {"rotary", RotaryRecord(), MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)},
+        {"planar", PlanarRecord(), MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10)}};
     ForEachView(cases, [&](CViewScreen3DQRN& view, const RulerFont& font, BOOL metric) {
         const CRect& rect = view.GetViewRect();
         // Heights from 0 to 203.2 mm (8 inches): both ends labelled.
@@ -92,14 +115,17 @@ TEST_F(QRNRulerTest, TheHeightAndRadiusRulersKeepEveryLabelWholeAndClear) {
     });
 }
 
-// Nothing the views draw crosses or covers a label in the views as fitted:
-// not the area's borders, not the turntable, not the guide circles.
+// Nothing the views draw crosses or covers a label in the views as fitted,
+// a ruler's or a letter of the axis symbol: not the area's borders, not the
+// turntable, not the guide circles.
 TEST_F(QRNRulerTest, NothingTheViewsDrawCrossesALabel) {
     const ViewCase cases[] = {
-        {"rotary, the whole cylinder", false, MakeBoxArea(0, 0, 3600, 8128, 0, 18, 40)},
-        {"rotary, half the height", false, MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)},
-        {"planar, the whole plane", true, MakeBoxArea(-2000, 0, 2000, 8128, 3000, 10, 10)},
-        {"planar, a small area", true, MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10)},
+        {"rotary, the whole cylinder", RotaryRecord(), MakeBoxArea(0, 0, 3600, 8128, 0, 18, 40)},
+        {"rotary, half the height", RotaryRecord(), MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40)},
+        {"planar, the whole plane", PlanarRecord(),
+         MakeBoxArea(-2000, 0, 2000, 8128, 3000, 10, 10)},
+        {"planar, a small area", PlanarRecord(), MakeBoxArea(-500, 0, 500, 4000, 3000, 10, 10)},
+        {"planar, the simulated machine's first four surfaces", SimulatedPlanarRecord(), {}},
     };
     ForEachView(cases, [&](CViewScreen3DQRN& view, const RulerFont&, BOOL) {
         const CRect& rect = view.GetViewRect();
@@ -118,6 +144,7 @@ TEST_F(QRNRulerTest, NothingTheViewsDrawCrossesALabel) {
             EXPECT_GE(view.GetRulerLayout().labels.size(), 3u);
             EXPECT_THAT(ruler_check::CrossedLabels(view.GetRulerLayout(), whole, alone),
                         ::testing::IsEmpty());
+            EXPECT_THAT(ruler_check::CrossedAxisLetters(view), ::testing::IsEmpty());
         }
     });
 }

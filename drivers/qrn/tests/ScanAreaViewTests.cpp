@@ -7,6 +7,7 @@
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/tests/PreviewPicture.h"
 #include "drivers/framework/tests/ScanRecorder.h"
+#include "drivers/framework/view/rulers/RulerLabels.h"
 #include "drivers/qrn/QRNRecords.h"
 #include "drivers/qrn/ScanParamQRN.h"
 #include "drivers/qrn/view/AreaObject3DPlanar.h"
@@ -266,12 +267,13 @@ TEST_F(QRNViewTest, ThePlanarViewDrawsEveryCircle) {
 }
 
 TEST(RulerX, MovesLeftOnlyForLabelsThatWouldNotKeepTheMargin) {
-    const int fits = CViewScreen3DQRN::RULER_RIGHT - CViewScreen3DQRN::RULER_LABEL_GAP -
-                     CViewScreen3DQRN::RULER_LABEL_MARGIN;
+    // A label's left edge lies past the ruler's pixel and the rulers' gap.
+    const int beside = 1 + CRulerLabels::LINE_GAP;
+    const int fits = CViewScreen3DQRN::RULER_RIGHT - beside - CViewScreen3DQRN::RULER_LABEL_MARGIN;
     EXPECT_EQ(CViewScreen3DQRN::RulerX(400, 0), 375);
     EXPECT_EQ(CViewScreen3DQRN::RulerX(400, fits), 375);
     EXPECT_EQ(CViewScreen3DQRN::RulerX(400, fits + 1), 374);
-    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, 40), 400 - 3 - 40 - 2);
+    EXPECT_EQ(CViewScreen3DQRN::RulerX(400, 40), 400 - 3 - 40 - beside);
 }
 
 // Every label of the height ruler lies whole in the view, clear of its right

@@ -198,8 +198,9 @@ void CViewScreen3DQRN::DrawCircles(CDC* dc, std::span<const int> radii) {
 }
 
 int CViewScreen3DQRN::RulerX(int viewWidth, int widestLabel) {
-    return std::min(viewWidth - RULER_RIGHT,
-                    viewWidth - RULER_LABEL_MARGIN - widestLabel - RULER_LABEL_GAP);
+    // A label's left edge lies this far right of the ruler.
+    const int beside = CRulerLabels::Beside(POINT{0, 0}, 1.0, 0.0).anchor.x;
+    return std::min(viewWidth - RULER_RIGHT, viewWidth - RULER_LABEL_MARGIN - widestLabel - beside);
 }
 
 void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3],
@@ -250,7 +251,7 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
     }
     for (const Label& label : shown) {
         labels.Add(label.text, POINT{x, label.y},
-                   {{POINT{x + RULER_LABEL_GAP, label.y}, 1.0, 0.0}});
+                   {CRulerLabels::Beside(POINT{x, label.y}, 1.0, 0.0)});
     }
     labels.DrawLabels(dc);
 }

@@ -26,9 +26,8 @@ public:
     static constexpr double RULER_MIN_SPACING_PIXELS = 15.0;
     // Pixels between the rulers and the right edge of the view.
     static constexpr int RULER_RIGHT = 25;
-    // Pixels between a ruler's label and the ruler, and the least between
-    // the label and the right edge of the view.
-    static constexpr int RULER_LABEL_GAP = 2;
+    // The least pixels between a ruler's label and the right edge of the
+    // view (the labels keep the rulers' gap from the ruler, CRulerLabels).
     static constexpr int RULER_LABEL_MARGIN = 3;
     static constexpr COLORREF RULER_COLOUR = 0x808080;
     static constexpr COLORREF SENSOR_COLOUR = 0x0000FF;

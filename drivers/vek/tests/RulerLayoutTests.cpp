@@ -6,7 +6,8 @@
 // turned for the Z ruler, and the previews zoomed in and moved so that
 // ticks lie at the picture's edges. The rulers' end labels are kept: "200" at the
 // right end of the turntable machine's X ruler, three-digit labels on the
-// table's Y ruler.
+// table's Y ruler. Nothing the previews draw crosses a letter of their axis
+// symbol.
 #include "Preview3DFixture.h"
 
 #include "drivers/framework/ScanParamKinds.h"
@@ -188,6 +189,30 @@ TEST_F(VEKRulerTest, ThePreviewsRulersKeepEveryLabelWholeAndClear) {
                     }
                 }
             }
+        }
+    }
+}
+
+// Nothing the previews draw crosses a letter of the axis symbol, in the
+// front view and the top view: not the areas' borders, not the table, not
+// the red axis line.
+TEST_F(VEKRulerTest, NothingThePreviewsDrawCrossesAnAxisLetter) {
+    using preview3d::PlanarMode;
+    using preview3d::RotaryMode;
+    for (const bool planar : {false, true}) {
+        const tagSCAN_AREA area = preview3d::Area({0, 0, 0, 8000, planar ? 400 : 450, 800});
+        std::unique_ptr<CViewScreen3DVEK> screen;
+        if (planar) {
+            screen = MakeScreen<CViewScreen3DPlanarH, CScanParamPlanarH>(
+                kPlanarDialog, PlanarMode(), area, TRUE, kRulerFonts[0], "VEK-0R");
+        } else {
+            screen = MakeScreen<CViewScreen3DRotaryH, CScanParamRotaryH>(
+                kRotaryDialog, RotaryMode(), area, TRUE, kRulerFonts[0], "VEK-0R");
+        }
+        for (const BOOL top : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::string(planar ? "planar" : "rotary") + (top ? ", top" : ", front"));
+            screen->SetTopView(top);
+            EXPECT_THAT(ruler_check::CrossedAxisLetters(*screen), ::testing::IsEmpty());
         }
     }
 }

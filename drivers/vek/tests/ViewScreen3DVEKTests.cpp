@@ -145,7 +145,15 @@ TEST_F(ViewScreen3DVEK, XRulerTicksTheHardClipWithXor) {
         CPicture picture(screen->Width(), screen->Height());
         const std::vector<COLORREF> before = picture.Pixels();
         screen->DrawXRuler(picture.DC());
-        const int base = screen->Height() - CViewScreen3DVEK::X_RULER_BOTTOM;
+        // The baseline (the first line drawn) X_RULER_BOTTOM above the bottom,
+        // or higher where its labels need the room.
+        ASSERT_FALSE(screen->GetRulerLayout().lines.empty());
+        const int base = screen->GetRulerLayout().lines.front().from.y;
+        EXPECT_GE(screen->Height() - base, CViewScreen3DVEK::X_RULER_BOTTOM);
+        for (const RulerLabel& label : screen->GetRulerLayout().labels) {
+            EXPECT_GT(label.rect.top, base) << label.text;
+            EXPECT_LE(label.rect.bottom, screen->Height()) << label.text;
+        }
         // Grey XORed onto white.
         const COLORREF ruler = RGB(127, 127, 127);
         EXPECT_EQ(picture.At(screen->Project(4000 / kRes, 0, 0).x, base), ruler);
@@ -157,7 +165,7 @@ TEST_F(ViewScreen3DVEK, XRulerTicksTheHardClipWithXor) {
                   RGB(255, 255, 255));
         // Labels below the baseline.
         int label = 0;
-        for (int y = base + 2; y < base + 16; ++y) {
+        for (int y = base + 2; y < screen->Height(); ++y) {
             for (int x = 0; x < screen->Width(); ++x) {
                 label += picture.At(x, y) != RGB(255, 255, 255);
             }

@@ -334,8 +334,11 @@ TEST_F(ViewScreenRectTest, PanelTableGridAndRulersAreDrawn) {
     RECT area;
     screen.RectArea(0)->GetRect(&area);
     EXPECT_EQ(dc.GetPixel(CRect(area).CenterPoint()), RGB(192, 192, 192));
-    // The rulers: a grey XOR baseline 15 pixels above the bottom.
-    const int baseline = view.Height() - 15;
+    // The rulers: a grey XOR baseline 15 pixels above the bottom, or higher
+    // where its labels need the room.
+    ASSERT_FALSE(screen.GetRulerLayout().lines.empty());
+    const int baseline = screen.GetRulerLayout().lines.front().from.y;
+    EXPECT_GE(view.Height() - baseline, 15);
     const COLORREF ruler = dc.GetPixel(MapToPixelX(map, 2000) + 3, baseline);
     EXPECT_EQ(ruler, RGB(64, 64, 64) ^ RGB(128, 128, 128));
     // The left ruler's labels end at x = 18: two-digit ones reach the

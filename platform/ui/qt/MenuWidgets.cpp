@@ -103,12 +103,29 @@ void WireItem(QAction* action, UINT id, HWND owner, bool post) {
 // only enabled items its active one, which keyboard moves and the pointer do
 // alike; the pointer's moves are followed as well, so that a disabled item
 // reports itself too and the owner never keeps the text of an item left.
+// What the owner was told last is kept once for a menu and the sub-menus
+// opened from it: the pointer going back from a sub-menu onto the entry
+// that opened it, or from there onto the item of the sub-menu it was on
+// before, is a change of item too.
 class MenuSelectReporter : public QObject {
 public:
     MenuSelectReporter(QMenu* menu, HWND owner) : QObject(menu), m_menu(menu), m_owner(owner) {
         menu->installEventFilter(this);
         QObject::connect(menu, &QMenu::hovered, this, [this](QAction* action) { Report(action); });
-        QObject::connect(menu, &QMenu::aboutToShow, this, [this] { m_last = nullptr; });
+        QObject::connect(menu, &QMenu::aboutToShow, this, [this] {
+            m_last = nullptr;
+            m_told = nullptr;
+        });
+    }
+
+    // The reporter of the menu, if it has one.
+    static MenuSelectReporter* Of(QObject* menu) {
+        for (QObject* child : menu->children()) {
+            if (auto* reporter = dynamic_cast<MenuSelectReporter*>(child)) {
+                return reporter;
+            }
+        }
+        return nullptr;
     }
 
     // Tells the owner once more which item of the menu the user is on: a
@@ -129,15 +146,29 @@ protected:
     }
 
 private:
+    // The reporter of the menu the open sub-menus started from (the menu
+    // bar's pop-up, or a tracked one), which keeps what the owner was told.
+    MenuSelectReporter* First() {
+        QWidget* menu = m_menu;
+        while (qobject_cast<QMenu*>(menu->parentWidget()) != nullptr) {
+            menu = menu->parentWidget();
+        }
+        MenuSelectReporter* first = Of(menu);
+        return first != nullptr ? first : this;
+    }
+
     void Report(QAction* action) {
-        if (action == nullptr || action == m_last) {
+        if (action == nullptr) {
             return;
         }
         m_last = action;
-        Send(action);
+        if (action != First()->m_told) {
+            Send(action);
+        }
     }
 
     void Send(QAction* action) {
+        First()->m_told = action;
         UINT flags = action->isEnabled() ? 0 : MF_GRAYED;
         UINT id = 0;
         if (action->isSeparator()) {
@@ -154,7 +185,8 @@ private:
 
     QMenu* m_menu;
     HWND m_owner;
-    QPointer<QAction> m_last;
+    QPointer<QAction> m_last; // the item of this menu the user is on
+    QPointer<QAction> m_told; // the item the owner was told of last (first menu only)
 };
 
 QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent);
@@ -207,10 +239,8 @@ QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* paren
         // system open: only the last menu to close tells the owner so.
         auto* opener = qobject_cast<QMenu*>(menu->parentWidget());
         if (opener != nullptr && opener->isVisible()) {
-            for (QObject* child : opener->children()) {
-                if (auto* reporter = dynamic_cast<MenuSelectReporter*>(child)) {
-                    reporter->ReportAgain();
-                }
+            if (MenuSelectReporter* reporter = MenuSelectReporter::Of(opener)) {
+                reporter->ReportAgain();
             }
             return;
         }

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QRect;
+class QSize;
 class QWidget;
 
 namespace ui {
@@ -53,6 +54,11 @@ std::shared_ptr<WindowSurface> SurfaceOf(CWnd* wnd);
 
 // The top-level window holding the widget (the dialog of a control).
 QWidget* TopLevelWidgetOf(const CWnd* wnd);
+
+// Before the program sizes a top-level window: one the user cannot resize
+// (a dialog, of a fixed size) takes the client size as its fixed size, so
+// that the program's size holds while the user still cannot resize it.
+void TakeProgramSize(QWidget* widget, const QSize& size);
 
 // Places a top-level window by its outer rectangle, as the desktop places
 // windows: its frame's top left at the rectangle's, its client area the

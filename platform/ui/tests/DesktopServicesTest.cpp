@@ -1,7 +1,7 @@
 // Services of the desktop: the clipboard's text, the work area of the
-// screen, the rectangles a window can have and their fitting into the work
-// area, the pointer confined to a rectangle while dragging, and cursors from
-// the module's resources.
+// screen, the width a caption needs of a window, the rectangles a window can
+// have and their fitting into the work area, the pointer confined to a rectangle while dragging,
+// and cursors from the module's resources.
 #include "UiTestSupport.h"
 
 #include "platform/ui/gdi/Cursor.h"
@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QScreen>
@@ -97,6 +99,22 @@ TEST_F(DesktopServicesTest, WorkAreaIsTheScreensAvailableArea) {
     EXPECT_EQ(area.bottom - area.top, available.height());
     EXPECT_FALSE(SystemParametersInfo(SPI_GETWORKAREA, 0, nullptr, 0));
     EXPECT_FALSE(SystemParametersInfo(0x0029, 0, &area, 0)); // not offered
+}
+
+// A window as wide as a caption's fit width holds the caption in the title
+// bar's bold font and, besides it, the same room for every caption: the
+// bar's icon and three buttons, each at least the font's height wide.
+TEST_F(DesktopServicesTest, ACaptionsFitWidthHoldsTheCaptionAndTheTitleBarsButtons) {
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int room = GetCaptionFitWidth("");
+    EXPECT_GE(room, 4 * metrics.height());
+    for (const char* caption : {"Scan List", "Liste des numérisations", "スキャンリスト"}) {
+        const int text = metrics.horizontalAdvance(QString::fromUtf8(caption));
+        EXPECT_GT(text, 0) << caption;
+        EXPECT_EQ(GetCaptionFitWidth(caption), text + room) << caption;
+    }
 }
 
 TEST_F(DesktopServicesTest, APlacementWhoseRectangleCannotBeAWindowsIsRefused) {

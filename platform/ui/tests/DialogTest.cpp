@@ -103,6 +103,25 @@ TEST_F(DialogTest, TemplateInTwoLanguagesBuildsSameControlsWithDifferentTexts) {
     EXPECT_EQ(build("fr").label, "Count:");
 }
 
+// A dialog takes the size its template gives, which the user cannot change;
+// the program moves and sizes it, and the user still cannot resize it.
+TEST_F(DialogTest, TheProgramSizesADialogTheUserCannotResize) {
+    SettingsDialog dialog;
+    ASSERT_TRUE(dialog.Create(IDD_SETTINGS)) << dialog.GetTemplateError();
+    QWidget* widget = ui::WidgetOf(&dialog);
+    ASSERT_NE(widget, nullptr);
+    CRect made;
+    dialog.GetWindowRect(&made);
+    EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+    dialog.MoveWindow(made.left + 10, made.top + 20, made.Width() + 60, made.Height() + 30);
+    CRect moved;
+    dialog.GetWindowRect(&moved);
+    EXPECT_EQ(moved, CRect(made.left + 10, made.top + 20, made.right + 70, made.bottom + 50));
+    EXPECT_EQ(widget->minimumSize(), widget->maximumSize());
+    EXPECT_EQ(widget->maximumSize(), QSize(moved.Width(), moved.Height()));
+    dialog.DestroyWindow();
+}
+
 TEST_F(DialogTest, DataExchangeFillsControlsAndReadsThemBack) {
     SettingsDialog dialog;
     ASSERT_TRUE(dialog.Create(IDD_SETTINGS));

@@ -1,6 +1,8 @@
 #include "platform/ui/windows/Desktop.h"
 
 #include <QClipboard>
+#include <QFontDatabase>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -22,6 +24,13 @@ int GetSystemMetrics(int index) {
 }
 
 namespace {
+
+// A title bar's parts besides the caption: the window's icon and three
+// buttons, each the bar's height wide (the font's height and a padding),
+// and a margin at either end.
+constexpr int kTitleBarParts = 4;
+constexpr int kTitleBarPadding = 6;
+constexpr int kTitleBarMargin = 8;
 
 // The extents are taken in 64 bits, where the difference of any two edges
 // fits. A moved edge then lies between edges that were given (the work
@@ -47,6 +56,18 @@ bool IsWindowAxis(LONG low, LONG high) {
 }
 
 } // namespace
+
+int GetCaptionFitWidth(LPCTSTR caption) {
+    if (QGuiApplication::instance() == nullptr) {
+        return 0;
+    }
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    const int text =
+        metrics.horizontalAdvance(QString::fromUtf8(caption != nullptr ? caption : ""));
+    return text + kTitleBarParts * (metrics.height() + kTitleBarPadding) + 2 * kTitleBarMargin;
+}
 
 BOOL IsWindowRect(const RECT& rect) {
     return IsWindowAxis(rect.left, rect.right) && IsWindowAxis(rect.top, rect.bottom);

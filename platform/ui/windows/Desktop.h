@@ -1,6 +1,6 @@
 // Services of the desktop the program runs on: the size of the screen, its
 // work area (the screen less the desktop's panels), fitting windows into it,
-// and the clipboard's text.
+// the width a window's title bar needs, and the clipboard's text.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -36,6 +36,13 @@ BOOL IsWindowRect(const RECT& rect);
 // after it moves back. Any rectangle and work area are taken without
 // overflow.
 RECT FitRectToWorkArea(const RECT& rect, const RECT& work);
+
+// The least width a top-level window needs for its title bar to show the
+// caption whole: the caption in the title bar's (bold) font, and the room
+// the bar takes for the window's icon and its three buttons, each about a
+// square of the bar's height, with a margin at either end. 0 without a
+// windowing session.
+int GetCaptionFitWidth(LPCTSTR caption);
 
 // Replaces the clipboard's content with plain text; FALSE when there is no
 // clipboard (no windowing session).

@@ -53,7 +53,9 @@ std::optional<QMargins> KnownFrame(const QWidget* widget) {
 
 // Places the window's client area so that its frame has the outer rectangle.
 void PlaceWithFrame(QWidget* widget, const QRect& outer, const QMargins& frame) {
-    widget->setGeometry(outer.marginsRemoved(frame));
+    const QRect inner = outer.marginsRemoved(frame);
+    ui::TakeProgramSize(widget, inner.size());
+    widget->setGeometry(inner);
 }
 
 // The name by which a window's pending frame fit is found.
@@ -126,12 +128,19 @@ void CancelFrameFit(QWidget* widget) {
     }
 }
 
+void TakeProgramSize(QWidget* widget, const QSize& size) {
+    if (widget->minimumSize() == widget->maximumSize()) {
+        widget->setFixedSize(size);
+    }
+}
+
 void PlaceTopLevelWindow(QWidget* widget, const QRect& outer) {
     CancelFrameFit(widget);
     if (const std::optional<QMargins> frame = KnownFrame(widget)) {
         PlaceWithFrame(widget, outer, *frame);
         return;
     }
+    TakeProgramSize(widget, outer.size());
     widget->resize(outer.size());
     widget->move(outer.topLeft());
     if (!widget->windowFlags().testFlag(Qt::FramelessWindowHint)) {

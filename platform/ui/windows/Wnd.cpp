@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QSignalBlocker>
+#include <QSize>
 
 #include <algorithm>
 #include <cstdlib>
@@ -355,6 +356,7 @@ void CWnd::MoveWindow(int x, int y, int width, int height, BOOL bRepaint) {
     if (QWidget* widget = ui::WidgetOf(this)) {
         if (widget->isWindow()) {
             ui::CancelFrameFit(widget); // the size given now is the one to keep
+            ui::TakeProgramSize(widget, QSize(width, height));
         }
         widget->setGeometry(x, y, width, height);
         if (bRepaint) {

@@ -22,6 +22,22 @@ bool MoveInside(LONG& low, LONG& high, LONG min, LONG max) {
     return true;
 }
 
+// How far the anchor of a label beside a line's pixel lies from the pixel
+// along one axis, for the direction's component d on it: the pixel itself
+// and LINE_GAP free pixels (a slanting direction's share rounded up) on the
+// side d points to; none along an axis the direction is across.
+LONG Reach(double d) {
+    constexpr double kNone = 1e-6;
+    const int gap = CRulerLabels::LINE_GAP;
+    if (d > kNone) {
+        return static_cast<LONG>(1 + std::ceil(d * gap));
+    }
+    if (d < -kNone) {
+        return -static_cast<LONG>(std::ceil(-d * gap));
+    }
+    return 0;
+}
+
 bool Overlap(const CRect& a, const CRect& b) {
     return std::max(a.left, b.left) < std::min(a.right, b.right) &&
            std::max(a.top, b.top) < std::min(a.bottom, b.bottom);
@@ -33,6 +49,13 @@ std::string RulerValueText(double value) {
     CString text;
     text.Format("%g", value);
     return static_cast<LPCTSTR>(text);
+}
+
+RulerLabelPlace CRulerLabels::Beside(POINT pixel, double dx, double dy) {
+    // The anchor is an edge of the label's rectangle: its first pixel when
+    // it lies right of or below the line, the one past its last pixel when
+    // it lies left of or above.
+    return {POINT{pixel.x + Reach(dx), pixel.y + Reach(dy)}, dx, dy};
 }
 
 CRulerLabels::CRulerLabels(RulerLayout& record, int width, int height) : m_record(record) {
@@ -133,13 +156,19 @@ bool CRulerLabels::Touches(const RulerLine& line, const CRect& rect) {
     return t0 <= t1;
 }
 
+bool CRulerLabels::KeepsGap(const RulerLine& line, const CRect& rect) {
+    CRect grown = rect;
+    grown.InflateRect(LINE_GAP, LINE_GAP);
+    return !Touches(line, grown);
+}
+
 void CRulerLabels::Avoid(const CRect& rect) {
     m_avoided.push_back(rect);
 }
 
 bool CRulerLabels::IsFree(const CRect& rect) const {
     for (const RulerLine& line : m_record.lines) {
-        if (Touches(line, rect)) {
+        if (!KeepsGap(line, rect)) {
             return false;
         }
     }

@@ -2,8 +2,9 @@
 // rulers. Lines and ticks are drawn with the device context's pen and kept;
 // each label of a tick inside the view is offered one or more places beside
 // its tick and goes to the first one where it lies whole inside the view,
-// on no pixel of a ruler line or tick nor of a rectangle to avoid (a
-// handle the view draws) and apart from the labels placed before it. A
+// a gap away from every ruler line and tick, on no pixel of a rectangle to
+// avoid (a handle the view draws) and apart from the labels placed before
+// it. A
 // place that reaches out of the view is first moved back inside. The labels
 // at the two ends of a ruler (the labels of one side of it, by their ticks'
 // places along it) are placed before the others, so that a crowded ruler
@@ -38,9 +39,17 @@ struct RulerLabelPlace {
 
 class CRulerLabels {
 public:
-    // Pixels kept free between two labels; a label may border a line but
-    // not cover a pixel of it.
+    // Pixels kept free between two labels.
     static constexpr int LABEL_SPACING = 2;
+    // Pixels kept free between a label and every ruler line and tick: a
+    // tick that touched a label would read as part of its text, a minus
+    // sign before a number.
+    static constexpr int LINE_GAP = 3;
+
+    // The place of a label beside a pixel of a line (a tick's end, a point
+    // of the ruler), on the side the direction (dx, dy) points to, LINE_GAP
+    // pixels away from it.
+    static RulerLabelPlace Beside(POINT pixel, double dx, double dy);
 
     // Labels of a view of the given size; the record is emptied and its
     // bounds become the view's rectangle.
@@ -75,6 +84,8 @@ public:
                             CRect& rect);
     // Whether a line covers a pixel of the rectangle.
     static bool Touches(const RulerLine& line, const CRect& rect);
+    // Whether the rectangle keeps LINE_GAP pixels from every pixel of the line.
+    static bool KeepsGap(const RulerLine& line, const CRect& rect);
 
 private:
     struct Pending {
