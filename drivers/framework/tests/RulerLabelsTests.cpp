@@ -10,6 +10,7 @@
 #include "RulerLayoutCheck.h"
 
 #include "drivers/framework/view/rulers/RulerLabels.h"
+#include "platform/core/resources/Language.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/gdi/GdiObjects.h"
@@ -201,6 +202,10 @@ TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {
     EXPECT_EQ(RulerValueText(2.5), "2.5");
     EXPECT_EQ(RulerValueText(-0.787402), "-0.787402");
     EXPECT_EQ(RulerValueText(200), "200");
+    // A fraction reads in the decimal mark of the dialog's language.
+    ASSERT_TRUE(SetResourceLanguage("de"));
+    EXPECT_EQ(RulerValueText(2.5), "2,5");
+    SetResourceLanguage(nullptr);
 }
 
 } // namespace

@@ -17,6 +17,16 @@ LPCTSTR ListSeparatorOf(const std::string& language) {
     return language == "fr" ? "\xC2\xA0; " : "; ";
 }
 
+// The text as the C way writes a number, with its point (if any) turned
+// into the language's mark.
+CString WithDecimalMark(CString text, const std::string& language) {
+    const int point = text.Find('.');
+    if (point >= 0) {
+        text.SetAt(point, DecimalMarkOf(language));
+    }
+    return text;
+}
+
 } // namespace
 
 char DecimalMarkOf(const std::string& language) {
@@ -32,15 +42,21 @@ CString FormatDecimalIn(const std::string& language, double value, int decimals)
     assert(decimals >= 0);
     CString text;
     text.Format("%.*f", decimals, value);
-    const int point = text.Find('.');
-    if (point >= 0) {
-        text.SetAt(point, DecimalMarkOf(language));
-    }
-    return text;
+    return WithDecimalMark(text, language);
 }
 
 CString FormatDecimal(double value, int decimals) {
     return FormatDecimalIn(GetResourceLanguage(), value, decimals);
+}
+
+CString FormatShortIn(const std::string& language, double value) {
+    CString text;
+    text.Format("%g", value);
+    return WithDecimalMark(text, language);
+}
+
+CString FormatShort(double value) {
+    return FormatShortIn(GetResourceLanguage(), value);
 }
 
 CString FormatDecimalList(const double* values, int count, int decimals) {

@@ -18,6 +18,11 @@ CString FormatDecimalIn(const std::string& language, double value, int decimals)
 // The same in the language of the module's texts.
 CString FormatDecimal(double value, int decimals);
 
+// value as "%g" writes it (six significant digits, no trailing zeros, as the
+// rulers label their ticks), in the language's mark.
+CString FormatShortIn(const std::string& language, double value);
+CString FormatShort(double value);
+
 // The numbers one after the other, each as FormatDecimal writes it, parted
 // as the language parts a list of such numbers: ", " after a point, "; "
 // after a comma (French with a no-break space before the semicolon).

@@ -41,6 +41,30 @@ TEST(NumberText, DecimalMarkOfEachLanguage) {
     }
 }
 
+// The rulers' labels: as few digits as the value needs.
+TEST(NumberText, ShortFormInTheDecimalMarkOfEachLanguage) {
+    const struct {
+        const char* language;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"en", 2.5, "2.5"},
+        {"ja", 2.5, "2.5"},
+        {"fr", 2.5, "2,5"},
+        {"it", 2.5, "2,5"},
+        {"de", 2.5, "2,5"},
+        {"es", 2.5, "2,5"},
+        {"de", -0.787402, "-0,787402"},
+        {"fr", 200.0, "200"},
+        {"es", -120.0, "-120"},
+        {"it", 0.0, "0"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(FormatShortIn(c.language, c.value)), c.text)
+            << c.language << " " << c.value;
+    }
+}
+
 // FormatDecimal and FormatDecimalList follow the language the module's texts
 // are loaded in.
 TEST(NumberText, FollowsTheResourceLanguage) {
@@ -61,6 +85,7 @@ TEST(NumberText, FollowsTheResourceLanguage) {
         SCOPED_TRACE(c.language);
         ASSERT_TRUE(SetResourceLanguage(c.language));
         EXPECT_EQ(std::string(FormatDecimal(1.5, 2)), c.single);
+        EXPECT_EQ(std::string(FormatShort(1.5)), std::string(c.single).substr(0, 3));
         EXPECT_EQ(std::string(FormatDecimalList(values, 3, 2)), c.list);
         EXPECT_EQ(std::string(FormatDecimalList(values, 1, 2)), c.single);
     }

@@ -1,5 +1,6 @@
 #include "drivers/framework/view/rulers/RulerLabels.h"
 
+#include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/gdi/Dc.h"
 
@@ -46,9 +47,7 @@ bool Overlap(const CRect& a, const CRect& b) {
 } // namespace
 
 std::string RulerValueText(double value) {
-    CString text;
-    text.Format("%g", value);
-    return static_cast<LPCTSTR>(text);
+    return static_cast<LPCTSTR>(FormatShort(value));
 }
 
 RulerLabelPlace CRulerLabels::Beside(POINT pixel, double dx, double dy) {

@@ -23,7 +23,8 @@
 class CDC;
 class CFont;
 
-// The text of a ruler value ("%g", with a decimal point in every language).
+// The text of a ruler value: as few digits as it needs ("%g"), in the
+// decimal mark of the dialog's language.
 std::string RulerValueText(double value);
 
 // A place for a label beside its tick: the side of the label's rectangle
