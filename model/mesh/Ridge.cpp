@@ -177,20 +177,74 @@ std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f,
         }));
 }
 
+// The same when the lists are exact (see BoundaryEdgesByLinks): the two ends'
+// lists are compared, a long list beside a short one by galloping through
+// it; only an edge between two long lists asks the summary of its start.
+std::uint8_t
+BoundaryEdgesByLinksOrSummed(const CFacetArray& facets, INT_PTR f,
+                             std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
+    return static_cast<std::uint8_t>(
+        BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start, const CVertex* end) {
+            const CFacetNumberList& a = start.m_arFacets;
+            const CFacetNumberList& b = end->m_arFacets;
+            if (a.GetSize() <= SUMMED_LIST_LENGTH || b.GetSize() <= SUMMED_LIST_LENGTH) {
+                return SharedCount(a.GetData(), a.GetSize(), b.GetData(), b.GetSize()) >= 2;
+            }
+            auto found = summaries.find(&start);
+            if (found == summaries.end()) {
+                found = summaries.try_emplace(&start, facets, start).first;
+            }
+            return found->second.IsShared(static_cast<DWORD>(f), end);
+        }));
+}
+
+// True when every corner's facet list holds exactly the facets that have the
+// vertex as a corner, each once and in ascending order, as linking the facets
+// in order makes them. The corners' ridge indexes, -1 on entry, serve as
+// each list's position meanwhile and are -1 again on return.
+bool ListsAreExact(const CFacetArray& facets) {
+    const CFacet* all = facets.GetData();
+    const INT_PTR count = facets.GetSize();
+    bool exact = true;
+    for (INT_PTR f = 0; f < count && exact; ++f) {
+        const auto number = static_cast<DWORD>(f);
+        for (int k = 0; k < all[f].GetCornerCount() && exact; ++k) {
+            CVertex* corner = all[f].m_pVertex[k];
+            if (corner == nullptr) {
+                continue;
+            }
+            const CFacetNumberList& list = corner->m_arFacets;
+            const INT_PTR at = corner->m_nRidge < 0 ? 0 : corner->m_nRidge;
+            if (at > 0 && list[at - 1] == number) {
+                continue; // the corner again in this facet
+            }
+            exact = at < list.GetSize() && list[at] == number;
+            corner->m_nRidge = static_cast<int32_t>(at + 1);
+        }
+    }
+    // Every list was used up: it names no facet beyond those that hold it.
+    for (INT_PTR f = 0; f < count; ++f) {
+        for (int k = 0; k < all[f].GetCornerCount(); ++k) {
+            CVertex* corner = all[f].m_pVertex[k];
+            if (corner != nullptr && corner->m_nRidge >= 0) {
+                exact = exact && corner->m_nRidge == corner->m_arFacets.GetSize();
+                corner->m_nRidge = -1;
+            }
+        }
+    }
+    return exact;
+}
+
 } // namespace
 
 CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     const INT_PTR count = facets.GetSize();
     CBoundaryEdges edges(static_cast<size_t>(count));
-    if (links == FacetLinks::Exact) {
-        for (INT_PTR f = 0; f < count; ++f) {
-            edges[static_cast<size_t>(f)] = FacetBoundaryEdges(facets, f, links);
-        }
-        return edges;
-    }
     std::unordered_map<const CVertex*, tagLIST_SUMMARY> summaries;
     for (INT_PTR f = 0; f < count; ++f) {
-        edges[static_cast<size_t>(f)] = BoundaryEdgesSummed(facets, f, summaries);
+        edges[static_cast<size_t>(f)] = links == FacetLinks::Exact
+                                            ? BoundaryEdgesByLinksOrSummed(facets, f, summaries)
+                                            : BoundaryEdgesSummed(facets, f, summaries);
     }
     return edges;
 }
@@ -241,5 +295,9 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
             }
         }
     }
-    StoreRidges(facets, FindBoundaryEdges(facets, FacetLinks::Any), ridges);
+    // Lists linked in order are compared with each other: no facet but the
+    // corners' is read, and no summary of a long list is made for the edges
+    // from a fan's centre to its rim.
+    const FacetLinks links = ListsAreExact(facets) ? FacetLinks::Exact : FacetLinks::Any;
+    StoreRidges(facets, FindBoundaryEdges(facets, links), ridges);
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 namespace {
@@ -122,6 +124,68 @@ TEST(Ridges, LongFacetListsAnswerAsTheirFacetsOneByOne) {
     EXPECT_NE(summed[0] & 1u, 0u);
     EXPECT_EQ(summed[0] & 4u, 0u);
     EXPECT_EQ(summed[1] & 1u, 0u);
+}
+
+// The ridges, as their ends' vertex numbers, then every vertex's ridge index.
+std::vector<int> RidgeOutcome(CTestMesh& mesh) {
+    std::vector<int> outcome;
+    for (INT_PTR r = 0; r < mesh.m_ridges.GetSize(); ++r) {
+        const Ends ends = mesh.RidgeEnds(r);
+        outcome.insert(outcome.end(), ends.begin(), ends.end());
+    }
+    for (INT_PTR i = 0; i < mesh.m_vertices.GetSize(); ++i) {
+        outcome.push_back(mesh.m_vertices[i].m_nRidge);
+    }
+    return outcome;
+}
+
+// Lists linked in order are compared with each other instead of asking the
+// facets they name (see FindRidges): the ridges are those the same mesh
+// gives with the same lists in another order. Meshes: fans around a vertex
+// beside random facets over few vertices, so that lists long and short meet
+// in every pairing, with corners held twice and invalid vertices.
+TEST(Ridges, ListsLinkedInOrderGiveTheRidgesOfListsInAnyOrder) {
+    std::mt19937 random(3);
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const int vertices = 4 + round;
+        CTestMesh mesh;
+        mesh.Make({}, {});
+        for (int i = 0; i < vertices; ++i) {
+            CVertex v;
+            v.m_nNumber = i;
+            v.m_vWorld = VECTORF(static_cast<float>(i), static_cast<float>(i * i % 7), 0.0f);
+            v.SetFlag(VERTEX_VALID, random() % 9 != 0);
+            mesh.m_vertices.Add(v);
+        }
+        const auto corner = [&] { return static_cast<int>(random() % vertices); };
+        for (int f = 0; f < 40 * (round + 1); ++f) {
+            // Every third facet a spoke of a fan around vertex 0.
+            std::vector<int> corners = f % 3 == 0 ? std::vector<int>{0, corner(), corner()}
+                                                  : std::vector<int>{corner(), corner(), corner()};
+            if (random() % 2 == 0) {
+                corners.push_back(corner());
+            }
+            CFacet facet;
+            facet.m_nNumber = static_cast<int32_t>(mesh.m_facets.GetSize());
+            facet.m_nCount = static_cast<int32_t>(corners.size());
+            for (size_t k = 0; k < corners.size(); ++k) {
+                facet.m_pVertex[k] = &mesh.m_vertices[corners[k]];
+            }
+            mesh.m_facets.Add(facet);
+        }
+        for (INT_PTR f = 0; f < mesh.m_facets.GetSize(); ++f) {
+            mesh.m_facets[f].LinkToCorners(static_cast<DWORD>(f));
+        }
+        mesh.BuildRidges();
+        const std::vector<int> inOrder = RidgeOutcome(mesh);
+        for (INT_PTR i = 0; i < mesh.m_vertices.GetSize(); ++i) {
+            CFacetNumberList& list = mesh.m_vertices[i].m_arFacets;
+            std::reverse(list.begin(), list.end());
+        }
+        mesh.BuildRidges();
+        EXPECT_EQ(RidgeOutcome(mesh), inOrder);
+    }
 }
 
 TEST(Ridges, ShownAsSegmentBufferAndReplacedWhenShownAgain) {
