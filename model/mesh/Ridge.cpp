@@ -177,18 +177,20 @@ std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f,
         }));
 }
 
-// The same when the lists are exact (see BoundaryEdgesByLinks): the two ends'
-// lists are compared, a long list beside a short one by galloping through
-// it; only an edge between two long lists asks the summary of its start.
+// The same when the lists are exact (see BoundaryEdgesByLinks): which facets
+// hold both ends can then be asked of either end's list, and the shorter one
+// is asked, facet by facet as EdgeIsShared does; only an edge between two
+// long lists asks the summary of its start. The edges from a fan's centre to
+// its rim are asked of the rim's short lists.
 std::uint8_t
-BoundaryEdgesByLinksOrSummed(const CFacetArray& facets, INT_PTR f,
-                             std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
+BoundaryEdgesByShorterList(const CFacetArray& facets, INT_PTR f,
+                           std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
     return static_cast<std::uint8_t>(
         BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start, const CVertex* end) {
-            const CFacetNumberList& a = start.m_arFacets;
-            const CFacetNumberList& b = end->m_arFacets;
-            if (a.GetSize() <= SUMMED_LIST_LENGTH || b.GetSize() <= SUMMED_LIST_LENGTH) {
-                return SharedCount(a.GetData(), a.GetSize(), b.GetData(), b.GetSize()) >= 2;
+            const bool endShorter = end->m_arFacets.GetSize() < start.m_arFacets.GetSize();
+            const CVertex& asked = endShorter ? *end : start;
+            if (asked.m_arFacets.GetSize() <= SUMMED_LIST_LENGTH) {
+                return EdgeIsShared(facets, f, asked, endShorter ? &start : end);
             }
             auto found = summaries.find(&start);
             if (found == summaries.end()) {
@@ -243,7 +245,7 @@ CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     std::unordered_map<const CVertex*, tagLIST_SUMMARY> summaries;
     for (INT_PTR f = 0; f < count; ++f) {
         edges[static_cast<size_t>(f)] = links == FacetLinks::Exact
-                                            ? BoundaryEdgesByLinksOrSummed(facets, f, summaries)
+                                            ? BoundaryEdgesByShorterList(facets, f, summaries)
                                             : BoundaryEdgesSummed(facets, f, summaries);
     }
     return edges;
@@ -295,9 +297,9 @@ void FindRidges(const CFacetArray& facets, CRidgeArray& ridges) {
             }
         }
     }
-    // Lists linked in order are compared with each other: no facet but the
-    // corners' is read, and no summary of a long list is made for the edges
-    // from a fan's centre to its rim.
+    // Lists linked in order let an edge ask its ends' shorter list: no
+    // summary of a long list is made for the edges from a fan's centre to
+    // its rim.
     const FacetLinks links = ListsAreExact(facets) ? FacetLinks::Exact : FacetLinks::Any;
     StoreRidges(facets, FindBoundaryEdges(facets, links), ridges);
 }

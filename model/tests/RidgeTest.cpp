@@ -148,7 +148,7 @@ TEST(Ridges, ListsLinkedInOrderGiveTheRidgesOfListsInAnyOrder) {
     std::mt19937 random(3);
     for (int round = 0; round < 12; ++round) {
         SCOPED_TRACE(round);
-        const int vertices = 4 + round;
+        const int vertices = 4 + 5 * round;
         CTestMesh mesh;
         mesh.Make({}, {});
         for (int i = 0; i < vertices; ++i) {
