@@ -3,6 +3,7 @@
 #include "model/mesh/VertexArray.h"
 
 #include <algorithm>
+#include <deque>
 #include <vector>
 
 INT_PTR CVertexPtrArray::SetFromArray(CVertexArray& array) {
@@ -38,18 +39,21 @@ void CVertexPtrArray::SortByY(BOOL ascending) {
 }
 
 void CVertexPtrArray::RemoveDuplicates(int32_t tagPOINT3D::*key) {
+    // One pass that moves each kept entry down to its place: removing the
+    // repeats one by one would move the rest of a long row for each.
     if (GetSize() == 0) {
         return;
     }
     INT_PTR kept = 0;
-    for (INT_PTR i = 1; i < GetSize();) {
-        if (GetAt(i)->m_ptRaw.*key == GetAt(kept)->m_ptRaw.*key) {
-            delete GetAt(i);
-            RemoveAt(i);
+    for (INT_PTR i = 1; i < GetSize(); ++i) {
+        CVertex* v = GetAt(i);
+        if (v->m_ptRaw.*key == GetAt(kept)->m_ptRaw.*key) {
+            delete v;
         } else {
-            kept = i++;
+            SetAt(++kept, v);
         }
     }
+    SetSize(kept + 1);
 }
 
 void CVertexPtrArray::RemoveDuplicateX() {
@@ -75,44 +79,60 @@ tagPOINT3D With(tagPOINT3D raw, int32_t tagPOINT3D::*key, int64_t value) {
 } // namespace
 
 void CVertexPtrArray::GapFill(int32_t tagPOINT3D::*key, int32_t pitch, int32_t* pCounter) {
-    if (pitch <= 0) {
+    if (pitch <= 0 || GetSize() < 2) {
         return; // no step to fill with: the walk would never advance
     }
+    // The walk looks at the entry before the current one, the current one and
+    // the two after it, and inserts right after the current one or after the
+    // next. The entries walked past are moved to done and those ahead wait in
+    // ahead, so that an insertion costs the same wherever it falls in a long
+    // row (inserting into the row itself would move all that follows).
     const bool alongX = key == &tagPOINT3D::x;
     const int64_t p = pitch;
-    auto at = [&](INT_PTR i) { return int64_t{GetAt(i)->m_ptRaw.*key}; };
+    std::vector<CVertex*> done;
+    done.reserve(static_cast<size_t>(GetSize()));
+    done.push_back(GetAt(0));
+    std::deque<CVertex*> ahead;
+    for (INT_PTR i = 1; i < GetSize(); ++i) {
+        ahead.push_back(GetAt(i));
+    }
+    auto keyOf = [key](const CVertex* v) { return int64_t{v->m_ptRaw.*key}; };
     bool skip = true;
-    for (INT_PTR i = 0; i < GetSize() - 1; ++i) {
-        const tagPOINT3D r = GetAt(i)->m_ptRaw;
-        const tagPOINT3D s = GetAt(i + 1)->m_ptRaw;
+    for (; !ahead.empty(); done.push_back(ahead.front()), ahead.pop_front()) {
+        const tagPOINT3D r = done.back()->m_ptRaw;
+        const tagPOINT3D s = ahead.front()->m_ptRaw;
         const int64_t rk = r.*key, sk = s.*key;
-        if (i > 0 && skip && rk - at(i - 1) < p && sk - rk < p) {
+        if (done.size() > 1 && skip && rk - keyOf(done[done.size() - 2]) < p && sk - rk < p) {
             skip = false;
             continue;
         }
         skip = true;
         int64_t d = rk + p;
-        if (i + 2 < GetSize() && at(i + 2) - sk > p) {
+        if (ahead.size() > 1 && keyOf(ahead[1]) - sk > p) {
             // A wide gap follows s: one vertex next to s.
             if (!alongX) {
                 tagPOINT3D raw = With(s, key, sk + p);
                 raw.x = sk - rk == p ? s.x : r.x;
-                InsertAt(i + 2, NewVertex(raw, pCounter));
+                ahead.insert(ahead.begin() + 1, NewVertex(raw, pCounter));
             } else {
                 if (d == sk) {
                     d = sk + p;
                 }
-                if (sk < d && d < at(i + 2)) {
-                    InsertAt(i + 2, NewVertex(With(s, key, d), pCounter));
+                if (sk < d && d < keyOf(ahead[1])) {
+                    ahead.insert(ahead.begin() + 1, NewVertex(With(s, key, d), pCounter));
                 } else if (rk < d && d < sk) {
-                    InsertAt(i + 1, NewVertex(With(s, key, d), pCounter));
+                    ahead.push_front(NewVertex(With(s, key, d), pCounter));
                 }
             }
             continue;
         }
         for (; d < sk; d += p) {
-            InsertAt(++i, NewVertex(With(r, key, d), pCounter));
+            done.push_back(NewVertex(With(r, key, d), pCounter));
         }
+    }
+    SetSize(static_cast<INT_PTR>(done.size()));
+    for (size_t i = 0; i < done.size(); ++i) {
+        SetAt(static_cast<INT_PTR>(i), done[i]);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 namespace {
@@ -115,6 +116,105 @@ TEST(RowAlgorithms, GapFillNearTheIntegerLimitDoesNotOverflow) {
     line.list.GapFillX(10, &counter);
     EXPECT_EQ(line.Values(&tagPOINT3D::x),
               (std::vector<int32_t>{INT32_MAX - 25, INT32_MAX - 15, INT32_MAX - 5, INT32_MAX}));
+}
+
+// The gap filling as a walk that inserts into the row as it goes: the rule
+// the list's own fill must give, new vertices as raw position and number.
+struct FilledPoint {
+    tagPOINT3D raw;
+    int32_t number;
+    bool operator==(const FilledPoint& o) const {
+        return raw.x == o.raw.x && raw.y == o.raw.y && raw.z == o.raw.z && number == o.number;
+    }
+};
+std::vector<FilledPoint> FilledByInsertion(std::vector<FilledPoint> row, int32_t tagPOINT3D::*key,
+                                           int64_t p, int32_t counter) {
+    const bool alongX = key == &tagPOINT3D::x;
+    auto at = [&](size_t i) { return int64_t{row[i].raw.*key}; };
+    auto with = [&](tagPOINT3D raw, int64_t value) {
+        raw.*key = static_cast<int32_t>(value);
+        return FilledPoint{raw, counter++};
+    };
+    auto insert = [&](size_t i, FilledPoint v) {
+        row.insert(row.begin() + static_cast<long>(i), v);
+    };
+    bool skip = true;
+    for (size_t i = 0; i + 1 < row.size(); ++i) {
+        const tagPOINT3D r = row[i].raw, s = row[i + 1].raw;
+        const int64_t rk = r.*key, sk = s.*key;
+        if (i > 0 && skip && rk - at(i - 1) < p && sk - rk < p) {
+            skip = false;
+            continue;
+        }
+        skip = true;
+        int64_t d = rk + p;
+        if (i + 2 < row.size() && at(i + 2) - sk > p) {
+            if (!alongX) {
+                FilledPoint v = with(s, sk + p);
+                v.raw.x = sk - rk == p ? s.x : r.x;
+                insert(i + 2, v);
+            } else {
+                d = d == sk ? sk + p : d;
+                if (sk < d && d < at(i + 2)) {
+                    insert(i + 2, with(s, d));
+                } else if (rk < d && d < sk) {
+                    insert(i + 1, with(s, d));
+                }
+            }
+            continue;
+        }
+        for (; d < sk; d += p) {
+            insert(++i, with(r, d));
+        }
+    }
+    return row;
+}
+
+TEST(RowAlgorithms, GapFillOfLongRowsWithGapsOfEveryWidthFollowsTheRule) {
+    std::mt19937 random(17);
+    for (int round = 0; round < 40; ++round) {
+        SCOPED_TRACE(round);
+        const bool alongX = round % 2 == 0;
+        int32_t tagPOINT3D::*key = alongX ? &tagPOINT3D::x : &tagPOINT3D::y;
+        const int32_t pitch = 10;
+        // Steps below, at and over the pitch, and some wide ones.
+        Line line;
+        std::vector<FilledPoint> row;
+        int32_t k = static_cast<int32_t>(random() % 50);
+        for (int i = 0; i < 20 + round * 10; ++i) {
+            const int32_t other = static_cast<int32_t>(random() % 7);
+            const int32_t z = static_cast<int32_t>(random() % 100);
+            const tagPOINT3D raw = alongX ? tagPOINT3D{k, other, z} : tagPOINT3D{other, k, z};
+            line.Add(raw.x, raw.y, raw.z);
+            row.push_back({raw, i});
+            const int step = static_cast<int>(random() % 8);
+            k += step < 3 ? 1 + static_cast<int32_t>(random() % 9)
+                          : (step < 5 ? pitch : static_cast<int32_t>(random() % 200) + 11);
+        }
+        int32_t counter = 1000;
+        alongX ? line.list.GapFillX(pitch, &counter) : line.list.GapFillY(pitch, &counter);
+        std::vector<FilledPoint> filled;
+        for (INT_PTR i = 0; i < line.list.GetSize(); ++i) {
+            filled.push_back({line.list[i]->m_ptRaw, line.list[i]->m_nNumber});
+        }
+        const std::vector<FilledPoint> expected = FilledByInsertion(row, key, pitch, 1000);
+        EXPECT_TRUE(filled == expected) << filled.size() << " " << expected.size();
+        EXPECT_EQ(counter, 1000 + static_cast<int32_t>(expected.size() - row.size()));
+    }
+}
+
+TEST(RowAlgorithms, RemovingRepeatsOfALongRowKeepsTheFirstOfEachRun) {
+    Line line;
+    std::vector<int32_t> expected;
+    for (int32_t x = 0; x < 300; ++x) {
+        for (int32_t repeat = 0; repeat < 1 + x % 4; ++repeat) {
+            line.Add(x, repeat, 0);
+        }
+        expected.push_back(x);
+    }
+    line.list.RemoveDuplicateX();
+    EXPECT_EQ(line.Values(&tagPOINT3D::x), expected);
+    EXPECT_EQ(line.Values(&tagPOINT3D::y), std::vector<int32_t>(300, 0));
 }
 
 TEST(RowAlgorithms, ReverseNegativeRuns) {
