@@ -29,10 +29,13 @@ protected:
         doc.OnNewDocument();
         doc.SetTitle("scan.vkj");
         // A sibling that copies the file it is given (its one argument) and
-        // notes the arguments, then ends.
+        // then notes the arguments, which appear at once (written aside and
+        // renamed), then ends.
         program = folder / "sibling";
-        std::ofstream(program) << "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$1\" > '" << (folder / "args")
-                               << "'\ncp \"$1\" '" << (folder / "received") << "'\n";
+        const std::string args = folder / "args";
+        std::ofstream(program) << "#!/bin/sh\ncp \"$1\" '" << (folder / "received")
+                               << "'\nprintf '%s\\n' \"$#\" \"$1\" > '" << args << ".part'\nmv '"
+                               << args << ".part' '" << args << "'\n";
         std::filesystem::permissions(program, std::filesystem::perms::owner_all);
     }
 
@@ -42,11 +45,11 @@ protected:
         handOver = launcher.GetHandOverPath().GetString();
         return started;
     }
-    // What the program received, once it has run (empty after 10 s).
+    // What the program received, once it has run (empty after 10 s): its
+    // copy is complete when the arguments appear.
     std::string Received() {
         for (int i = 0; i < 1000 && !std::filesystem::exists(folder / "args"); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
         return ReadBytes(folder / "received");
     }
 
