@@ -138,7 +138,7 @@ template <int N> void CFacetEdgeMarks::LinkAndAddOf(CFacet* facets) {
         // A corner repeated in this facet already names it, last.
         const bool repeated = count > 0 && numbers[count - 1] == self;
         earlier[j] = count - static_cast<INT_PTR>(repeated);
-        if (earlier[j] <= WALKED_LIST_LENGTH) {
+        if (earlier[j] <= LONG_FACET_LIST) {
             walked |= 1u << j;
             for (INT_PTR k = 0; k < earlier[j]; ++k)
                 marks[numbers[k]] |= static_cast<std::uint16_t>(1u << (POSITIONS_SHIFT + j));
@@ -205,8 +205,8 @@ void CFacetEdgeMarks::SettleNotedPairs(const CFacet* facets) {
             for (int k = i + 1; k < n; ++k) {
                 const CVertex* u = facet.m_pVertex[i];
                 const CVertex* v = facet.m_pVertex[k];
-                if (u == v || u->m_arFacets.GetSize() <= WALKED_LIST_LENGTH ||
-                    v->m_arFacets.GetSize() <= WALKED_LIST_LENGTH)
+                if (u == v || u->m_arFacets.GetSize() <= LONG_FACET_LIST ||
+                    v->m_arFacets.GetSize() <= LONG_FACET_LIST)
                     continue;
                 if (settled.insert(std::minmax(u, v)).second)
                     SettlePair(facets, u, v);

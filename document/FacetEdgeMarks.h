@@ -11,9 +11,10 @@
 // The ridges are the same, in the same order and with the same ridge indexes
 // on their ends, as a search over the finished mesh gives (FindRidges).
 //
-// A corner's earlier facets are walked only while its list is short: the
-// centre of a fan is a corner of every facet of the fan, and walking its list
-// for each of them would take a time that grows with the square of the fan.
+// A corner's earlier facets are walked only while its list is not long
+// (LONG_FACET_LIST): the centre of a fan is a corner of every facet of the
+// fan, and walking its list for each of them would take a time that grows
+// with the square of the fan.
 // An earlier facet that shares two corners with a new one is found through a
 // short list when one of them has one. Facets with two corners of long lists
 // are noted, and those pairs of vertices are settled once each, from their
@@ -45,9 +46,6 @@ public:
     // and corner order; both ends of each take its index as their ridge
     // index (other vertices' ridge indexes are left as they are).
     void StoreRidges(const CFacetArray& facets, CRidgeArray& ridges);
-
-    // Earlier facets a corner may have for its list to be walked.
-    static constexpr INT_PTR WALKED_LIST_LENGTH = 32;
 
 private:
     // LinkAndAdd for a facet of N corners.

@@ -86,13 +86,6 @@ void LinkFacetsInOrder(const CFacetArray& facets, INT_PTR first, INT_PTR end) {
     }
 }
 
-namespace {
-
-// Lists this long are filtered once instead of searched for every removal.
-constexpr INT_PTR SEARCHED_LIST_LENGTH = 32;
-
-} // namespace
-
 // The numbers to go from each long list.
 class CFacetUnlinker::CGathered {
 public:
@@ -105,7 +98,7 @@ CFacetUnlinker::~CFacetUnlinker() = default;
 
 void CFacetUnlinker::Remove(CVertex* corner, int32_t number) {
     auto& gathered = m_gathered->m_numbers;
-    if (corner->m_arFacets.GetSize() <= SEARCHED_LIST_LENGTH &&
+    if (corner->m_arFacets.GetSize() <= LONG_FACET_LIST &&
         (gathered.empty() || gathered.find(corner) == gathered.end())) {
         corner->RemoveFacet(number);
         return;

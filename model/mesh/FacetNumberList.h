@@ -10,6 +10,12 @@
 
 #include <cassert>
 
+// A list longer than this belongs to a vertex that many facets share (the
+// centre of a fan of facets): code that would read a list once for each of
+// the vertex's facets reads a long one once in all instead (a summary, a set,
+// a filter), or not at all.
+constexpr INT_PTR LONG_FACET_LIST = 32;
+
 class CFacetNumberList : private CInlineList<DWORD, 8> {
     using CList = CInlineList<DWORD, 8>;
 

@@ -111,10 +111,10 @@ std::uint8_t FacetBoundaryEdges(const CFacetArray& facets, INT_PTR f, FacetLinks
 
 namespace {
 
-// Start vertices with longer facet lists are summed up once: asking each of
-// their edges anew would read the whole list for every facet in it, a walk
-// that grows with the square of a fan of facets around one vertex.
-constexpr INT_PTR SUMMED_LIST_LENGTH = 32;
+// Start vertices with long facet lists (LONG_FACET_LIST) are summed up once:
+// asking each of their edges anew would read the whole list for every facet
+// in it, a walk that grows with the square of a fan of facets around one
+// vertex.
 
 // What a start vertex's facet list says about its edges: for every vertex,
 // how many entries name a facet that holds it, and how often each facet is
@@ -160,21 +160,34 @@ struct tagLIST_SUMMARY {
     }
 };
 
+// The summaries of the long lists asked so far, each made when first needed.
+class CListSummaries {
+public:
+    explicit CListSummaries(const CFacetArray& facets) : m_facets(facets) {}
+
+    // Whether the edge of facet f from start to end is shared, by the
+    // summary of start's list.
+    bool IsShared(INT_PTR f, const CVertex& start, const CVertex* end) {
+        auto found = m_summaries.find(&start);
+        if (found == m_summaries.end()) {
+            found = m_summaries.try_emplace(&start, m_facets, start).first;
+        }
+        return found->second.IsShared(static_cast<DWORD>(f), end);
+    }
+
+private:
+    const CFacetArray& m_facets;
+    std::unordered_map<const CVertex*, tagLIST_SUMMARY> m_summaries;
+};
+
 // The boundary edges of a facet by the rule of EdgeIsShared, with the long
-// lists asked through their summaries (made when first needed).
-std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f,
-                                 std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
-    return static_cast<std::uint8_t>(
-        BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start, const CVertex* end) {
-            if (start.m_arFacets.GetSize() <= SUMMED_LIST_LENGTH) {
-                return EdgeIsShared(facets, f, start, end);
-            }
-            auto found = summaries.find(&start);
-            if (found == summaries.end()) {
-                found = summaries.try_emplace(&start, facets, start).first;
-            }
-            return found->second.IsShared(static_cast<DWORD>(f), end);
-        }));
+// lists asked through their summaries.
+std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f, CListSummaries& summaries) {
+    return static_cast<std::uint8_t>(BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start,
+                                                                              const CVertex* end) {
+        return start.m_arFacets.GetSize() <= LONG_FACET_LIST ? EdgeIsShared(facets, f, start, end)
+                                                             : summaries.IsShared(f, start, end);
+    }));
 }
 
 // The same when the lists are exact (see BoundaryEdgesByLinks): which facets
@@ -182,21 +195,15 @@ std::uint8_t BoundaryEdgesSummed(const CFacetArray& facets, INT_PTR f,
 // is asked, facet by facet as EdgeIsShared does; only an edge between two
 // long lists asks the summary of its start. The edges from a fan's centre to
 // its rim are asked of the rim's short lists.
-std::uint8_t
-BoundaryEdgesByShorterList(const CFacetArray& facets, INT_PTR f,
-                           std::unordered_map<const CVertex*, tagLIST_SUMMARY>& summaries) {
+std::uint8_t BoundaryEdgesByShorterList(const CFacetArray& facets, INT_PTR f,
+                                        CListSummaries& summaries) {
     return static_cast<std::uint8_t>(
         BoundaryEdgesBy(facets.GetData()[f], [&](const CVertex& start, const CVertex* end) {
             const bool endShorter = end->m_arFacets.GetSize() < start.m_arFacets.GetSize();
             const CVertex& asked = endShorter ? *end : start;
-            if (asked.m_arFacets.GetSize() <= SUMMED_LIST_LENGTH) {
-                return EdgeIsShared(facets, f, asked, endShorter ? &start : end);
-            }
-            auto found = summaries.find(&start);
-            if (found == summaries.end()) {
-                found = summaries.try_emplace(&start, facets, start).first;
-            }
-            return found->second.IsShared(static_cast<DWORD>(f), end);
+            return asked.m_arFacets.GetSize() <= LONG_FACET_LIST
+                       ? EdgeIsShared(facets, f, asked, endShorter ? &start : end)
+                       : summaries.IsShared(f, start, end);
         }));
 }
 
@@ -242,7 +249,7 @@ bool ListsAreExact(const CFacetArray& facets) {
 CBoundaryEdges FindBoundaryEdges(const CFacetArray& facets, FacetLinks links) {
     const INT_PTR count = facets.GetSize();
     CBoundaryEdges edges(static_cast<size_t>(count));
-    std::unordered_map<const CVertex*, tagLIST_SUMMARY> summaries;
+    CListSummaries summaries(facets);
     for (INT_PTR f = 0; f < count; ++f) {
         edges[static_cast<size_t>(f)] = links == FacetLinks::Exact
                                             ? BoundaryEdgesByShorterList(facets, f, summaries)

@@ -4,13 +4,6 @@
 
 #include <unordered_set>
 
-namespace {
-
-// Lists longer than this are searched through a set.
-constexpr INT_PTR LONG_LIST_LENGTH = 32;
-
-} // namespace
-
 CVertex::CVertex(const CVertex& other)
     : m_nNumber(other.m_nNumber), m_ptRaw(other.m_ptRaw), m_vWorld(other.m_vWorld),
       m_dwFlags(other.m_dwFlags), m_nRidge(other.m_nRidge), m_arFacets(other.m_arFacets),
@@ -52,7 +45,7 @@ void CVertex::RemoveFacet(int32_t facet) {
 void CVertex::ReplaceInFacets(CVertex* other, CFacetArray& facets) {
     // Other's numbers are looked up in a set when this list is long: adding
     // each of a fan's facets by AddFacet would search other's whole list.
-    const bool bLong = m_arFacets.GetSize() > LONG_LIST_LENGTH;
+    const bool bLong = m_arFacets.GetSize() > LONG_FACET_LIST;
     std::unordered_set<DWORD> held;
     if (bLong) {
         held.insert(other->m_arFacets.begin(), other->m_arFacets.end());

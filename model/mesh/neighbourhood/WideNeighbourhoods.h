@@ -24,13 +24,12 @@ class CFacetArray;
 
 class CWideNeighbourhoods {
 public:
-    // Facet lists at least this long are summarised; a grid vertex has at most
-    // eight facets, and a summary costs some tens of gathers to make.
-    static constexpr INT_PTR WIDE_LIST = 32;
+    // Long facet lists (LONG_FACET_LIST) are summarised; a grid vertex has at
+    // most eight facets, and a summary costs some tens of gathers to make.
 
     explicit CWideNeighbourhoods(const CFacetArray& facets) : m_facets(facets) {}
 
-    static bool IsWide(const CVertex& v) { return v.m_arFacets.GetSize() >= WIDE_LIST; }
+    static bool IsWide(const CVertex& v) { return v.m_arFacets.GetSize() > LONG_FACET_LIST; }
 
     // The heights around the wide vertex v at its visit as corner `corner` of
     // facet number `facet`. Valid until the next call or height change.
