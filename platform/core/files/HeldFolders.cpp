@@ -2,6 +2,7 @@
 // in them, and the clean-up of those no one holds any more.
 #include "platform/core/files/HeldFolders.h"
 
+#include "platform/core/files/FolderListing.h"
 #include "platform/core/system/LastError.h"
 
 #include <cerrno>
@@ -10,7 +11,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,8 +22,6 @@ constexpr int kMakeAttempts = 100;
 // How deep folders inside a held folder are emptied: the program nests
 // none, so what lies deeper was made by hand and is left.
 constexpr int kMaxNesting = 8;
-// The bytes of folder listing read at a time, on the stack of each level.
-constexpr size_t kListingBytes = 2048;
 
 int OpenFolder(const char* path) {
     return open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -44,15 +42,6 @@ bool IsPrivateFolderOn(int fd, dev_t device) {
     return fstat(fd, &info) == 0 && info.st_uid == geteuid() && (info.st_mode & 0077) == 0 &&
            info.st_dev == device;
 }
-
-// An entry of a folder listing as the kernel gives it (getdents64).
-struct FolderEntry {
-    ino64_t inode;
-    off64_t next;
-    unsigned short length;
-    unsigned char type;
-    char name[];
-};
 
 bool IsSelfOrParent(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
@@ -87,22 +76,13 @@ bool RemovePass(int folderFd, dev_t device, int nesting) {
     if (lseek(folderFd, 0, SEEK_SET) != 0) {
         return false;
     }
-    alignas(FolderEntry) char listing[kListingBytes];
     bool removed = false;
-    for (;;) {
-        const long got = syscall(SYS_getdents64, folderFd, listing, sizeof listing);
-        if (got <= 0) {
-            return removed;
+    VisitFolderEntries(folderFd, [&](const char* name) {
+        if (!IsSelfOrParent(name) && RemoveEntry(folderFd, name, device, nesting)) {
+            removed = true;
         }
-        for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const FolderEntry*>(listing + at);
-            at += entry->length;
-            if (!IsSelfOrParent(entry->name) &&
-                RemoveEntry(folderFd, entry->name, device, nesting)) {
-                removed = true;
-            }
-        }
-    }
+    });
+    return removed;
 }
 
 // Removes everything it may in the open folder, on the device.

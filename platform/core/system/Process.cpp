@@ -5,11 +5,11 @@
 
 #include "platform/core/files/HandOverFolders.h"
 #include "platform/core/system/LastError.h"
+#include "platform/core/system/OpenDescriptors.h"
 #include "platform/core/system/ProgramWatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,14 +68,6 @@ int ResolveProgram(const std::string& program, std::string& resolved) {
     }
 }
 
-// Closes the open files from first to last (both included); safe after fork
-// in a program with threads.
-void CloseDescriptors(unsigned first, unsigned last) {
-    if (first <= last) {
-        syscall(SYS_close_range, first, last, 0U);
-    }
-}
-
 // Closes every open file but standard input, output and error and the given
 // ones (-1 stands for none); safe after fork.
 void CloseAllBut(int first, int second, int third) {
@@ -84,11 +76,11 @@ void CloseAllBut(int first, int second, int third) {
     unsigned next = 3U;
     for (const int fd : kept) {
         if (fd >= static_cast<int>(next)) {
-            CloseDescriptors(next, static_cast<unsigned>(fd) - 1U);
+            CloseDescriptorRange(next, static_cast<unsigned>(fd) - 1U);
             next = static_cast<unsigned>(fd) + 1U;
         }
     }
-    CloseDescriptors(next, ~0U);
+    CloseDescriptorRange(next, ~0U);
 }
 
 // The small watcher program, beside this program's executable.

@@ -3,10 +3,9 @@
 #include "platform/core/system/ProgramWatch.h"
 
 #include "platform/core/files/HeldFolders.h"
+#include "platform/core/system/OpenDescriptors.h"
 
-#include <linux/close_range.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,7 +30,7 @@ namespace {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    MarkDescriptorsCloseOnExec(3U);
     execve(path, argv, environ);
     ReportProgramStart(pipe, PROGRAM_FAILED, errno);
     _exit(127);
