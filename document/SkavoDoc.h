@@ -265,8 +265,11 @@ public:
     // is installed, or after a reported error.
     BOOL ExportXvl(LPCTSTR path, BOOL meshMode, CProgress* pProgress, tagPROGRESS_TEXT* pText,
                    int nAlways, int bCurvedSurface, int bReducePolygons, int nReducePercent);
-    // The mesh editor's hand-over file in this copy's temporary folder: the
-    // mesh in mesh mode, else the visible scan data; its path in *pPath.
+    // The mesh editor's hand-over file, in a folder of its own
+    // (ReserveHandOverFile): the mesh in mesh mode, else the visible scan
+    // data; its path in *pPath. A file that was not written whole (the
+    // writer failed or was cancelled, or an exception ended it) is discarded
+    // at once, with its folder.
     BOOL ExportEditorTempFile(CString* pPath, BOOL meshMode);
 
     // --- Members ---

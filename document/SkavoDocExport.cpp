@@ -17,6 +17,7 @@
 #include "model/Progress.h"
 #include "model/objects/ObjComplex.h"
 #include "platform/core/Exceptions.h"
+#include "platform/core/files/TempFiles.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
@@ -142,12 +143,22 @@ BOOL CSkavoDoc::ExportEditorTempFile(CString* pPath, BOOL meshMode) {
     const CString path = ReserveHandOverFile(meshMode ? HANDOVER_MESH_FILE : HANDOVER_SCAN_FILE);
     if (path.IsEmpty())
         return 0;
-    CProgress progress;
-    tagPROGRESS_TEXT text;
-    AfxFormatString1(text.text, IDS_NOW_LOADING, LoadStringResource(IDS_MESH_TAILOR));
-    text.cancelable = TRUE;
-    const BOOL written = meshMode ? ExportTrx3D(path, TRUE, &progress, &text)
-                                  : ExportVek(path, TRUE, FALSE, TRUE, &progress, &text, 310);
+    BOOL written = 0;
+    try {
+        CProgress progress;
+        tagPROGRESS_TEXT text;
+        AfxFormatString1(text.text, IDS_NOW_LOADING, LoadStringResource(IDS_MESH_TAILOR));
+        text.cancelable = TRUE;
+        written = meshMode ? ExportTrx3D(path, TRUE, &progress, &text)
+                           : ExportVek(path, TRUE, FALSE, TRUE, &progress, &text, 310);
+    } catch (...) {
+        DiscardHandOverFile(path.GetString());
+        throw;
+    }
+    // No program will take an incomplete file: it goes now, not when this
+    // copy ends.
+    if (!written)
+        DiscardHandOverFile(path.GetString());
     if (pPath != nullptr)
         *pPath = path;
     return written;

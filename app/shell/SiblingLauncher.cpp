@@ -108,6 +108,14 @@ BOOL CSiblingLauncher::Run(LINK_APP app) {
     if (busy)
         SetBusy(TRUE);
     BOOL started = FALSE;
+    // However the run ends: a file no program took is not left behind (the
+    // writer has said why), and the busy state ends.
+    const auto finish = [&] {
+        if (!started && !m_strHandOver.IsEmpty())
+            DiscardHandOverFile(m_strHandOver.GetString());
+        if (busy)
+            SetBusy(FALSE);
+    };
     try {
         if (!CheckProgramFile(app)) {
             // reported
@@ -126,11 +134,10 @@ BOOL CSiblingLauncher::Run(LINK_APP app) {
         e->ReportError();
         e->Delete();
         started = FALSE;
+    } catch (...) {
+        finish(); // reported further up
+        throw;
     }
-    // A file no program took is not left behind (the writer has said why).
-    if (!started && !m_strHandOver.IsEmpty())
-        DiscardHandOverFile(m_strHandOver.GetString());
-    if (busy)
-        SetBusy(FALSE);
+    finish();
     return started;
 }

@@ -4,9 +4,9 @@
 // where the command asks for it, be recent enough; the hand-over file is
 // created afresh and exclusively, written by the document, and given to the
 // program as its one argument (no shell is involved). A failed write or start
-// removes it; a started program keeps it for as long as it runs, also after
-// this copy has ended, and this copy does not wait for it: the program's
-// watcher removes the file once the program has ended.
+// removes it; a started program keeps it for as long as it runs or this copy
+// runs (a launcher may start the real program and end), and this copy does
+// not wait for it: the file goes once both have ended.
 #pragma once
 
 #include "app/shell/LinkAppInfo.h"

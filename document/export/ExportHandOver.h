@@ -2,9 +2,9 @@
 // siblings expect, each in a folder of its own (CreateHandOverFile), so that
 // copies of the program handing files over side by side never replace each
 // other's, nor a copy its own file still in use. A file stays at its path
-// for as long as the program started with it runs (StartProgramWithFile)
-// and goes once it has ended; a file no program took is discarded
-// (DiscardHandOverFile).
+// for as long as the program started with it (StartProgramWithFile) or the
+// copy that made it runs, and goes once both have ended; a file no program
+// took is discarded (DiscardHandOverFile).
 #pragma once
 
 #include "platform/core/strings/String.h"

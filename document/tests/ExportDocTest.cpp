@@ -6,6 +6,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/tests/TestMesh.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/FileSizeLimit.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
@@ -169,6 +170,29 @@ TEST_F(ExportDocTest, EditorHandOverWritesTheMeshOrTheScanDataInAFolderOfItsOwn)
     EXPECT_TRUE(boxes.Calls().empty());
     EXPECT_TRUE(DiscardHandOverFile(meshPath.GetString()));
     EXPECT_TRUE(DiscardHandOverFile(scanPath.GetString()));
+}
+
+// A hand-over file whose writing fails (a limit on file sizes stands in for
+// a full disk) is not kept for the copy's end: it goes at once, with its
+// folder, and the writer says why.
+TEST_F(ExportDocTest, EditorHandOverThatCannotBeWrittenGoesAtOnce) {
+    ScopedEnv env({{"TMPDIR", folder.path().c_str()}});
+    AddMesh();
+    doc.m_pObjects->Add(SamplePlane().release());
+    for (const BOOL meshMode : {TRUE, FALSE}) {
+        boxes.Clear();
+        CString path;
+        {
+            const ScopedFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            EXPECT_EQ(doc.ExportEditorTempFile(&path, meshMode), 0) << meshMode;
+        }
+        ASSERT_FALSE(path.IsEmpty()) << meshMode;
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::path(path.GetString()).parent_path()))
+            << meshMode;
+        EXPECT_EQ(boxes.Calls().size(), 1u) << meshMode;
+        EXPECT_FALSE(DiscardHandOverFile(path.GetString())) << "no longer held";
+    }
 }
 
 } // namespace

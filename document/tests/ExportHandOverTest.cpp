@@ -3,13 +3,16 @@
 #include "document/tests/HandOverCopy.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/tests/ChildProcess.h"
 #include "platform/core/tests/ProcessEnd.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 using namespace exporttest;
@@ -106,28 +109,111 @@ TEST_F(HandOverFile, TwoCopiesHandingOverAtOnceEachHandTheirOwnFile) {
 // the copy (or it is killed) and goes on working in the sibling while
 // another copy starts and ends, each removing the folders of ended copies.
 // The sibling then still reads and writes its file at its path; once the
-// sibling has ended, its file goes.
+// sibling has ended, its file goes. So too when the sibling's watcher was
+// killed before: the file goes then with the first clean-up after the
+// sibling has ended.
 TEST_F(HandOverFile, StaysWhileItsProgramRunsWhateverCopiesStartOrEnd) {
+    for (const bool watcherKilled : {false, true}) {
+        for (const bool killed : {false, true}) {
+            HandOverCopy handing;
+            ASSERT_TRUE(handing.WaitUntilReady());
+            const std::string file = handing.Hand(HANDOVER_MESH_FILE);
+            ASSERT_FALSE(file.empty());
+            const int sibling = handing.StartSibling();
+            ASSERT_GT(sibling, 0);
+            const ProcessEnd program(sibling);
+            const ProcessEnd watcher(WatcherOf(sibling));
+            ASSERT_TRUE(program.IsKnown());
+            ASSERT_TRUE(watcher.IsKnown());
+            if (watcherKilled) {
+                ASSERT_EQ(kill(watcher.Pid(), SIGKILL), 0);
+                ASSERT_TRUE(watcher.Wait());
+            }
+            ASSERT_TRUE(killed ? handing.Die() : handing.End());
+            HandOverCopy next;
+            ASSERT_TRUE(next.WaitUntilReady());
+            ASSERT_TRUE(next.End());
+            RemoveEndedTempFolders(); // this copy's clean-up
+            EXPECT_FALSE(fs::exists(handing.folder)) << "the ended copy's own folder went";
+
+            EXPECT_EQ(handing.ReleaseSibling(), "received " + file + "\t" + handing.Content())
+                << watcherKilled << killed;
+            ASSERT_TRUE(program.Wait());
+            if (watcherKilled) {
+                EXPECT_TRUE(fs::exists(file)) << "no clean-up has run since" << killed;
+                RemoveEndedTempFolders();
+            } else {
+                ASSERT_TRUE(watcher.Wait());
+            }
+            EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << watcherKilled << killed;
+        }
+    }
+}
+
+// A file that no program took goes with the copy that made it: at once when
+// the copy ends, with the next clean-up when it was killed.
+TEST_F(HandOverFile, ThatNoProgramTookGoesWithItsCopy) {
     for (const bool killed : {false, true}) {
         HandOverCopy handing;
         ASSERT_TRUE(handing.WaitUntilReady());
         const std::string file = handing.Hand(HANDOVER_MESH_FILE);
         ASSERT_FALSE(file.empty());
-        const int sibling = handing.StartSibling();
-        ASSERT_GT(sibling, 0);
-        const ProcessEnd watcher(WatcherOf(sibling));
-        ASSERT_TRUE(watcher.IsKnown());
         ASSERT_TRUE(killed ? handing.Die() : handing.End());
+        EXPECT_EQ(fs::exists(file), killed);
+        RemoveEndedTempFolders();
+        EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << killed;
+    }
+}
+
+// A sibling may hand its file on and end at once: a launcher script that
+// starts the real program in the background and ends, or a program that
+// passes the file to its copy already running and ends. The file stays
+// while the copy that handed it over runs, whatever other copies start or
+// end, so the process that took it on reads and writes it; once the handing
+// copy has ended too, the file goes with its folder.
+TEST_F(HandOverFile, StaysWhileTheHandingCopyRunsAfterItsProgramHandedItOn) {
+    const std::string standIn = HandOverCopy::StandIn();
+    const struct {
+        const char* what;
+        bool passOn; // else through the launcher
+    } cases[] = {{"launcher", false}, {"passed on", true}};
+    for (const auto& c : cases) {
+        SiblingChannel user; // of the process the file is handed on to
+        const std::string launcher = folder / "launcher";
+        std::ofstream(launcher) << "#!/bin/sh\nSKAVO_SIBLING_CHANNEL='" << user.Folder() << "' '"
+                                << standIn << "' \"$1\" &\n"
+                                << "head -c 1 \"$SKAVO_SIBLING_CHANNEL/go\" > /dev/null\n"
+                                << "echo launched > \"$SKAVO_SIBLING_CHANNEL/report\"\n";
+        fs::permissions(launcher, fs::perms::owner_all);
+        std::optional<ChildProcess> running; // the sibling's copy running already
+        if (c.passOn) {
+            const ScopedEnv channel({{"SKAVO_SIBLING_CHANNEL", user.Folder().c_str()}});
+            running.emplace(standIn);
+            ASSERT_TRUE(running->IsStarted());
+        }
+        const ScopedEnv passOn(
+            {{"SKAVO_SIBLING_PASS_ON", c.passOn ? user.PassPipe().c_str() : nullptr}});
+        HandOverCopy handing;
+        ASSERT_TRUE(handing.WaitUntilReady());
+        const std::string file = handing.Hand(HANDOVER_SCAN_FILE);
+        ASSERT_FALSE(file.empty());
+        const int started = handing.StartSibling(c.passOn ? standIn : launcher);
+        ASSERT_GT(started, 0) << c.what;
+        const ProcessEnd watcher(WatcherOf(started));
+        ASSERT_TRUE(watcher.IsKnown()) << c.what;
+        EXPECT_EQ(handing.ReleaseSibling(), c.passOn ? "passed " + file : "launched");
+        ASSERT_TRUE(watcher.Wait()) << "the started program has ended";
         HandOverCopy next;
         ASSERT_TRUE(next.WaitUntilReady());
         ASSERT_TRUE(next.End());
         RemoveEndedTempFolders(); // this copy's clean-up
-        EXPECT_FALSE(fs::exists(handing.folder)) << "the ended copy's own folder went";
 
-        EXPECT_EQ(handing.ReleaseSibling(), "received " + file + "\t" + handing.Content())
-            << killed;
-        ASSERT_TRUE(watcher.Wait());
-        EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << killed;
+        EXPECT_EQ(user.Release(), "received " + file + "\t" + handing.Content()) << c.what;
+        ASSERT_TRUE(handing.End());
+        EXPECT_FALSE(fs::exists(fs::path(file).parent_path())) << c.what;
+        if (running) {
+            EXPECT_EQ(running->Wait(), 0);
+        }
     }
 }
 

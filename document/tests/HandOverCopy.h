@@ -34,11 +34,11 @@ public:
     }
     // What the copy writes into each file it hands over.
     std::string Content() const { return "hand-over of " + folder; }
-    // Starts the stand-in sibling with the file last handed over, where it
-    // waits for ReleaseSibling: its process id, -1 when it did not start.
-    int StartSibling() {
-        const std::string answer =
-            Ask("start " + Program("skavo_test_sibling_stand_in") + "\t" + m_channel.Folder());
+    // Starts the stand-in sibling (or another program talking through its
+    // channel) with the file last handed over, where it waits for
+    // ReleaseSibling: its process id, -1 when it did not start.
+    int StartSibling(const std::string& program = StandIn()) {
+        const std::string answer = Ask("start " + program + "\t" + m_channel.Folder());
         return answer.rfind("started ", 0) == 0 ? std::stoi(answer.substr(8)) : -1;
     }
     // Lets the stand-in go on: what it says it received ("received
@@ -48,6 +48,9 @@ public:
     bool Die() { return m_process.WriteLine("die") && m_process.Wait() == -SIGKILL; }
     // Ends well: TRUE when it did.
     bool End() { return m_process.Wait() == 0; }
+
+    // The stand-in sibling program.
+    static std::string StandIn() { return Program("skavo_test_sibling_stand_in"); }
 
     std::string folder;
 

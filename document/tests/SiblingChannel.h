@@ -1,9 +1,10 @@
 // The test's side of the stand-in sibling's channel (helpers/
-// SiblingStandIn.cpp): two named pipes in a folder of their own, "go" and
-// "report", both held open here for reading and writing, so that neither
-// side ever waits to open them and the stand-in sees their end when the
+// SiblingStandIn.cpp): three named pipes in a folder of their own, "go",
+// "report" and "pass", all held open here for reading and writing, so that
+// no side ever waits to open them and the stand-in sees their end when the
 // test ends. The stand-in waits for a byte on "go" and answers one line on
-// "report".
+// "report"; a stand-in already running when another is handed a file
+// receives the file's path from that one on "pass".
 #pragma once
 
 #include "platform/core/tests/TempFolder.h"
@@ -20,9 +21,9 @@ public:
     // How long the wait for a report gives up after.
     static constexpr int kWaitLimitMs = 60000;
 
-    SiblingChannel() : m_go(Made("go")), m_report(Made("report")) {}
+    SiblingChannel() : m_go(Made("go")), m_report(Made("report")), m_pass(Made("pass")) {}
     ~SiblingChannel() {
-        for (const int fd : {m_go, m_report}) {
+        for (const int fd : {m_go, m_report, m_pass}) {
             if (fd >= 0) {
                 close(fd);
             }
@@ -33,10 +34,13 @@ public:
 
     // The folder to name in SKAVO_SIBLING_CHANNEL.
     std::string Folder() const { return m_folder.Root(); }
+    // The pipe to name in SKAVO_SIBLING_PASS_ON, for a stand-in that hands
+    // its file on to the one of this channel.
+    std::string PassPipe() const { return m_folder.Path("pass"); }
     // Lets the stand-in go on and waits for its line (without its '\n');
     // "no answer" after the wait limit.
     std::string Release() {
-        if (m_go < 0 || m_report < 0 || write(m_go, "g", 1) != 1) {
+        if (m_go < 0 || m_report < 0 || m_pass < 0 || write(m_go, "g", 1) != 1) {
             return "no answer";
         }
         std::string line;
@@ -63,4 +67,5 @@ private:
     TempFolder m_folder; // made first
     int m_go;
     int m_report;
+    int m_pass;
 };

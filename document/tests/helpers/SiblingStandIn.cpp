@@ -1,11 +1,18 @@
 // Stands in for a sibling program in the tests of the hand-over. It talks
-// with the test through the two named pipes of the folder that
-// SKAVO_SIBLING_CHANNEL names (SiblingChannel.h): it waits for a byte on
-// "go", as a user works in the sibling for a while, then opens the file
-// named by its one argument for reading and writing, reads it and writes
-// what it read back in place, and reports "received <path>\t<content>" on
-// "report" in one write ("unreadable <path>" when the file could not be
-// opened, read or written).
+// with the test through the named pipes of the folder that
+// SKAVO_SIBLING_CHANNEL names (SiblingChannel.h). Started with a file (its
+// one argument), it waits for a byte on "go", as a user works in the sibling
+// for a while, then opens the file for reading and writing, reads it and
+// writes what it read back in place, and reports "received <path>\t<content>"
+// on "report" in one write ("unreadable <path>" when the file could not be
+// opened, read or written). Two more ways stand in for a sibling that hands
+// its file on to a copy of its own that runs already, and ends:
+//   - with SKAVO_SIBLING_PASS_ON naming a named pipe, it writes the file's
+//     path to that pipe as a line, waits for a byte on "go", reports
+//     "passed <path>" and ends, without reading the file;
+//   - started without a file, it is the copy that runs already: it reads the
+//     path of its file as a line from the channel's "pass" pipe, then goes
+//     on as if started with it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -41,28 +48,68 @@ bool ReadAndRewrite(const std::string& path, std::string& content) {
     return close(fd) == 0 && done;
 }
 
+// Writes the text to the pipe at path in one write.
+bool WriteTo(const std::string& path, const std::string& text) {
+    const int out = open(path.c_str(), O_WRONLY | O_CLOEXEC);
+    const bool written =
+        out >= 0 && write(out, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    return out >= 0 && close(out) == 0 && written;
+}
+
+// Reads one line (without its '\n') from the pipe at path; false at its end.
+bool ReadLineFrom(const std::string& path, std::string& line) {
+    const int in = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    while (in >= 0 && read(in, &byte, 1) == 1 && byte != '\n') {
+        line += byte;
+    }
+    if (in >= 0) {
+        close(in);
+    }
+    return byte == '\n';
+}
+
+// Waits for the test's byte on "go"; false when the test has ended.
+bool WaitForGo(const std::string& channel) {
+    const int go = open((channel + "/go").c_str(), O_RDONLY | O_CLOEXEC);
+    char byte = 0;
+    const bool got = go >= 0 && read(go, &byte, 1) == 1;
+    if (go >= 0) {
+        close(go);
+    }
+    return got;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const char* channel = std::getenv("SKAVO_SIBLING_CHANNEL");
-    if (argc != 2 || channel == nullptr) {
+    const char* channelVariable = std::getenv("SKAVO_SIBLING_CHANNEL");
+    if (argc > 2 || channelVariable == nullptr) {
         return 2;
     }
-    const std::string folder = channel;
-    const int go = open((folder + "/go").c_str(), O_RDONLY | O_CLOEXEC);
-    char byte = 0;
-    if (go < 0 || read(go, &byte, 1) != 1) {
+    const std::string channel = channelVariable;
+    std::string path;
+    if (argc == 2) {
+        path = argv[1];
+    } else if (!ReadLineFrom(channel + "/pass", path)) {
         return 3; // the test has ended
     }
-    close(go);
-    const std::string path = argv[1];
+    const char* passOn = std::getenv("SKAVO_SIBLING_PASS_ON");
+    if (argc == 2 && passOn != nullptr) {
+        if (!WriteTo(passOn, path + "\n")) {
+            return 1;
+        }
+        if (!WaitForGo(channel)) {
+            return 3;
+        }
+        return WriteTo(channel + "/report", "passed " + path + "\n") ? 0 : 1;
+    }
+    if (!WaitForGo(channel)) {
+        return 3;
+    }
     std::string content;
-    const std::string report = (ReadAndRewrite(path, content) ? "received " + path + "\t" + content
-                                                              : "unreadable " + path) +
-                               "\n";
-    const int out = open((folder + "/report").c_str(), O_WRONLY | O_CLOEXEC);
-    return out >= 0 &&
-                   write(out, report.data(), report.size()) == static_cast<ssize_t>(report.size())
-               ? 0
-               : 1;
+    const std::string report = ReadAndRewrite(path, content)
+                                   ? "received " + path + "\t" + content + "\n"
+                                   : "unreadable " + path + "\n";
+    return WriteTo(channel + "/report", report) ? 0 : 1;
 }

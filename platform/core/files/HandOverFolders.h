@@ -1,14 +1,17 @@
-// The folders of this copy's hand-over files (CreateHandOverFile) that it
-// still holds, for the start of the program a file is handed to
-// (StartProgramWithFile): the start hands the hold on to the program's
-// watcher, which keeps it while the program runs.
+// The folders of this copy's hand-over files (CreateHandOverFile), for the
+// start of the program a file is handed to (StartProgramWithFile): the start
+// gives the program's watcher a hold of its own, and this copy keeps its
+// hold until it ends, so that the folder stays while either runs.
 #pragma once
 
 #include <string>
 
-// This copy's locked handle of the hand-over file's folder, with the folder's
-// path into folder; -1 when the file is none of this copy's still held.
+// This copy's held handle of the folder of a hand-over file not yet handed
+// to a program, with the folder's path into folder; -1 when the file is none
+// of this copy's or was handed over already.
 int HandOverFolderHandle(const std::string& file, std::string& folder);
-// Lets this copy's hold go once the program's watcher holds the folder: the
-// handle is closed and the folder is no longer this copy's to remove.
-void LetHandOverFolderGo(const std::string& file);
+// Marks the file as handed to a program whose watcher holds its folder: it
+// is no longer this copy's to discard or to hand over again. This copy keeps
+// its own hold until it ends; then the folder goes unless the program still
+// runs (its watcher, the last holder, removes it then).
+void MarkHandedOver(const std::string& file);

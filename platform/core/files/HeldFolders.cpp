@@ -1,8 +1,12 @@
-// Held folders (HeldFolders.h): their making, their removal with everything
-// in them, and the clean-up of those no one holds any more.
+// Held folders (HeldFolders.h): their making and sharing, the record of the
+// process that holds one, their removal with everything in them, and the
+// clean-up of those no one holds any more.
 #include "platform/core/files/HeldFolders.h"
 
+#include "platform/core/files/FolderListing.h"
+#include "platform/core/files/SmallFileRead.h"
 #include "platform/core/system/LastError.h"
+#include "platform/core/system/ProcessIdentity.h"
 
 #include <cerrno>
 #include <cstring>
@@ -10,7 +14,6 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <unistd.h>
 #include <vector>
 
@@ -22,8 +25,6 @@ constexpr int kMakeAttempts = 100;
 // How deep folders inside a held folder are emptied: the program nests
 // none, so what lies deeper was made by hand and is left.
 constexpr int kMaxNesting = 8;
-// The bytes of folder listing read at a time, on the stack of each level.
-constexpr size_t kListingBytes = 2048;
 
 int OpenFolder(const char* path) {
     return open(path, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
@@ -45,14 +46,54 @@ bool IsPrivateFolderOn(int fd, dev_t device) {
            info.st_dev == device;
 }
 
-// An entry of a folder listing as the kernel gives it (getdents64).
-struct FolderEntry {
-    ino64_t inode;
-    off64_t next;
-    unsigned short length;
-    unsigned char type;
-    char name[];
-};
+// The record's line for the process ("<pid> <start>\n") into text (at least
+// 48 bytes); its length.
+int FormatHolder(const PROCESS_IDENTITY& holder, char* text) {
+    const unsigned long long numbers[] = {static_cast<unsigned long long>(holder.pid),
+                                          holder.started};
+    const char ends[] = {' ', '\n'};
+    int length = 0;
+    for (int i = 0; i < 2; ++i) {
+        char digits[24];
+        int count = 0;
+        for (unsigned long long value = numbers[i]; count == 0 || value != 0; value /= 10) {
+            digits[count++] = static_cast<char>('0' + value % 10);
+        }
+        while (count > 0) {
+            text[length++] = digits[--count];
+        }
+        text[length++] = ends[i];
+    }
+    return length;
+}
+
+// The process a record's text names; FALSE when it names none.
+bool ParseHolder(const char* text, PROCESS_IDENTITY& holder) {
+    unsigned long long numbers[2] = {0, 0};
+    const char ends[] = {' ', '\n'};
+    for (int i = 0; i < 2; ++i) {
+        const char* start = text;
+        for (; *text >= '0' && *text <= '9' && text - start < 20; ++text) {
+            numbers[i] = numbers[i] * 10 + static_cast<unsigned long long>(*text - '0');
+        }
+        if (text == start || *text++ != ends[i]) {
+            return false;
+        }
+    }
+    if (numbers[0] == 0 || numbers[0] > 0x7fffffffULL) {
+        return false;
+    }
+    holder = {static_cast<int>(numbers[0]), numbers[1]};
+    return true;
+}
+
+// TRUE while the process noted in the open folder runs.
+bool IsHeldByNotedProcess(int fd) {
+    char text[64];
+    PROCESS_IDENTITY holder{};
+    return ReadSmallFile(fd, HELD_FOLDER_RECORD, text, sizeof text) > 0 &&
+           ParseHolder(text, holder) && IsProcessRunning(holder);
+}
 
 bool IsSelfOrParent(const char* name) {
     return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0;
@@ -87,22 +128,13 @@ bool RemovePass(int folderFd, dev_t device, int nesting) {
     if (lseek(folderFd, 0, SEEK_SET) != 0) {
         return false;
     }
-    alignas(FolderEntry) char listing[kListingBytes];
     bool removed = false;
-    for (;;) {
-        const long got = syscall(SYS_getdents64, folderFd, listing, sizeof listing);
-        if (got <= 0) {
-            return removed;
+    VisitFolderEntries(folderFd, [&](const char* name) {
+        if (!IsSelfOrParent(name) && RemoveEntry(folderFd, name, device, nesting)) {
+            removed = true;
         }
-        for (long at = 0; at < got;) {
-            const auto* entry = reinterpret_cast<const FolderEntry*>(listing + at);
-            at += entry->length;
-            if (!IsSelfOrParent(entry->name) &&
-                RemoveEntry(folderFd, entry->name, device, nesting)) {
-                removed = true;
-            }
-        }
-    }
+    });
+    return removed;
 }
 
 // Removes everything it may in the open folder, on the device.
@@ -144,7 +176,7 @@ std::string MakeHeldFolder(const std::string& parent, const char* prefix, int& f
         if (held < 0) {
             continue;
         }
-        if ((flock(held, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
+        if ((flock(held, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) ||
             !IsStillAt(held, path.c_str())) {
             close(held);
             continue;
@@ -167,6 +199,51 @@ void RemoveHeldFolder(int fd, const char* path) {
     }
 }
 
+int ShareHeldFolder(int fd) {
+    const int shared = openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (shared < 0) {
+        return -1;
+    }
+    // fd holds a shared lock, so no clean-up holds the folder: the lock
+    // fails only where the file system has none, and the folder is then
+    // used unlocked, as it was made.
+    if (flock(shared, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
+        close(shared);
+        errno = EWOULDBLOCK;
+        return -1;
+    }
+    return shared;
+}
+
+bool NoteHeldFolderHolder(int fd, int pid) {
+    PROCESS_IDENTITY holder{};
+    if (!IdentifyProcess(pid, holder)) {
+        return false;
+    }
+    char text[48];
+    const int length = FormatHolder(holder, text);
+    const int aside = openat(fd, HELD_FOLDER_RECORD_ASIDE,
+                             O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (aside < 0) {
+        return false;
+    }
+    ssize_t written = 0;
+    while ((written = write(aside, text, static_cast<size_t>(length))) < 0 && errno == EINTR) {
+    }
+    const bool closed = close(aside) == 0;
+    return written == length && closed &&
+           renameat(fd, HELD_FOLDER_RECORD_ASIDE, fd, HELD_FOLDER_RECORD) == 0;
+}
+
+void LeaveHeldFolder(int fd, const char* path) {
+    // Let go first, then try for the folder alone: of holders leaving at
+    // the same time, the one that tries last finds the others gone.
+    flock(fd, LOCK_UN);
+    if (flock(fd, LOCK_EX | LOCK_NB) == 0 && !IsHeldByNotedProcess(fd)) {
+        RemoveHeldFolder(fd, path);
+    }
+}
+
 void RemoveUnheldFolders(const std::string& user, const std::string& own,
                          const std::function<void(const std::string& folder)>& whileHeld) {
     struct stat userInfo {};
@@ -183,9 +260,9 @@ void RemoveUnheldFolders(const std::string& user, const std::string& own,
         if (fd < 0) {
             continue;
         }
-        // Locked, it is no running holder's, and no other clean-up's.
+        // Locked alone, it is no running holder's, and no other clean-up's.
         if (IsPrivateFolderOn(fd, userInfo.st_dev) && flock(fd, LOCK_EX | LOCK_NB) == 0 &&
-            IsStillAt(fd, folder.c_str())) {
+            IsStillAt(fd, folder.c_str()) && !IsHeldByNotedProcess(fd)) {
             if (whileHeld) {
                 whileHeld(folder);
             }

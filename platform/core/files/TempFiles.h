@@ -5,10 +5,10 @@
 // copy and be found by name (the scan log); a copy's own folder holds the
 // files of that copy (undo steps, exchange files), so that copies running
 // side by side never see, open, replace or remove each other's. A handed-over
-// file stays at its path for as long as the program it was given to runs,
-// whatever copies start or end meanwhile, and goes once that program has
-// ended. The folder of a copy which has ended goes, with whatever it left,
-// through RemoveEndedTempFolders.
+// file stays at its path for as long as the program it was given to runs or
+// the copy that handed it over runs, whatever other copies start or end
+// meanwhile, and goes once both have ended. The folder of a copy which has
+// ended goes, with whatever it left, through RemoveEndedTempFolders.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -31,19 +31,23 @@ DWORD GetCopyTempPath(DWORD nBufferLength, LPTSTR lpBuffer);
 std::string GetCopyTempFolder();
 // Removes the temporary folder of every copy of the program that has ended
 // (the user's, under the same $TMPDIR) with everything in it, and the folder
-// of every handed-over file whose program ended without taking it along
-// (its watcher was killed), never a folder of a copy or program that runs,
-// this copy's included. Nothing outside such a folder is reached: a link in
-// it is removed itself, never followed, and no other file system is entered.
+// of every handed-over file whose program and handing copy have both ended
+// and left it behind (one of them, or the program's watcher, was killed),
+// never a folder of a copy or program that runs, this copy's included.
+// Nothing outside such a folder is reached: a link in it is removed itself,
+// never followed, and no other file system is entered.
 void RemoveEndedTempFolders();
 
 // Makes a new empty file of that name (a plain name, no folder), readable and
 // writable by the user only, in a new folder of its own inside the user's
 // private folder, for a program to be started with it (StartProgramWithFile,
-// Process.h): the folder is then held for as long as that program runs and
-// removed, the file with it, once it has ended. Until then this copy holds
-// it; DiscardHandOverFile removes it when no program took it. Its full path;
-// empty with the last error set on failure.
+// Process.h). This copy holds the folder until it ends; once the program is
+// started, its watcher holds it too, for as long as the program runs, and
+// the folder goes, the file with it, once both have ended.
+// DiscardHandOverFile removes it when no program took it, and so does the
+// copy's normal end. The name is a plain name of a file (no folder), and not
+// the name of the folder's record of its holder (EINVAL). Its full path; empty with the last error
+// set on failure.
 std::string CreateHandOverFile(const std::string& name);
 // Removes a file made by CreateHandOverFile that no program took, with its
 // folder. FALSE with ENOENT when it is none of this copy's.

@@ -4,12 +4,13 @@
 #include "platform/core/system/Process.h"
 
 #include "platform/core/files/HandOverFolders.h"
+#include "platform/core/files/HeldFolders.h"
 #include "platform/core/system/LastError.h"
+#include "platform/core/system/OpenDescriptors.h"
 #include "platform/core/system/ProgramWatch.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -68,14 +69,6 @@ int ResolveProgram(const std::string& program, std::string& resolved) {
     }
 }
 
-// Closes the open files from first to last (both included); safe after fork
-// in a program with threads.
-void CloseDescriptors(unsigned first, unsigned last) {
-    if (first <= last) {
-        syscall(SYS_close_range, first, last, 0U);
-    }
-}
-
 // Closes every open file but standard input, output and error and the given
 // ones (-1 stands for none); safe after fork.
 void CloseAllBut(int first, int second, int third) {
@@ -84,11 +77,11 @@ void CloseAllBut(int first, int second, int third) {
     unsigned next = 3U;
     for (const int fd : kept) {
         if (fd >= static_cast<int>(next)) {
-            CloseDescriptors(next, static_cast<unsigned>(fd) - 1U);
+            CloseDescriptorRange(next, static_cast<unsigned>(fd) - 1U);
             next = static_cast<unsigned>(fd) + 1U;
         }
     }
-    CloseDescriptors(next, ~0U);
+    CloseDescriptorRange(next, ~0U);
 }
 
 // The small watcher program, beside this program's executable.
@@ -175,7 +168,10 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
     if (child == 0) {
         close(reports[0]);
         if (ends < 0 && held.fd < 0) {
-            ForkProgram(path.c_str(), argv, reports[1]);
+            int error = 0;
+            const pid_t program = ForkProgram(path.c_str(), argv, error);
+            ReportProgramStart(reports[1], program > 0 ? PROGRAM_STARTED : PROGRAM_FAILED,
+                               program > 0 ? program : error);
             _exit(0);
         }
         const pid_t watcher = fork();
@@ -196,31 +192,22 @@ int StartDetached(const std::string& path, char* const argv[], pid_t& pid, int e
     int status = 0;
     while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
     }
-    // Both reports are smaller than a pipe's atomic write, so each arrives
-    // whole; the pipe ends when the program has started (close-on-exec) or
-    // failed.
+    // One report, smaller than a pipe's atomic write, so it arrives whole;
+    // the pipe ends without one when the watcher was killed before.
     pid = -1;
-    int error = 0;
-    PROGRAM_START_REPORT report;
-    for (;;) {
-        const ssize_t got = read(reports[0], &report, sizeof report);
-        if (got < 0 && errno == EINTR) {
-            continue;
-        }
-        if (got != static_cast<ssize_t>(sizeof report)) {
-            break;
-        }
-        if (report.kind == PROGRAM_STARTED) {
-            pid = report.value;
-        } else {
-            error = report.value;
-        }
+    PROGRAM_START_REPORT report{};
+    ssize_t got = 0;
+    while ((got = read(reports[0], &report, sizeof report)) < 0 && errno == EINTR) {
     }
     close(reports[0]);
-    if (error == 0 && pid < 0) {
-        error = ECHILD;
+    if (got != static_cast<ssize_t>(sizeof report)) {
+        return ECHILD;
     }
-    return error;
+    if (report.kind != PROGRAM_STARTED) {
+        return report.value != 0 ? report.value : ECHILD;
+    }
+    pid = report.value;
+    return 0;
 }
 
 // Waits on a thread of its own for the wait status the watcher writes to the
@@ -293,16 +280,24 @@ BOOL StartProgramWithFile(const std::string& program, const std::string& file, i
                           std::function<void(int exitCode)> whenEnded) {
     std::string folder;
     const int held = HandOverFolderHandle(file, folder);
-    assert(held >= 0 && "the file is one of this copy's hand-over files");
+    assert(held >= 0 && "the file is one of this copy's hand-over files, not yet handed over");
     if (held < 0) {
         SetLastError(EINVAL);
         return FALSE;
     }
-    if (!StartWatching(program, {file}, processId, std::move(whenEnded), {held, folder.c_str()})) {
-        return FALSE; // the file stays this copy's
+    // The watcher's own hold, beside this copy's.
+    const int watcherHold = ShareHeldFolder(held);
+    if (watcherHold < 0) {
+        SetLastError(static_cast<DWORD>(errno));
+        return FALSE;
     }
-    LetHandOverFolderGo(file);
-    return TRUE;
+    const BOOL started = StartWatching(program, {file}, processId, std::move(whenEnded),
+                                       {watcherHold, folder.c_str()});
+    close(watcherHold); // the watcher has its own copy
+    if (started) {
+        MarkHandedOver(file);
+    }
+    return started; // when not, the file stays this copy's
 }
 
 BOOL ShowHtmlHelpFile(const std::string& path, std::function<void(BOOL failed)> whenOpenerEnds) {

@@ -29,12 +29,17 @@ BOOL StartProgram(const std::string& program, const std::vector<std::string>& ar
                   int* processId = nullptr, std::function<void(int exitCode)> whenEnded = nullptr);
 
 // Starts the program as StartProgram does, with a file made by
-// CreateHandOverFile (TempFiles.h) as its one argument. The program's watcher
-// takes the hold of the file's folder over: the file stays at its path,
-// whatever copies of this program start or end meanwhile, for as long as the
-// program runs, and goes with its folder once the program has ended (before
-// whenEnded is told). FALSE as StartProgram's; the file then stays this
-// copy's, to be discarded (DiscardHandOverFile).
+// CreateHandOverFile (TempFiles.h) and not yet handed over as its one
+// argument. The program's watcher holds the file's folder beside this
+// copy: the file stays at its path, whatever other copies of this program
+// start or end meanwhile, for as long as the program runs or this copy
+// runs (a program may hand the file on to a process of its own and end),
+// and goes with its folder once both have ended. When the watcher is killed
+// the folder still stays while the program runs. whenEnded is told once the
+// watcher has let go of the folder. FALSE as StartProgram's, also when the
+// program was found but could not be executed (its interpreter is
+// missing); the file then stays this copy's, to be discarded
+// (DiscardHandOverFile).
 BOOL StartProgramWithFile(const std::string& program, const std::string& file,
                           int* processId = nullptr,
                           std::function<void(int exitCode)> whenEnded = nullptr);

@@ -3,10 +3,10 @@
 #include "platform/core/system/ProgramWatch.h"
 
 #include "platform/core/files/HeldFolders.h"
+#include "platform/core/system/OpenDescriptors.h"
 
-#include <linux/close_range.h>
+#include <fcntl.h>
 #include <signal.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,7 +18,8 @@ namespace {
 
 // Runs in the started program's process, between fork and exec: a session
 // of its own, no blocked signals, default handling of every signal, and only
-// standard input, output and error handed on.
+// standard input, output and error handed on. When the program cannot be
+// executed, the error goes to the pipe.
 [[noreturn]] void ExecuteDetached(const char* path, char* const argv[], int pipe) {
     setsid();
     struct sigaction defaults = {};
@@ -31,9 +32,11 @@ namespace {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
-    syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC);
+    MarkDescriptorsCloseOnExec(3U);
     execve(path, argv, environ);
-    ReportProgramStart(pipe, PROGRAM_FAILED, errno);
+    const int error = errno;
+    while (write(pipe, &error, sizeof error) < 0 && errno == EINTR) {
+    }
     _exit(127);
 }
 
@@ -45,15 +48,38 @@ void ReportProgramStart(int pipe, char kind, int value) {
     }
 }
 
-int ForkProgram(const char* path, char* const argv[], int reports) {
+int ForkProgram(const char* path, char* const argv[], int& error) {
+    // Ends at the program's exec (close-on-exec), or carries the error that
+    // stopped it.
+    int executed[2];
+    if (pipe2(executed, O_CLOEXEC) != 0) {
+        error = errno;
+        return -1;
+    }
     const pid_t program = fork();
     if (program == 0) {
-        ExecuteDetached(path, argv, reports);
+        close(executed[0]);
+        ExecuteDetached(path, argv, executed[1]);
     }
-    const bool started = program > 0;
-    ReportProgramStart(reports, started ? PROGRAM_STARTED : PROGRAM_FAILED,
-                       started ? program : errno);
-    return program;
+    error = errno;
+    close(executed[1]);
+    if (program < 0) {
+        close(executed[0]);
+        return -1;
+    }
+    int failure = 0;
+    ssize_t got = 0;
+    while ((got = read(executed[0], &failure, sizeof failure)) < 0 && errno == EINTR) {
+    }
+    close(executed[0]);
+    if (got != static_cast<ssize_t>(sizeof failure)) {
+        return program;
+    }
+    int status = 0;
+    while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
+    }
+    error = failure;
+    return -1;
 }
 
 void WatchProgram(const char* path, char* const argv[], int reports, int ends,
@@ -62,15 +88,21 @@ void WatchProgram(const char* path, char* const argv[], int reports, int ends,
     struct sigaction ignore = {};
     ignore.sa_handler = SIG_IGN;
     sigaction(SIGPIPE, &ignore, nullptr); // the caller may have stopped listening
-    const pid_t program = ForkProgram(path, argv, reports);
-    close(reports); // the start report ends once the program runs
+    int error = 0;
+    const pid_t program = ForkProgram(path, argv, error);
+    if (program > 0 && held.fd >= 0) {
+        NoteHeldFolderHolder(held.fd, program);
+    }
+    ReportProgramStart(reports, program > 0 ? PROGRAM_STARTED : PROGRAM_FAILED,
+                       program > 0 ? program : error);
+    close(reports); // the start report ends here
     if (program > 0) {
         int status = 0;
         while (waitpid(program, &status, 0) < 0 && errno == EINTR) {
         }
-        // The folder goes with the program; without one it stays the caller's.
+        // The folder goes once the copy that handed it over lets go too.
         if (held.fd >= 0) {
-            RemoveHeldFolder(held.fd, held.path);
+            LeaveHeldFolder(held.fd, held.path);
         }
         while (ends >= 0 && write(ends, &status, sizeof status) < 0 && errno == EINTR) {
         }

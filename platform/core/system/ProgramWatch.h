@@ -20,15 +20,17 @@ struct PROGRAM_START_REPORT {
 // Writes a start report to the pipe.
 void ReportProgramStart(int pipe, char kind, int value);
 
-// In the process that is to be the program's parent: forks the program
-// (a session of its own, default signal handling, only standard input,
-// output and error handed on) and reports its process id, or the error that
-// kept it from starting. The program's id, or -1.
-int ForkProgram(const char* path, char* const argv[], int reports);
+// In the process that is to be the program's parent: forks the program (a
+// session of its own, default signal handling, only standard input, output
+// and error handed on) and waits until it runs the program or has failed
+// to. The program's id; -1 with the error that kept it from starting in
+// error (a program that could not be executed is collected then).
+int ForkProgram(const char* path, char* const argv[], int& error);
 
-// What a watcher holds for the watched program besides its pipes: the
-// locked handle of the folder of a file handed over to the program and the
-// folder's path, or -1 and null.
+// What a watcher holds for the watched program besides its pipes: a handle
+// of the folder of a file handed over to the program, with its own shared
+// lock (ShareHeldFolder, HeldFolders.h), and the folder's path, or -1 and
+// null.
 struct WATCHED_FOLDER {
     int fd;
     const char* path;
@@ -36,11 +38,13 @@ struct WATCHED_FOLDER {
 
 // The watcher between the caller and a watched program: leads a session of
 // its own (a signal to the caller's terminal or process group does not end
-// it), starts the program as its parent (ForkProgram), closes the report
-// pipe and waits for the program. Once the program has ended it removes the
-// held folder with everything in it and writes how the program ended (its
-// wait status, an int) to the end pipe, when it has one (-1: none); then
-// ends. A watcher that is killed instead lets the folder go to the clean-up
-// of ended folders.
+// it), starts the program as its parent (ForkProgram), notes the program in
+// the held folder (so the folder stays while it runs even if this watcher
+// is killed), reports the start and closes the report pipe, and waits for
+// the program. Once the program has ended it leaves the held folder (the
+// folder goes when the copy that handed the file over has let go of it
+// too) and writes how the program ended (its wait status, an int) to the
+// end pipe, when it has one (-1: none); then ends. A program that cannot be
+// started is reported, and the folder is left to the caller.
 [[noreturn]] void WatchProgram(const char* path, char* const argv[], int reports, int ends,
                                WATCHED_FOLDER held);

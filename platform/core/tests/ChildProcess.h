@@ -79,6 +79,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool IsStarted() const { return m_pid > 0; }
+    int Pid() const { return m_pid; }
 
     bool WriteLine(const std::string& line) {
         const std::string text = line + "\n";

@@ -12,6 +12,7 @@
 #include <string>
 #include <sys/syscall.h>
 #include <unistd.h>
+#include <vector>
 
 // The parent of a process, from the kernel's record of it ("pid (name) state
 // ppid ..."; the name may hold spaces and parentheses); -1 when it is gone.
@@ -39,6 +40,29 @@ inline int WatcherOf(int pid) {
     const std::filesystem::path program =
         std::filesystem::read_symlink("/proc/" + std::to_string(parent) + "/exe", failure);
     return parent > 0 && !failure && program.filename() == "skavo-watcher" ? parent : -1;
+}
+
+// The watcher programs running for a handed-over file's folder (given its
+// path as their fourth argument).
+inline std::vector<int> WatchersOfFolder(const std::string& folder) {
+    std::vector<int> watchers;
+    std::error_code failure;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc", failure)) {
+        const std::string pid = entry.path().filename().string();
+        if (pid.find_first_not_of("0123456789") != std::string::npos) {
+            continue;
+        }
+        std::ifstream file(entry.path() / "cmdline", std::ios::binary);
+        std::vector<std::string> argv;
+        for (std::string argument; std::getline(file, argument, '\0');) {
+            argv.push_back(argument);
+        }
+        if (argv.size() > 4 && std::filesystem::path(argv[0]).filename() == "skavo-watcher" &&
+            argv[4] == folder) {
+            watchers.push_back(std::stoi(pid));
+        }
+    }
+    return watchers;
 }
 
 class ProcessEnd {

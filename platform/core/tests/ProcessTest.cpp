@@ -5,6 +5,7 @@
 #include "HeldOpener.h"
 #include "ProcessEnd.h"
 #include "ScopedEnv.h"
+#include "TempFilesCopy.h"
 #include "TempFolder.h"
 
 #include <fcntl.h>
@@ -205,6 +206,45 @@ TEST(StartProgram, AWatcherHoldsNothingOfTheCallerButItsPipes) {
     EXPECT_LE(pipes, 2);
     opener.Release();
     ASSERT_EQ(code.wait_for(60s), std::future_status::ready);
+}
+
+std::string HelperProgram(const char* name) {
+    return std::filesystem::path(ArgumentWriter()).parent_path().string() + "/" + name;
+}
+
+// On a kernel without close_range (before Linux 5.9, or 5.11 for marking
+// files to be closed on exec) neither a program, watched or not, nor its
+// watcher keeps a file that the caller has open without close-on-exec.
+TEST(StartProgram, NothingIsInheritedWithoutCloseRange) {
+    TempFolder folder;
+    ScopedEnv env({{"TMPDIR", folder.Root().c_str()}});
+    const std::string own = folder.Path("own");
+    TempFilesCopy copy(HelperProgram("skavo_test_without_close_range"), {own});
+    ASSERT_TRUE(copy.WaitUntilReady());
+    const auto holdsOwn = [&own](int pid) {
+        for (const auto& [descriptor, target] : OpenFiles(pid)) {
+            if (target == own) {
+                return true;
+            }
+        }
+        return false;
+    };
+    ASSERT_TRUE(holdsOwn(copy.Pid()));
+    for (const bool watched : {true, false}) {
+        HeldOpener opener(folder.Path(watched ? "release-watched" : "release"));
+        ASSERT_TRUE(opener.IsReady());
+        opener.pid = watched ? copy.StartWatched(HeldOpener::Program(), opener.Arguments())
+                             : copy.StartUnwatched(HeldOpener::Program(), opener.Arguments());
+        ASSERT_GT(opener.pid, 0) << watched;
+        EXPECT_FALSE(holdsOwn(opener.pid)) << watched;
+        if (watched) {
+            const int watcher = WatcherOf(opener.pid);
+            ASSERT_GT(watcher, 0);
+            EXPECT_FALSE(holdsOwn(watcher));
+        }
+        opener.Release();
+    }
+    EXPECT_TRUE(copy.End());
 }
 
 TEST(StartProgram, ProgramsThatCannotRunAreReported) {

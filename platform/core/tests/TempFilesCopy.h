@@ -14,6 +14,12 @@
 class TempFilesCopy {
 public:
     TempFilesCopy() : m_process(Program()) {}
+    // Runs the copy through another program: the runner with its arguments,
+    // then the copy's path.
+    TempFilesCopy(const std::string& runner, std::vector<std::string> arguments)
+        : m_process(runner, WithProgram(std::move(arguments))) {}
+
+    int Pid() const { return m_process.Pid(); }
 
     // Waits until the copy has made its files; FALSE when it failed.
     bool WaitUntilReady() {
@@ -43,13 +49,11 @@ public:
     // Starts the program watched, as the help starts the desktop's opener:
     // its process id, -1 when it did not start.
     int StartWatched(const std::string& program, const std::vector<std::string>& arguments) {
-        std::string line = "start " + program;
-        for (const std::string& argument : arguments) {
-            line += "\t" + argument;
-        }
-        const std::string answer =
-            m_process.WriteLine(line) ? m_process.ReadLine().value_or("") : "";
-        return answer.rfind("started ", 0) == 0 ? std::stoi(answer.substr(8)) : -1;
+        return Start("start ", program, arguments);
+    }
+    // Starts the program unwatched: its process id, -1 when it did not start.
+    int StartUnwatched(const std::string& program, const std::vector<std::string>& arguments) {
+        return Start("run ", program, arguments);
     }
     // Ends as a killed program does, leaving its files: TRUE when it did.
     bool Die() { return m_process.WriteLine("die") && m_process.Wait() == -SIGKILL; }
@@ -66,6 +70,20 @@ public:
 private:
     static constexpr size_t kFileCount = 5;
 
+    int Start(const char* command, const std::string& program,
+              const std::vector<std::string>& arguments) {
+        std::string line = command + program;
+        for (const std::string& argument : arguments) {
+            line += "\t" + argument;
+        }
+        const std::string answer =
+            m_process.WriteLine(line) ? m_process.ReadLine().value_or("") : "";
+        return answer.rfind("started ", 0) == 0 ? std::stoi(answer.substr(8)) : -1;
+    }
+    static std::vector<std::string> WithProgram(std::vector<std::string> arguments) {
+        arguments.push_back(Program());
+        return arguments;
+    }
     static std::string Program() {
         const char* bin = std::getenv("SKAVO_BIN_DIR");
         return std::string(bin != nullptr ? bin : ".") + "/skavo_test_temp_files_copy";

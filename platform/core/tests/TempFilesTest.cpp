@@ -5,7 +5,9 @@
 #include "platform/core/system/LastError.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/system/Process.h"
+#include "platform/core/system/ProcessIdentity.h"
 
+#include "ChildProcess.h"
 #include "FaultyFolder.h"
 #include "HeldOpener.h"
 #include "ProcessEnd.h"
@@ -26,6 +28,7 @@
 #include <string>
 #include <sys/mount.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -277,7 +280,8 @@ TEST(TempFiles, HandOverFilesAreNewPrivateFilesEachInAHeldFolderOfItsOwn) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ENOENT));
     EXPECT_TRUE(DiscardHandOverFile(second));
 
-    for (const char* name : {"", ".", "..", "../scan.vek", "sub/scan.vek"}) {
+    for (const char* name : {"", ".", "..", "../scan.vek", "sub/scan.vek", HELD_FOLDER_RECORD,
+                             HELD_FOLDER_RECORD_ASIDE}) {
         SetLastError(0);
         EXPECT_EQ(CreateHandOverFile(name), "") << name;
         EXPECT_EQ(GetLastError(), static_cast<DWORD>(EINVAL)) << name;
@@ -340,10 +344,12 @@ protected:
     std::string file;
 };
 
-// The user goes on working in the program a file was handed to while copies
-// start and end and clean up: the file stays at its path, and goes with its
-// folder once the program has ended.
-TEST_F(HandedOverFile, StaysWhileItsProgramRunsAndGoesWhenItEnds) {
+// The user goes on working in the program a file was handed to while other
+// copies start and end and clean up: the file stays at its path. Once the
+// program has ended it still stays while this copy runs: the program may
+// have handed it on to a process of its own and ended (the copy's end, after
+// which it goes, is tested with copies of their own in the document's tests).
+TEST_F(HandedOverFile, StaysWhileItsProgramOrThisCopyRuns) {
     auto ended = std::make_shared<std::promise<int>>();
     std::future<int> exitCode = ended->get_future();
     int pid = -1;
@@ -359,30 +365,136 @@ TEST_F(HandedOverFile, StaysWhileItsProgramRunsAndGoesWhenItEnds) {
     EXPECT_EQ(ReadText(file), "scan data");
 
     reader.Release();
+    // Told once the watcher has let go of the folder.
     ASSERT_EQ(exitCode.wait_for(std::chrono::seconds(60)), std::future_status::ready);
     EXPECT_EQ(exitCode.get(), 0);
     EXPECT_EQ(reader.Read(), "scan data");
+    EXPECT_EQ(ReadText(file), "scan data") << "held by this copy";
+    EXPECT_TRUE(EndedTempFolders().empty());
+    EXPECT_FALSE(DiscardHandOverFile(file));
+}
+
+// The watchers of the folder have ended (each that runs is waited for).
+bool WatchersOfFolderEnded(const std::string& folder) {
+    for (const int pid : WatchersOfFolder(folder)) {
+        const ProcessEnd watcher(pid);
+        if (watcher.IsKnown() && !watcher.Wait()) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A program that is found but cannot be executed (its interpreter is
+// missing or cannot run, its format is unknown) did not take the file: the
+// start fails with the system's error and the file stays this copy's, with
+// what it holds, once the start's watcher has gone too.
+TEST_F(HandedOverFile, ThatNoProgramCouldTakeStaysThisCopys) {
+    const std::string text = base.Path("text");
+    std::ofstream(text) << "not a program\n";
+    const struct {
+        const char* name;
+        std::string content;
+        DWORD error;
+    } cases[] = {
+        {"missing-interpreter", "#!" + base.Path("no-such-shell") + "\n", ENOENT},
+        {"interpreter-not-executable", "#!" + text + "\n", EACCES},
+        {"unknown-format", std::string("\x7f\x01\x02\x03not a program\n"), ENOEXEC},
+    };
+    for (const auto& c : cases) {
+        const std::string program = base.Path(c.name);
+        std::ofstream(program) << c.content;
+        ASSERT_EQ(chmod(program.c_str(), 0700), 0);
+        SetLastError(0);
+        int pid = 0;
+        EXPECT_FALSE(StartProgramWithFile(program, file, &pid)) << c.name;
+        EXPECT_EQ(GetLastError(), c.error) << c.name;
+        EXPECT_EQ(pid, 0) << c.name;
+        ASSERT_TRUE(WatchersOfFolderEnded(FolderAbove(file))) << c.name;
+        EXPECT_EQ(ReadText(file), "scan data") << c.name;
+    }
+    EXPECT_TRUE(EndedTempFolders().empty());
+    EXPECT_TRUE(DiscardHandOverFile(file));
     EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
 }
 
-// A watcher that is killed while its program runs leaves nothing behind for
-// ever: its folder goes with the next clean-up once no one holds it.
-TEST_F(HandedOverFile, WhoseWatcherWasKilledGoesWithTheNextCleanUp) {
-    int pid = -1;
-    ASSERT_TRUE(StartProgramWithFile(reader.Program(), file, &pid));
-    const ProcessEnd program(pid);
-    const ProcessEnd watcher(WatcherOf(pid));
-    ASSERT_TRUE(program.IsKnown());
-    ASSERT_TRUE(watcher.IsKnown());
-    EXPECT_TRUE(EndedTempFolders().empty()) << "held by the watcher";
-    ASSERT_EQ(kill(watcher.Pid(), SIGKILL), 0);
-    ASSERT_TRUE(watcher.Wait());
-    reader.Release();
-    ASSERT_TRUE(program.Wait());
-    EXPECT_EQ(reader.Read(), "scan data");
-    EXPECT_EQ(ReadText(file), "scan data") << "no one has removed it yet";
-    EXPECT_EQ(EndedTempFolders(), std::vector<std::string>{FolderAbove(file)});
-    EXPECT_FALSE(std::filesystem::exists(FolderAbove(file)));
+// A held folder whose holders have all let go (the copy ended, the watcher
+// was killed) stays while the process noted in it runs, and goes once that
+// process has ended: collected or not, or replaced by another process given
+// the same id. Whichever way the last holder lets go: leaving it, or ending
+// and leaving it to the next clean-up.
+TEST(HeldFolders, StayWhileTheNotedProcessRuns) {
+    TempFolder base;
+    ScopedEnv env({{"TMPDIR", base.Root().c_str()}});
+    ASSERT_FALSE(GetCopyTempFolder().empty());
+    ChildProcess running("/bin/cat"); // runs until its input ends
+    ASSERT_TRUE(running.IsStarted());
+    PROCESS_IDENTITY runningId{};
+    ASSERT_TRUE(IdentifyProcess(running.Pid(), runningId));
+    const pid_t uncollected = fork();
+    if (uncollected == 0) {
+        _exit(0);
+    }
+    siginfo_t info{};
+    ASSERT_EQ(waitid(P_PID, static_cast<id_t>(uncollected), &info, WEXITED | WNOWAIT), 0);
+    const pid_t collected = fork();
+    if (collected == 0) {
+        _exit(0);
+    }
+    ASSERT_EQ(waitpid(collected, nullptr, 0), collected);
+    const auto noteAs = [](const PROCESS_IDENTITY& holder) {
+        return [holder](int fd) {
+            const int record =
+                openat(fd, HELD_FOLDER_RECORD, O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0600);
+            const std::string line =
+                std::to_string(holder.pid) + " " + std::to_string(holder.started) + "\n";
+            const bool written = record >= 0 && write(record, line.data(), line.size()) ==
+                                                    static_cast<ssize_t>(line.size());
+            return close(record) == 0 && written;
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<bool(int fd)> note;
+        bool kept;
+    } cases[] = {
+        {"running", [&](int fd) { return NoteHeldFolderHolder(fd, running.Pid()); }, true},
+        {"ended, not collected", [&](int fd) { return NoteHeldFolderHolder(fd, uncollected); },
+         false},
+        {"ended and collected", [&](int fd) { return !NoteHeldFolderHolder(fd, collected); },
+         false},
+        {"its id given to another", noteAs({runningId.pid, runningId.started + 1}), false},
+        {"none noted", [](int) { return true; }, false},
+    };
+    std::vector<std::string> kept;
+    for (const bool leaving : {true, false}) {
+        for (const auto& c : cases) {
+            int fd = -1;
+            const std::string folder =
+                MakeHeldFolder(GetPrivateTempFolder(), HANDOVER_FOLDER_PREFIX, fd);
+            ASSERT_FALSE(folder.empty());
+            std::ofstream(folder + "/scan.vek") << "scan data";
+            ASSERT_TRUE(c.note(fd)) << c.what;
+            if (leaving) {
+                LeaveHeldFolder(fd, folder.c_str());
+            }
+            close(fd);
+            if (!leaving) {
+                EndedTempFolders();
+            }
+            EXPECT_EQ(ReadText(folder + "/scan.vek"), c.kept ? "scan data" : "")
+                << c.what << (leaving ? ", left" : ", cleaned up");
+            if (c.kept) {
+                kept.push_back(folder);
+            }
+        }
+    }
+    EXPECT_EQ(waitpid(uncollected, nullptr, 0), uncollected);
+    ASSERT_EQ(running.Wait(), 0);
+    std::vector<std::string> taken = EndedTempFolders();
+    std::sort(taken.begin(), taken.end());
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(taken, kept);
 }
 
 TEST(TempFiles, TempFileNamesAreUniqueAndCreatedExclusively) {

@@ -8,8 +8,10 @@
 //                 <program path> <argv[0]> [argv[1]...]
 // with the pipes and the held folder open under the given numbers (-1 for
 // no end pipe or no folder, whose path is then empty). It starts the
-// program, reports its process id (or the error) on the report pipe, waits
-// for it, removes the held folder and writes its wait status to the end pipe.
+// program, notes it in the held folder, reports its process id (or the
+// error) on the report pipe, waits for it, lets go of the held folder
+// (removing it when the handing copy has let go too) and writes its wait
+// status to the end pipe.
 #include "platform/core/system/ProgramWatch.h"
 
 #include <cerrno>

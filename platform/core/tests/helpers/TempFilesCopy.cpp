@@ -14,7 +14,9 @@
 //   end    closes and deletes its files and ends (0);
 //   die    ends at once, as a killed program does, leaving its files;
 //   start <program>\t<argument>...  starts the program watched (as the help
-//          starts the desktop's opener), "started <process id>" or "failed".
+//          starts the desktop's opener), "started <process id>" or "failed";
+//   run <program>\t<argument>...    the same unwatched (as the help starts
+//          the opener when nothing waits for its end).
 #include "platform/core/files/File.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/system/Process.h"
@@ -81,10 +83,10 @@ bool IsIntact(TempFile& file) {
     }
 }
 
-// Starts the program of a "start" line, watched: the line after "start ",
-// the program and its arguments separated by tabs. The program and its
-// watcher get /dev/null for standard input and output.
-void StartWatched(const std::string& line) {
+// Starts the program of a "start" or "run" line, watched or not: the line
+// after the command, the program and its arguments separated by tabs. The
+// program (and its watcher) get /dev/null for standard input and output.
+void Start(const std::string& line, bool watched) {
     std::istringstream fields(line);
     std::string program;
     std::getline(fields, program, '\t');
@@ -96,7 +98,8 @@ void StartWatched(const std::string& line) {
     BOOL started = FALSE;
     {
         const ScopedNullStreams streams;
-        started = StartProgram(program, arguments, &pid, [](int) {});
+        started = watched ? StartProgram(program, arguments, &pid, [](int) {})
+                          : StartProgram(program, arguments, &pid);
     }
     if (started) {
         std::cout << "started " << pid << std::endl;
@@ -140,7 +143,9 @@ int main() {
             }
             std::cout << answer << std::endl;
         } else if (command.rfind("start ", 0) == 0) {
-            StartWatched(command.substr(6));
+            Start(command.substr(6), true);
+        } else if (command.rfind("run ", 0) == 0) {
+            Start(command.substr(4), false);
         } else if (command == "die") {
             std::raise(SIGKILL);
         } else if (command == "end") {
