@@ -75,7 +75,7 @@ BOOL CPrintPageSetupDlg::OnInitDialog() {
 void CPrintPageSetupDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) {
-        SaveControls();
+        SaveControls(pDX);
     } else {
         LoadControls();
     }
@@ -83,12 +83,12 @@ void CPrintPageSetupDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 void CPrintPageSetupDlg::LoadControls() {
-    // The edit fields read their numbers back, with a point; the labels are
-    // written in the decimal mark of the texts' language.
+    // Fields and labels alike write their numbers in the decimal mark of the
+    // texts' language.
     const auto edit = [this](int id, int twips) {
-        CString text;
-        text.Format("%.*f", m_nDecimals, TwipsToUnit(twips, m_nUnit));
-        SetDlgItemText(id, text);
+        CString& shown = m_strShown[id - IDC_PAGESETUP_LEFT];
+        shown = CEvalEdit::FormatValue(TwipsToUnit(twips, m_nUnit), m_nDecimals);
+        SetDlgItemText(id, shown);
     };
     const auto label = [this](int id, int twips) {
         SetDlgItemText(id, FormatDecimal(TwipsToUnit(twips, m_nUnit), m_nDecimals));
@@ -104,21 +104,21 @@ void CPrintPageSetupDlg::LoadControls() {
     label(IDC_PAGESETUP_PAPER_HEIGHT, m_sizePaper.cy);
 }
 
-void CPrintPageSetupDlg::SaveControls() {
+void CPrintPageSetupDlg::SaveControls(CDataExchange* pDX) {
+    // A field whose text is not a number is refused (the user is told): the
+    // rectangle keeps every coordinate, so no other field's rounding moves it.
+    const auto twips = [this, pDX](CEvalEdit& field) {
+        double value = 0;
+        if (!field.GetValue(value, pDX)) {
+            pDX->Fail();
+        }
+        return UnitToTwips(value, m_nUnit);
+    };
     RECT r = m_rcPrint;
-    double value = 0;
-    if (m_editLeft.GetValue(value, nullptr)) {
-        r.left = UnitToTwips(value, m_nUnit);
-    }
-    if (m_editTop.GetValue(value, nullptr)) {
-        r.top = UnitToTwips(value, m_nUnit);
-    }
-    if (m_editWidth.GetValue(value, nullptr)) {
-        r.right = UnitToTwips(value, m_nUnit) + r.left;
-    }
-    if (m_editHeight.GetValue(value, nullptr)) {
-        r.bottom = UnitToTwips(value, m_nUnit) + r.top;
-    }
+    r.left = twips(m_editLeft);
+    r.top = twips(m_editTop);
+    r.right = twips(m_editWidth) + r.left;
+    r.bottom = twips(m_editHeight) + r.top;
     ClampResizedPrintRect(r, m_nEditedField, m_sizePaper, Aspect());
     m_rcPrint = r;
 }
@@ -150,8 +150,9 @@ BOOL CPrintPageSetupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_PAGESETUP_PREVIEW) {
-        UpdateData(TRUE);
-        EndDialog(IDC_PAGESETUP_PREVIEW);
+        if (UpdateData(TRUE)) {
+            EndDialog(IDC_PAGESETUP_PREVIEW);
+        }
         return TRUE;
     }
     if (code == BN_CLICKED && id == IDC_PAGESETUP_PRINTER) {
@@ -162,6 +163,12 @@ BOOL CPrintPageSetupDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 void CPrintPageSetupDlg::OnFieldKillFocus(int id) {
+    // A field left as it was shown changes nothing: read back, its rounded
+    // text would move the rectangle (and the aspect the other side) a little
+    // each time the focus passes through.
+    if (GetDlgItemText(id) == static_cast<LPCTSTR>(m_strShown[id - IDC_PAGESETUP_LEFT])) {
+        return;
+    }
     m_nEditedField = id == IDC_PAGESETUP_LEFT || id == IDC_PAGESETUP_WIDTH ? PRINT_EDITED_HORIZONTAL
                                                                            : PRINT_EDITED_VERTICAL;
     UpdateData(TRUE);

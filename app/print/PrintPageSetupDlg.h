@@ -48,6 +48,8 @@ public:
     int m_nDragMode = 0; // PAGESETUP_HIT_*
     POINT m_ptLast{};
     CToolTipCtrl m_toolTip;
+    // The texts the four fields were last given (left, top, width, height).
+    CString m_strShown[4];
 
 protected:
     BOOL OnInitDialog() override;
@@ -63,7 +65,9 @@ private:
     // The aspect with both sides at least 1.
     SIZE Aspect() const;
     void LoadControls();
-    void SaveControls();
+    // Reads the fields into the rectangle (clamped); a field that is not a
+    // number fails the exchange and leaves the rectangle as it was.
+    void SaveControls(CDataExchange* pDX);
     // Lays out the picture, moves the tooltips and repaints the picture.
     void RefreshPicture();
     void OnFieldKillFocus(int id);

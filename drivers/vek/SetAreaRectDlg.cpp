@@ -239,7 +239,7 @@ void CSetAreaRectDlg::OnCancel() {
 void CSetAreaRectDlg::DoDataExchange(CDataExchange* pDX) {
     CSetAreaBaseDlg::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) {
-        ReadControls();
+        ReadControls(pDX);
     } else {
         FillControls();
     }
@@ -296,7 +296,7 @@ void CSetAreaRectDlg::FillControls() {
     }
 }
 
-void CSetAreaRectDlg::ReadControls() {
+void CSetAreaRectDlg::ReadControls(CDataExchange* pDX) {
     CEditScanParam scope(m_pParam);
     tagSCAN_AREA* area = CurrentArea(scope);
     if (area == nullptr) {
@@ -304,13 +304,13 @@ void CSetAreaRectDlg::ReadControls() {
     }
     const CScanParamUIRect ui(m_pModeInfo, area, m_bMetric);
     ExchangeField(
-        IDC_RECT_PITCH_X, area->nPitchX, [&](double v) { return ui.ParsePitchX(v); },
+        pDX, IDC_RECT_PITCH_X, area->nPitchX, [&](double v) { return ui.ParsePitchX(v); },
         [&](int steps) { return ui.FormatPitchX(steps); });
     ExchangeField(
-        IDC_RECT_PITCH_Y, area->nPitchY, [&](double v) { return ui.ParsePitchY(v); },
+        pDX, IDC_RECT_PITCH_Y, area->nPitchY, [&](double v) { return ui.ParsePitchY(v); },
         [&](int steps) { return ui.FormatPitchY(steps); });
     ExchangeField(
-        IDC_RECT_Z, area->z1, [&](double v) { return ui.ParseZValue(v); },
+        pDX, IDC_RECT_Z, area->z1, [&](double v) { return ui.ParseZValue(v); },
         [&](int steps) { return ui.FormatZValue(steps); });
     if (scope.m_pCopy->bRescan) {
         // Areas picked in the program's view share pitch and height.
@@ -325,10 +325,10 @@ void CSetAreaRectDlg::ReadControls() {
     auto formatX = [&](int steps) { return ui.FormatX(steps); };
     auto parseY = [&](double v) { return ui.ParseY(v); };
     auto formatY = [&](int steps) { return ui.FormatY(steps); };
-    ExchangeField(IDC_RECT_X1, area->x1, parseX, formatX);
-    ExchangeField(IDC_RECT_Y1, area->y1, parseY, formatY);
-    ExchangeField(IDC_RECT_X2, area->x2, parseX, formatX);
-    ExchangeField(IDC_RECT_Y2, area->y2, parseY, formatY);
+    ExchangeField(pDX, IDC_RECT_X1, area->x1, parseX, formatX);
+    ExchangeField(pDX, IDC_RECT_Y1, area->y1, parseY, formatY);
+    ExchangeField(pDX, IDC_RECT_X2, area->x2, parseX, formatX);
+    ExchangeField(pDX, IDC_RECT_Y2, area->y2, parseY, formatY);
 }
 
 BOOL CSetAreaRectDlg::OnCommand(WPARAM wParam, LPARAM lParam) {

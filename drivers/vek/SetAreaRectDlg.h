@@ -130,7 +130,7 @@ private:
     CVEKDrv* VEKDriver() const;
     BOOL IsRescan() const;
     void FillControls();
-    void ReadControls();
+    void ReadControls(CDataExchange* pDX);
     void SubclassFields();
     // The buttons' icons and the axis pictures.
     void SetPictures();

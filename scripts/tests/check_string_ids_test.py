@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Tests of scripts/check-string-ids on small made-up trees: string ids
 defined in code in each way code writes them, numbers handed to the string
-loaders, and what stays allowed (generated names, derived ids, comments,
-tests)."""
+loaders, framework texts asked for that some language lacks, and what stays
+allowed (generated names, derived ids, comments, tests)."""
 import os
 import subprocess
 import sys
@@ -64,6 +64,48 @@ class CheckStringIds(unittest.TestCase):
             "model/fuzz/i.cpp": "constexpr UINT IDS_FUZZ = 9;\n",
             "tools/demo/j.cpp": "constexpr UINT IDS_DEMO = 1;\n",
         })
+        self.assertEqual((code, lines), (0, []))
+
+    def test_framework_texts_some_language_lacks_are_found(self):
+        def table(language, lines):
+            header = f"# Framework texts (fixture), language {language}\n"
+            return header + "".join(line + "\n" for line in lines)
+        named = ['61712 AFX_IDP_PARSE_INT "Please enter an integer."',
+                 '61713 AFX_IDP_PARSE_REAL "Please enter a number."',
+                 '61714 AFX_IDP_PARSE_INT_RANGE "Please enter an integer between %1 and %2."']
+        tables = {f"resources/Framework/strings/dx.{language}.txt":
+                  table(language, ['61712 "x"', '61713 "x"', '61714 "x"'])
+                  for language in ("ja", "fr", "it", "es")}
+        tables["resources/Framework/strings/dx.en.txt"] = table("en", named)
+        # German has the range text in another area's file, but not the number.
+        tables["resources/Framework/strings/dx.de.txt"] = table("de", ['61712 "x"'])
+        tables["resources/Framework/strings/other.de.txt"] = table("de", ['61714 "x"'])
+        # Japanese lacks the integer text too.
+        tables["resources/Framework/strings/dx.ja.txt"] = table("ja", ['61713 "x"', '61714 "x"'])
+        code, lines = run_check({
+            **tables,
+            "platform/ui/dx.cpp": "void f() {\n"
+                                  "    Refuse(AFX_IDP_PARSE_INT);\n"
+                                  "    Refuse(AFX_IDP_PARSE_REAL);\n"
+                                  "    Refuse(AFX_IDP_PARSE_INT_RANGE);\n"
+                                  "}\n",
+            "app/a.cpp": "// AFX_IDP_PARSE_REAL in a comment\n"
+                         "const char* name = \"AFX_IDP_PARSE_INT\";\n"
+                         "UINT button = AFX_IDS_MSGBOX_BUTTON + 1;\n",
+        })
+        self.assertEqual(code, 1)
+        self.assertEqual(lines, [
+            "platform/ui/dx.cpp:2: asks for framework text AFX_IDP_PARSE_INT (61712) that ja "
+            "lack(s)",
+            "platform/ui/dx.cpp:3: asks for framework text AFX_IDP_PARSE_REAL (61713) that de "
+            "lack(s)",
+        ])
+
+    def test_framework_texts_in_every_language_pass(self):
+        tables = {f"resources/Framework/strings/dx.{language}.txt":
+                  ('61713 AFX_IDP_PARSE_REAL "x"\n' if language == "en" else '61713 "x"\n')
+                  for language in ("en", "ja", "fr", "it", "de", "es")}
+        code, lines = run_check({**tables, "platform/ui/dx.cpp": "Refuse(AFX_IDP_PARSE_REAL);\n"})
         self.assertEqual((code, lines), (0, []))
 
 

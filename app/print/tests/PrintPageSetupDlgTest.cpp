@@ -1,13 +1,16 @@
 // The page setup dialog on an off-screen GUI: the rectangle shown in the
-// user's unit, typed values kept on the paper, the picture under the mouse,
-// and its results.
+// user's unit and the language's decimal mark, typed values read in that
+// mark and kept on the paper, texts that are not numbers refused, the
+// picture under the mouse, and its results.
 #include "app/print/PrintPageSetupDlg.h"
 
 #include "app/print/PrintRectGeometry.h"
 #include "document/DocumentHost.h"
 #include "document/Preference.h"
 #include "document/testing/TestDocumentHost.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/tests/NumberLanguages.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/gdi/Dc.h"
@@ -39,8 +42,10 @@ public:
     void Click(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void Type(int id, const char* text) {
         SetDlgItemText(id, text);
-        SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0);
+        Leave(id);
     }
+    // The focus leaves the field.
+    void Leave(int id) { SendMessage(WM_COMMAND, MAKEWPARAM(id, EN_KILLFOCUS), 0); }
     void Mouse(UINT message, POINT p) {
         SendMessage(message, message == WM_LBUTTONUP ? 0 : MK_LBUTTON, MAKELPARAM(p.x, p.y));
     }
@@ -129,16 +134,20 @@ TEST_F(PrintPageSetupDlgTest, TheRectangleShowsInTheUsersUnit) {
     }
 }
 
-// The edit fields read their numbers back and keep the point; the labels
-// beside them are in the decimal mark of the texts' language.
-TEST_F(PrintPageSetupDlgTest, LabelsInTheDecimalMarkOfEachLanguage) {
+// Fields and labels alike are in the decimal mark of the texts' language.
+TEST_F(PrintPageSetupDlgTest, FieldsAndLabelsInTheDecimalMarkOfEachLanguage) {
     const struct {
         const char* language;
         char mark;
+        std::vector<std::string> edits;  // left, height
         std::vector<std::string> labels; // right, bottom
     } cases[] = {
-        {"en", '.', {"50.8", "38.1"}}, {"ja", '.', {"50.8", "38.1"}}, {"fr", ',', {"50,8", "38,1"}},
-        {"it", ',', {"50,8", "38,1"}}, {"de", ',', {"50,8", "38,1"}}, {"es", ',', {"50,8", "38,1"}},
+        {"en", '.', {"25.4", "12.7"}, {"50.8", "38.1"}},
+        {"ja", '.', {"25.4", "12.7"}, {"50.8", "38.1"}},
+        {"fr", ',', {"25,4", "12,7"}, {"50,8", "38,1"}},
+        {"it", ',', {"25,4", "12,7"}, {"50,8", "38,1"}},
+        {"de", ',', {"25,4", "12,7"}, {"50,8", "38,1"}},
+        {"es", ',', {"25,4", "12,7"}, {"50,8", "38,1"}},
     };
     CUnitHost host(PRINT_UNIT_MM);
     for (const auto& c : cases) {
@@ -159,12 +168,57 @@ TEST_F(PrintPageSetupDlgTest, LabelsInTheDecimalMarkOfEachLanguage) {
             paperWidth = d.GetDlgItemText(IDC_PAGESETUP_PAPER_WIDTH);
             paper = d.m_sizePaper;
         });
-        EXPECT_EQ(edits, (std::vector<std::string>{"25.4", "12.7"}));
+        EXPECT_EQ(edits, c.edits);
         EXPECT_EQ(labels, c.labels);
         CString expected;
         expected.Format("%.1f", TwipsToUnit(paper.cx, PRINT_UNIT_MM));
         expected.Replace('.', c.mark);
         EXPECT_EQ(paperWidth, std::string(expected));
+    }
+    SetResourceLanguage("en");
+}
+
+// A width typed in each language: the comma between digits is the decimal
+// mark of the comma languages (in English and Japanese it ends the number),
+// a point reads everywhere, "in" converts nothing in the program's fields,
+// and a text that is not a number is refused with the language's message,
+// leaving the rectangle exactly as it was.
+TEST_F(PrintPageSetupDlgTest, ATypedWidthIsReadInTheDecimalMarkOfEachLanguage) {
+    struct Typed {
+        const char* text;
+        double width;      // millimetres read; 0: refused
+        const char* shown; // the width field afterwards
+    };
+    const Typed pointLanguage[] = {
+        {"120,5", 120, "120.0"}, {"120.5", 120.5, "120.5"}, {"1,5in", 1, "1.0"}, {"abc", 0, "1.0"}};
+    const Typed commaLanguage[] = {{"120,5", 120.5, "120,5"},
+                                   {"120.5", 120.5, "120,5"},
+                                   {"1,5in", 1.5, "1,5"},
+                                   {"abc", 0, "1,5"}};
+    CUnitHost host(PRINT_UNIT_MM);
+    ScriptedMessageBox boxes;
+    for (const NumberLanguage& c : kNumberLanguages) {
+        SetResourceLanguage(c.language);
+        CScriptedPageSetupDlg dlg;
+        Run(dlg, [&](CScriptedPageSetupDlg& d) {
+            for (const Typed& typed : c.comma ? commaLanguage : pointLanguage) {
+                SCOPED_TRACE(std::string(c.language) + " " + typed.text);
+                boxes.Clear();
+                const RECT before = d.m_rcPrint;
+                d.Type(IDC_PAGESETUP_WIDTH, typed.text);
+                const RECT& after = d.m_rcPrint;
+                if (typed.width == 0) {
+                    ExpectRect(after, before);
+                    EXPECT_STREQ(boxes.LastText(), c.notANumber);
+                } else {
+                    EXPECT_TRUE(boxes.Calls().empty());
+                    EXPECT_EQ(after.left, 1440);
+                    EXPECT_EQ(after.right - after.left, UnitToTwips(typed.width, PRINT_UNIT_MM));
+                    EXPECT_NEAR(after.bottom - after.top, (after.right - after.left) / 2, 1);
+                }
+                EXPECT_EQ(d.GetDlgItemText(IDC_PAGESETUP_WIDTH), typed.shown);
+            }
+        });
     }
     SetResourceLanguage("en");
 }
@@ -190,8 +244,9 @@ TEST_F(PrintPageSetupDlgTest, ATypedWidthPastTheEdgeEndsAtTheEdge) {
     EXPECT_EQ(widthText, std::string(expected));
 }
 
-TEST_F(PrintPageSetupDlgTest, AnExpressionIsEvaluatedAndGarbageLeavesTheValue) {
+TEST_F(PrintPageSetupDlgTest, AnExpressionIsEvaluatedAndGarbageIsRefused) {
     CUnitHost host(PRINT_UNIT_MM);
+    ScriptedMessageBox boxes;
     CScriptedPageSetupDlg dlg;
     RECT afterSum{}, afterGarbage{};
     Run(dlg, [&](CScriptedPageSetupDlg& d) {
@@ -203,8 +258,63 @@ TEST_F(PrintPageSetupDlgTest, AnExpressionIsEvaluatedAndGarbageLeavesTheValue) {
     });
     EXPECT_EQ(afterSum.left, 1440);
     EXPECT_EQ(afterSum.right, 2880);
-    EXPECT_EQ(afterGarbage.top, 1440);
-    EXPECT_EQ(afterGarbage.bottom, 2160);
+    ExpectRect(afterGarbage, afterSum);
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_STREQ(boxes.LastText(), "Please enter a number.");
+}
+
+// Preview and OK end the dialog only with fields that are numbers: the
+// first click, on "abc", is refused; the second, on 50.8 mm, ends it.
+TEST_F(PrintPageSetupDlgTest, PreviewAndOKStayOpenOnAFieldThatIsNotANumber) {
+    constexpr UINT kRetype = WM_APP + 5;
+    CUnitHost host(PRINT_UNIT_MM);
+    ScriptedMessageBox boxes;
+    for (const int button : {IDC_PAGESETUP_PREVIEW, IDOK}) {
+        SCOPED_TRACE(button);
+        CScriptedPageSetupDlg dlg;
+        dlg.onInit = [&](CScriptedPageSetupDlg& d) {
+            d.SetMessageHandler(kRetype, [&d, button](WPARAM, LPARAM) {
+                d.SetDlgItemText(IDC_PAGESETUP_LEFT, "50.8");
+                d.Click(button);
+                return LRESULT{0};
+            });
+            d.SetDlgItemText(IDC_PAGESETUP_LEFT, "abc");
+            d.PostMessage(WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), 0);
+            d.PostMessage(kRetype, 0, 0);
+        };
+        boxes.Clear();
+        EXPECT_EQ(dlg.DoModal(), button);
+        EXPECT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(dlg.m_rcPrint.left, 2880);
+        EXPECT_EQ(dlg.m_rcPrint.right, 4320);
+    }
+}
+
+// The focus passing through fields left as they were shown moves nothing:
+// read back, the height's rounded 75.2 mm would make the width 150.4 mm.
+TEST_F(PrintPageSetupDlgTest, LeavingUntouchedFieldsKeepsTheRectangle) {
+    CUnitHost host(PRINT_UNIT_MM);
+    CScriptedPageSetupDlg dlg;
+    RECT typed{};
+    std::vector<RECT> after;
+    std::string width;
+    Run(dlg, [&](CScriptedPageSetupDlg& d) {
+        d.Type(IDC_PAGESETUP_WIDTH, "150.5");
+        typed = d.m_rcPrint;
+        for (int round = 0; round < 3; ++round) {
+            for (int id : {IDC_PAGESETUP_HEIGHT, IDC_PAGESETUP_LEFT, IDC_PAGESETUP_TOP,
+                           IDC_PAGESETUP_WIDTH}) {
+                d.Leave(id);
+                after.push_back(d.m_rcPrint);
+            }
+        }
+        width = d.GetDlgItemText(IDC_PAGESETUP_WIDTH);
+    });
+    EXPECT_EQ(typed.right - typed.left, UnitToTwips(150.5, PRINT_UNIT_MM));
+    for (const RECT& r : after) {
+        ExpectRect(r, typed);
+    }
+    EXPECT_EQ(width, "150.5");
 }
 
 TEST_F(PrintPageSetupDlgTest, DraggingTheAreaPastThePageStopsAtTheEdge) {

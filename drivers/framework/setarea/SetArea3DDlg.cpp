@@ -123,19 +123,20 @@ void CSetArea3DDlg::DoDataExchange(CDataExchange* pDX) {
     }
     const CScanParamUIBase& logic = *ui;
     ExchangeField(
-        IDC_PITCH_X, area->nPitchX, [&](double v) { return logic.ParsePitchX(v); },
+        pDX, IDC_PITCH_X, area->nPitchX, [&](double v) { return logic.ParsePitchX(v); },
         [&](int steps) { return logic.FormatPitchX(steps); });
     ExchangeField(
-        IDC_PITCH_Y, area->nPitchY, [&](double v) { return logic.ParsePitchY(v); },
+        pDX, IDC_PITCH_Y, area->nPitchY, [&](double v) { return logic.ParsePitchY(v); },
         [&](int steps) { return logic.FormatPitchY(steps); });
     auto parseX = [&](double v) { return logic.ParseX(v); };
     auto formatX = [&](int steps) { return logic.FormatX(steps); };
     auto parseY = [&](double v) { return logic.ParseY(v); };
     auto formatY = [&](int steps) { return logic.FormatY(steps); };
-    ExchangeField(IDC_AREA_X1, area->x1, parseX, formatX);
-    const BOOL readY1 = ExchangeField(IDC_AREA_Y1, area->y1, parseY, formatY);
-    ExchangeField(IDC_AREA_X2, area->x2, parseX, formatX);
-    if (ExchangeField(IDC_AREA_Y2, area->y2, parseY, formatY) && readY1 && area->y2 < area->y1) {
+    ExchangeField(pDX, IDC_AREA_X1, area->x1, parseX, formatX);
+    const BOOL readY1 = ExchangeField(pDX, IDC_AREA_Y1, area->y1, parseY, formatY);
+    ExchangeField(pDX, IDC_AREA_X2, area->x2, parseX, formatX);
+    if (ExchangeField(pDX, IDC_AREA_Y2, area->y2, parseY, formatY) && readY1 &&
+        area->y2 < area->y1) {
         area->y2 = area->y1;
         ShowField(IDC_AREA_Y2, logic.FormatY(area->y2));
     }

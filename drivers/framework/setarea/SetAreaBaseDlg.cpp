@@ -282,14 +282,17 @@ void CSetAreaBaseDlg::OnScan() {
 }
 
 void CSetAreaBaseDlg::ShowField(int id, const CString& text) {
-    if (CWnd* field = GetDlgItem(id)) {
-        field->SetWindowText(text);
+    CWnd* control = GetDlgItem(id);
+    if (auto* field = dynamic_cast<CEvalEdit*>(control)) {
+        field->SetNumberText(text);
+    } else if (control != nullptr) {
+        control->SetWindowText(text);
     }
 }
 
-BOOL CSetAreaBaseDlg::ReadFieldValue(int id, double& value) {
+BOOL CSetAreaBaseDlg::ReadFieldValue(CDataExchange* pDX, int id, double& value) {
     auto* field = dynamic_cast<CEvalEdit*>(GetDlgItem(id));
-    return field != nullptr && field->GetValue(value, nullptr);
+    return field != nullptr && field->GetValue(value, pDX);
 }
 
 void CSetAreaBaseDlg::SelectFieldText(int id) {

@@ -130,20 +130,23 @@ protected:
     POINT ToView(CPoint point) const;
 
     // Edit fields. Each shows or reads only when the dialog has the control.
+    // A numeric field (CEvalEdit) shows text, a number written the C way, in
+    // the decimal mark of the texts' language; other controls show it as it is.
     void ShowField(int id, const CString& text);
     // The value the field's text evaluates to (CEvalEdit); FALSE when it
-    // does not evaluate or the dialog has no such field.
-    BOOL ReadFieldValue(int id, double& value);
+    // does not evaluate (the user is told, through pDX) or the dialog has no
+    // such field.
+    BOOL ReadFieldValue(CDataExchange* pDX, int id, double& value);
     // Reads the field into field through parse (a text that does not
-    // evaluate keeps the value), then shows format(field) in it; FALSE when
-    // the dialog has no such field.
+    // evaluate is refused and keeps the value), then shows format(field) in
+    // it; FALSE when the dialog has no such field.
     template <class Parse, class Format>
-    BOOL ExchangeField(int id, int& field, Parse parse, Format format) {
+    BOOL ExchangeField(CDataExchange* pDX, int id, int& field, Parse parse, Format format) {
         if (GetDlgItem(id) == nullptr) {
             return FALSE;
         }
         double value = 0;
-        if (ReadFieldValue(id, value)) {
+        if (ReadFieldValue(pDX, id, value)) {
             field = parse(value);
         }
         ShowField(id, format(field));

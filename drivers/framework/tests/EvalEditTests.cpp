@@ -1,7 +1,10 @@
 // The expression edit control: the evaluator's grammar, suffix and messages,
 // its limits on exponents and nesting, and the control reading and rewriting
-// an edit field of a dialog.
+// an edit field of a dialog in the decimal mark of each language, refusing a
+// text that is not a number with the framework's message.
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
+#include "platform/core/tests/NumberLanguages.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/controls/EvalEdit.h"
 #include "platform/ui/dialogs/DataExchange.h"
@@ -102,6 +105,7 @@ protected:
 
     void SetUp() override {
         ui::EnsureQtApplication();
+        SetResourceLanguage("en");
         DialogTemplate t;
         std::string error;
         ASSERT_TRUE(ParseDialogTemplate("dialog 0 0 100 40\n"
@@ -112,7 +116,10 @@ protected:
         ASSERT_TRUE(m_dialog.Create(0));
         ASSERT_TRUE(m_edit.SubclassDlgItem(kEdit, &m_dialog));
     }
-    void TearDown() override { m_dialog.DestroyWindow(); }
+    void TearDown() override {
+        m_dialog.DestroyWindow();
+        SetResourceLanguage(nullptr);
+    }
 
     CDialog m_dialog;
     CEvalEdit m_edit;
@@ -168,13 +175,79 @@ TEST_F(EvalEditTest, LimitsRefuseOutsideValuesWithTheRangeMessage) {
     EXPECT_EQ(m_edit.GetWindowText(), "10.00");
 }
 
+// A millimetre field whose "in" converts inches, with two decimals, in each
+// language: the value read from what the user typed and the text then shown.
+// In the comma languages the comma between digits is the decimal mark and a
+// point still reads as one; in English and Japanese the comma ends the
+// number, as any other character after it does. A text that is not a number
+// is refused with the framework's message of the language and stays typed.
+TEST_F(EvalEditTest, NumbersAreReadAndShownInTheDecimalMarkOfEachLanguage) {
+    struct Typed {
+        const char* text;
+        double value;
+        const char* shown; // null: refused
+    };
+    const Typed pointLanguage[] = {{"2,5", 2, "2.00"},
+                                   {"2.5", 2.5, "2.50"},
+                                   {"1,5in", 1, "1.00"},
+                                   {"-0,001", -0.0, "0.00"},
+                                   {"abc", 0, nullptr}};
+    const Typed commaLanguage[] = {{"2,5", 2.5, "2,50"},
+                                   {"2.5", 2.5, "2,50"},
+                                   {"1,5in", 38.1, "38,10"},
+                                   {"-0,001", -0.001, "0,00"},
+                                   {"abc", 0, nullptr}};
+    ScriptedMessageBox boxes;
+    m_edit.m_nDecimals = 2;
+    for (const NumberLanguage& language : kNumberLanguages) {
+        ASSERT_TRUE(SetResourceLanguage(language.language));
+        for (const Typed& typed : language.comma ? commaLanguage : pointLanguage) {
+            SCOPED_TRACE(std::string(language.language) + " " + typed.text);
+            boxes.Clear();
+            m_edit.SetWindowText(typed.text);
+            CDataExchange dx(&m_dialog, TRUE);
+            double value = -12345;
+            const BOOL read = m_edit.GetValue(value, &dx);
+            if (typed.shown == nullptr) {
+                EXPECT_FALSE(read);
+                EXPECT_EQ(value, -12345);
+                EXPECT_EQ(m_edit.GetWindowText(), typed.text);
+                EXPECT_STREQ(boxes.LastText(), language.notANumber);
+            } else {
+                EXPECT_TRUE(read);
+                EXPECT_NEAR(value, typed.value, 1e-9);
+                EXPECT_EQ(m_edit.GetWindowText(), typed.shown);
+                EXPECT_TRUE(boxes.Calls().empty());
+            }
+        }
+        m_edit.SetNumberText("197.3");
+        EXPECT_EQ(m_edit.GetWindowText(), language.comma ? "197,3" : "197.3") << language.language;
+    }
+}
+
+// Without an exchange that saves, nothing is told: the caller only asks.
+TEST_F(EvalEditTest, AFailureIsToldOnlyWhenAnExchangeSaves) {
+    ScriptedMessageBox boxes;
+    m_edit.SetWindowText("abc");
+    double value = 0;
+    EXPECT_FALSE(m_edit.GetValue(value, nullptr));
+    CDataExchange loading(&m_dialog, FALSE);
+    EXPECT_FALSE(m_edit.GetValue(value, &loading));
+    EXPECT_TRUE(boxes.Calls().empty());
+}
+
 TEST(EvalEditFormat, ValuesAreWrittenWithTheDecimals) {
+    SetResourceLanguage("en");
     EXPECT_STREQ(CEvalEdit::FormatValue(-0.04, 1), "0.0");
     EXPECT_STREQ(CEvalEdit::FormatValue(-0.05, 1), "-0.1"); // rounded away from zero
     EXPECT_STREQ(CEvalEdit::FormatValue(-1e-8, 9), "0.000000000");
     EXPECT_STREQ(CEvalEdit::FormatValue(-1e-6, 9), "-0.000001000");
     EXPECT_STREQ(CEvalEdit::FormatValue(2.5, 0), "2");
     EXPECT_STREQ(CEvalEdit::FormatValue(1234.5678, 2), "1234.57");
+    SetResourceLanguage("de");
+    EXPECT_STREQ(CEvalEdit::FormatValue(-0.04, 1), "0,0");
+    EXPECT_STREQ(CEvalEdit::FormatValue(1234.5678, 2), "1234,57");
+    SetResourceLanguage(nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "drivers/qrn/ScanParamUIQRN.h"
 #include "drivers/qrn/setarea/ScanAreaHelp.h"
 #include "drivers/qrn/view/ViewScreen3DPlanar.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/dialogs/DataExchange.h"
 
@@ -137,7 +138,7 @@ BOOL CSetArea3DPlanarDlg::IsPicked() const {
 }
 
 BOOL CSetArea3DPlanarDlg::IsFieldEdited(int id, const CString& shown) const {
-    return !(CString(GetDlgItemText(id).c_str()) == shown);
+    return !(CString(GetDlgItemText(id).c_str()) == WithDecimalMark(shown));
 }
 
 int CSetArea3DPlanarDlg::LengthSteps(double value) const {
@@ -219,14 +220,14 @@ void CSetArea3DPlanarDlg::DoDataExchange(CDataExchange* pDX) {
             CopyPitchYToAllAreas();
         }
         SaveLengths(pDX);
-        SaveAngles();
+        SaveAngles(pDX);
     }
     ShowFields();
     EnableOffsetControls();
     RefreshViewAreas();
 }
 
-void CSetArea3DPlanarDlg::SaveLengths(CDataExchange*) {
+void CSetArea3DPlanarDlg::SaveLengths(CDataExchange* pDX) {
     const int q = Quantum();
     const int* clip = m_pModeInfo->HardClip;
     const int span = clip[3] - clip[0];
@@ -238,14 +239,14 @@ void CSetArea3DPlanarDlg::SaveLengths(CDataExchange*) {
         }
         int width = area->x2 - area->x1;
         double value = 0;
-        if (IsFieldEdited(IDC_WIDTH, m_strWidthShown) && ReadFieldValue(IDC_WIDTH, value)) {
+        if (IsFieldEdited(IDC_WIDTH, m_strWidthShown) && ReadFieldValue(pDX, IDC_WIDTH, value)) {
             if (value < kLeastNegative) {
                 value = -value;
             }
             width = DownToMultiple(std::min(LengthSteps(value), span), q);
         }
         int offset = (area->x1 + area->x2) / 2;
-        if (IsFieldEdited(IDC_OFFSET, m_strOffsetShown) && ReadFieldValue(IDC_OFFSET, value)) {
+        if (IsFieldEdited(IDC_OFFSET, m_strOffsetShown) && ReadFieldValue(pDX, IDC_OFFSET, value)) {
             offset = std::clamp(DownToMultiple(LengthSteps(value), q), clip[0], clip[3]);
         }
         m_nOffset = offset;
@@ -262,7 +263,7 @@ void CSetArea3DPlanarDlg::SaveLengths(CDataExchange*) {
     }
 }
 
-void CSetArea3DPlanarDlg::SaveAngles() {
+void CSetArea3DPlanarDlg::SaveAngles(CDataExchange* pDX) {
     CEditScanParam scope(m_pParam);
     tagSCAN_AREA* area = CurrentArea(scope);
     if (area == nullptr) {
@@ -273,16 +274,16 @@ void CSetArea3DPlanarDlg::SaveAngles() {
     if (HasAC()) {
         int32_t a = 0, c = 0;
         GetAreaACAngles(area, a, c);
-        if (ReadFieldValue(IDC_A_ANGLE, degrees)) {
+        if (ReadFieldValue(pDX, IDC_A_ANGLE, degrees)) {
             a = std::clamp(RoundHalfAway(ac[AC_A_STEPS_PER_TURN] * degrees / 360.0), ac[AC_A_HOME],
                            ac[AC_A_HIGHEST]);
         }
-        if (ReadFieldValue(IDC_C_ANGLE, degrees)) {
+        if (ReadFieldValue(pDX, IDC_C_ANGLE, degrees)) {
             c = std::clamp(RoundHalfAway(ac[AC_C_STEPS_PER_TURN] * degrees / 360.0), ac[AC_C_HOME],
                            ac[AC_C_HIGHEST]);
         }
         SetAreaACAngles(area, a, c);
-    } else if (ReadFieldValue(IDC_ANGLE, degrees)) {
+    } else if (ReadFieldValue(pDX, IDC_ANGLE, degrees)) {
         const int reso = m_pModeInfo->AxisRotReso;
         area->nSurfaceAngle = Wrap(RoundHalfAway(reso * degrees / 360.0), reso);
     }

@@ -74,7 +74,8 @@ private:
     BOOL IsPicked() const;
     // The icons of the view and next-surface buttons, the field pictures.
     void SetPictures();
-    // Whether the field's text differs from the one last shown: the width
+    // Whether the field's text differs from the one last shown (shown is
+    // written the C way, the field in the language's mark): the width
     // and offset are shown cut to 0.1 mm, so reading back an untouched
     // field would undo a spin's finer step.
     BOOL IsFieldEdited(int id, const CString& shown) const;
@@ -83,7 +84,7 @@ private:
     // The degrees of an angle of steps on an axis of the resolution, as shown.
     static CString FormatAngle(int steps, int resolution);
     void SaveLengths(CDataExchange* pDX);
-    void SaveAngles();
+    void SaveAngles(CDataExchange* pDX);
     void ShowFields();
     void EnableOffsetControls();
     void OnSurfaceCount();

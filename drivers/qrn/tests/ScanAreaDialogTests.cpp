@@ -19,7 +19,9 @@
 #include "drivers/qrn/setarea/PreviewProgressDlg.h"
 #include "drivers/qrn/setarea/SetArea3DPlanarDlg.h"
 #include "drivers/qrn/setarea/SetArea3DRotaryDlg.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/tests/NumberLanguages.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/gdi/Dc.h"
 #include "platform/ui/gdi/ImageList.h"
@@ -159,6 +161,35 @@ TEST_F(ScanAreaDialogTest, WidthAndOffsetAreCutToMultiplesOfTheQuantum) {
     EXPECT_EQ(offset, "1.0");
     EXPECT_EQ(Area(0).x1, 80 - 400);
     EXPECT_EQ(Area(0).x2, 80 + 400);
+}
+
+// The planar width typed in each language (12 mm is 960 steps): read in the
+// language's decimal mark and shown in it, a text that is not a number
+// refused with the language's message; a spin's finer step then stays, as
+// the untouched field is not read back from its rounded text.
+TEST_F(ScanAreaDialogTest, ThePlanarWidthIsInTheDecimalMarkOfEachLanguage) {
+    ScriptedMessageBox boxes;
+    for (const NumberLanguage& c : kNumberLanguages) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        const char* const width = c.comma ? "12,5" : "12.0"; // after "12,5"
+        std::string shown, afterGarbage;
+        CString refusal;
+        RunPlanar(PlanarRecord(), PlanarBlock(1), [&](CScriptedPlanarDlg& d) {
+            d.Enter(IDC_WIDTH, "12,5");
+            shown = d.Text(IDC_WIDTH);
+            boxes.Clear();
+            d.Enter(IDC_WIDTH, "abc");
+            afterGarbage = d.Text(IDC_WIDTH);
+            refusal = boxes.LastText();
+            d.Spin(IDC_SPIN_WIDTH, true);
+            d.End(IDOK);
+        });
+        EXPECT_EQ(shown, width);
+        EXPECT_EQ(afterGarbage, width);
+        EXPECT_STREQ(refusal, c.notANumber);
+        EXPECT_EQ(Area(0).x2 - Area(0).x1, (c.comma ? 1000 : 960) + 2);
+    }
 }
 
 TEST_F(ScanAreaDialogTest, AWidthThatDoesNotFitBesideTheOffsetIsCut) {

@@ -148,7 +148,7 @@ void CSetArea3DPlanarHDlg::DoDataExchange(CDataExchange* pDX) {
     CSetArea3DVEKDlg::DoDataExchange(pDX);
     if (pDX->m_bSaveAndValidate) {
         if (!IsRescan()) {
-            ReadControls();
+            ReadControls(pDX);
         }
     } else {
         FillControls();
@@ -183,7 +183,7 @@ void CSetArea3DPlanarHDlg::FillControls() {
     ShowField(IDC_PLANAR_ANGLE, fields.AngleText(area->nSurfaceIndex));
 }
 
-void CSetArea3DPlanarHDlg::ReadControls() {
+void CSetArea3DPlanarHDlg::ReadControls(CDataExchange* pDX) {
     const CPlanarFields fields = Fields();
     CEditScanParam scope(m_pParam);
     tagSCAN_AREA* area = CurrentArea(scope);
@@ -191,11 +191,11 @@ void CSetArea3DPlanarHDlg::ReadControls() {
         return;
     }
     long long depth = static_cast<long long>(area->y2) - area->y1;
-    if (double typed = 0; ReadFieldValue(IDC_PLANAR_DEPTH, typed)) {
+    if (double typed = 0; ReadFieldValue(pDX, IDC_PLANAR_DEPTH, typed)) {
         depth = fields.ParseDepth(typed);
     }
     ExchangeField(
-        IDC_PLANAR_OFFSET, m_nOffset, [&](double v) { return fields.ParseOffset(v); },
+        pDX, IDC_PLANAR_OFFSET, m_nOffset, [&](double v) { return fields.ParseOffset(v); },
         [&](int steps) { return fields.OffsetText(steps); });
     // The window must fit round the offset inside the machine's y range.
     const long long room = fields.Range() - 2LL * std::llabs(m_nOffset);
@@ -207,7 +207,7 @@ void CSetArea3DPlanarHDlg::ReadControls() {
     ShowField(IDC_PLANAR_DEPTH, fields.DepthText(area->y1, area->y2));
 
     const std::unique_ptr<CScanParamUIVEK> ui(CreateParamUIFor(m_pModeInfo, area, m_bMetric));
-    ReadZ(*area, *ui);
+    ReadZ(pDX, *area, *ui);
     // All surfaces share one window.
     const tagSCAN_AREA window = *area;
     for (int i = 0; tagSCAN_AREA* other = scope.GetArea(i); ++i) {
@@ -222,7 +222,7 @@ void CSetArea3DPlanarHDlg::ReadControls() {
         other->z2 = window.z2;
     }
     ExchangeField(
-        IDC_PLANAR_ANGLE, area->nSurfaceIndex, [&](double v) { return fields.ParseAngle(v); },
+        pDX, IDC_PLANAR_ANGLE, area->nSurfaceIndex, [&](double v) { return fields.ParseAngle(v); },
         [&](int index) { return fields.AngleText(index); });
 }
 

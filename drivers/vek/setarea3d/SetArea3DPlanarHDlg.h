@@ -80,7 +80,7 @@ private:
     // edit(area, fields) on the current area of an edit scope.
     template <class Edit> void EditCurrentArea(Edit edit);
     void FillControls();
-    void ReadControls();
+    void ReadControls(CDataExchange* pDX);
     void FillSurfaceList();
     // The icons of the view and next-surface buttons, the field pictures.
     void SetPictures();

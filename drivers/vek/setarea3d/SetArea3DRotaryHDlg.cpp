@@ -77,7 +77,7 @@ void CSetArea3DRotaryHDlg::DoDataExchange(CDataExchange* pDX) {
         CEditScanParam scope(m_pParam);
         if (tagSCAN_AREA* area = CurrentArea(scope)) {
             const CScanParamUIRotaryH ui(m_pModeInfo, area, m_bMetric);
-            ReadZ(*area, ui);
+            ReadZ(pDX, *area, ui);
         }
     } else if (const tagSCAN_AREA* area = CurrentParamArea()) {
         ShowZAndQuality(*area);

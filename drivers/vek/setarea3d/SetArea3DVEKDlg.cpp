@@ -75,9 +75,9 @@ void CSetArea3DVEKDlg::ShowZAndQuality(const tagSCAN_AREA& area) {
     CheckRadioButton(IDC_3D_FINE, IDC_3D_DRAFT, area.bDraft ? IDC_3D_DRAFT : IDC_3D_FINE);
 }
 
-void CSetArea3DVEKDlg::ReadZ(tagSCAN_AREA& area, const CScanParamUIVEK& ui) {
+void CSetArea3DVEKDlg::ReadZ(CDataExchange* pDX, tagSCAN_AREA& area, const CScanParamUIVEK& ui) {
     ExchangeField(
-        IDC_3D_Z, area.z1, [&](double v) { return ui.ParseZValue(v); },
+        pDX, IDC_3D_Z, area.z1, [&](double v) { return ui.ParseZValue(v); },
         [&](int steps) { return ui.FormatZValue(steps); });
 }
 

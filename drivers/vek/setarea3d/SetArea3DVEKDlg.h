@@ -84,7 +84,7 @@ protected:
     void ShowZAndQuality(const tagSCAN_AREA& area);
     // z1 from the Z field (a text that does not evaluate keeps it), the
     // text written again.
-    void ReadZ(tagSCAN_AREA& area, const CScanParamUIVEK& ui);
+    void ReadZ(CDataExchange* pDX, tagSCAN_AREA& area, const CScanParamUIVEK& ui);
 
     CEvalEdit m_edZ;
 

@@ -1,7 +1,8 @@
 // The 3D set-area dialog base on a small test template: the memory estimate
 // line, the fields' exchange with the current area (y2 kept at least y1, a
-// text that does not evaluate keeps the value), a spin that reads a field
-// being typed in first, and the view buttons' state.
+// text that does not evaluate is refused and keeps the value) in the decimal
+// mark of each language, a spin that reads a field being typed in first, and
+// the view buttons' state.
 #include "DriverScanSteps.h"
 #include "platform/ui/tests/ScriptedModal.h"
 
@@ -9,7 +10,9 @@
 #include "drivers/framework/setarea/SetArea3DDlg.h"
 #include "drivers/framework/tests/StubDriver.h"
 #include "drivers/vek/ScanParamUIRect.h"
+#include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/tests/NumberLanguages.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gtest/gtest.h>
@@ -219,6 +222,7 @@ TEST_F(SetArea3DDlgTest, WithoutAnEstimateCallbackTheLineStaysHidden) {
 }
 
 TEST_F(SetArea3DDlgTest, FieldsReadIntoTheCurrentArea) {
+    ScriptedMessageBox boxes;
     std::string y2Shown, pitchShown, x2Shown;
     Run({Box(1000, 2000, 3000, 4000)}, [&](CScripted3DDlg& d) {
         // 25.4 mm is 1000 steps; y2 below y1 becomes y1.
@@ -228,7 +232,9 @@ TEST_F(SetArea3DDlgTest, FieldsReadIntoTheCurrentArea) {
         // x2 below x1 is kept by this exchange.
         d.Enter(IDC_AREA_X2, "12.7");
         x2Shown = d.Text(IDC_AREA_X2);
-        // A text that does not evaluate keeps the value, shown again.
+        // A text that does not evaluate is refused and keeps the value,
+        // shown again.
+        EXPECT_TRUE(boxes.Calls().empty());
         d.Enter(IDC_PITCH_X, "4/0");
         pitchShown = d.Text(IDC_PITCH_X);
         d.End(IDC_SCAN);
@@ -241,6 +247,50 @@ TEST_F(SetArea3DDlgTest, FieldsReadIntoTheCurrentArea) {
     EXPECT_EQ(x2Shown, "12.7");
     EXPECT_EQ(area.nPitchX, 100);
     EXPECT_EQ(pitchShown, "2.54");
+    ASSERT_EQ(boxes.Calls().size(), 1u);
+    EXPECT_STREQ(boxes.LastText(), "Please enter a number.");
+}
+
+// The pitch and a corner typed in each language (25.4 mm is 1000 steps; the
+// corner's "in" converts inches): the value read, the text shown again, and
+// a text that is not a number refused with the language's message.
+TEST_F(SetArea3DDlgTest, FieldsReadAndShowTheDecimalMarkOfEachLanguage) {
+    struct Typed {
+        int id;
+        const char* text;
+        int steps;         // the area's field afterwards
+        const char* shown; // the field's text afterwards
+    };
+    const Typed pointLanguage[] = {{IDC_PITCH_X, "2,5", 79, "2.01"},
+                                   {IDC_PITCH_X, "2.5", 98, "2.49"},
+                                   {IDC_AREA_X2, "1,5in", 39, "1.0"},
+                                   {IDC_AREA_X2, "1.5in", 1500, "38.1"},
+                                   {IDC_PITCH_X, "abc", 98, "2.49"}};
+    const Typed commaLanguage[] = {{IDC_PITCH_X, "2,5", 98, "2,49"},
+                                   {IDC_PITCH_X, "2.5", 98, "2,49"},
+                                   {IDC_AREA_X2, "1,5in", 1500, "38,1"},
+                                   {IDC_AREA_X2, "1.5in", 1500, "38,1"},
+                                   {IDC_PITCH_X, "abc", 98, "2,49"}};
+    ScriptedMessageBox boxes;
+    for (const NumberLanguage& c : kNumberLanguages) {
+        SetResourceLanguage(c.language);
+        Run({Box(1000, 2000, 3000, 4000)}, [&](CScripted3DDlg& d) {
+            for (const Typed& typed : c.comma ? commaLanguage : pointLanguage) {
+                SCOPED_TRACE(std::string(c.language) + " " + typed.text);
+                boxes.Clear();
+                d.Enter(typed.id, typed.text);
+                const tagSCAN_AREA& area = *d.GetParam()->GetArea(0);
+                EXPECT_EQ(typed.id == IDC_PITCH_X ? area.nPitchX : area.x2, typed.steps);
+                EXPECT_EQ(d.Text(typed.id), typed.shown);
+                if (std::string(typed.text) == "abc") {
+                    EXPECT_STREQ(boxes.LastText(), c.notANumber);
+                } else {
+                    EXPECT_TRUE(boxes.Calls().empty());
+                }
+            }
+            d.End(IDCANCEL);
+        });
+    }
 }
 
 TEST_F(SetArea3DDlgTest, ASpinReadsTheFieldBeingTypedInFirst) {

@@ -17,14 +17,8 @@ LPCTSTR ListSeparatorOf(const std::string& language) {
     return language == "fr" ? "\xC2\xA0; " : "; ";
 }
 
-// The text as the C way writes a number, with its point (if any) turned
-// into the language's mark.
-CString WithDecimalMark(CString text, const std::string& language) {
-    const int point = text.Find('.');
-    if (point >= 0) {
-        text.SetAt(point, DecimalMarkOf(language));
-    }
-    return text;
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
 } // namespace
@@ -42,7 +36,7 @@ CString FormatDecimalIn(const std::string& language, double value, int decimals)
     assert(decimals >= 0);
     CString text;
     text.Format("%.*f", decimals, value);
-    return WithDecimalMark(text, language);
+    return WithDecimalMarkIn(language, text);
 }
 
 CString FormatDecimal(double value, int decimals) {
@@ -52,11 +46,42 @@ CString FormatDecimal(double value, int decimals) {
 CString FormatShortIn(const std::string& language, double value) {
     CString text;
     text.Format("%g", value);
-    return WithDecimalMark(text, language);
+    return WithDecimalMarkIn(language, text);
 }
 
 CString FormatShort(double value) {
     return FormatShortIn(GetResourceLanguage(), value);
+}
+
+CString WithDecimalMarkIn(const std::string& language, const CString& text) {
+    CString marked = text;
+    const int point = marked.Find('.');
+    if (point >= 0) {
+        marked.SetAt(point, DecimalMarkOf(language));
+    }
+    return marked;
+}
+
+CString WithDecimalMark(const CString& text) {
+    return WithDecimalMarkIn(GetResourceLanguage(), text);
+}
+
+CString WithDecimalPointIn(const std::string& language, const CString& typed) {
+    CString text = typed;
+    if (DecimalMarkOf(language) != ',') {
+        return text;
+    }
+    const int length = text.GetLength();
+    for (int i = 1; i + 1 < length; ++i) {
+        if (text[i] == ',' && IsDigit(text[i - 1]) && IsDigit(text[i + 1])) {
+            text.SetAt(i, '.');
+        }
+    }
+    return text;
+}
+
+CString WithDecimalPoint(const CString& typed) {
+    return WithDecimalPointIn(GetResourceLanguage(), typed);
 }
 
 CString FormatDecimalList(const double* values, int count, int decimals) {

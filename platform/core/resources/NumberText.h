@@ -1,9 +1,10 @@
-// Numbers in the texts a user reads: labels, status texts, messages and
-// property texts write a decimal number with the decimal mark of the
-// language the module's texts are in (GetResourceLanguage): a comma in
-// French, Italian, German and Spanish, a point in English and Japanese. The
-// process locale plays no part. Text files (exports, streams, logs) and
-// edit fields that read numbers back keep the C way, CString::Format.
+// Numbers in the texts a user reads and types: labels, status texts,
+// messages, property texts and the numbers of edit fields write a decimal
+// number with the decimal mark of the language the module's texts are in
+// (GetResourceLanguage): a comma in French, Italian, German and Spanish, a
+// point in English and Japanese; a number typed into a field is read in that
+// mark as well. The process locale plays no part. Text files (exports,
+// streams, logs) keep the C way, CString::Format.
 #pragma once
 
 #include "platform/core/strings/String.h"
@@ -22,6 +23,18 @@ CString FormatDecimal(double value, int decimals);
 // rulers label their ticks), in the language's mark.
 CString FormatShortIn(const std::string& language, double value);
 CString FormatShort(double value);
+
+// A number text written the C way (CString::Format), with its decimal point
+// turned into the language's mark.
+CString WithDecimalMarkIn(const std::string& language, const CString& text);
+CString WithDecimalMark(const CString& text);
+
+// A text typed into a numeric field, made readable the C way: in a language
+// whose mark is the comma, each comma between two digits becomes a point
+// (no number a field reads uses the comma otherwise); a point stays a point,
+// and in the other languages the text is left as it is.
+CString WithDecimalPointIn(const std::string& language, const CString& typed);
+CString WithDecimalPoint(const CString& typed);
 
 // The numbers one after the other, each as FormatDecimal writes it, parted
 // as the language parts a list of such numbers: ", " after a point, "; "

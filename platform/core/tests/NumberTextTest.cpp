@@ -1,10 +1,12 @@
-// Numbers in the texts a user reads: the decimal mark and the list separator
-// of each resource language, whatever the process locale says.
+// Numbers in the texts a user reads and types: the decimal mark and the list
+// separator of each resource language, whatever the process locale says, and
+// a typed number made readable the C way.
 #include "platform/core/resources/NumberText.h"
 #include "platform/core/resources/Language.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 
 namespace {
@@ -65,6 +67,48 @@ TEST(NumberText, ShortFormInTheDecimalMarkOfEachLanguage) {
     }
 }
 
+// A number written the C way, shown in the language's mark; only the decimal
+// point changes.
+TEST(NumberText, CWrittenNumbersTakeTheLanguagesMark) {
+    const struct {
+        const char* language;
+        const char* text;
+        const char* shown;
+    } cases[] = {
+        {"en", "197.3", "197.3"}, {"ja", "197.3", "197.3"},   {"fr", "197.3", "197,3"},
+        {"it", "197.3", "197,3"}, {"de", "-0.125", "-0,125"}, {"es", "197.3", "197,3"},
+        {"de", "150", "150"},     {"fr", "1e-05", "1e-05"},   {"xx", "2.5", "2.5"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(std::string(WithDecimalMarkIn(c.language, c.text)), c.shown)
+            << c.language << " " << c.text;
+    }
+}
+
+// What a user types into a numeric field, as the C way reads it: in the four
+// comma languages a comma between two digits is the decimal mark, a point
+// stays one; English and Japanese leave the comma alone.
+TEST(NumberText, TypedCommasBetweenDigitsBecomePointsInCommaLanguages) {
+    const char* const typed[] = {"2,5", "2.5", "1,5in", "abc", "(1,5+2,25)*2", ",5", "2,", "2, 5"};
+    const struct {
+        const char* language;
+        const char* readable[std::size(typed)];
+    } cases[] = {
+        {"en", {"2,5", "2.5", "1,5in", "abc", "(1,5+2,25)*2", ",5", "2,", "2, 5"}},
+        {"ja", {"2,5", "2.5", "1,5in", "abc", "(1,5+2,25)*2", ",5", "2,", "2, 5"}},
+        {"fr", {"2.5", "2.5", "1.5in", "abc", "(1.5+2.25)*2", ",5", "2,", "2, 5"}},
+        {"it", {"2.5", "2.5", "1.5in", "abc", "(1.5+2.25)*2", ",5", "2,", "2, 5"}},
+        {"de", {"2.5", "2.5", "1.5in", "abc", "(1.5+2.25)*2", ",5", "2,", "2, 5"}},
+        {"es", {"2.5", "2.5", "1.5in", "abc", "(1.5+2.25)*2", ",5", "2,", "2, 5"}},
+    };
+    for (const auto& c : cases) {
+        for (size_t i = 0; i < std::size(typed); ++i) {
+            EXPECT_EQ(std::string(WithDecimalPointIn(c.language, typed[i])), c.readable[i])
+                << c.language << " " << typed[i];
+        }
+    }
+}
+
 // FormatDecimal and FormatDecimalList follow the language the module's texts
 // are loaded in.
 TEST(NumberText, FollowsTheResourceLanguage) {
@@ -88,6 +132,8 @@ TEST(NumberText, FollowsTheResourceLanguage) {
         EXPECT_EQ(std::string(FormatShort(1.5)), std::string(c.single).substr(0, 3));
         EXPECT_EQ(std::string(FormatDecimalList(values, 3, 2)), c.list);
         EXPECT_EQ(std::string(FormatDecimalList(values, 1, 2)), c.single);
+        EXPECT_EQ(std::string(WithDecimalMark("1.50")), c.single);
+        EXPECT_EQ(std::string(WithDecimalPoint(c.single)), "1.50");
     }
     SetResourceLanguage(nullptr);
 }

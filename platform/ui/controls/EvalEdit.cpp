@@ -1,5 +1,7 @@
 #include "platform/ui/controls/EvalEdit.h"
 
+#include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/ui/dialogs/DataExchange.h"
 
 #include <algorithm>
@@ -22,10 +24,20 @@ CEvalEdit::CEvalEdit(Variant variant)
       m_Expression(variant == Variant::Driver, variant == Variant::Driver) {}
 
 BOOL CEvalEdit::GetValue(double& result, CDataExchange* pDX) {
-    const std::string text = GetWindowText();
+    const bool tell = pDX != nullptr && pDX->m_bSaveAndValidate;
+    if (tell) {
+        pDX->PrepareEditCtrl(GetDlgCtrlID());
+    }
+    const CString text = WithDecimalPoint(CString(GetWindowText()));
     m_Expression.m_bInchSuffix = m_bInchSuffix;
     double value = 0;
-    if (!m_Expression.Evaluate(text.c_str(), value) || !CheckRange(value, pDX)) {
+    if (!m_Expression.Evaluate(text, value)) {
+        if (tell) {
+            pDX->Tell(AFX_IDP_PARSE_REAL);
+        }
+        return FALSE;
+    }
+    if (!CheckRange(value, pDX)) {
         return FALSE;
     }
     result = value;
@@ -59,11 +71,15 @@ CString CEvalEdit::FormatValue(double value, int decimals) {
     if (error == std::errc() && std::fabs(shown) < kZeroMagnitude) {
         text.Format(format, 0.0);
     }
-    return text;
+    return WithDecimalMark(text);
 }
 
 void CEvalEdit::Reformat(double value) {
     SetWindowText(FormatValue(value, m_nDecimals));
+}
+
+void CEvalEdit::SetNumberText(const CString& text) {
+    SetWindowText(WithDecimalMark(text));
 }
 
 void CEvalEdit::SetRange(double minimum, double maximum) {

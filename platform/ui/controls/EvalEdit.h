@@ -2,8 +2,11 @@
 // The user may type a number or a small arithmetic expression (see
 // CEvalExpression); when the owner asks for the value the control evaluates
 // its text, hands back the number and shows it formatted with its decimals.
-// The program uses the same control without the inch suffix and without
-// numbers that begin with a point.
+// Numbers are shown and read in the decimal mark of the texts' language
+// (NumberText.h): in a language that writes "2,5" the comma between two
+// digits is the decimal mark, and a point reads as one everywhere. The
+// program uses the same control without the inch suffix and without numbers
+// that begin with a point.
 #pragma once
 
 #include "platform/ui/controls/Controls.h"
@@ -21,8 +24,10 @@ public:
 
     // Evaluates the text. On success (and inside the limits, when both are
     // set) stores the value, rewrites the text with it and returns TRUE; else
-    // FALSE, with the text left as typed and the message in GetError. pDX may
-    // be null (no range message then).
+    // FALSE, with the text left as typed and the evaluator's message in
+    // GetError. When pDX saves, a refused text is also told to the user with
+    // the framework's message ("Please enter a number.", or the range) and
+    // the focus put on the field; pDX may be null (nothing told then).
     BOOL GetValue(double& result, CDataExchange* pDX);
     // TRUE unless both limits are set and the value lies outside them; then
     // the exchange's range message is shown (when pDX is given) and FALSE.
@@ -32,6 +37,9 @@ public:
     void Reformat(double value);
     // The text Reformat shows for a value.
     static CString FormatValue(double value, int decimals);
+    // Shows a number written the C way (with a point, as CString::Format
+    // writes it) in the decimal mark of the texts' language.
+    void SetNumberText(const CString& text);
 
     // Optional limits of GetValue.
     void SetRange(double minimum, double maximum);

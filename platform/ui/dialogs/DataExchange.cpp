@@ -2,6 +2,7 @@
 
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/resources/NumberText.h"
 #include "platform/ui/controls/Controls.h"
 #include "platform/ui/windows/Wnd.h"
 
@@ -17,32 +18,22 @@
 
 namespace {
 
-// Framework texts of the exchange; the English text stands in where the
-// string table lacks one.
-constexpr UINT kParseInt = 61712;
-constexpr UINT kParseReal = 61713;
-constexpr UINT kParseRealRange = 61715;
-constexpr UINT kParseStringSize = 61716;
-
-CString FrameworkText(UINT id, LPCTSTR fallback) {
+CString FrameworkText(UINT id) {
     CString text;
-    if (!text.LoadString(id)) {
-        text = fallback;
-    }
+    text.LoadString(id);
     return text;
 }
 
 [[noreturn]] void Refuse(CDataExchange* pDX, const CString& message) {
-    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    pDX->Tell(message);
     pDX->Fail();
 }
 
-void RefuseRange(CDataExchange* pDX, UINT id, LPCTSTR fallback, const std::string& minimum,
+void RefuseRange(CDataExchange* pDX, UINT id, const std::string& minimum,
                  const std::string& maximum) {
-    const CString format = FrameworkText(id, fallback);
     LPCTSTR inserts[] = {minimum.c_str(), maximum.c_str()};
     CString message;
-    AfxFormatStrings(message, format, inserts, 2);
+    AfxFormatStrings(message, FrameworkText(id), inserts, 2);
     Refuse(pDX, message);
 }
 
@@ -69,12 +60,14 @@ template <typename Number> bool ParseNumber(const std::string& text, Number& val
     return !t.empty() && ec == std::errc() && ptr == t.c_str() + t.size();
 }
 
-// Shortest text that reads back as the same value, with at most digits significant digits.
+// Shortest text that reads back as the same value, with at most digits
+// significant digits, in the decimal mark of the texts' language.
 std::string FormatReal(double value, int digits) {
     char buffer[64];
     auto [ptr, ec] =
         std::to_chars(buffer, buffer + sizeof(buffer), value, std::chars_format::general, digits);
-    return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
+    const CString text(ec == std::errc() ? std::string_view(buffer, ptr - buffer) : "0");
+    return std::string(WithDecimalMark(text).View());
 }
 
 std::string EditText(CDataExchange* pDX, int id) {
@@ -94,7 +87,7 @@ template <typename Int> void ExchangeInteger(CDataExchange* pDX, int id, Int& va
     if (!ParseNumber(EditText(pDX, id), parsed) ||
         parsed < static_cast<long long>(std::numeric_limits<Int>::min()) ||
         parsed > static_cast<long long>(std::numeric_limits<Int>::max())) {
-        Refuse(pDX, FrameworkText(kParseInt, "Please enter an integer."));
+        Refuse(pDX, FrameworkText(AFX_IDP_PARSE_INT));
     }
     value = static_cast<Int>(parsed);
 }
@@ -121,12 +114,11 @@ void RefuseOutside(CDataExchange* pDX, Value value, Value minimum, Value maximum
         return;
     }
     if constexpr (std::is_integral_v<Value>) {
-        RefuseRange(pDX, AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2.",
-                    std::to_string(minimum), std::to_string(maximum));
+        RefuseRange(pDX, AFX_IDP_PARSE_INT_RANGE, std::to_string(minimum), std::to_string(maximum));
     } else {
         constexpr int digits = std::numeric_limits<Value>::digits10;
-        RefuseRange(pDX, kParseRealRange, "Please enter a number between %1 and %2.",
-                    FormatReal(minimum, digits), FormatReal(maximum, digits));
+        RefuseRange(pDX, AFX_IDP_PARSE_REAL_RANGE, FormatReal(minimum, digits),
+                    FormatReal(maximum, digits));
     }
 }
 
@@ -148,7 +140,16 @@ CWnd* CDataExchange::PrepareEditCtrl(int id) {
     return control;
 }
 
-void CDataExchange::Fail() {
+void CDataExchange::Tell(const CString& message) {
+    AfxMessageBox(message, MB_ICONEXCLAMATION);
+    FocusLastControl();
+}
+
+void CDataExchange::Tell(UINT messageId) {
+    Tell(FrameworkText(messageId));
+}
+
+void CDataExchange::FocusLastControl() {
     if (m_bSaveAndValidate && m_pDlgWnd != nullptr && m_idLastControl != 0) {
         if (CWnd* control = m_pDlgWnd->GetDlgItem(m_idLastControl)) {
             control->SetFocus();
@@ -157,6 +158,10 @@ void CDataExchange::Fail() {
             }
         }
     }
+}
+
+void CDataExchange::Fail() {
+    FocusLastControl();
     throw Failure{};
 }
 
@@ -176,8 +181,9 @@ void DDX_Text(CDataExchange* pDX, int id, double& value) {
         return;
     }
     double parsed = 0;
-    if (!ParseNumber(EditText(pDX, id), parsed)) {
-        Refuse(pDX, FrameworkText(kParseReal, "Please enter a number."));
+    const CString typed(EditText(pDX, id));
+    if (!ParseNumber(std::string(WithDecimalPoint(typed).View()), parsed)) {
+        Refuse(pDX, FrameworkText(AFX_IDP_PARSE_REAL));
     }
     value = parsed;
 }
@@ -190,7 +196,7 @@ void DDX_Text(CDataExchange* pDX, int id, float& value) {
     }
     DDX_Text(pDX, id, wide);
     if (wide > FLT_MAX || wide < -FLT_MAX) {
-        Refuse(pDX, FrameworkText(kParseReal, "Please enter a number."));
+        Refuse(pDX, FrameworkText(AFX_IDP_PARSE_REAL));
     }
     value = static_cast<float>(wide);
 }
@@ -275,9 +281,7 @@ void DDV_MaxChars(CDataExchange* pDX, const CString& value, int maxChars) {
         const std::string count = std::to_string(maxChars);
         LPCTSTR inserts[] = {count.c_str()};
         CString message;
-        AfxFormatStrings(
-            message, FrameworkText(kParseStringSize, "Please enter no more than %1 characters."),
-            inserts, 1);
+        AfxFormatStrings(message, FrameworkText(AFX_IDP_PARSE_STRING_SIZE), inserts, 1);
         Refuse(pDX, message);
     }
 }

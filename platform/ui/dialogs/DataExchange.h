@@ -1,8 +1,10 @@
 // Dialog data exchange: moving values between a dialog's controls and its
 // member variables (DDX_*), and validating them on the way in (DDV_*). A
-// refused value tells the user with a message box, puts the focus on the
-// control (with its text selected) and ends the exchange: UpdateData returns
-// FALSE.
+// refused value tells the user with a message box (the framework's texts),
+// puts the focus on the control (with its text selected) and ends the
+// exchange: UpdateData returns FALSE. Real numbers are shown and read in the
+// decimal mark of the texts' language (NumberText.h); a point is read in
+// every language.
 #pragma once
 
 #include "platform/core/Types.h"
@@ -21,12 +23,21 @@ public:
     // The control of the id, remembered as the one a failure refers to.
     CWnd* PrepareCtrl(int id);
     CWnd* PrepareEditCtrl(int id);
+    // Tells the user why the value of the control last prepared is refused,
+    // then puts the focus on that control; the exchange goes on unless Fail
+    // follows. messageId: a framework text (AFX_IDP_...).
+    void Tell(const CString& message);
+    void Tell(UINT messageId);
+    // Ends the exchange with the focus on the control last prepared.
     [[noreturn]] void Fail();
 
     BOOL m_bSaveAndValidate;
     CWnd* m_pDlgWnd;
     int m_idLastControl = 0;
     bool m_bEditLastControl = false;
+
+private:
+    void FocusLastControl();
 };
 
 void DDX_Text(CDataExchange* pDX, int id, int& value);

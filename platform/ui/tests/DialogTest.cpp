@@ -363,6 +363,84 @@ TEST_F(DialogTest, DoubleExchangeUsesCFormattingAndRangeMessage) {
     EXPECT_DOUBLE_EQ(dialog.m_dHeight, -2.25);
 }
 
+// The exchange in each language: real numbers shown and read in the
+// language's decimal mark (a point read everywhere), and every refusal told
+// with the framework's message of the language, its numbers in that mark.
+TEST_F(DialogTest, ExchangeSpeaksEachLanguageWithItsDecimalMark) {
+    const struct {
+        const char* language;
+        const char* shown; // 1.5, and 2.5 after "2,5" or "2.5" was read
+        const char* afterComma;
+        const char* number;
+        const char* numberRange;
+        const char* integer;
+        const char* characters;
+    } cases[] = {
+        {"en", "1.5", "2.5", "Please enter a number.",
+         "Please enter a number between -2.5 and 300.", "Please enter an integer.",
+         "Please enter no more than 3 characters."},
+        {"ja", "1.5", "2.5",
+         "\u6570\u5024\u3092\u5165\u529B\u3057\u3066\u304F\u3060\u3055\u3044\u3002",
+         "-2.5 \u304B\u3089 300 \u307E\u3067\u306E\u6570\u5024\u3092\u5165\u529B\u3057\u3066\u304F"
+         "\u3060\u3055\u3044\u3002",
+         "\u6574\u6570\u3092\u5165\u529B\u3057\u3066\u304F\u3060\u3055\u3044\u3002",
+         "3 \u6587\u5B57\u4EE5\u5185\u3067\u5165\u529B\u3057\u3066\u304F\u3060\u3055\u3044\u3002"},
+        {"fr", "1,5", "2,5", "Entrez un nombre.", "Entrez un nombre compris entre -2,5 et 300.",
+         "Entrez un entier.", "Entrez au plus 3 caract\u00E8res."},
+        {"it", "1,5", "2,5", "Immettere un numero.", "Immettere un numero compreso tra -2,5 e 300.",
+         "Immettere un numero intero.", "Immettere al massimo 3 caratteri."},
+        {"de", "1,5", "2,5", "Geben Sie eine Zahl ein.",
+         "Geben Sie eine Zahl zwischen -2,5 und 300 ein.", "Geben Sie eine ganze Zahl ein.",
+         "Geben Sie h\u00F6chstens 3 Zeichen ein."},
+        {"es", "1,5", "2,5", "Escriba un n\u00FAmero.", "Escriba un n\u00FAmero entre -2,5 y 300.",
+         "Escriba un n\u00FAmero entero.", "Escriba como m\u00E1ximo 3 caracteres."},
+    };
+    ScriptedMessageBox boxes;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(SetResourceLanguage(c.language));
+        DoubleDialog dialog;
+        dialog.SetTemplate(TwoControlTemplate());
+        ASSERT_TRUE(dialog.Create(0));
+        EXPECT_EQ(dialog.GetDlgItemText(10), c.shown);
+        const bool commaLanguage = std::string(c.shown) == "1,5";
+        for (const char* typed : {"2.5", "2,5"}) {
+            boxes.Clear();
+            dialog.m_dHeight = 1.5;
+            dialog.SetDlgItemText(10, typed);
+            const bool readable = commaLanguage || std::string(typed) == "2.5";
+            EXPECT_EQ(dialog.UpdateData(TRUE) != FALSE, readable) << typed;
+            if (readable) {
+                EXPECT_DOUBLE_EQ(dialog.m_dHeight, 2.5) << typed;
+                EXPECT_TRUE(dialog.UpdateData(FALSE));
+                EXPECT_EQ(dialog.GetDlgItemText(10), c.afterComma) << typed;
+            } else {
+                EXPECT_STREQ(boxes.LastText(), c.number) << typed;
+                EXPECT_DOUBLE_EQ(dialog.m_dHeight, 1.5) << typed;
+            }
+        }
+        for (const char* typed : {"1,5in", "abc"}) {
+            dialog.SetDlgItemText(10, typed);
+            EXPECT_FALSE(dialog.UpdateData(TRUE)) << typed;
+            EXPECT_STREQ(boxes.LastText(), c.number) << typed;
+        }
+        dialog.SetDlgItemText(10, "300,5");
+        EXPECT_FALSE(dialog.UpdateData(TRUE));
+        EXPECT_STREQ(boxes.LastText(), commaLanguage ? c.numberRange : c.number);
+        CDataExchange dx(&dialog, TRUE);
+        EXPECT_THROW(DDV_MaxChars(&dx, "abcd", 3), CDataExchange::Failure);
+        EXPECT_STREQ(boxes.LastText(), c.characters);
+        dialog.DestroyWindow();
+
+        SettingsDialog settings;
+        ASSERT_TRUE(settings.Create(IDD_SETTINGS));
+        settings.SetDlgItemText(IDC_COUNT, "2,5");
+        EXPECT_FALSE(settings.UpdateData(TRUE));
+        EXPECT_STREQ(boxes.LastText(), c.integer);
+        settings.DestroyWindow();
+    }
+}
+
 TEST_F(DialogTest, OwnerDrawButtonIsPaintedByItsDrawItem) {
     DoubleDialog dialog;
     dialog.SetTemplate(TwoControlTemplate());
