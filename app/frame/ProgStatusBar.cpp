@@ -54,6 +54,12 @@ void CProgStatusBar::EndMenuPrompts() {
     }
 }
 
+void CProgStatusBar::ShowTextOutsideMenu() {
+    if (m_bMenuPrompts && m_bLockText) {
+        SetPaneText(0, m_strMenuHeldText);
+    }
+}
+
 void CProgStatusBar::OnCancel() {
     m_bCancel = TRUE;
 }
