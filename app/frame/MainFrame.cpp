@@ -246,6 +246,13 @@ void CMainFrame::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu) {
         }
     }
     CFrameWnd::OnMenuSelect(nItemID, nFlags, hSysMenu);
+    // Where the frame shows the idle text for want of a prompt, a picking
+    // mode's locked prompt stands for it.
+    const bool noPrompt = nItemID == 0 || (nFlags & (MF_POPUP | MF_SEPARATOR)) != 0;
+    if (nFlags != kMenuClosed && noPrompt && m_pStatusBar != nullptr &&
+        m_pStatusBar->m_hWnd != nullptr) {
+        m_pStatusBar->ShowTextOutsideMenu();
+    }
 }
 
 void CMainFrame::OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct) {

@@ -8,6 +8,8 @@
 #include "platform/ui/gdi/WindowDc.h"
 #include "stringids/SkavoStringIds.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kBarWidth = 250;
@@ -54,6 +56,12 @@ void CProgStatusBar::EndMenuPrompts() {
     }
 }
 
+void CProgStatusBar::ShowTextOutsideMenu() {
+    if (m_bMenuPrompts && m_bLockText) {
+        SetPaneText(0, m_strMenuHeldText);
+    }
+}
+
 void CProgStatusBar::OnCancel() {
     m_bCancel = TRUE;
 }
@@ -77,6 +85,10 @@ BOOL CProgStatusBar::BeginProgress(const char* text, int lower, int upper, int s
     cancel.LoadString(IDS_CANCEL);
     m_pCancel = std::make_unique<CButton>();
     m_pCancel->Create(cancel, WS_CHILD | BS_PUSHBUTTON, CRect(550, 0, 610, 20), this, IDCANCEL);
+    // As wide as its caption needs in the language, never narrower than 60.
+    SIZE ideal{kButtonWidth, 0};
+    m_pCancel->GetIdealSize(&ideal);
+    const int buttonWidth = std::max(kButtonWidth, static_cast<int>(ideal.cx));
 
     CRect pane;
     GetItemRect(0, &pane);
@@ -85,7 +97,7 @@ BOOL CProgStatusBar::BeginProgress(const char* text, int lower, int upper, int s
     m_nUpper = upper;
     m_pProgress->SetRange32(lower, upper);
     m_pProgress->SetStep(step);
-    m_pCancel->MoveWindow(barLeft + kBarWidth + kGap, pane.top, kButtonWidth, pane.Height());
+    m_pCancel->MoveWindow(barLeft + kBarWidth + kGap, pane.top, buttonWidth, pane.Height());
     if (bCancelable) {
         m_pCancel->ShowWindow(SW_SHOW);
     }

@@ -33,6 +33,9 @@ public:
     // locked bar shows its locked text again.
     void BeginMenuPrompts();
     void EndMenuPrompts();
+    // While the user is in a menu but on no item with a prompt: a locked bar
+    // shows its locked text (a picking mode's prompt), as outside the menu.
+    void ShowTextOutsideMenu();
 
     BOOL BeginProgress(const char* text, int lower, int upper, int step, BOOL bCancelable);
     // Both return the previous position; both pump messages while cancelable.

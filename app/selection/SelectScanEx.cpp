@@ -9,6 +9,7 @@
 #include "model/objects/ObjComplex.h"
 #include "model/scan/StepConversion.h"
 #include "platform/core/resources/NumberText.h"
+#include "stringids/SkavoStringIds.h"
 #include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexBuffer.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
@@ -208,13 +209,16 @@ void CSelectScanEx::SetText(const float* world) {
     }
     m_nMetric = GetModelPreferences().GetUnit();
     const float dz = world[2] - m_min[2];
+    CString numbers;
     if (m_nMetric != 0) {
         const double values[] = {world[0], world[1], dz};
-        m_text = FormatDecimalList(values, 3, 2) + " [mm]";
+        numbers = FormatDecimalList(values, 3, 2);
     } else {
         const double values[] = {world[0] * INCH_PER_MM, world[1] * INCH_PER_MM, dz * INCH_PER_MM};
-        m_text = FormatDecimalList(values, 3, 3) + " [inch]";
+        numbers = FormatDecimalList(values, 3, 3);
     }
+    AfxFormatString2(m_text, IDS_COORDINATES_IN_UNIT, numbers,
+                     LoadStringResource(m_nMetric != 0 ? IDS_UNIT_MM : IDS_UNIT_INCH));
 }
 
 void CSelectScanEx::OnMouseMove(int x, int y, C3DTransform*, int screenIndex) {

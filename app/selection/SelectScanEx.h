@@ -43,9 +43,10 @@ public:
     // world position in out and the buffer it belongs to; null over the
     // background.
     IGLViewVertexBuffer* FindSurfacePoint(const POINT* pt, int screenIndex, float out[3]);
-    // The coordinate text of the world position ("x, y, z [mm]" or "[inch]",
-    // z above the lowest point, in the decimal mark and list separator of the
-    // texts' language); null empties it.
+    // The coordinate text of the world position ("x, y, z [mm]", or in
+    // inches with the unit's name in the texts' language, z above the
+    // lowest point, in the decimal mark and list separator of that
+    // language); null empties it.
     void SetText(const float* world);
     const CString& GetText() const { return m_text; }
     const float* GetCursorPosition() const { return m_cursor; }

@@ -3,7 +3,6 @@
 // driver object every export forwards to.
 #pragma once
 
-#include "platform/core/MessageBox.h"
 #include "platform/core/Types.h"
 #include "platform/core/settings/ProfileStore.h"
 
@@ -14,12 +13,9 @@ public:
     // Company key of the libraries' settings.
     static constexpr const char* REGISTRY_KEY = "Mestiv VZ Corporation";
 
-    // profileName: the library's settings; moduleName: the library's file
-    // name without extension, the caption of its message boxes.
-    CDriverLibraryApp(const char* profileName, const char* moduleName) : m_Profile(profileName) {
-        AfxSetAppName(moduleName);
-        InitInstance();
-    }
+    // profileName: the library's settings. Its message boxes are captioned
+    // with the library's name, which the layer takes from its file name.
+    explicit CDriverLibraryApp(const char* profileName) : m_Profile(profileName) { InitInstance(); }
     virtual ~CDriverLibraryApp() { m_pDriver.reset(); }
     CDriverLibraryApp(const CDriverLibraryApp&) = delete;
     CDriverLibraryApp& operator=(const CDriverLibraryApp&) = delete;

@@ -9,9 +9,8 @@
 class CQRNDrvApp : public CDriverLibraryApp<CQRNDrv> {
 public:
     static constexpr const char* PROFILE_NAME = "QRNDrv";
-    static constexpr const char* MODULE_NAME = "libQRNDrv";
 
-    CQRNDrvApp() : CDriverLibraryApp(PROFILE_NAME, MODULE_NAME) {}
+    CQRNDrvApp() : CDriverLibraryApp(PROFILE_NAME) {}
 };
 
 // The library's one application object.

@@ -9,9 +9,8 @@
 class CVEKDrvApp : public CDriverLibraryApp<CVEKDrv> {
 public:
     static constexpr const char* PROFILE_NAME = "VEKDrv";
-    static constexpr const char* MODULE_NAME = "libVEKDrv";
 
-    CVEKDrvApp() : CDriverLibraryApp(PROFILE_NAME, MODULE_NAME) {}
+    CVEKDrvApp() : CDriverLibraryApp(PROFILE_NAME) {}
 };
 
 // The library's one application object.

@@ -51,11 +51,12 @@ protected:
     // The machine lost, the library tells the user in a box on the GUI
     // thread. The program's Qt application is made here whether or not an
     // earlier case made it (without one the box goes to standard error);
-    // the box is answered and its text kept.
+    // the box is answered and its text and caption kept.
     void AnswerTheLibrarysBox() {
         ui::EnsureQtApplication();
-        AnswerNextMessageBox([text = m_boxText](QMessageBox& box) {
+        AnswerNextMessageBox([text = m_boxText, caption = m_boxCaption](QMessageBox& box) {
             *text = box.text().toStdString();
+            *caption = box.windowTitle().toStdString();
             return QMessageBox::Ok;
         });
     }
@@ -67,6 +68,7 @@ protected:
     // Shared with the answering timer, which outlives a case whose box
     // never came.
     std::shared_ptr<std::string> m_boxText = std::make_shared<std::string>();
+    std::shared_ptr<std::string> m_boxCaption = std::make_shared<std::string>();
 };
 
 TEST_F(VEKDrvIfScan, TwoAreaScanThroughTheExportsGivesTheSurface) {
@@ -144,6 +146,7 @@ TEST_F(VEKDrvIfScan, UnpluggedMachineEndsTheScanWithFailure) {
     ASSERT_TRUE(WaitForEndServingTheBox()) << "no hang";
     EXPECT_EQ(m_rec.Ends(), std::vector<int>{0});
     EXPECT_EQ(*m_boxText, kMachineLost);
+    EXPECT_EQ(*m_boxCaption, "VEKDrv") << "the library's name, not its file's";
     EXPECT_TRUE(m_drv->StopScanning());
 }
 

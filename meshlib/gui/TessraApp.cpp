@@ -2,10 +2,10 @@
 
 #include "meshlib/gui/ProgressFactory.h"
 #include "meshlib/pipeline/MeshStageSet.h"
-#include "platform/core/MessageBox.h"
 
+// The library's message boxes are captioned with its name ("Tessra"), which
+// the layer takes from the library's file name.
 CTessraApp::CTessraApp() {
-    AfxSetAppName(TESSRA_MODULE_NAME);
     InitInstance();
 }
 

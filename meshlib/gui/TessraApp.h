@@ -26,6 +26,3 @@ private:
 
 // The library's one application object.
 CTessraApp& AfxGetTessraApp();
-
-// The library's file name without extension: the caption of its message boxes.
-constexpr const char* TESSRA_MODULE_NAME = "libTessra";

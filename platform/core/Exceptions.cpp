@@ -27,7 +27,7 @@ BOOL FrameworkText(UINT id, const CString& fileName, CString& text) {
     CString format;
     if (!format.LoadString(id))
         return FALSE;
-    const CString name = fileName.IsEmpty() ? CString("an unnamed file") : fileName;
+    const CString name = fileName.IsEmpty() ? LoadStringResource(AFX_IDS_UNNAMED_FILE) : fileName;
     const LPCTSTR texts[] = {name};
     AfxFormatStrings(text, format, texts, 1);
     return TRUE;

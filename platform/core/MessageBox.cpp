@@ -1,7 +1,10 @@
 #include "platform/core/MessageBox.h"
 
+#include "platform/core/system/Module.h"
+
 #include <atomic>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -14,10 +17,20 @@ public:
 
 std::atomic<IMessageBoxService*> g_installedService{nullptr};
 
+// The program's title; a shared library is named after its file
+// ("libVEKDrv.so" is "VEKDrv"), as its file name is all it has of a title.
+CString DefaultAppName() {
+    const std::string module = GetCurrentModuleFilePath();
+    if (module.empty() || module == GetProgramFilePath()) {
+        return CString("Skavo3");
+    }
+    return CString(ModuleTitleOfPath(module).c_str());
+}
+
 // A function-local object, so that static objects of other files (a
 // library's application object) can use it while the module loads.
 CString& AppName() {
-    static CString name("Skavo3");
+    static CString name(DefaultAppName());
     return name;
 }
 

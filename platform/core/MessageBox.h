@@ -72,8 +72,9 @@ public:
 };
 
 // The caption of the module's message boxes: the program's title in the
-// program, the library's file name in a library. Each module has its own;
-// set it once while the module starts, before other threads run.
+// program, the library's name (ModuleTitleOfPath of its file) in a library,
+// unless set otherwise. Each module has its own; set it once while the
+// module starts, before other threads run.
 LPCTSTR AfxGetAppName();
 void AfxSetAppName(LPCTSTR name);
 

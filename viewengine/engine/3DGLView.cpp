@@ -3,6 +3,7 @@
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/MulDiv.h"
+#include "platform/core/resources/FrameworkStrings.h"
 #include "platform/ui/gdi/BitmapInfo.h"
 #include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/gdi/GdiObjects.h"
@@ -149,8 +150,9 @@ RECT C3DGLView::GetPrintRect(CDC* dc) {
                 MulDiv(m_printRect.bottom, y, TWIPS_PER_INCH)};
 }
 
-void C3DGLView::EngineError(const char* text) {
-    MessageBox(GetSafeHwnd(), text, GLVIEW_ERROR_CAPTION, MB_OK | MB_ICONHAND);
+void C3DGLView::EngineError(UINT textId) {
+    MessageBox(GetSafeHwnd(), LoadStringResource(textId), GLVIEW_ERROR_CAPTION,
+               MB_OK | MB_ICONHAND);
     m_pDevice.reset();
 }
 
@@ -221,13 +223,13 @@ void C3DGLView::UpdateInitial(CDC* dc) {
     if (!m_pDevice) {
         m_pDevice.reset(CreateDevice());
         if (!m_pDevice->Initialize(this, dc)) {
-            EngineError("Cannot initialize Device");
+            EngineError(IDS_GLVIEW_CANNOT_INIT_DEVICE);
             return;
         }
         int type = GLVIEW_ENGINE_SOFT;
         GetEngineType(&type);
         if (!m_pDevice->SelectDrawEngine(type, dc)) {
-            EngineError("Cannot select DrawEngine");
+            EngineError(IDS_GLVIEW_CANNOT_SELECT_ENGINE);
             return;
         }
     }
@@ -251,7 +253,7 @@ BOOL C3DGLView::SelectEngineIfChanged(CDC* dc) {
     if (m_pDevice->GetEngineType() != type) {
         g_drawThreadCtrl.Stop();
         if (!m_pDevice->SelectDrawEngine(type, dc)) {
-            EngineError("Cannot select DrawEngine");
+            EngineError(IDS_GLVIEW_CANNOT_SELECT_ENGINE);
             SetReady(TRUE);
             m_bImageKept = TRUE;
             return FALSE;

@@ -91,7 +91,7 @@ private:
     // The client rectangle less 1 on the right and bottom.
     RECT ViewportRect() const;
     // Shows an engine error, then drops the device.
-    void EngineError(const char* text);
+    void EngineError(UINT textId);
     void UpdateInitial(CDC* dc);
     BOOL SelectEngineIfChanged(CDC* dc);
     void PrepareBuffers();

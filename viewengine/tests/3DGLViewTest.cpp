@@ -5,6 +5,7 @@
 #include "FakeEngine.h"
 
 #include "platform/core/ScriptedMessageBox.h"
+#include "platform/core/resources/Language.h"
 #include "platform/core/threads/Thread.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/windows/GuiThread.h"
@@ -159,17 +160,31 @@ TEST_F(GLViewTest, InitialUpdateCreatesTheDeviceAndAsksForARedraw) {
     EXPECT_TRUE(boxes.Calls().empty());
 }
 
+// The error's text is in the language of the texts; its caption is the
+// view's name in every language.
 TEST_F(GLViewTest, UnknownEngineTypeShowsTheErrorAndLeavesTheViewEmpty) {
+    const struct {
+        const char* language;
+        const char* text;
+    } cases[] = {{"en", "Cannot select DrawEngine"},
+                 {"fr", "Impossible de sélectionner le moteur de rendu"},
+                 {"ja", "描画エンジンを選択できません"}};
     view.engineType = GLVIEW_ENGINE_D3D;
-    view.OnInitialUpdate();
-    ASSERT_EQ(boxes.Calls().size(), 1u);
-    EXPECT_EQ(std::string(boxes.Calls()[0].text), "Cannot select DrawEngine");
-    EXPECT_EQ(std::string(boxes.Calls()[0].caption), "3DGLView");
-    EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONHAND);
-    EXPECT_EQ(view.GetDevice(), nullptr);
-    Paint(); // nothing to draw with, nothing happens
-    view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
-    EXPECT_EQ(boxes.Calls().size(), 1u);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        SetResourceLanguage(c.language);
+        boxes.Clear();
+        view.OnInitialUpdate();
+        ASSERT_EQ(boxes.Calls().size(), 1u);
+        EXPECT_EQ(std::string(boxes.Calls()[0].text), c.text);
+        EXPECT_EQ(std::string(boxes.Calls()[0].caption), "3DGLView");
+        EXPECT_EQ(boxes.Calls()[0].type & MB_ICONMASK, MB_ICONHAND);
+        EXPECT_EQ(view.GetDevice(), nullptr);
+        Paint(); // nothing to draw with, nothing happens
+        view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
+        EXPECT_EQ(boxes.Calls().size(), 1u);
+    }
+    SetResourceLanguage(nullptr);
 }
 
 TEST_F(GLViewTest, QuickHintRedrawsInlineAndOrdinaryRedrawRunsOnTheWorker) {

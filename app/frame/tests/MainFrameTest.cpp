@@ -23,6 +23,7 @@ using MainFrameTest = FrameTest;
 using menu_walk::ByCommand;
 using menu_walk::BySubMenu;
 using menu_walk::CommandItem;
+using menu_walk::OffTheMenus;
 using menu_walk::SubMenuEntry;
 using menu_walk::WalkThePointer;
 
@@ -159,22 +160,32 @@ protected:
 // greyed "Recent File" and the greyed items of Export (nothing to export)
 // show their own prompts, the Export entry that opens the sub-menu the idle
 // text, also when the pointer comes back onto it from the sub-menu, never
-// the prompt of the item left before.
+// the prompt of the item left before. The pointer leaving the menus, from
+// an enabled or a greyed item of File or of Export, leaves no item
+// highlighted, and the idle text shows until it is on an item again.
 TEST_F(FileMenuPromptTest, ThePointerOverAnyItemShowsThatItemsOwnPromptOrTheIdleText) {
     const std::string vek = "Export the data to a VEK file";
     const std::string dxf = "Export the data to a DXF file";
+    const std::string create = "Create a new document";
+    const std::string save = "Save the active document with a new name";
     WalkThePointer(
         {
-            {m_file, ByCommand(kProbeCommand), true, "Create a new document"},
-            {m_file, ByCommand(ID_FILE_SAVE_AS), false, "Save the active document with a new name"},
+            {m_file, ByCommand(kProbeCommand), true, create},
+            {m_file, OffTheMenus(), true, "Ready"},
+            {m_file, ByCommand(kProbeCommand), true, create},
+            {m_file, ByCommand(ID_FILE_SAVE_AS), false, save},
+            {m_file, OffTheMenus(), true, "Ready"},
+            {m_file, ByCommand(ID_FILE_SAVE_AS), false, save},
             {m_file, BySubMenu(), true, "Ready"},
             {m_export, ByCommand(kExportVek), false, vek},
             {m_file, BySubMenu(), true, "Ready"},
+            {m_export, ByCommand(kExportVek), false, vek},
+            {m_export, OffTheMenus(), true, "Ready"},
             {m_export, ByCommand(kExportVek), false, vek},
             {m_export, ByCommand(kExportDxf), false, dxf},
             {m_file, BySubMenu(), true, "Ready"},
             {m_file, ByCommand(ID_FILE_MRU_FILE1), false, "Open this document"},
-            {m_file, ByCommand(kProbeCommand), true, "Create a new document"},
+            {m_file, ByCommand(kProbeCommand), true, create},
             {m_file, BySubMenu(), true, "Ready"},
         },
         [this] { return Prompt(); });

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -49,8 +50,14 @@ inline ItemOf BySubMenu() {
     return SubMenuEntry;
 }
 
-// The pointer onto an item of a menu; the item's state and the status bar's
-// text then.
+// No item: the step moves the pointer off every open menu, below the menu
+// it names, the last one opened; that menu then highlights no item.
+inline ItemOf OffTheMenus() {
+    return nullptr;
+}
+
+// The pointer onto an item of a menu, or off the menus; the item's state and
+// the status bar's text then.
 struct PointerStep {
     QMenu* menu;
     ItemOf item;
@@ -58,14 +65,37 @@ struct PointerStep {
     std::string prompt;
 };
 
+// A point on the screen below every open menu, level with the menu's left.
+inline QPoint BelowTheOpenMenus(QMenu* menu) {
+    int bottom = menu->geometry().bottom();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (qobject_cast<QMenu*>(widget) != nullptr && widget->isVisible()) {
+            bottom = std::max(bottom, widget->geometry().bottom());
+        }
+    }
+    return QPoint(menu->geometry().left() + 10, bottom + 40);
+}
+
+// Moves the pointer off the menus from where it is, as a user's leaves them.
+inline void MoveOffTheMenus(QMenu* menu) {
+    QTest::mouseMove(menu, menu->mapFromGlobal(BelowTheOpenMenus(menu)));
+    QApplication::processEvents();
+}
+
 // Moves the pointer onto each step's item in turn, a sub-menu's item once
-// the sub-menu has opened from its entry (the step before), and expects the
-// item's state and the prompt that text() reads.
+// the sub-menu has opened from its entry (the step before), or off the
+// menus, and expects the item's state and the prompt that text() reads.
 inline void WalkThePointer(const std::vector<PointerStep>& steps,
                            const std::function<std::string()>& text) {
     for (size_t i = 0; i < steps.size(); ++i) {
         const PointerStep& step = steps[i];
         SCOPED_TRACE("step " + std::to_string(i) + ": " + step.prompt);
+        if (!step.item) {
+            MoveOffTheMenus(step.menu);
+            EXPECT_EQ(step.menu->activeAction(), nullptr) << "an item stays highlighted";
+            EXPECT_EQ(text(), step.prompt);
+            continue;
+        }
         if (!step.menu->isVisible()) {
             // The pointer rests on the entry a moment: the sub-menu opens.
             auto* opener = qobject_cast<QMenu*>(step.menu->parentWidget());

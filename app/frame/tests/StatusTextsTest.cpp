@@ -2,13 +2,14 @@
 // hint, and in the main frame of a
 // window 800 pixels wide: the idle message, the prompts of every command of
 // the menus and toolbars, the view's hints and the texts of the operations
-// whose progress bar (and Cancel) follow their text. Each is shown whole; the
-// translations in the bar's own font size.
+// whose progress bar (and Cancel, its caption whole) follow their text. Each
+// is shown whole; the translations in the bar's own font size.
 #include "FrameTestSupport.h"
 
 #include "app/frame/ProgStatusBar.h"
 #include "platform/core/resources/FrameworkStrings.h"
 #include "platform/core/resources/Language.h"
+#include "platform/ui/dialogs/DialogLayout.h"
 #include "platform/ui/frames/Menu.h"
 #include "platform/ui/frames/ToolBar.h"
 #include "platform/ui/gdi/Dc.h"
@@ -133,6 +134,10 @@ TEST_F(StatusTexts, EveryStatusTextFitsAWindowEightHundredPixelsWide) {
             bar->GetCancelButton()->GetWindowRect(&cancel);
             bar->ScreenToClient(&cancel);
             EXPECT_LE(cancel.right, pane.right) << language << ": " << text;
+            // Cancel's caption whole, its label the style's margin from the frame.
+            std::string misfit;
+            EXPECT_TRUE(ControlTextFits(*bar->GetCancelButton(), &misfit))
+                << language << ": " << misfit;
             bar->EndProgress();
         }
     }

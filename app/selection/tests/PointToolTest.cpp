@@ -141,24 +141,32 @@ TEST_F(PointToolTest, TheCursorTextGivesZAboveTheLowestPointInTheUnit) {
 }
 
 // The cursor text in the decimal mark of the texts' language, its numbers
-// parted as the language parts such a list.
-TEST_F(PointToolTest, TheCursorTextInTheNumbersOfEachLanguage) {
+// parted as the language parts such a list, with the unit's name in that
+// language.
+TEST_F(PointToolTest, TheCursorTextInTheNumbersAndUnitsOfEachLanguage) {
     const struct {
         const char* language;
-        const char* text;
-    } cases[] = {{"en", "1.50, -2.25, 10.00 [mm]"},
-                 {"ja", "1.50, -2.25, 10.00 [mm]"},
-                 {"fr", "1,50\u00A0; -2,25\u00A0; 10,00 [mm]"},
-                 {"it", "1,50; -2,25; 10,00 [mm]"},
-                 {"de", "1,50; -2,25; 10,00 [mm]"},
-                 {"es", "1,50; -2,25; 10,00 [mm]"}};
+        const char* millimetres;
+        const char* inches;
+    } cases[] = {
+        {"en", "1.50, -2.25, 10.00 [mm]", "0.059, -0.089, 0.394 [inch]"},
+        {"ja", "1.50, -2.25, 10.00 [mm]", "0.059, -0.089, 0.394 [インチ]"},
+        {"fr", "1,50\u00A0; -2,25\u00A0; 10,00 [mm]", "0,059\u00A0; -0,089\u00A0; 0,394 [pouce]"},
+        {"it", "1,50; -2,25; 10,00 [mm]", "0,059; -0,089; 0,394 [pollici]"},
+        {"de", "1,50; -2,25; 10,00 [mm]", "0,059; -0,089; 0,394 [Zoll]"},
+        {"es", "1,50; -2,25; 10,00 [mm]", "0,059; -0,089; 0,394 [pulg.]"}};
     ExposedPointTool cursor(&device, &objects);
     cursor.SetLowestZ(4.0f);
     const float world[3] = {1.5f, -2.25f, 14.0f};
+    InchPreferences inches;
     for (const auto& c : cases) {
         SetResourceLanguage(c.language);
         cursor.SetText(world);
-        EXPECT_STREQ(static_cast<LPCTSTR>(cursor.GetText()), c.text) << c.language;
+        EXPECT_STREQ(static_cast<LPCTSTR>(cursor.GetText()), c.millimetres) << c.language;
+        SetModelPreferences(&inches);
+        cursor.SetText(world);
+        SetModelPreferences(nullptr);
+        EXPECT_STREQ(static_cast<LPCTSTR>(cursor.GetText()), c.inches) << c.language;
     }
     SetResourceLanguage(nullptr);
 }

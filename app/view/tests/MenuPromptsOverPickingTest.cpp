@@ -26,6 +26,8 @@
 namespace {
 
 using menu_walk::ByCommand;
+using menu_walk::BySubMenu;
+using menu_walk::OffTheMenus;
 using menu_walk::PointerStep;
 using menu_walk::WalkThePointer;
 
@@ -57,21 +59,23 @@ protected:
     }
 
     // Shows the Rescan pop-up as the Rescan button does and walks the
-    // pointer over its items; then the pop-up closes.
-    void WalkTheRescanPopUp() {
-        QTimer::singleShot(0, [this] {
+    // pointer over its items and off the pop-up, where the status bar shows
+    // outside (the idle text, or a picking mode's prompt); then the pop-up
+    // closes.
+    void WalkTheRescanPopUp(const std::string& outside) {
+        QTimer::singleShot(0, [this, outside] {
             auto* popup = qobject_cast<QMenu*>(QApplication::activePopupWidget());
             if (popup == nullptr) {
                 ADD_FAILURE() << "no Rescan pop-up";
                 return;
             }
-            WalkItems(popup);
+            WalkItems(popup, outside);
             popup->hide();
         });
         Frame()->TrackRescanMenu(40, 40);
         Pump();
     }
-    void WalkItems(QMenu* popup) {
+    void WalkItems(QMenu* popup, const std::string& outside) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
         const char* prompts[] = {"Rotary Rescan", "Plane Rescan", "Rotary Line-segment Scan",
                                  "Plane Line-segment Scan", "Point Scan"};
@@ -79,6 +83,8 @@ protected:
         for (UINT i = 0; i < std::size(prompts); ++i) {
             steps.push_back({popup, ByCommand(ID_RESCAN_FIRST + i), true, prompts[i]});
         }
+        steps.push_back({popup, OffTheMenus(), true, outside});
+        steps.push_back(steps[2]);
         steps.push_back(steps.front());
         WalkThePointer(steps, [this] { return Prompt(); });
         // The view's drawing ends meanwhile and it sets its cursor, which
@@ -96,7 +102,7 @@ protected:
 TEST_F(MenuPromptsOverPicking, TheRescanPopUpShowsItsItemsPromptsThenTheModesPromptAgain) {
     {
         SCOPED_TRACE("no mode");
-        WalkTheRescanPopUp();
+        WalkTheRescanPopUp("Ready");
         EXPECT_EQ(Prompt(), "Ready");
     }
     StartPicking();
@@ -104,14 +110,15 @@ TEST_F(MenuPromptsOverPicking, TheRescanPopUpShowsItsItemsPromptsThenTheModesPro
     ASSERT_EQ(gesture.rfind("Drag a box", 0), 0u) << gesture;
     for (int time = 1; time <= 2; ++time) {
         SCOPED_TRACE("picking, pop-up opened " + std::to_string(time) + " times");
-        WalkTheRescanPopUp();
+        WalkTheRescanPopUp(gesture);
         EXPECT_TRUE(View()->IsAreaMode());
         EXPECT_EQ(Prompt(), gesture);
     }
 }
 
-// In a picking mode the menu bar's File menu shows its items' prompts too,
-// and the gesture prompt when it closes.
+// In a picking mode the menu bar's File menu shows its items' prompts too;
+// where it shows no item's prompt (the pointer off the menus, on the entry
+// of the Export sub-menu) and when it closes, the gesture prompt.
 TEST_F(MenuPromptsOverPicking, AMenuOfTheMenuBarShowsItsItemsPromptsThenTheModesPromptAgain) {
     StartPicking();
     const std::string gesture = Prompt();
@@ -123,7 +130,10 @@ TEST_F(MenuPromptsOverPicking, AMenuOfTheMenuBarShowsItsItemsPromptsThenTheModes
     ASSERT_TRUE(QTest::qWaitForWindowExposed(file));
     WalkThePointer(
         {{file, ByCommand(ID_FILE_SCAN), true, "Scan with the scanner"},
-         {file, ByCommand(ID_FILE_SAVE_AS), true, "Save the active document with a new name"}},
+         {file, OffTheMenus(), true, gesture},
+         {file, ByCommand(ID_FILE_SAVE_AS), true, "Save the active document with a new name"},
+         {file, BySubMenu(), true, gesture},
+         {file, ByCommand(ID_FILE_SCAN), true, "Scan with the scanner"}},
         [this] { return Prompt(); });
     file->hide();
     Pump();

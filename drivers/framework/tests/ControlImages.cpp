@@ -7,6 +7,9 @@
 #include "platform/ui/windows/WindowImage.h"
 
 #include <algorithm>
+#include <climits>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace control_images {
@@ -136,33 +139,119 @@ bool Matches(const Pixels& shown, const Part& part, int dx, int dy, int& compare
            << "button " << button << " does not show image " << image << " of " << stripId;
 }
 
+namespace {
+
+// The text alone in the control's font, black on the mask colour (which
+// Matches passes over), with a border of `border` pixels of mask colour.
+bool WriteText(CWnd& control, const std::string& text, int border, Pixels& ink) {
+    CBitmap written;
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    CFont* oldFont = control.GetFont() != nullptr ? dc.SelectObject(control.GetFont()) : nullptr;
+    const CSize extent = dc.GetTextExtent(text);
+    const int width = extent.cx + 2 * border;
+    const int height = extent.cy + 2 * border;
+    const bool made = extent.cx > 0 && written.CreateCompatibleBitmap(&dc, width, height);
+    if (made) {
+        CBitmap* oldBitmap = dc.SelectObject(&written);
+        dc.FillSolidRect(0, 0, width, height, kMask);
+        dc.SetBkMode(TRANSPARENT);
+        dc.SetTextColor(RGB(0, 0, 0));
+        dc.TextOut(border, border, text);
+        dc.SelectObject(oldBitmap);
+    }
+    if (oldFont != nullptr) {
+        dc.SelectObject(oldFont);
+    }
+    if (made) {
+        ink = Read(written);
+    }
+    return made;
+}
+
+// The bounds of the ink: every pixel but the mask colour.
+struct Bounds {
+    int left = INT_MAX, top = INT_MAX, right = -1, bottom = -1;
+    void Add(int x, int y) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+    }
+    int Width() const { return right - left + 1; }
+    int Height() const { return bottom - top + 1; }
+};
+
+Bounds InkBounds(const Pixels& ink) {
+    Bounds bounds;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = 0; x < ink.width; ++x) {
+            if (ink.At(x, y) != kMask) {
+                bounds.Add(x, y);
+            }
+        }
+    }
+    return bounds;
+}
+
+// The background the ink closes round its middle: the bounds of the hole
+// there, or none when the middle is ink or its background reaches the
+// picture's border.
+std::optional<Bounds> HoleAtTheMiddle(const Pixels& ink) {
+    const Bounds letter = InkBounds(ink);
+    if (letter.right < 0) {
+        return std::nullopt;
+    }
+    Bounds hole;
+    std::vector<bool> seen(ink.colours.size(), false);
+    std::vector<std::pair<int, int>> open = {
+        {(letter.left + letter.right) / 2, (letter.top + letter.bottom) / 2}};
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        if (x < 0 || y < 0 || x >= ink.width || y >= ink.height) {
+            return std::nullopt; // out at the border
+        }
+        const size_t at = static_cast<size_t>(y * ink.width + x);
+        if (seen[at] || ink.At(x, y) != kMask) {
+            continue;
+        }
+        seen[at] = true;
+        hole.Add(x, y);
+        open.insert(open.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    if (hole.right < 0) {
+        return std::nullopt;
+    }
+    return hole;
+}
+
+// The share of the ink's pixels that its mirror image (left for right,
+// about the middle of its bounds) covers too.
+double MirrorOverlap(const Pixels& ink) {
+    const Bounds letter = InkBounds(ink);
+    int inked = 0, mirrored = 0;
+    for (int y = 0; y < ink.height; ++y) {
+        for (int x = letter.left; x <= letter.right; ++x) {
+            if (ink.At(x, y) != kMask) {
+                ++inked;
+                mirrored += ink.At(letter.left + letter.right - x, y) != kMask;
+            }
+        }
+    }
+    return inked == 0 ? 0.0 : static_cast<double>(mirrored) / inked;
+}
+
+} // namespace
+
 ::testing::AssertionResult ShowsText(CWnd& dialog, int button, const std::string& text) {
     CWnd* face = dialog.GetDlgItem(button);
     Pixels shown;
     if (auto shot = Shot(face, button, shown); !shot) {
         return shot;
     }
-    // The text alone, black on the mask colour, which Matches passes over.
-    CBitmap written;
-    {
-        CDC dc;
-        dc.CreateCompatibleDC(nullptr);
-        CFont* oldFont = face->GetFont() != nullptr ? dc.SelectObject(face->GetFont()) : nullptr;
-        const CSize extent = dc.GetTextExtent(text);
-        if (extent.cx <= 0 || !written.CreateCompatibleBitmap(&dc, extent.cx, extent.cy)) {
-            return ::testing::AssertionFailure() << "no ink of \"" << text << "\"";
-        }
-        CBitmap* oldBitmap = dc.SelectObject(&written);
-        dc.FillSolidRect(0, 0, extent.cx, extent.cy, kMask);
-        dc.SetBkMode(TRANSPARENT);
-        dc.SetTextColor(RGB(0, 0, 0));
-        dc.TextOut(0, 0, text);
-        dc.SelectObject(oldBitmap);
-        if (oldFont != nullptr) {
-            dc.SelectObject(oldFont);
-        }
+    Pixels ink;
+    if (!WriteText(*face, text, 0, ink)) {
+        return ::testing::AssertionFailure() << "no ink of \"" << text << "\"";
     }
-    const Pixels ink = Read(written);
     const Part part{ink, 0, 0, ink.width, ink.height};
     for (int dy = 0; dy + ink.height <= shown.height; ++dy) {
         for (int dx = 0; dx + ink.width <= shown.width; ++dx) {
@@ -178,13 +267,35 @@ bool Matches(const Pixels& shown, const Part& part, int dx, int dy, int& compare
 
 const ViewInitials kViewInitials[6] = {{"en", "T", "F"}, {"ja", "\u4E0A", "\u6B63"},
                                        {"fr", "D", "F"}, {"it", "A", "F"},
-                                       {"de", "O", "V"}, {"es", "S", "F"}};
+                                       {"de", "D", "V"}, {"es", "S", "F"}};
+
+::testing::AssertionResult ReadsApartFromARing(CWnd& dialog, int button, const std::string& text) {
+    CWnd* face = dialog.GetDlgItem(button);
+    Pixels ink;
+    if (face == nullptr || !WriteText(*face, text, 1, ink)) {
+        return ::testing::AssertionFailure() << "no ink of \"" << text << "\"";
+    }
+    // An O closes round its middle a hole half its size or more and is its
+    // own mirror image: a ring. An A's hole is small; a D is no mirror image.
+    constexpr double kMirrorLike = 0.9;
+    const std::optional<Bounds> hole = HoleAtTheMiddle(ink);
+    const Bounds letter = InkBounds(ink);
+    const bool wideHole =
+        hole && 2 * hole->Width() >= letter.Width() && 2 * hole->Height() >= letter.Height();
+    if (wideHole && MirrorOverlap(ink) >= kMirrorLike) {
+        return ::testing::AssertionFailure()
+               << "\"" << text << "\" on button " << button << " is a ring round its middle";
+    }
+    return ::testing::AssertionSuccess();
+}
 
 void ExpectViewInitials(CWnd& dialog, const ViewInitials& initials) {
     constexpr int kTop = 1006;
     constexpr int kFront = 1007;
     EXPECT_TRUE(ShowsText(dialog, kTop, initials.top)) << initials.language;
     EXPECT_TRUE(ShowsText(dialog, kFront, initials.front)) << initials.language;
+    // The top view's picture is a ring round its initial.
+    EXPECT_TRUE(ReadsApartFromARing(dialog, kTop, initials.top)) << initials.language;
 }
 
 void ExpectPictures(CWnd& dialog, const std::vector<ShownPicture>& pictures) {

@@ -27,6 +27,11 @@ namespace control_images {
 // on the button.
 ::testing::AssertionResult ShowsText(CWnd& dialog, int button, const std::string& text);
 
+// The text, written in the button's font, does not read as a ring round its
+// own middle (closed round it, the same mirrored): over a ring picture such
+// a letter (an O) makes a target sign, not a letter.
+::testing::AssertionResult ReadsApartFromARing(CWnd& dialog, int button, const std::string& text);
+
 // The initials the top and front view buttons (1006, 1007) of the 3D
 // dialogs show in a language.
 struct ViewInitials {
@@ -35,7 +40,8 @@ struct ViewInitials {
     const char* front;
 };
 extern const ViewInitials kViewInitials[6];
-// Expects the dialog's view buttons to show the initials (ShowsText).
+// Expects the dialog's view buttons to show the initials (ShowsText), the
+// top view's over its ring reading as a letter (ReadsApartFromARing).
 void ExpectViewInitials(CWnd& dialog, const ViewInitials& initials);
 
 // A control and the picture it shows: image `image` of a button strip, or

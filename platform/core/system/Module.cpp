@@ -7,6 +7,7 @@
 #include <dlfcn.h>
 #include <functional>
 #include <link.h>
+#include <string_view>
 #include <unistd.h>
 
 namespace {
@@ -139,4 +140,15 @@ std::string FolderOfPath(const std::string& path) {
         return {};
     }
     return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string ModuleTitleOfPath(const std::string& path) {
+    std::string name = path.substr(path.find_last_of('/') + 1);
+    name = name.substr(0, name.find('.'));
+    constexpr std::string_view kLibraryPrefix = "lib";
+    if (name.size() > kLibraryPrefix.size() &&
+        name.compare(0, kLibraryPrefix.size(), kLibraryPrefix) == 0) {
+        name.erase(0, kLibraryPrefix.size());
+    }
+    return name;
 }

@@ -47,3 +47,8 @@ std::string GetModuleFilePathOf(const void* address);
 std::string GetCurrentModuleFilePath();
 // The folder of a file path, without the trailing separator.
 std::string FolderOfPath(const std::string& path);
+// The name of the module a file path names, as its message boxes are
+// captioned: the file name without its folder, without the "lib" that a
+// shared library's file name starts with, and without its suffixes (".so",
+// ".so.1.2"): "VEKDrv" for ".../libVEKDrv.so".
+std::string ModuleTitleOfPath(const std::string& path);

@@ -136,6 +136,10 @@ TEST_F(FrameworkTexts, FollowTheLanguageAndStringIds) {
     CArchiveException badIndex(CArchiveException::badIndex);
     badIndex.ReportError();
     EXPECT_EQ(box.LastText(), "Unerwartetes Dateiformat.");
+    // A file without a name is named in the language too.
+    CFileException unnamed(CFileException::accessDenied);
+    unnamed.ReportError();
+    EXPECT_EQ(box.LastText(), "Der Zugriff auf eine unbenannte Datei wurde verweigert.");
     SetResourceLanguage("en");
     CException plain;
     plain.ReportError(MB_OK, AFX_IDS_UNTITLED); // no message of its own: the given id

@@ -29,7 +29,29 @@ TEST(Module, LoadsLibraryByAbsolutePathAndBindsExports) {
     ASSERT_GT(GetModuleFileName(module, buffer, MAX_PATH), 0u);
     EXPECT_EQ(std::string(pathOf()), std::string(buffer));
     EXPECT_EQ(FolderOfPath(buffer), FolderOfPath(PluginPath()));
+    // Its message boxes are captioned with its name, taken from its file.
+    auto appName = reinterpret_cast<PathProc>(GetProcAddress(module, "TestPluginAppName"));
+    ASSERT_NE(appName, nullptr);
+    EXPECT_EQ(std::string(appName()), "skavo_test_plugin");
     EXPECT_TRUE(FreeLibrary(module));
+}
+
+TEST(Module, AModulesTitleIsItsFileNameWithoutFolderLibraryPrefixAndSuffixes) {
+    const struct {
+        const char* path;
+        const char* title;
+    } cases[] = {
+        {"/opt/skavo/libVEKDrv.so", "VEKDrv"},
+        {"/opt/skavo/libQRNDrv.so.1.0.8", "QRNDrv"},
+        {"libTessra.so", "Tessra"},
+        {"/opt/skavo/skavo", "skavo"},
+        {"/opt/lib/VEKDrv.dll", "VEKDrv"},
+        {"/opt/skavo/lib.so", "lib"},
+        {"/opt/library/liblib.so", "lib"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ModuleTitleOfPath(c.path), c.title) << c.path;
+    }
 }
 
 template <typename Fn> Fn Bind(HMODULE module, const char* name) {

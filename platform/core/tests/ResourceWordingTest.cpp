@@ -4,7 +4,8 @@
 // puts a non-breaking one before a colon, semicolon, question and
 // exclamation mark (so no line starts with one) and writes "Édition" with
 // its accent; no translated text holds two spaces in a row; Spanish dialogs
-// confirm with "Aceptar", as its message boxes do.
+// confirm with "Aceptar", as its message boxes do; the pop-up help names a
+// button in words, not by the "??" its picture replaces.
 #include "platform/core/resources/Language.h"
 #include "platform/core/resources/ModuleStrings.h"
 #include "platform/core/resources/ResourceText.h"
@@ -23,6 +24,7 @@ struct ModuleText {
     std::string language;
     std::string text;
     bool dialogButton = false;
+    bool help = false; // a pop-up help file
 };
 
 void AddTableTexts(const std::string& module, std::vector<ModuleText>& texts) {
@@ -76,7 +78,8 @@ void AddHelpTexts(const std::string& module, std::vector<ModuleText>& texts) {
                 path.compare(path.size() - suffix.size(), suffix.size(), suffix) == 0) {
                 texts.push_back(
                     {module + "/" + path, language,
-                     std::string(reinterpret_cast<const char*>(file->begin), file->GetSize())});
+                     std::string(reinterpret_cast<const char*>(file->begin), file->GetSize()),
+                     false, true});
             }
         }
     }
@@ -159,6 +162,12 @@ bool EditionWithoutAccent(const ModuleText& text) {
            text.text.find("edition") != std::string::npos;
 }
 
+// "??" stands in a template for a button's picture; help that says it
+// names no button the user can find.
+bool HelpNamesAPictureByItsPlaceholder(const ModuleText& text) {
+    return text.help && text.text.find("??") != std::string::npos;
+}
+
 bool ButtonSaysOk(const ModuleText& text) {
     return text.dialogButton && text.text == "OK";
 }
@@ -200,6 +209,12 @@ TEST_P(ResourceWordingTest, TypographyOfEachLanguage) {
 
 TEST_P(ResourceWordingTest, FrenchWritesEditionWithItsAccent) {
     EXPECT_EQ(Offenders(texts, {"fr"}, EditionWithoutAccent), std::vector<std::string>{});
+}
+
+TEST_P(ResourceWordingTest, PopUpHelpNamesEveryButtonInWords) {
+    EXPECT_EQ(Offenders(texts, {kResourceLanguages.begin(), kResourceLanguages.end()},
+                        HelpNamesAPictureByItsPlaceholder),
+              std::vector<std::string>{});
 }
 
 TEST_P(ResourceWordingTest, SpanishDialogsConfirmWithAceptar) {

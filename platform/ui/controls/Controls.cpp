@@ -3,6 +3,7 @@
 #include "platform/ui/gdi/GdiObjects.h"
 #include "platform/ui/gdi/Icon.h"
 #include "platform/ui/gdi/WindowDc.h"
+#include "platform/ui/qt/ButtonMetrics.h"
 #include "platform/ui/qt/ControlPicture.h"
 #include "platform/ui/qt/WindowAccess.h"
 #include "platform/ui/windows/Styles.h"
@@ -15,6 +16,7 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QPushButton>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QTextCursor>
@@ -189,6 +191,19 @@ BOOL CButton::SetBitmap(const CBitmap* bitmap) {
     const ui::ControlPicture* picture = ui::FindPicture(ui::WidgetOf(this));
     ShowOnButton(*this, picture != nullptr ? ui::ImageOfBitmap(picture->bitmap) : QImage());
     return had;
+}
+
+BOOL CButton::GetIdealSize(SIZE* size) const {
+    auto* button = As<QAbstractButton>(this);
+    if (button == nullptr || size == nullptr) {
+        return FALSE;
+    }
+    button->ensurePolished();
+    const QSize hint = button->sizeHint();
+    const bool push = qobject_cast<QPushButton*>(button) != nullptr;
+    size->cx = push ? ui::PushButtonWidthForLabel(*button) : hint.width();
+    size->cy = hint.height();
+    return TRUE;
 }
 
 void CButton::DrawItem(LPDRAWITEMSTRUCT drawItem) {

@@ -72,6 +72,10 @@ public:
     HICON SetIcon(HICON icon); // the icon is not owned: it must outlive its use
     HICON GetIcon() const;
     BOOL SetBitmap(const CBitmap* bitmap); // the bitmap is copied
+    // The size the button needs to show its caption whole: for a push
+    // button, its label with the style's button margin on each side inside
+    // its frame. FALSE for a button without a window.
+    BOOL GetIdealSize(SIZE* size) const;
     virtual void DrawItem(LPDRAWITEMSTRUCT drawItem);
 };
 

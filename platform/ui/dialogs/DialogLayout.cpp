@@ -1,5 +1,6 @@
 #include "platform/ui/dialogs/DialogLayout.h"
 
+#include "platform/ui/qt/ButtonMetrics.h"
 #include "platform/ui/qt/DialogUnits.h"
 #include "platform/ui/qt/GroupBoxWidget.h"
 #include "platform/ui/qt/WindowAccess.h"
@@ -39,21 +40,18 @@ QSize MnemonicTextSize(const QWidget& widget, const QString& text) {
     return widget.fontMetrics().size(Qt::TextShowMnemonic, text);
 }
 
-// The room a style leaves for the label of a button of the kind element names.
-QSize ButtonContents(const QAbstractButton& button, QStyle::SubElement element) {
+// The room a style leaves for the label of a button of the kind element
+// names, in the button's coordinates.
+QRect ButtonContentsRect(const QAbstractButton& button, QStyle::SubElement element) {
     QStyleOptionButton option;
     option.initFrom(&button);
     option.rect = button.rect();
     option.text = button.text();
-    return button.style()->subElementRect(element, &option, &button).size();
+    return button.style()->subElementRect(element, &option, &button);
 }
 
-// The room, in pixels across, a style keeps between a push button's label
-// and its frame, on both sides together.
-int PushButtonPadding(const QAbstractButton& button) {
-    QStyleOptionButton option;
-    option.initFrom(&button);
-    return button.style()->pixelMetric(QStyle::PM_ButtonMargin, &option, &button);
+QSize ButtonContents(const QAbstractButton& button, QStyle::SubElement element) {
+    return ButtonContentsRect(button, element).size();
 }
 
 // The caption of a picture button is replaced by the picture its dialog sets;
@@ -71,10 +69,10 @@ std::optional<TextRoom> ButtonText(const QAbstractButton& button, DWORD style) {
     }
     QSize needed = MnemonicTextSize(button, button.text());
     if (element == QStyle::SE_PushButtonContents) {
-        // A push button's label keeps the style's padding from its frame, as
-        // the button's own size hint does: a label that reaches the frame
-        // reads as cut off.
-        needed.rwidth() += PushButtonPadding(button);
+        // A push button's label keeps the style's button margin from its
+        // frame on each side: a label that comes closer reads as touching
+        // the frame, or as cut off.
+        needed.setWidth(ui::PushButtonLabelWidth(button));
     }
     return TextRoom{button.text(), needed, ButtonContents(button, element)};
 }
@@ -132,6 +130,53 @@ std::optional<TextRoom> TextRoomOf(const QWidget& widget, DWORD style) {
         return ComboText(*combo);
     }
     return std::nullopt;
+}
+
+// What a text that does not fit its control needs and has; none when it fits.
+std::optional<std::string> TextMisfit(const QWidget& widget, DWORD style) {
+    const auto text = TextRoomOf(widget, style);
+    if (!text || (text->needed.width() <= text->room.width() &&
+                  text->needed.height() <= text->room.height())) {
+        return std::nullopt;
+    }
+    return "\"" + text->text.toStdString() + "\" needs " + SizeText(text->needed) + " px, has " +
+           SizeText(text->room);
+}
+
+// Where the text of a control without a frame round it shows, in its
+// parent's coordinates: a static's text, a check box's or radio button's
+// box with its text. None for other controls and for an empty text.
+std::optional<QRect> FramelessTextRect(const QWidget& widget) {
+    if (const auto* label = qobject_cast<const QLabel*>(&widget)) {
+        if (label->text().isEmpty()) {
+            return std::nullopt;
+        }
+        const int mnemonic = label->buddy() != nullptr ? Qt::TextShowMnemonic : 0;
+        const QRect text = label->fontMetrics().boundingRect(
+            label->contentsRect(),
+            Qt::TextWordWrap | mnemonic | static_cast<int>(label->alignment()), label->text());
+        return text.translated(label->pos());
+    }
+    QStyle::SubElement element = QStyle::SE_CheckBoxContents;
+    if (qobject_cast<const QRadioButton*>(&widget) != nullptr) {
+        element = QStyle::SE_RadioButtonContents;
+    } else if (qobject_cast<const QCheckBox*>(&widget) == nullptr) {
+        return std::nullopt;
+    }
+    const auto& button = static_cast<const QAbstractButton&>(widget);
+    if (button.text().isEmpty()) {
+        return std::nullopt;
+    }
+    const QRect contents = ButtonContentsRect(button, element);
+    const int right = contents.left() + MnemonicTextSize(button, button.text()).width() - 1;
+    return QRect(QPoint(0, contents.top()), QPoint(right, contents.bottom()))
+        .translated(button.pos());
+}
+
+// The least room between the texts of two controls side by side: two word
+// spaces of the font, so that the texts never read as one.
+int LeastGapBetweenTexts(const QWidget& widget) {
+    return 2 * widget.fontMetrics().horizontalAdvance(QLatin1Char(' '));
 }
 
 // The rectangle a control covers in the template: a spin that attaches to
@@ -204,23 +249,32 @@ std::vector<DialogLayoutProblem> CheckDialogLayout(const CDialog& dialog) {
             problems.push_back(
                 {DialogLayoutProblem::AtDialogEdge, index, -1, PlaceText(geometry, controlArea)});
         }
-        if (const auto text = TextRoomOf(*widget, t->controls[i].style)) {
-            if (text->needed.width() > text->room.width() ||
-                text->needed.height() > text->room.height()) {
-                problems.push_back({DialogLayoutProblem::TextDoesNotFit, index, -1,
-                                    "\"" + text->text.toStdString() + "\" needs " +
-                                        SizeText(text->needed) + " px, has " +
-                                        SizeText(text->room)});
-            }
+        if (auto misfit = TextMisfit(*widget, t->controls[i].style)) {
+            problems.push_back({DialogLayoutProblem::TextDoesNotFit, index, -1, *misfit});
         }
+        const std::optional<QRect> text = FramelessTextRect(*widget);
         for (size_t j = i + 1; j < widgets.size(); ++j) {
-            if (widgets[j] == nullptr || Overlap(TemplateRectOf(*t, i), TemplateRectOf(*t, j)) ||
-                !geometry.intersects(widgets[j]->geometry())) {
+            if (widgets[j] == nullptr || Overlap(TemplateRectOf(*t, i), TemplateRectOf(*t, j))) {
                 continue;
             }
-            const QRect common = geometry.intersected(widgets[j]->geometry());
-            problems.push_back({DialogLayoutProblem::ControlsOverlap, index, static_cast<int>(j),
-                                "by " + SizeText(common.size()) + " px"});
+            if (geometry.intersects(widgets[j]->geometry())) {
+                const QRect common = geometry.intersected(widgets[j]->geometry());
+                problems.push_back({DialogLayoutProblem::ControlsOverlap, index,
+                                    static_cast<int>(j), "by " + SizeText(common.size()) + " px"});
+                continue;
+            }
+            const std::optional<QRect> other = FramelessTextRect(*widgets[j]);
+            if (!text || !other || text->top() > other->bottom() || other->top() > text->bottom()) {
+                continue; // not two texts on one line
+            }
+            const int gap =
+                std::max(text->left(), other->left()) - std::min(text->right(), other->right()) - 1;
+            const int least = LeastGapBetweenTexts(*widget);
+            if (gap < least) {
+                problems.push_back(
+                    {DialogLayoutProblem::TextsRunTogether, index, static_cast<int>(j),
+                     std::to_string(gap) + " px apart, need " + std::to_string(least) + " px"});
+            }
         }
     }
     return problems;
@@ -235,10 +289,24 @@ std::string DescribeLayoutProblem(const DialogTemplate& t, const DialogLayoutPro
         return c.className + " " + std::to_string(c.id);
     };
     static const char* const kinds[] = {"text does not fit", "controls overlap",
-                                        "outside the dialog", "at the dialog's edge"};
+                                        "outside the dialog", "at the dialog's edge",
+                                        "texts run together"};
     std::string text = std::string(kinds[problem.kind]) + ": " + name(problem.control);
     if (problem.other >= 0) {
         text += " and " + name(problem.other);
     }
     return text + " " + problem.detail;
+}
+
+bool ControlTextFits(const CWnd& control, std::string* detail) {
+    QWidget* widget = ui::WidgetOf(&control);
+    if (widget == nullptr) {
+        return true;
+    }
+    widget->ensurePolished();
+    const auto misfit = TextMisfit(*widget, control.GetStyle());
+    if (misfit && detail != nullptr) {
+        *detail = *misfit;
+    }
+    return !misfit;
 }

@@ -431,8 +431,9 @@ void CFrameWnd::OnMenuSelect(UINT nItemID, UINT nFlags, HMENU) {
     if (nFlags == 0xFFFF) {
         m_nIDTracking = 0;
         SetMessageText(AFX_IDS_IDLEMESSAGE);
-    } else if (nFlags & (MF_POPUP | MF_SEPARATOR)) {
-        // A pop-up entry or a separator has no prompt of its own.
+    } else if (nItemID == 0 || (nFlags & (MF_POPUP | MF_SEPARATOR))) {
+        // No item (the pointer left the menu), a pop-up entry or a separator:
+        // no prompt of its own.
         m_nIDTracking = 0;
         SetMessageText(AFX_IDS_IDLEMESSAGE);
     } else if (nItemID != m_nIDTracking) {

@@ -110,6 +110,9 @@ protected:
     virtual void OnExitSizeMove() {}
     // WM_INITMENUPOPUP: every item's state through the command route.
     virtual void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
+    // WM_MENUSELECT: the status bar shows the prompt of the item the user is
+    // on; the idle text for no item (item 0), a pop-up entry, a separator,
+    // and when the menu closes (flags 0xFFFF).
     virtual void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
     virtual void OnMeasureItem(int nIDCtl, LPMEASUREITEMSTRUCT lpMeasureItemStruct);
     // WM_DROPFILES: the application opens the first file dropped (the

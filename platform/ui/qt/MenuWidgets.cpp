@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace ui {
@@ -106,7 +107,9 @@ void WireItem(QAction* action, UINT id, HWND owner, bool post) {
 // What the owner was told last is kept once for a menu and the sub-menus
 // opened from it: the pointer going back from a sub-menu onto the entry
 // that opened it, or from there onto the item of the sub-menu it was on
-// before, is a change of item too.
+// before, is a change of item too. When the pointer leaves the menu and no
+// item of it stays highlighted, the owner is told that none is
+// (WM_MENUSELECT with item 0 and no flags).
 class MenuSelectReporter : public QObject {
 public:
     MenuSelectReporter(QMenu* menu, HWND owner) : QObject(menu), m_menu(menu), m_owner(owner) {
@@ -126,6 +129,20 @@ public:
             }
         }
         return nullptr;
+    }
+
+    // The menu has handled a move of the pointer to pos, or the pointer's
+    // leaving it (no pos): when no item is under the pointer and none is
+    // highlighted (the menu takes the highlight off an item the pointer
+    // leaves, unless the item's sub-menu is open), the user is on none.
+    void PointerMoved(const std::optional<QPoint>& pos) {
+        if (m_last == nullptr || m_menu->activeAction() != nullptr ||
+            (pos.has_value() && m_menu->actionAt(*pos) != nullptr)) {
+            return;
+        }
+        m_last = nullptr;
+        First()->m_told = nullptr;
+        ::SendMessage(m_owner, WM_MENUSELECT, MAKEWPARAM(0, 0), 0);
     }
 
     // Tells the owner once more which item of the menu the user is on: a
@@ -189,6 +206,27 @@ private:
     QPointer<QAction> m_told; // the item the owner was told of last (first menu only)
 };
 
+// A pop-up that lets its reporter look at the highlight after each move of
+// the pointer over it and when the pointer leaves it.
+class ReportingMenu : public QMenu {
+public:
+    using QMenu::QMenu;
+
+protected:
+    void mouseMoveEvent(QMouseEvent* event) override {
+        QMenu::mouseMoveEvent(event);
+        if (MenuSelectReporter* reporter = MenuSelectReporter::Of(this)) {
+            reporter->PointerMoved(event->position().toPoint());
+        }
+    }
+    void leaveEvent(QEvent* event) override {
+        QMenu::leaveEvent(event);
+        if (MenuSelectReporter* reporter = MenuSelectReporter::Of(this)) {
+            reporter->PointerMoved(std::nullopt);
+        }
+    }
+};
+
 QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent);
 
 void FillPopup(QMenu* menu, HMENU hMenu, HWND owner, bool post) {
@@ -227,7 +265,7 @@ void FillPopup(QMenu* menu, HMENU hMenu, HWND owner, bool post) {
 }
 
 QMenu* CreatePopup(HMENU hMenu, int index, HWND owner, bool post, QWidget* parent) {
-    auto* menu = new QMenu(parent);
+    auto* menu = new ReportingMenu(parent);
     new MenuSelectReporter(menu, owner);
     QObject::connect(menu, &QMenu::aboutToShow, menu, [menu, hMenu, index, owner, post] {
         ::SendMessage(owner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), index);

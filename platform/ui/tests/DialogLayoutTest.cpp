@@ -1,6 +1,6 @@
 // The layout check of dialogs: texts that do not fit their controls, controls
-// that overlap on screen but not in the template, controls outside the dialog
-// or in the margin along its edges.
+// that overlap on screen but not in the template, texts side by side that run
+// together, controls outside the dialog or in the margin along its edges.
 #include "UiTestSupport.h"
 
 #include "platform/ui/dialogs/DialogLayout.h"
@@ -31,6 +31,8 @@ TEST_F(DialogLayoutTest, DialogWhoseTextsHaveRoomHasNoProblem) {
          "control edit 12 130 5 50 12 WS_CHILD|WS_VISIBLE|WS_TABSTOP|ES_AUTOHSCROLL\n"
          "control spin 13 0 0 10 12 WS_CHILD|WS_VISIBLE|UDS_AUTOBUDDY|UDS_ALIGNRIGHT\n"
          "control combobox 14 130 22 60 60 WS_CHILD|WS_VISIBLE|CBS_DROPDOWNLIST\n"
+         "control static 15 130 40 20 8 WS_CHILD|WS_VISIBLE \"mm\"\n"
+         "control static 16 150 40 5 8 WS_CHILD|WS_VISIBLE \"-\"\n"
          "control button 1 140 80 50 14 WS_CHILD|WS_VISIBLE|BS_DEFPUSHBUTTON \"OK\"\n")
             .c_str()));
     ASSERT_TRUE(dialog.Create(0));
@@ -65,6 +67,9 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
          "control button 1 5 5 32 14 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
          "\"Schieben\"\n",
          DialogLayoutProblem::TextDoesNotFit, 0, -1},
+        {"push button whose label keeps the style's margin on one side only",
+         "control button 1 5 5 34 14 WS_CHILD|WS_VISIBLE \"Schieben\"\n",
+         DialogLayoutProblem::TextDoesNotFit, 0, -1},
         {"push-like radio button whose label reaches its frame",
          "control button 1 5 5 30 14 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON|BS_PUSHLIKE "
          "\"Schieben\"\n",
@@ -91,6 +96,14 @@ TEST_F(DialogLayoutTest, FindsEachFaultAtItsControl) {
         {"static in the margin at the top-left corner",
          "control static 1 1 1 40 8 WS_CHILD|WS_VISIBLE \"Port :\"\n",
          DialogLayoutProblem::AtDialogEdge, 0, -1},
+        {"static whose text runs into the next static's",
+         "control static 1 5 5 20 8 WS_CHILD|WS_VISIBLE \"pouce\"\n"
+         "control static 2 25 5 5 8 WS_CHILD|WS_VISIBLE \"-\"\n",
+         DialogLayoutProblem::TextsRunTogether, 0, 1},
+        {"static whose text runs into a radio button on its line",
+         "control static 1 5 5 20 8 WS_CHILD|WS_VISIBLE \"pouce\"\n"
+         "control button 2 25 4 30 10 WS_CHILD|WS_VISIBLE|BS_AUTORADIOBUTTON \"X\"\n",
+         DialogLayoutProblem::TextsRunTogether, 0, 1},
         {"closed combo box taller than templates lay it out",
          "control combobox 1 5 5 60 60 WS_CHILD|WS_VISIBLE|CBS_DROPDOWNLIST\n"
          "control static 2 5 17 60 8 WS_CHILD|WS_VISIBLE \"a\"\n",

@@ -1,7 +1,9 @@
 // A small shared library for the module-loading tests: one answer, the path
-// its own copy of the platform layer reports as the current module, a count of
+// its own copy of the platform layer reports as the current module and the
+// name its message boxes are captioned with, a count of
 // calls kept the way inline and template code keeps its state, and a thread
 // started and waited for.
+#include "platform/core/MessageBox.h"
 #include "platform/core/resources/Resources.h"
 #include "platform/core/system/Module.h"
 #include "platform/core/threads/Thread.h"
@@ -35,6 +37,10 @@ TEST_PLUGIN_EXPORT int TestPluginAnswer() {
 TEST_PLUGIN_EXPORT const char* TestPluginModulePath() {
     static const std::string path = GetCurrentModuleFilePath();
     return path.c_str();
+}
+
+TEST_PLUGIN_EXPORT const char* TestPluginAppName() {
+    return AfxGetAppName();
 }
 
 // The number of calls so far, this one included; 0 when the plugin's own
