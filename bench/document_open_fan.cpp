@@ -4,10 +4,18 @@
 // the single point of a row beside it, a fan of n - 1 triangles around one
 // vertex.
 //
-// Reports the time per open, the facets made and the peak resident memory
-// the open adds.
+// The streams of 16 and of 256 pairs of rows of 65,530 points are the fuzz
+// targets' seeds old-rows-beside-single-points (538 bytes, a million points
+// to fill and mesh) and old-rows-beyond-the-format (more points than the
+// format's files hold, refused): the targets open them with a smaller fill
+// limit (document/fuzz/FuzzFillLimit.h), here they are opened at full size.
+//
+// Reports the time per open, the facets made, whether the file opened (a
+// file filling more than the old format's limit is refused before any row is
+// filled) and the peak resident memory the open adds.
 #include "bench/FanDocument.h"
 #include "bench/ResidentMemory.h"
+#include "document/stream/OldFormatFillLimit.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
 
@@ -19,6 +27,8 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     const int pairs = static_cast<int>(state.range(1));
     const CFanStreamFile file(n, pairs);
+    // Each long row fills to n points, each row beside it holds one.
+    const bool fits = int64_t{pairs} * (n + 1) <= OLD_FORMAT_FILL_LIMIT;
     tagBENCH_DOCUMENT_HOST host;
     long peakKb = 0;
     INT_PTR facets = 0;
@@ -29,8 +39,8 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
         ResetPeak();
         const long before = StatusKb("VmRSS:");
         state.ResumeTiming();
-        if (!doc->OnOpenDocument(file.Path()))
-            state.SkipWithError("the stream did not open");
+        if ((doc->OnOpenDocument(file.Path()) != FALSE) != fits)
+            state.SkipWithError(fits ? "the stream did not open" : "the stream was not refused");
         state.PauseTiming();
         peakKb = StatusKb("VmHWM:") - before;
         const auto* surface = doc->m_pObjects->GetSize() > 0
@@ -41,6 +51,7 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["facets"] = static_cast<double>(facets);
+    state.counters["opened"] = fits ? 1 : 0;
     state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
 }
 BENCHMARK(BM_OpenOldStreamFan)
@@ -48,7 +59,9 @@ BENCHMARK(BM_OpenOldStreamFan)
     ->Args({4096, 1})
     ->Args({16384, 1})
     ->Args({65530, 1})
+    ->Args({65530, 16})
     ->Args({65530, 32})
+    ->Args({65530, 256})
     ->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "document/DocumentView.h"
+#include "document/stream/OldFormatFillLimit.h"
 #include "document/undo/UndoMgr.h"
 #include "platform/core/Document.h"
 #include "platform/core/Types.h"
@@ -124,6 +125,10 @@ public:
     // m_bOpenedFileHasNoLines. TRUE when the stream ended with
     // its end mark, after which a project's mesh section may follow.
     BOOL ReadScanData(CFileIO& file, StreamSource source);
+    // The most points the rows of an old-format file may be filled to when
+    // it is opened (OLD_FORMAT_FILL_LIMIT unless set; the fuzz targets set
+    // less, so that each input stays quick under their sanitizers).
+    void SetOldFillLimit(int64_t points) { m_nOldFillLimit = points; }
     void WritePolyMeshSection(CArchive& ar);
     void ReadPolyMeshSection(CArchive& ar);
 
@@ -302,6 +307,8 @@ public:
     BOOL m_bOpenedFileHasNoLines = FALSE;
 
 private:
+    int64_t m_nOldFillLimit = OLD_FORMAT_FILL_LIMIT;
+
     // Clears what the last open found to tell the user.
     void ForgetOpenedFile();
     // The stream values of the preferences and the container, and back.

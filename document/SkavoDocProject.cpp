@@ -221,6 +221,7 @@ BOOL CSkavoDoc::ReadScanData(CFileIO& file, StreamSource source) {
     {
         CVekFileIO reader(&file, &settings, &factory, &progress, &text);
         reader.SetSource(source);
+        reader.SetOldFillLimit(m_nOldFillLimit);
         loaded = reader.Load(objects);
         needsNames = reader.NeedsDefaultNames();
         namedBeforeCut = reader.NamedBeforeCut();

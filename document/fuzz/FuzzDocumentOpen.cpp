@@ -1,6 +1,7 @@
 #include "document/fuzz/FuzzDocumentOpen.h"
 
 #include "document/SkavoDoc.h"
+#include "document/fuzz/FuzzFillLimit.h"
 #include "platform/core/fuzz/FuzzInputFile.h"
 #include "platform/core/fuzz/SilentMessageBoxes.h"
 
@@ -11,5 +12,6 @@ void FuzzDocumentOpen(const char* fileName, const uint8_t* data, size_t size) {
     const std::string path = WriteFuzzFile(fileName, data, size);
     CSkavoDoc doc;
     doc.OnNewDocument();
+    doc.SetOldFillLimit(FUZZ_OLD_FILL_LIMIT);
     doc.OnOpenDocument(path.c_str());
 }

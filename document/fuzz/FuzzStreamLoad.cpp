@@ -1,5 +1,6 @@
 #include "document/fuzz/FuzzStreamLoad.h"
 
+#include "document/fuzz/FuzzFillLimit.h"
 #include "document/stream/TextFileIO.h"
 #include "document/stream/VekFileIO.h"
 #include "document/tests/TestObjectFactory.h"
@@ -18,6 +19,7 @@ void FuzzStreamLoad(const std::string& prefix, const uint8_t* data, size_t size)
     CFileIO io(&archive);
     ScanStreamSettings settings;
     CVekFileIO stream(&io, &settings, &TestFactory());
+    stream.SetOldFillLimit(FUZZ_OLD_FILL_LIMIT);
     ScanObjectList objects;
     try {
         stream.Load(objects);

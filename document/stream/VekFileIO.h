@@ -20,6 +20,7 @@
 // lost an unfinished scan line.
 #pragma once
 
+#include "document/stream/OldFormatFillLimit.h"
 #include "document/stream/ScanStreamSettings.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/Types.h"
@@ -96,6 +97,11 @@ public:
     // machine named in it (the container's machine defaults).
     BOOL IsOldFormat() const { return m_bOldFormat; }
 
+    // The most points the rows of an old-format stream may be filled to in a
+    // load (OLD_FORMAT_FILL_LIMIT by default); a stream filling more is
+    // refused with its message before any row is filled.
+    void SetOldFillLimit(int64_t points) { m_nOldFillLimit = points; }
+
     // Where the next load's stream comes from (a file by default).
     void SetSource(StreamSource source) { m_source = source; }
     // After a load: the data ended before the stream did (inside one of its
@@ -163,12 +169,16 @@ protected:
     bool ReadBinaryNames();
 
     // Old format.
+    // The old format's version line was read: the surface, then the notice
+    // of the format (or, for a file refused for its size, the refusal alone).
     BOOL ReadOld(const char* firstLine);
+    // The surface with its sub-scans; FALSE when cancelled or refused.
+    BOOL ReadOldSurface();
     BOOL ReadOldScanParams(C3DRectObject* surface);
     BOOL ReadOldHeader();
     // A surface's points, filled and handed to it row by row; FALSE when the
-    // user cancelled or, after saying why, when they would fill more points
-    // than a file of the format holds.
+    // user cancelled or when they would fill more points than the load may
+    // (m_bOldFileRefused is then set and no row of the surface is filled).
     BOOL ReadOldVertices(C3DRectObject* surface, int depth);
     // The lines after a surface's points, with its sub-scans.
     BOOL ReadOldTrailer(C3DRectObject* surface, int depth);
@@ -255,9 +265,11 @@ protected:
     BOOL m_bNamesRead = FALSE;  // the whole name section was read
     size_t m_nObjectsNamed = 0; // objects given a name of the stream
     BOOL m_bEndMarkRead = FALSE;
-    C3DRectObject* m_pSurfaceToMesh = nullptr; // in m_loaded or the caller's list
-    C3DObject* m_pLineDroppedFrom = nullptr;   // likewise
-    int64_t m_nOldFilledBudget = 0;            // vertices the old format's rows may still fill
+    C3DRectObject* m_pSurfaceToMesh = nullptr;       // in m_loaded or the caller's list
+    C3DObject* m_pLineDroppedFrom = nullptr;         // likewise
+    int64_t m_nOldFillLimit = OLD_FORMAT_FILL_LIMIT; // points an old-format load may fill
+    int64_t m_nOldFilledBudget = 0; // vertices the old format's rows may still fill
+    BOOL m_bOldFileRefused = FALSE; // the rows would fill more than the limit
 
     // True when a top-level object is written under the filter flags.
     static bool PassesFilter(const C3DObject* object, BOOL selectedOnly, BOOL visibleOnly);

@@ -12,7 +12,6 @@
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -25,15 +24,9 @@ namespace {
 constexpr int OLD_LINE_SIZE = 258;
 // Deepest sub-scan nesting read; deeper files are taken as malformed.
 constexpr int MAX_SUBSCAN_DEPTH = 32;
-// Most vertices one row may have after gap filling (a scan line of the
-// largest machine at the finest pitch has about 12,200), and all rows of a load.
-// The program generation that wrote this format ran in a 32-bit address
-// space of 2 GB, where a meshed point with its facets and display took some
-// 200 bytes: four million points already filled half of it, so no file of
-// that generation holds more. A few kilobytes of far-apart points could
-// otherwise ask for sixteen million, gigabytes once meshed.
+// Most vertices one row may have after gap filling: a scan line of the
+// largest machine at the finest pitch has about 12,200.
 constexpr int64_t MAX_OLD_ROW_POINTS = 65536;
-constexpr int64_t MAX_OLD_FILLED_POINTS = int64_t{1} << 22;
 
 bool IsLine(const char* line, const char* text) {
     return std::strcmp(line, text) == 0;
@@ -67,24 +60,27 @@ public:
         m_rows.back().push_back(point);
     }
 
-    // Hands the rows to the surface in order, each as vertices numbered with
-    // the surface's next vertex numbers when its turn comes, as a scanned line
-    // would be (the intake numbers the points it fills in). FALSE, after
-    // saying why, when the rows would fill more points than the load may.
-    BOOL HandOver(C3DRectObject& surface) {
+    // The points the rows fill to, counted as the intake fills them, taken
+    // from the budget; false, with nothing taken, when more than it holds. A
+    // row filling more points than a scan line has is malformed.
+    bool TakeFromBudget(const C3DRectObject& surface) {
         int64_t filled = 0;
         for (const std::vector<tagPOINT3D>& row : m_rows) {
-            const int64_t size = FilledSize(surface, row);
+            const int64_t size = surface.FilledLineSize(row, MAX_OLD_ROW_POINTS);
             if (size > MAX_OLD_ROW_POINTS)
                 ThrowMalformedStream();
             filled += size;
-            if (filled > m_budget) {
-                AfxMessageBox(LoadStringResource(IDS_OLD_FILE_TOO_MANY_POINTS),
-                              MB_OK | MB_ICONEXCLAMATION);
-                return FALSE;
-            }
+            if (filled > m_budget)
+                return false;
         }
         m_budget -= filled;
+        return true;
+    }
+
+    // Hands the rows to the surface in order, each as vertices numbered with
+    // the surface's next vertex numbers when its turn comes, as a scanned line
+    // would be (the intake numbers the points it fills in).
+    void HandOver(C3DRectObject& surface) {
         for (const std::vector<tagPOINT3D>& row : m_rows) {
             CRowVertices list;
             for (const tagPOINT3D& p : row)
@@ -92,7 +88,6 @@ public:
             surface.AddScanLine(list.m_list, GetModelPreferences().GetUseNotOnPitch());
         }
         m_rows.clear();
-        return TRUE;
     }
 
 private:
@@ -102,27 +97,6 @@ private:
         ~CRowVertices() { m_list.DeleteVertices(); }
         CVertexPtrArray m_list;
     };
-
-    // Points of the row once its gaps along the scan axis are filled (an upper bound).
-    static int64_t FilledSize(const C3DRectObject& surface, const std::vector<tagPOINT3D>& row) {
-        const tagSCAN_AREA* area = surface.GetAreaParam();
-        const auto points = static_cast<int64_t>(row.size());
-        if (!area || surface.m_header.nRotateAxis != 0)
-            return points;
-        const int mode = area->nLineMode;
-        const bool alongX = mode >= 0 && mode <= 3;
-        const bool alongY = mode == 16 || mode == 32 || mode == 48;
-        const int64_t pitch = alongX ? area->nPitchX : area->nPitchY;
-        if ((!alongX && !alongY) || pitch <= 0)
-            return points;
-        int64_t low = INT64_MAX, high = INT64_MIN;
-        for (const tagPOINT3D& p : row) {
-            const int64_t v = alongX ? p.x : p.y;
-            low = std::min(low, v);
-            high = std::max(high, v);
-        }
-        return points + (high - low) / pitch + 1;
-    }
 
     std::vector<std::vector<tagPOINT3D>> m_rows;
     int64_t& m_budget;
@@ -138,8 +112,27 @@ BOOL CVekFileIO::ReadOld(const char* firstLine) {
     }
     m_nVersion = version;
     m_bOldFormat = TRUE;
-    m_nOldFilledBudget = MAX_OLD_FILLED_POINTS;
+    m_nOldFilledBudget = m_nOldFillLimit;
+    m_bOldFileRefused = FALSE;
+    // The notice that the file's colours are lost comes after the reading,
+    // whatever its outcome, but not for a file refused for its size: that
+    // file is not opened at all, and its refusal says so alone.
+    BOOL read = FALSE;
+    try {
+        read = ReadOldSurface();
+    } catch (...) {
+        AfxMessageBox(LoadStringResource(IDS_OLD_VERSION_FILE), MB_OK);
+        throw;
+    }
+    if (m_bOldFileRefused) {
+        AfxMessageBox(LoadStringResource(IDS_OLD_FILE_TOO_MANY_POINTS), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
     AfxMessageBox(LoadStringResource(IDS_OLD_VERSION_FILE), MB_OK);
+    return read;
+}
+
+BOOL CVekFileIO::ReadOldSurface() {
     std::unique_ptr<C3DRectObject> surface = NewStreamPlane(*m_pFactory);
     if (!ReadOldScanParams(surface.get()) || !ReadOldHeader() || !ReadOldVertices(surface.get(), 0))
         return FALSE;
@@ -270,8 +263,11 @@ BOOL CVekFileIO::ReadOldVertices(C3DRectObject* surface, int depth) {
             continue;
         rows.Add(tagPOINT3D{xyz[0], xyz[1], AddWrapping(xyz[2], z0)});
     }
-    if (!rows.HandOver(*surface))
+    if (!rows.TakeFromBudget(*surface)) {
+        m_bOldFileRefused = TRUE;
         return FALSE;
+    }
+    rows.HandOver(*surface);
     // The trailer runs to a line "E" or the end of the data. The data ending
     // inside one of its lines or sub-scans ends it too: the sub-scan being
     // read is dropped, the rest loads.

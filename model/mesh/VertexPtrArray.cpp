@@ -1,5 +1,6 @@
 #include "model/mesh/VertexPtrArray.h"
 
+#include "model/mesh/GapFillWalk.h"
 #include "model/mesh/VertexArray.h"
 
 #include <algorithm>
@@ -63,18 +64,81 @@ void CVertexPtrArray::RemoveDuplicateY() {
     RemoveDuplicates(&tagPOINT3D::y);
 }
 
-CVertex* CVertexPtrArray::NewVertex(tagPOINT3D raw, int32_t* pCounter) {
-    const int32_t number = pCounter != nullptr ? (*pCounter)++ : -1;
-    return new CVertex(raw.x, raw.y, raw.z, TRUE, number);
-}
-
 namespace {
 
-// A raw position with one coordinate replaced.
-tagPOINT3D With(tagPOINT3D raw, int32_t tagPOINT3D::*key, int64_t value) {
-    raw.*key = static_cast<int32_t>(value);
-    return raw;
-}
+// The gap filling's row of vertices: new vertices are valid, numbered from
+// the counter.
+class CFilledVertices {
+public:
+    using Entry = CVertex*;
+
+    CFilledVertices(CVertex* first, INT_PTR size, int32_t tagPOINT3D::*key, int32_t* pCounter)
+        : m_key(key), m_pCounter(pCounter) {
+        m_done.reserve(static_cast<size_t>(size));
+        m_done.push_back(first);
+    }
+
+    int64_t Key(const CVertex* v) const { return v->m_ptRaw.*m_key; }
+    CVertex* Make(const CVertex* from, int64_t key, const CVertex* xFrom) {
+        tagPOINT3D raw = from->m_ptRaw;
+        raw.x = xFrom->m_ptRaw.x;
+        raw.*m_key = static_cast<int32_t>(key);
+        const int32_t number = m_pCounter != nullptr ? (*m_pCounter)++ : -1;
+        return new CVertex(raw.x, raw.y, raw.z, TRUE, number);
+    }
+    size_t DoneCount() const { return m_done.size(); }
+    CVertex* Last() const { return m_done.back(); }
+    int64_t KeyBeforeLast() const { return Key(m_done[m_done.size() - 2]); }
+    void Push(CVertex* v) { m_done.push_back(v); }
+    void PushRun(const CVertex* from, int64_t d, int64_t end, int64_t p) {
+        for (; d < end; d += p) {
+            m_done.push_back(Make(from, d, from));
+        }
+    }
+    static bool Stopped() { return false; }
+    const std::vector<CVertex*>& Done() const { return m_done; }
+
+private:
+    int32_t tagPOINT3D::*m_key;
+    int32_t* m_pCounter;
+    std::vector<CVertex*> m_done;
+};
+
+// The gap filling's row of bare keys, counted rather than kept: the walk
+// needs only the last two done. It stops once the count passes the limit.
+class CFilledCount {
+public:
+    using Entry = int64_t;
+
+    CFilledCount(int64_t first, int64_t limit) : m_last(first), m_limit(limit) {}
+
+    static int64_t Key(int64_t key) { return key; }
+    static int64_t Make(int64_t /*from*/, int64_t key, int64_t /*xFrom*/) { return key; }
+    int64_t DoneCount() const { return m_count; }
+    int64_t Last() const { return m_last; }
+    int64_t KeyBeforeLast() const { return m_beforeLast; }
+    void Push(int64_t key) {
+        ++m_count;
+        m_beforeLast = m_last;
+        m_last = key;
+    }
+    void PushRun(int64_t /*from*/, int64_t d, int64_t end, int64_t p) {
+        if (d >= end) {
+            return;
+        }
+        const int64_t n = (end - d + p - 1) / p;
+        m_count += n;
+        m_beforeLast = n > 1 ? d + (n - 2) * p : m_last;
+        m_last = d + (n - 1) * p;
+    }
+    bool Stopped() const { return m_count > m_limit; }
+
+private:
+    int64_t m_count = 1;
+    int64_t m_last;
+    int64_t m_beforeLast = 0; // read only once two are done
+    int64_t m_limit;
+};
 
 } // namespace
 
@@ -82,58 +146,30 @@ void CVertexPtrArray::GapFill(int32_t tagPOINT3D::*key, int32_t pitch, int32_t* 
     if (pitch <= 0 || GetSize() < 2) {
         return; // no step to fill with: the walk would never advance
     }
-    // The walk looks at the entry before the current one, the current one and
-    // the two after it, and inserts right after the current one or after the
-    // next. The entries walked past are moved to done and those ahead wait in
-    // ahead, so that an insertion costs the same wherever it falls in a long
-    // row (inserting into the row itself would move all that follows).
-    const bool alongX = key == &tagPOINT3D::x;
-    const int64_t p = pitch;
-    std::vector<CVertex*> done;
-    done.reserve(static_cast<size_t>(GetSize()));
-    done.push_back(GetAt(0));
+    CFilledVertices row(GetAt(0), GetSize(), key, pCounter);
     std::deque<CVertex*> ahead;
     for (INT_PTR i = 1; i < GetSize(); ++i) {
         ahead.push_back(GetAt(i));
     }
-    auto keyOf = [key](const CVertex* v) { return int64_t{v->m_ptRaw.*key}; };
-    bool skip = true;
-    for (; !ahead.empty(); done.push_back(ahead.front()), ahead.pop_front()) {
-        const tagPOINT3D r = done.back()->m_ptRaw;
-        const tagPOINT3D s = ahead.front()->m_ptRaw;
-        const int64_t rk = r.*key, sk = s.*key;
-        if (done.size() > 1 && skip && rk - keyOf(done[done.size() - 2]) < p && sk - rk < p) {
-            skip = false;
-            continue;
-        }
-        skip = true;
-        int64_t d = rk + p;
-        if (ahead.size() > 1 && keyOf(ahead[1]) - sk > p) {
-            // A wide gap follows s: one vertex next to s.
-            if (!alongX) {
-                tagPOINT3D raw = With(s, key, sk + p);
-                raw.x = sk - rk == p ? s.x : r.x;
-                ahead.insert(ahead.begin() + 1, NewVertex(raw, pCounter));
-            } else {
-                if (d == sk) {
-                    d = sk + p;
-                }
-                if (sk < d && d < keyOf(ahead[1])) {
-                    ahead.insert(ahead.begin() + 1, NewVertex(With(s, key, d), pCounter));
-                } else if (rk < d && d < sk) {
-                    ahead.push_front(NewVertex(With(s, key, d), pCounter));
-                }
-            }
-            continue;
-        }
-        for (; d < sk; d += p) {
-            done.push_back(NewVertex(With(r, key, d), pCounter));
-        }
-    }
+    gap_fill::Walk(row, ahead, pitch, key == &tagPOINT3D::x);
+    const std::vector<CVertex*>& done = row.Done();
     SetSize(static_cast<INT_PTR>(done.size()));
     for (size_t i = 0; i < done.size(); ++i) {
         SetAt(static_cast<INT_PTR>(i), done[i]);
     }
+}
+
+int64_t CVertexPtrArray::GapFilledSize(const std::vector<int32_t>& keys, int32_t pitch, BOOL alongX,
+                                       int64_t limit) {
+    const auto size = static_cast<int64_t>(keys.size());
+    if (pitch <= 0 || size < 2) {
+        return size;
+    }
+    CFilledCount row(keys[0], limit);
+    std::deque<int64_t> ahead(keys.begin() + 1, keys.end());
+    gap_fill::Walk(row, ahead, pitch, alongX != FALSE);
+    // Stopped early, the walk has not pushed what was still ahead.
+    return row.DoneCount() + static_cast<int64_t>(ahead.size());
 }
 
 void CVertexPtrArray::GapFillX(int32_t pitch, int32_t* pCounter) {

@@ -6,6 +6,9 @@
 #include "model/mesh/Vertex.h"
 #include "platform/core/collections/PtrArray.h"
 
+#include <cstdint>
+#include <vector>
+
 class CVertexArray;
 
 class CVertexPtrArray : public CTypedPtrArray<CPtrArray, CVertex*> {
@@ -27,6 +30,12 @@ public:
     // of 0 or less fills nothing.
     void GapFillX(int32_t pitch, int32_t* pCounter);
     void GapFillY(int32_t pitch, int32_t* pCounter);
+    // The size of a list whose keys along the scan axis are these, in order,
+    // once GapFillX (alongX) or GapFillY has filled it, without making a
+    // vertex: exact up to limit, some value above limit when larger (the
+    // walk stops there, so that counting costs no more than the limit).
+    static int64_t GapFilledSize(const std::vector<int32_t>& keys, int32_t pitch, BOOL alongX,
+                                 int64_t limit);
     // Reverses the order.
     void Reverse();
     // Reverses every run of valid vertices with negative raw z; runs at both
@@ -37,5 +46,4 @@ private:
     void SortBy(int32_t tagPOINT3D::*key, BOOL ascending);
     void RemoveDuplicates(int32_t tagPOINT3D::*key);
     void GapFill(int32_t tagPOINT3D::*key, int32_t pitch, int32_t* pCounter);
-    static CVertex* NewVertex(tagPOINT3D raw, int32_t* pCounter);
 };

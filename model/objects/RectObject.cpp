@@ -315,7 +315,7 @@ void C3DRectObject::AddScanLine(CVertexPtrArray& list, BOOL bDropOff) {
     }
     if (const LineAxis* axis = ScanLineAxis()) {
         const tagSCAN_AREA& area = *GetAreaParam();
-        if (list[0]->m_ptRaw.*axis->key != area.*axis->start) {
+        if (SortsLine(*axis, list[0]->m_ptRaw.*axis->key)) {
             (list.*axis->sort)(TRUE);
         }
         (list.*axis->removeDuplicates)();
@@ -327,6 +327,33 @@ void C3DRectObject::AddScanLine(CVertexPtrArray& list, BOOL bDropOff) {
         DropOffPitchPoints(list);
     }
     AppendRowCopies(list);
+}
+
+bool C3DRectObject::SortsLine(const LineAxis& axis, int32_t firstKey) const {
+    return firstKey != GetAreaParam()->*axis.start;
+}
+
+int64_t C3DRectObject::FilledLineSize(const std::vector<tagPOINT3D>& line, int64_t limit) const {
+    const LineAxis* axis = line.empty() ? nullptr : ScanLineAxis();
+    if (axis == nullptr) {
+        return static_cast<int64_t>(line.size());
+    }
+    // The keys as the intake orders them; repeats go as RemoveDuplicates
+    // drops them (each equal to the one kept before it).
+    std::vector<int32_t> keys;
+    keys.reserve(line.size());
+    for (const tagPOINT3D& p : line) {
+        keys.push_back(p.*axis->key);
+    }
+    if (SortsLine(*axis, keys.front())) {
+        std::sort(keys.begin(), keys.end());
+    }
+    keys.erase(std::unique(keys.begin(), keys.end()), keys.end());
+    if (m_header.nRotateAxis != 0) {
+        return static_cast<int64_t>(keys.size());
+    }
+    return CVertexPtrArray::GapFilledSize(keys, GetAreaParam()->*axis->pitch,
+                                          axis->key == &tagPOINT3D::x, limit);
 }
 
 void C3DRectObject::AppendRowCopies(const CVertexPtrArray& list) {

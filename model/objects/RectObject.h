@@ -93,6 +93,11 @@ public:
     // off-pitch points on request and appends copies as a new grid row. The
     // list keeps pointing at the processed line.
     void AddScanLine(CVertexPtrArray& list, BOOL bDropOff) override;
+    // The points a line of these raw positions holds once AddScanLine has
+    // sorted, de-duplicated and gap-filled it, before off-pitch points are
+    // dropped: what the intake makes of it at most. Exact up to limit, some
+    // value above limit when larger; no vertex is made.
+    int64_t FilledLineSize(const std::vector<tagPOINT3D>& line, int64_t limit) const;
     BOOL HasSelection() const override { return C3DObject::HasSelection(); }
     // The base behaviour on the grid and the border rows; the facets are
     // flipped when the circumferential side was mirrored; then every sub-scan.
@@ -208,6 +213,9 @@ protected:
     // The raster axis of the area's line mode: x for modes 0 to 3, y for 16,
     // 32 and 48; null for other modes or without an area.
     const LineAxis* ScanLineAxis() const;
+    // True when the intake sorts a line whose first point lies at firstKey
+    // along the axis: a line starting at the area's start comes sorted.
+    bool SortsLine(const LineAxis& axis, int32_t firstKey) const;
     // Appends copies of the listed vertices as a new grid row.
     void AppendRowCopies(const CVertexPtrArray& list);
 

@@ -191,6 +191,7 @@ TEST(RowAlgorithms, GapFillOfLongRowsWithGapsOfEveryWidthFollowsTheRule) {
             k += step < 3 ? 1 + static_cast<int32_t>(random() % 9)
                           : (step < 5 ? pitch : static_cast<int32_t>(random() % 200) + 11);
         }
+        const std::vector<int32_t> keys = line.Values(key);
         int32_t counter = 1000;
         alongX ? line.list.GapFillX(pitch, &counter) : line.list.GapFillY(pitch, &counter);
         std::vector<FilledPoint> filled;
@@ -200,6 +201,9 @@ TEST(RowAlgorithms, GapFillOfLongRowsWithGapsOfEveryWidthFollowsTheRule) {
         const std::vector<FilledPoint> expected = FilledByInsertion(row, key, pitch, 1000);
         EXPECT_TRUE(filled == expected) << filled.size() << " " << expected.size();
         EXPECT_EQ(counter, 1000 + static_cast<int32_t>(expected.size() - row.size()));
+        // Counted without a vertex made: the same size.
+        EXPECT_EQ(CVertexPtrArray::GapFilledSize(keys, pitch, alongX, INT64_MAX),
+                  static_cast<int64_t>(expected.size()));
     }
 }
 

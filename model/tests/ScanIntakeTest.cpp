@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -166,6 +169,63 @@ TEST(ScanIntake, ClassBasics) {
     EXPECT_EQ(rotary->m_header.nCoordSys[0], 1);
     SetArea(*plane, 1, 2, 3, 4, 10);
     EXPECT_EQ(plane->GetAreaRect(), CLRect(1, 3, 2, 4));
+}
+
+// Lines with gaps of every width, repeats and points out of order, along x
+// or y, starting at the area's start (taken as sorted) or not.
+std::vector<tagSCAN_POINT> RandomLine(std::mt19937& random, bool alongX, int start, int pitch) {
+    std::vector<tagSCAN_POINT> line;
+    int32_t k = start;
+    const int count = 1 + static_cast<int>(random() % 60);
+    for (int i = 0; i < count; ++i) {
+        const int other = static_cast<int>(random() % 5);
+        line.push_back(alongX ? Pt(k, other, 5) : Pt(other, k, 5));
+        const int step = static_cast<int>(random() % 10);
+        k += step == 0
+                 ? 0
+                 : (step < 3 ? 1 + static_cast<int32_t>(random() % 9)
+                             : (step < 6 ? pitch : 11 + static_cast<int32_t>(random() % 300)));
+    }
+    if (random() % 3 == 0) {
+        std::shuffle(line.begin() + 1, line.end(), random);
+    }
+    return line;
+}
+
+TEST(ScanIntake, FilledLineSizeIsTheSizeOfTheRowTheIntakeMakes) {
+    struct Case {
+        const char* what;
+        int lineMode;
+        int rotateAxis;
+        int pitch;
+    };
+    const std::vector<Case> cases = {
+        {"along x", 3, 0, 10},        {"along y", 16, 0, 10},       {"on a rotary table", 3, 1, 10},
+        {"without a pitch", 3, 0, 0}, {"no raster axis", 7, 0, 10},
+    };
+    std::mt19937 random(23);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (int round = 0; round < 60; ++round) {
+            SCOPED_TRACE(round);
+            auto plane = NewSurface();
+            SetArea(*plane, 0, 0, 4000, 4000, c.pitch, c.lineMode);
+            plane->m_header.nRotateAxis = c.rotateAxis;
+            const std::vector<tagSCAN_POINT> line =
+                RandomLine(random, c.lineMode != 16, round % 2 == 0 ? 0 : 7, c.pitch);
+            std::vector<tagPOINT3D> raw;
+            for (const tagSCAN_POINT& p : line) {
+                raw.push_back({p.x, p.y, p.z});
+            }
+            AddRow(*plane, line);
+            ASSERT_EQ(plane->m_grid.GetSize(), 1);
+            const int64_t size = plane->m_grid[0]->GetSize();
+            EXPECT_EQ(plane->FilledLineSize(raw, INT64_MAX), size);
+            // Exact up to the limit, above it beyond.
+            EXPECT_EQ(plane->FilledLineSize(raw, size), size);
+            EXPECT_GT(plane->FilledLineSize(raw, size - 1), size - 1);
+        }
+    }
 }
 
 } // namespace
