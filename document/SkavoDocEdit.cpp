@@ -9,6 +9,7 @@
 #include "model/objects/RectObject.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -23,6 +24,18 @@ bool IsListedOrBelowListed(const C3DObject* object, const std::vector<C3DObject*
         o = surface != nullptr ? surface->m_pParent : nullptr;
     }
     return false;
+}
+
+// True when a doomed sub-scan's surface stays: deleting the sub-scan meshes
+// that surface and its other sub-scans anew, and only the whole document
+// brings back the facets they had (facets deleted as abnormal, say).
+bool RemeshesASurface(const std::vector<C3DObject*>& doomed) {
+    const std::unordered_set<const C3DObject*> goes(doomed.begin(), doomed.end());
+    return std::any_of(doomed.begin(), doomed.end(), [&](const C3DObject* object) {
+        const auto* surface = dynamic_cast<const C3DRectObject*>(object);
+        return surface != nullptr && surface->m_pParent != nullptr &&
+               goes.count(surface->m_pParent) == 0;
+    });
 }
 
 } // namespace
@@ -145,6 +158,7 @@ void CSkavoDoc::DeleteObjects(const std::vector<C3DObject*>& objects) {
             doomed.push_back(all[i]);
         }
     }
+    const bool remeshes = RemeshesASurface(doomed);
     m_pObjects->FlattenHierarchy();
     auto records = std::make_unique<CUndoParam_InsScan>();
     int kept = 0;
@@ -154,7 +168,11 @@ void CSkavoDoc::DeleteObjects(const std::vector<C3DObject*>& objects) {
         records->Add(tagInsData{goes ? -1 : kept++, static_cast<int>(i), object->GetGroupName()});
     }
     try {
-        PushUndoInsScan(records.release());
+        if (remeshes) {
+            PushUndoSnapshot();
+        } else {
+            PushUndoInsScan(records.release());
+        }
     } catch (CException* e) {
         ReportAndDelete(e);
         return;

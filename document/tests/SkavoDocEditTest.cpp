@@ -243,7 +243,8 @@ TEST_F(SkavoDocEditTest, DeletingOnlyASubScanKeepsItsParent) {
     EXPECT_GT(parent->m_facets.GetSize(), cutFacets);
     doc.Undo();
     EXPECT_EQ(TreeText(Objects()), "P C<P");
-    EXPECT_EQ(parent->m_facets.GetSize(), cutFacets);
+    // The parent comes back from the step as it was saved.
+    EXPECT_EQ(Surface(0)->m_facets.GetSize(), cutFacets);
 }
 
 TEST_F(SkavoDocEditTest, RemoveNoiseIsTakenBackByUndo) {

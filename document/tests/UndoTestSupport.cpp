@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -49,6 +51,64 @@ void AttachSubScan(C3DObjComplex& objects, C3DRectObject* parent, C3DRectObject*
     tagPOINT3D minimum{}, maximum{};
     child->GetRawBounds(&minimum, &maximum, TRUE);
     parent->CutChildArea(CLRect(minimum.x, maximum.x, minimum.y, maximum.y));
+}
+
+C3DRectObject* AddRescan(C3DRectObject* parent, const char* name, const RescanLayout& layout) {
+    auto child = NewSurface();
+    child->SetName(name);
+    const CLRect& a = layout.area;
+    SetArea(*child, a.left, a.top, a.right, a.bottom, layout.pitch, 3, 0);
+    FillGrid(*child, layout.x0, layout.y0, layout.nx, layout.ny, layout.pitch,
+             [](int x, int y) { return 20 + (x * 5 + y * 3) % 13; });
+    // The parent's grid lines at or outside the area's edges.
+    const tagSCAN_AREA& grid = *parent->GetAreaParam();
+    auto below = [](int v, int origin, int pitch) { return origin + (v - origin) / pitch * pitch; };
+    auto above = [](int v, int origin, int pitch) {
+        return origin + (v - origin + pitch - 1) / pitch * pitch;
+    };
+    const CLRect around(below(a.left, grid.x1, grid.nPitchX), above(a.right, grid.x1, grid.nPitchX),
+                        below(a.top, grid.y1, grid.nPitchY),
+                        above(a.bottom, grid.y1, grid.nPitchY));
+    parent->CopyAreaEdgeY2(child->m_borderRows[BORDER_Y2], around);
+    parent->CopyAreaEdgeY1(child->m_borderRows[BORDER_Y1], around);
+    parent->CopyAreaEdgeX1(child->m_borderRows[BORDER_X1], around);
+    parent->CopyAreaEdgeX2(child->m_borderRows[BORDER_X2], around);
+    child->m_pParent = parent;
+    parent->m_subScans.push_back(child.get());
+    child->BuildStitchBorders(parent); // the boundary lists
+    return child.release();
+}
+
+C3DRectObject* NewSurfaceWithRescans(int blocks, int blockPitches, int nx, int ny) {
+    constexpr int PITCH = 40;
+    constexpr int RESCAN_PITCH = 26;
+    const int points = blocks * blockPitches + 1;
+    auto surface = NewSurface();
+    const int extent = (points - 1) * PITCH;
+    SetArea(*surface, 0, 0, extent, extent, PITCH);
+    FillGrid(*surface, 0, 0, points, points, PITCH,
+             [](int x, int y) { return 15 + (x / PITCH * 7 + y / PITCH * 3) % 11; });
+    C3DRectObject* parent = surface.release();
+    parent->SetName("P");
+    const int block = blockPitches * PITCH;
+    for (int j = 0; j < blocks; ++j) {
+        for (int i = 0; i < blocks; ++i) {
+            const int left = i * block + PITCH + 30;
+            const int top = j * block + PITCH + 30;
+            const RescanLayout layout{left + RESCAN_PITCH,
+                                      top + RESCAN_PITCH,
+                                      nx,
+                                      ny,
+                                      RESCAN_PITCH,
+                                      CLRect(left, left + (nx + 1) * RESCAN_PITCH + 4, top,
+                                             top + (ny + 1) * RESCAN_PITCH + 4)};
+            std::string name = "R";
+            name += std::to_string(j * blocks + i);
+            AddRescan(parent, name.c_str(), layout);
+        }
+    }
+    parent->CreatePolyMesh(FALSE, nullptr, nullptr);
+    return parent;
 }
 
 std::string TreeText(const C3DObjArray& list) {

@@ -40,6 +40,16 @@ CString MakeUndoFileName() {
     return CString(path);
 }
 
+// Notes the objects of the list as read back from the step, when asked.
+void NoteReadBack(const C3DObjArray& list, std::vector<C3DObject*>* pReadBack) {
+    if (pReadBack == nullptr) {
+        return;
+    }
+    for (INT_PTR i = 0; i < list.GetSize(); ++i) {
+        pReadBack->push_back(list[i]);
+    }
+}
+
 // The container's objects replaced by the list, which is emptied.
 void TakeObjects(C3DObjComplex& objects, C3DObjArray& list) {
     objects.DeleteAll(FALSE);
@@ -66,7 +76,7 @@ public:
 // Type 1: the list the records describe, built from the current objects and
 // the objects of the file; the container is changed only when it is complete.
 void RestoreInsertedObjects(C3DObjComplex& objects, const CUndoParam_InsScan& records, CArchive& ar,
-                            int* pInserted) {
+                            int* pInserted, std::vector<C3DObject*>* pReadBack) {
     std::vector<bool> used(static_cast<size_t>(objects.GetSize()), false);
     std::vector<std::pair<C3DObject*, CString>> groups;
     CReadObjects read;
@@ -101,6 +111,7 @@ void RestoreInsertedObjects(C3DObjComplex& objects, const CUndoParam_InsScan& re
     *pInserted = static_cast<int>(read.GetSize());
     objects.RemoveAll();
     objects.Append(restored);
+    NoteReadBack(read, pReadBack);
     read.RemoveAll();
 }
 
@@ -222,7 +233,8 @@ void CUndoMgr::SaveCell(CUndoStackCell* pCell) {
     pCell->m_pFile->SeekToBegin();
 }
 
-void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted) {
+void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted,
+                           std::vector<C3DObject*>* pReadBack) {
     m_pHost->SetUndoPolyMeshMode(pCell->m_bMeshMode);
     *pInserted = *pDeleted = 0;
     std::unique_ptr<CArchive> ar;
@@ -241,6 +253,7 @@ void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted)
             }
             CReadObjects read;
             read.C3DObjArray::Serialize(*ar);
+            NoteReadBack(read, pReadBack);
             TakeObjects(*m_pObjects, read);
             m_pObjects->ApplyRotation();
             break;
@@ -250,7 +263,7 @@ void CUndoMgr::RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted)
                 AfxThrowArchiveException(CArchiveException::generic);
             }
             RestoreInsertedObjects(*m_pObjects, pCell->GetParam<CUndoParam_InsScan>(), *ar,
-                                   pInserted);
+                                   pInserted, pReadBack);
             break;
         }
         case UNDO_DEL_SCAN:

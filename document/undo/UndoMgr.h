@@ -18,7 +18,9 @@
 #include "platform/core/collections/PtrArray.h"
 
 #include <memory>
+#include <vector>
 
+class C3DObject;
 class C3DObjComplex;
 class CSkavoDoc;
 class IUndoHost;
@@ -55,9 +57,11 @@ public:
     // Only with an undo step (m_nCur >= 0) / a redo step (m_nRedo >= 0).
     void Undo();
     void Redo();
-    // Writes the step's undo file for its kind; restores the container from it.
+    // Writes the step's undo file for its kind; restores the container from
+    // it, noting the objects read back from the file when asked.
     void SaveCell(CUndoStackCell* pCell);
-    void RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted);
+    void RestoreCell(CUndoStackCell* pCell, int* pInserted, int* pDeleted,
+                     std::vector<C3DObject*>* pReadBack = nullptr);
     void UpdateViews(int nType, int nInserted, int nDeleted);
     // Deletes the files "SKV*.tmp" of this copy's temporary folder that
     // begin with the signature and that no one holds open, and the folders

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -20,11 +21,13 @@ std::vector<C3DRectObject*> ParentsOfDeleted(const C3DObjArray& all,
                                              const CUndoParam_DelScan& records) {
     std::vector<C3DObject*> deleted;
     for (INT_PTR r = 0; r < records.GetSize(); ++r) {
-        const tagDelData record = records.GetAt(r);
+        const tagDelData& record = records[r];
         if (record.bDelete && record.nIndex >= 0 && record.nIndex < all.GetSize()) {
             deleted.push_back(all[record.nIndex]);
         }
     }
+    const std::unordered_set<const C3DObject*> goes(deleted.begin(), deleted.end());
+    std::unordered_set<const C3DRectObject*> found;
     std::vector<C3DRectObject*> parents;
     for (C3DObject* object : deleted) {
         auto* surface = dynamic_cast<C3DRectObject*>(object);
@@ -32,29 +35,39 @@ std::vector<C3DRectObject*> ParentsOfDeleted(const C3DObjArray& all,
             continue;
         }
         C3DRectObject* parent = surface->m_pParent;
-        if (std::find(deleted.begin(), deleted.end(), parent) == deleted.end() &&
-            std::find(parents.begin(), parents.end(), parent) == parents.end()) {
+        if (goes.count(parent) == 0 && found.insert(parent).second) {
             parents.push_back(parent);
         }
     }
     return parents;
 }
 
-// A sub-scan without a display buffer was just read back: its parent cuts
-// out the facets the sub-scan covers again.
-void CutReadBackAreas(C3DObject* object) {
+// Sub-scans read back from a step below a surface that stayed (the redo of a
+// rescan): the surface was meshed without them, so it gives up their areas
+// now and finds its boundary edges again, as meshing does. A surface read
+// back itself holds its facets as they were saved, cut already, and is left
+// as it is: cutting it again, or by more than the areas (the border rows of
+// a sub-scan may reach past its area), would take facets the saved document
+// has.
+void CutReadBackAreas(C3DObject* object, const std::unordered_set<const C3DObject*>& readBack) {
     auto* surface = dynamic_cast<C3DRectObject*>(object);
     if (surface == nullptr) {
         return;
     }
-    if (surface->m_pBuffer == nullptr && surface->m_pParent != nullptr) {
-        tagPOINT3D minimum{}, maximum{};
-        if (surface->GetRawBounds(&minimum, &maximum, TRUE)) {
-            surface->m_pParent->CutChildArea(CLRect(minimum.x, maximum.x, minimum.y, maximum.y));
+    if (readBack.count(surface) == 0) {
+        std::vector<CLRect> areas;
+        for (const C3DRectObject* child : surface->m_subScans) {
+            if (readBack.count(child) != 0) {
+                areas.push_back(child->GetAreaRect());
+            }
+        }
+        if (!areas.empty()) {
+            surface->CutChildAreas(areas);
+            surface->BuildRidges();
         }
     }
     for (C3DRectObject* child : surface->m_subScans) {
-        CutReadBackAreas(child);
+        CutReadBackAreas(child, readBack);
     }
 }
 
@@ -77,15 +90,18 @@ CUndoParam_DelScan* InverseOfInsScan(const CUndoParam_InsScan& records,
 CUndoParam_InsScan* InverseOfDelScan(const CUndoParam_DelScan& records,
                                      const C3DObjArray& objects) {
     auto inverse = std::make_unique<CUndoParam_InsScan>();
+    // The first record of an index decides whether its object was deleted.
+    std::vector<INT_PTR> deciding(static_cast<size_t>(objects.GetSize()), -1);
+    for (INT_PTR r = records.GetSize() - 1; r >= 0; --r) {
+        const int index = records[r].nIndex;
+        if (index >= 0 && index < objects.GetSize()) {
+            deciding[static_cast<size_t>(index)] = r;
+        }
+    }
     int kept = 0;
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-        bool deleted = false;
-        for (INT_PTR r = 0; r < records.GetSize(); ++r) {
-            if (records.GetAt(r).nIndex == i) {
-                deleted = records.GetAt(r).bDelete != FALSE;
-                break;
-            }
-        }
+        const INT_PTR r = deciding[static_cast<size_t>(i)];
+        const bool deleted = r >= 0 && records[r].bDelete != FALSE;
         tagInsData entry;
         entry.nIndex = deleted ? -1 : kept++;
         entry.nPosition = static_cast<int>(i);
@@ -149,14 +165,16 @@ void CUndoMgr::ExchangeStep(int nIndex, bool bRedo) {
         SaveCell(inverse.get());
         int inserted = 0;
         int deleted = 0;
-        RestoreCell(cell, &inserted, &deleted);
+        std::vector<C3DObject*> readBack;
+        RestoreCell(cell, &inserted, &deleted, &readBack);
         m_pObjects->RebuildHierarchy();
         int pos = 0;
         for (C3DRectObject* parent : parents) {
             parent->CreatePolyMesh(m_pHost->GetUndoTriangleMesh(), nullptr, &pos);
         }
+        const std::unordered_set<const C3DObject*> read(readBack.begin(), readBack.end());
         for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
-            CutReadBackAreas(m_pObjects->GetAt(i));
+            CutReadBackAreas(m_pObjects->GetAt(i), read);
         }
         UpdateViews(bRedo ? cell->m_nType : inverse->m_nType, inserted, deleted);
     } catch (...) {

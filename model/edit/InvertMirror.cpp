@@ -156,7 +156,7 @@ int C3DRectObject::Invert(const tagPOINT3D& centre, const float rot[3],
     }
     // Mirroring the circumferential side turns the facets inside out.
     if (how.axis == &tagPOINT3D::y) {
-        m_facets.FlipAll();
+        FlipFacets();
     }
     for (C3DRectObject* child : m_subScans) {
         if (child->Invert(centre, rot, pProgress) == 0) {
@@ -171,7 +171,7 @@ int C3DRectObject::Mirror(int32_t cx, const float rot[3], CReflectionProgress* p
         !ReflectBorders(*this, MirroringOf(m_header, cx), pProgress)) {
         return 0;
     }
-    m_facets.FlipAll();
+    FlipFacets();
     for (C3DRectObject* child : m_subScans) {
         if (child->Mirror(cx, rot, pProgress) == 0) {
             return 0;
@@ -180,12 +180,17 @@ int C3DRectObject::Mirror(int32_t cx, const float rot[3], CReflectionProgress* p
     return 1;
 }
 
+void C3DPolyMeshObject::FlipFacets() {
+    m_facets.FlipAll();
+    BuildRidges();
+}
+
 int C3DPolyMeshObject::InvertWorld(float zc, const float* /*rot*/, CReflectionProgress* pProgress) {
     m_bRebuild = 1;
     if (!ReflectMeshVertices(m_vertices, &VECTORF::z, zc, pProgress)) {
         return 0;
     }
-    m_facets.FlipAll();
+    FlipFacets();
     return 1;
 }
 
@@ -194,6 +199,6 @@ int C3DPolyMeshObject::MirrorWorld(float xc, const float* /*rot*/, CReflectionPr
     if (!ReflectMeshVertices(m_vertices, &VECTORF::x, xc, pProgress)) {
         return 0;
     }
-    m_facets.FlipAll();
+    FlipFacets();
     return 1;
 }

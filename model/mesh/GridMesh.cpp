@@ -7,6 +7,7 @@
 #include "platform/geometry/Tolerance.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -125,9 +126,12 @@ int C3DRectObject::CreatePolyMesh(BOOL bTriangles, CProgress* pProgress, int* pP
             ++i;
         }
     }
-    for (C3DRectObject* child : m_subScans) {
-        CutChildArea(child->GetAreaRect());
+    std::vector<CLRect> areas;
+    areas.reserve(m_subScans.size());
+    for (const C3DRectObject* child : m_subScans) {
+        areas.push_back(child->GetAreaRect());
     }
+    CutChildAreas(areas);
     BuildRidges();
     m_bRebuild = 1;
     return 1;

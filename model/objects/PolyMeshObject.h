@@ -98,6 +98,9 @@ public:
 protected:
     // Sets the ridge index of every vertex of the object to -1.
     virtual void ClearRidgeIndexes();
+    // Reverses the corner order of every facet and finds the ridges of the
+    // turned facets, as reading the object back finds them.
+    void FlipFacets();
     // Drops ridges, facets (unlinked) and vertices, then makes one valid
     // vertex per position, numbered by its position, with raw coordinates 0.
     void ReplaceVertices(const std::vector<VECTORF>& positions);

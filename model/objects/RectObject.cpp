@@ -133,6 +133,10 @@ void C3DRectObject::Serialize(CArchive& ar) {
     C3DObject::Serialize(ar);
     SerializeBordersAndFacets(ar);
     BuildRidges();
+    // A sub-scan's boundary lists, as the stream readers build them.
+    if (HasBorderVertices()) {
+        BuildStitchBorders(nullptr);
+    }
 }
 
 void C3DRectObject::SerializeBordersAndFacets(CArchive& ar) {

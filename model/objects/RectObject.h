@@ -166,6 +166,10 @@ public:
     // Removes every facet whose corners all lie in the rectangle (raw x, y,
     // edges included) and relinks the rest.
     void CutChildArea(const CLRect& rect);
+    // The same for several rectangles at once: every facet that lies wholly
+    // in one of them goes, as by one cut after the other, with the work of
+    // one cut.
+    void CutChildAreas(const std::vector<CLRect>& rects);
     // Writes the tree path into the group name of every sub-scan below this
     // surface, which stands at the index in the container.
     void SetChildPaths(int index);

@@ -3,10 +3,14 @@
 // deletion inside the tree.
 #include "model/ModelPreferences.h"
 #include "model/mesh/FacetLinking.h"
+#include "model/mesh/FacetsInRects.h"
 #include "model/objects/RectObject.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -223,24 +227,32 @@ void C3DRectObject::StitchBorders(BOOL bTriangles) {
 }
 
 void C3DRectObject::CutChildArea(const CLRect& rect) {
-    auto inside = [&rect](const CVertex* v) {
-        return v != nullptr && rect.left <= v->m_ptRaw.x && v->m_ptRaw.x <= rect.right &&
-               rect.top <= v->m_ptRaw.y && v->m_ptRaw.y <= rect.bottom;
-    };
-    CFacetArray kept;
-    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
-        const CFacet& facet = m_facets[i];
-        bool allInside = true;
-        for (int k = 0; k < facet.GetCornerCount() && allInside; ++k) {
-            allInside = inside(facet.m_pVertex[k]);
-        }
-        if (!allInside) {
-            kept.Add(facet);
-            kept[kept.GetSize() - 1].m_nNumber = static_cast<int32_t>(kept.GetSize() - 1);
-        }
+    CutChildAreas({rect});
+}
+
+void C3DRectObject::CutChildAreas(const std::vector<CLRect>& rects) {
+    if (rects.empty()) {
+        return;
     }
-    m_facets.RemoveAll();
-    m_facets.Append(kept);
+    const std::vector<bool> inside = FacetsWithinRects(m_facets, rects);
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < m_facets.GetSize(); ++i) {
+        if (inside[static_cast<size_t>(i)]) {
+            continue;
+        }
+        CFacet& facet = m_facets[kept];
+        if (kept != i) {
+            facet = m_facets[i];
+            // Assignment copies only the used corners.
+            std::fill(std::begin(facet.m_pVertex) + facet.GetCornerCount(),
+                      std::end(facet.m_pVertex), nullptr);
+        }
+        facet.m_nNumber = static_cast<int32_t>(kept++);
+    }
+    if (kept < m_facets.GetSize()) {
+        m_facets.SetSize(kept);
+        m_facets.FreeExtra();
+    }
     // Every index moved: the facet lists of the grid and the border rows are
     // rebuilt from the kept facets.
     ClearFacetLinks();

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -169,6 +171,86 @@ TEST(SubScan, CutIsInclusive) {
     EXPECT_TRUE(FacetsLinked(plane->m_facets));
     plane->CutChildArea(CLRect(0, 19, 0, 20));
     EXPECT_EQ(plane->m_facets.GetSize(), 2);
+}
+
+// The facets no rectangle holds whole, in order, found corner by corner.
+std::vector<std::string> FacetsOutside(const CFacetArray& facets,
+                                       const std::vector<CLRect>& rects) {
+    std::vector<std::string> kept;
+    for (INT_PTR i = 0; i < facets.GetSize(); ++i) {
+        bool held = false;
+        for (const CLRect& rect : rects) {
+            held = held || AllCornersIn(facets[i], rect);
+        }
+        if (!held) {
+            kept.push_back(FacetText(facets[i]));
+        }
+    }
+    return kept;
+}
+
+TEST(SubScan, CuttingManyAreasAtOnceKeepsEveryFacetNoAreaHoldsWhole) {
+    struct Case {
+        const char* what;
+        int x0, y0, pitch;
+        std::vector<CLRect> rects;
+    };
+    const int LOW = std::numeric_limits<int32_t>::min();
+    const int HIGH = std::numeric_limits<int32_t>::max();
+    const Case cases[] = {
+        {"an area beside the surface", 0, 0, 10, {CLRect(200, 300, 0, 50)}},
+        {"one area, its edges on grid lines", 0, 0, 10, {CLRect(20, 50, 30, 60)}},
+        {"areas apart, between and on grid lines",
+         0,
+         0,
+         10,
+         {CLRect(5, 37, 5, 37), CLRect(60, 90, 10, 40), CLRect(10, 30, 70, 110)}},
+        {"areas overlapping and one inside another",
+         0,
+         0,
+         10,
+         {CLRect(20, 60, 20, 60), CLRect(40, 80, 40, 80), CLRect(30, 40, 30, 40)}},
+        {"an empty area (x2 before x1) beside a real one",
+         0,
+         0,
+         10,
+         {CLRect(60, 20, 20, 60), CLRect(70, 100, 0, 30)}},
+        {"areas reaching past the surface",
+         0,
+         0,
+         10,
+         {CLRect(-50, 30, -50, 200), CLRect(90, 500, 90, 500)}},
+        {"an area over everything", 0, 0, 10, {CLRect(0, 110, 0, 110), CLRect(20, 30, 20, 30)}},
+        {"a surface over most of the raw range",
+         -2000000000,
+         -2000000000,
+         190000000,
+         {CLRect(LOW, HIGH, LOW, -1000000000), CLRect(-1000000000, HIGH, -500000000, HIGH)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto surface = NewSurface();
+        SetArea(*surface, c.x0, c.y0, c.x0 + 11 * c.pitch, c.y0 + 11 * c.pitch, c.pitch);
+        // Uneven heights: triangles of both diagonals beside quadrilaterals.
+        FillGrid(*surface, c.x0, c.y0, 12, 12, c.pitch, [&](int x, int y) {
+            return ((x - c.x0) / c.pitch * 7 + (y - c.y0) / c.pitch * 3) % 5;
+        });
+        surface->CreatePolyMesh(TRUE, nullptr, nullptr);
+        const std::vector<std::string> expected = FacetsOutside(surface->m_facets, c.rects);
+        surface->CutChildAreas(c.rects);
+        EXPECT_EQ(FacetTexts(surface->m_facets), expected);
+        EXPECT_TRUE(FacetsLinked(surface->m_facets));
+        INT_PTR links = 0, corners = 0;
+        for (INT_PTR r = 0; r < surface->m_grid.GetSize(); ++r) {
+            for (INT_PTR i = 0; i < surface->m_grid[r]->GetSize(); ++i) {
+                links += surface->m_grid[r]->GetAt(i).m_arFacets.GetSize();
+            }
+        }
+        for (INT_PTR f = 0; f < surface->m_facets.GetSize(); ++f) {
+            corners += surface->m_facets[f].GetCornerCount();
+        }
+        EXPECT_EQ(links, corners) << "no vertex lists a facet that went";
+    }
 }
 
 TEST(SubScan, SubScanWithoutFacetsIsDestroyed) {
