@@ -3,6 +3,7 @@
 #include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/SegmentClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -131,28 +132,12 @@ bool CRulerLabels::Touches(const RulerLine& line, const CRect& rect) {
     const double y0 = line.from.y + 0.5;
     const double dx = line.to.x - line.from.x;
     const double dy = line.to.y - line.from.y;
-    const double p[4] = {-dx, dx, -dy, dy};
     // A slanting line's pixels stray up to half a pixel from it.
     const double grow = dx != 0.0 && dy != 0.0 ? 1.0 : 0.0;
-    const double q[4] = {x0 - (rect.left - grow), (rect.right + grow) - x0, y0 - (rect.top - grow),
-                         (rect.bottom + grow) - y0};
     double t0 = 0.0;
     double t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    return t0 <= t1;
+    return ClipSegmentToBox(x0, y0, dx, dy, rect.left - grow, rect.top - grow, rect.right + grow,
+                            rect.bottom + grow, t0, t1);
 }
 
 bool CRulerLabels::KeepsGap(const RulerLine& line, const CRect& rect) {
