@@ -199,13 +199,36 @@ TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {
     labels.DrawLabels(picture.DC());
     EXPECT_THAT(m_layout.labels, IsEmpty());
     EXPECT_EQ(m_layout.lines.size(), 1u);
-    EXPECT_EQ(RulerValueText(2.5), "2.5");
-    EXPECT_EQ(RulerValueText(-0.787402), "-0.787402");
-    EXPECT_EQ(RulerValueText(200), "200");
-    // A fraction reads in the decimal mark of the dialog's language.
-    ASSERT_TRUE(SetResourceLanguage("de"));
-    EXPECT_EQ(RulerValueText(2.5), "2,5");
-    SetResourceLanguage(nullptr);
+}
+
+// A value reads rounded to the decimals of its ruler's step, in the
+// decimal mark of the dialog's language.
+TEST(RulerValueText, AValueIsRoundedToItsStep) {
+    struct Case {
+        double value;
+        double step;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {2.5, 0.1, "2.5", "2,5"},
+        {-0.787402, 0.2, "-0.8", "-0,8"},
+        {0.612598, 0.2, "0.6", "0,6"},
+        {3 * 0.2, 0.2, "0.6", "0,6"},
+        {200, 50, "200", "200"},
+        {203.2, 50, "203", "203"},
+        {-0.0000001, 0.4, "0", "0"},
+        {4.92126, 0.4, "4.9", "4,9"},
+        {7.0, 1, "7", "7"},
+        {12.5, 2.5, "12.5", "12,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " in steps of " + std::to_string(c.step));
+        EXPECT_EQ(RulerValueText(c.value, c.step), c.english);
+        ASSERT_TRUE(SetResourceLanguage("de"));
+        EXPECT_EQ(RulerValueText(c.value, c.step), c.german);
+        SetResourceLanguage(nullptr);
+    }
 }
 
 } // namespace
