@@ -60,18 +60,27 @@ void CViewScreen3DVEK::Rotate(C3DTransform* transform, const POINT* last, const 
 }
 
 void CViewScreen3DVEK::DrawAreas(CDC* dc) {
-    if (m_bTopView == 0) {
-        DrawXRuler(dc);
-    } else if (m_bTopView == 1) {
-        DrawZRuler(dc);
+    if (m_bTopView == 0 && GetTransform() != nullptr) {
+        // The axis line, then the ruler's band cleared to the view's white:
+        // nothing the view drew crosses the labels there.
+        DrawAxisLine(dc);
+        const int base = XRulerBase();
+        dc->FillSolidRect(0, base + 1, m_rcView.Width(), m_rcView.Height() - base - 1,
+                          RGB(255, 255, 255));
+        DrawXRuler(dc, true);
+        CViewScreen3D::DrawAreas(dc);
+        return;
+    }
+    if (m_bTopView == 1) {
+        DrawZRuler(dc, true);
     }
     CViewScreen3D::DrawAreas(dc);
     DrawAxisLine(dc);
 }
 
-void CViewScreen3DVEK::DrawAxisLine(CDC* dc) {
+bool CViewScreen3DVEK::AxisLinePixels(POINT ends[2]) const {
     if (GetTransform() == nullptr || (m_bTopView != 0 && m_bTopView != 1)) {
-        return;
+        return false;
     }
     const int* clip = m_pModeInfo->HardClip;
     const float x1 = static_cast<float>(clip[0]) / std::max(m_pModeInfo->Resolution[0], 1);
@@ -80,10 +89,20 @@ void CViewScreen3DVEK::DrawAxisLine(CDC* dc) {
     const float front[2][3] = {{x1, 0, z2}, {x2, 0, z2}};
     const float top[2][3] = {{0, 0, 0}, {0, 0, z2}};
     const auto& line = m_bTopView == 0 ? front : top;
+    ends[0] = ProjectModel(line[0]);
+    ends[1] = ProjectModel(line[1]);
+    return true;
+}
+
+void CViewScreen3DVEK::DrawAxisLine(CDC* dc) {
+    POINT ends[2];
+    if (!AxisLinePixels(ends)) {
+        return;
+    }
     CPen red(PS_SOLID, 0, AXIS_COLOUR);
     CPen* oldPen = dc->SelectObject(&red);
-    dc->MoveTo(ProjectModel(line[0]));
-    dc->LineTo(ProjectModel(line[1]));
+    dc->MoveTo(ends[0]);
+    dc->LineTo(ends[1]);
     dc->SelectObject(oldPen);
 }
 

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class CAreaObject3DVEK;
 class CRulerLabels;
@@ -64,13 +65,21 @@ public:
     template <class Pixels> static int RulerStep(BOOL metric, Pixels pixels);
     // The inches of one step value in the unit.
     static double InchesPerStepValue(BOOL metric);
+    // The step values of the unit: millimetres, or tenths of an inch.
+    static RulerStepTable StepTable(BOOL metric);
 
     // The rulers of the two views, drawn with XOR: drawing one twice
     // leaves the picture as it was. Every label lies whole inside the view,
-    // clear of the ruler (GetRulerLayout tells what was drawn).
-    void DrawXRuler(CDC* dc);
-    void DrawZRuler(CDC* dc);
+    // clear of the ruler, the axis symbol and the axis line, and, when
+    // clearOfPicture, of everything dc shows already (GetRulerLayout tells
+    // what was drawn).
+    void DrawXRuler(CDC* dc, bool clearOfPicture = false);
+    void DrawZRuler(CDC* dc, bool clearOfPicture = false);
     void DrawAxisLine(CDC* dc);
+    // The X ruler's baseline: X_RULER_BOTTOM above the view's bottom, or
+    // higher when its labels need the room. The band below it is the
+    // ruler's: the front view draws nothing else there.
+    int XRulerBase();
 
 protected:
     // The family area at index; null for another kind of object.
@@ -83,6 +92,8 @@ protected:
 
     // The pixel of a model point through the main camera.
     POINT ProjectModel(const float model[3]) const;
+    // The ends of the red axis line of the view shown; false in neither view.
+    bool AxisLinePixels(POINT ends[2]) const;
     // The screen movement, in fractional pixels, from one model point to
     // another (the projection is orthographic, so it is the same anywhere).
     void PixelDelta(const float from[3], const float to[3], double delta[2]) const;
@@ -91,30 +102,35 @@ protected:
     CFont m_RulerFont;
 
 private:
-    // The ticks of a ruler over steps first to last of an axis of the given
-    // resolution: the step is chosen by pixels(inches), the tick of a step
-    // count lies at model(steps); tick() draws one tick and adds its label
-    // (the running value, from startValue on) to the labels, which are drawn
-    // after the last tick. A ruler along the screen's x only (alongX) is not
-    // narrowed by its points' y.
+    // A ruler over steps first to last of an axis of the given resolution:
+    // its ticks lie every step from first (labelled from 0), or, absolute,
+    // at the multiples of the step (labelled with their values); the tick
+    // of a step count lies at model(steps); the step is chosen by
+    // pixels(inches) and the room its labels need; tick() draws one tick and
+    // adds its label to the labels, which are drawn after the last tick. A
+    // ruler along the screen's x only (alongX) is not narrowed by its
+    // points' y.
     struct RulerSpec {
         int resolution;
         int64_t first;
         int64_t last;
-        double startValue;
+        bool absolute;
         bool alongX;
         std::function<void(int64_t steps, float out[3])> model;
         std::function<double(double inches)> pixels;
         std::function<void(POINT tick, int64_t steps, const std::string& text)> tick;
     };
+    // A tick of a ruler: its pixel, its steps and its label.
+    struct RulerTick {
+        POINT pixel;
+        int64_t steps;
+        std::string text;
+    };
+    // The ticks of the ruler with a step value that lie in or near the view.
+    std::vector<RulerTick> VisibleRulerTicks(const RulerSpec& spec, int value) const;
     void DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec);
 };
 
 template <class Pixels> int CViewScreen3DVEK::RulerStep(BOOL metric, Pixels pixels) {
-    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
-    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
-    const RulerStepTable table{metric ? std::span<const int>(kMillimetres)
-                                      : std::span<const int>(kTenthInches),
-                               InchesPerStepValue(metric)};
-    return PickRulerStep(table, RULER_MIN_STEP_PIXELS, pixels);
+    return PickRulerStep(StepTable(metric), RULER_MIN_STEP_PIXELS, pixels);
 }

@@ -1,8 +1,9 @@
 // The rulers of the family-VEK 3D preview: X along the hard clip in the
 // front view, measured from its left end; Z from the axis out to the hard
-// clip's outer radius in the top view, in absolute heights. Lines and ticks
-// are drawn with an XOR pen and the labels through an XOR text layer, each
-// label whole inside the view and clear of the ruler (CRulerLabels).
+// clip's outer radius in the top view, ticked at round absolute heights.
+// Lines and ticks are drawn with an XOR pen and the labels through an XOR
+// text layer, each label whole inside the view and clear of the ruler
+// (CRulerLabels). The tick step leaves the labels room to stand apart.
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/rulers/RulerLabels.h"
@@ -14,12 +15,12 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
 constexpr double kInchesPerMillimetre = 0.03937008;
 constexpr double kInchesPerTenth = 0.1;
-constexpr double kMillimetresPerInch = 25.4;
 // Ticks are looked for this far outside the view, so that the ruler's line
 // is ticked up to the view's edges.
 constexpr int kTickMargin = 60;
@@ -27,8 +28,8 @@ constexpr int kTickLength = 5;
 // A tick direction shorter than this has no direction.
 constexpr double kLeastDirection = 2e-5;
 
-int64_t TickCount(int64_t first, int64_t last, int64_t spacing) {
-    return last >= first ? (last - first) / spacing + 1 : 0;
+int64_t FloorDiv(int64_t a, int64_t b) {
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
 }
 
 } // namespace
@@ -37,35 +38,101 @@ double CViewScreen3DVEK::InchesPerStepValue(BOOL metric) {
     return metric ? kInchesPerMillimetre : kInchesPerTenth;
 }
 
-void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec) {
-    const int value = RulerStep(m_bMetric, spec.pixels);
-    if (value == 0) {
-        return;
+RulerStepTable CViewScreen3DVEK::StepTable(BOOL metric) {
+    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
+    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
+    return {metric ? std::span<const int>(kMillimetres) : std::span<const int>(kTenthInches),
+            InchesPerStepValue(metric)};
+}
+
+std::vector<CViewScreen3DVEK::RulerTick> CViewScreen3DVEK::VisibleRulerTicks(const RulerSpec& spec,
+                                                                             int value) const {
+    std::vector<RulerTick> ticks;
+    const double inches = value * InchesPerStepValue(m_bMetric);
+    const double valueStep = m_bMetric ? value : value * kInchesPerTenth;
+    const int64_t spacing = std::max(1, RoundHalfAway(inches * spec.resolution));
+    // The ticks by their index: from the ruler's start (labelled 0 there),
+    // or at the multiples of the step (labelled with their heights).
+    int64_t firstIndex = 0;
+    int64_t lastIndex = (spec.last - spec.first) / spacing;
+    auto stepsOf = [&](int64_t index) {
+        return spec.absolute ? RoundHalfAway(static_cast<double>(index) * inches * spec.resolution)
+                             : spec.first + index * spacing;
+    };
+    if (spec.absolute) {
+        firstIndex = -FloorDiv(-spec.first, spacing) - 1;
+        lastIndex = FloorDiv(spec.last, spacing) + 1;
+        while (stepsOf(firstIndex) < spec.first) {
+            ++firstIndex;
+        }
+        while (stepsOf(lastIndex) > spec.last) {
+            --lastIndex;
+        }
     }
-    const int64_t spacing =
-        std::max(1, RoundHalfAway(value * InchesPerStepValue(m_bMetric) * spec.resolution));
+    if (lastIndex < firstIndex) {
+        return ticks;
+    }
     float first[3], second[3];
-    spec.model(spec.first, first);
-    spec.model(spec.first + spacing, second);
+    spec.model(stepsOf(firstIndex), first);
+    spec.model(stepsOf(firstIndex) + spacing, second);
     double delta[2];
     PixelDelta(first, second, delta);
     const POINT p0 = ProjectModel(first);
     const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
-    const TickRange ticks =
+    const TickRange range =
         VisibleTicks(p0.x, spec.alongX ? bounds.top : p0.y, delta[0], spec.alongX ? 0.0 : delta[1],
-                     bounds, kTickMargin, TickCount(spec.first, spec.last, spacing));
-    const double valueStep = m_bMetric ? value : value * kInchesPerTenth;
-    for (int64_t i = ticks.first; i <= ticks.last; ++i) {
-        const int64_t steps = spec.first + i * spacing;
+                     bounds, kTickMargin, lastIndex - firstIndex + 1);
+    for (int64_t i = range.first; i <= range.last; ++i) {
+        const int64_t index = firstIndex + i;
+        const int64_t steps = stepsOf(index);
         float p[3];
         spec.model(steps, p);
-        spec.tick(ProjectModel(p), steps,
-                  RulerValueText(spec.startValue + static_cast<double>(i) * valueStep));
+        ticks.push_back({ProjectModel(p), steps,
+                         RulerValueText(static_cast<double>(index) * valueStep, valueStep)});
+    }
+    return ticks;
+}
+
+void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec) {
+    const RulerStepTable table = StepTable(m_bMetric);
+    // The ruler's direction on the screen, along which its labels need room.
+    float from[3], to[3];
+    spec.model(spec.first, from);
+    spec.model(spec.last, to);
+    double direction[2];
+    PixelDelta(from, to, direction);
+    const double length = std::hypot(direction[0], direction[1]);
+    const double ux = length > kLeastDirection ? direction[0] / length : 1.0;
+    const double uy = length > kLeastDirection ? direction[1] / length : 0.0;
+    const int value = PickRulerStep(table, RULER_MIN_STEP_PIXELS, spec.pixels, [&](int candidate) {
+        std::vector<std::string> texts;
+        for (const RulerTick& tick : VisibleRulerTicks(spec, candidate)) {
+            texts.push_back(tick.text);
+        }
+        return labels.RoomAlong(texts, ux, uy);
+    });
+    if (value == 0) {
+        return;
+    }
+    for (const RulerTick& tick : VisibleRulerTicks(spec, value)) {
+        spec.tick(tick.pixel, tick.steps, tick.text);
     }
     labels.DrawLabels(dc);
 }
 
-void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
+int CViewScreen3DVEK::XRulerBase() {
+    // X_RULER_BOTTOM above the bottom, or higher when the labels under the
+    // baseline need more room.
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    CFont* oldFont = measure.SelectObject(&m_RulerFont);
+    const int below =
+        measure.GetTextExtent("0").cy + CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
+    measure.SelectObject(oldFont);
+    return m_rcView.Height() - std::max(X_RULER_BOTTOM, below);
+}
+
+void CViewScreen3DVEK::DrawXRuler(CDC* dc, bool clearOfPicture) {
     if (GetTransform() == nullptr) {
         return;
     }
@@ -78,10 +145,11 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
     const int64_t x2 = m_pModeInfo->HardClip[3];
     CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
     labels.Create(dc, &m_RulerFont, RULER_COLOUR);
-    // The baseline lies X_RULER_BOTTOM above the bottom, or higher when the
-    // labels under it need more room.
-    const int below = labels.Measure("0").cy + CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
-    const int base = m_rcView.Height() - std::max(X_RULER_BOTTOM, below);
+    if (clearOfPicture) {
+        labels.KeepClearOfPicture(dc, CRect(0, 0, m_rcView.Width(), m_rcView.Height()));
+    }
+    AvoidAxes(labels);
+    const int base = XRulerBase();
     CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     model(x1, a);
@@ -94,7 +162,7 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
         resX,
         x1,
         x2,
-        0.0,
+        false,
         true,
         model,
         [&](double inches) {
@@ -109,7 +177,7 @@ void CViewScreen3DVEK::DrawXRuler(CDC* dc) {
     DrawRulerTicks(dc, labels, spec);
 }
 
-void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
+void CViewScreen3DVEK::DrawZRuler(CDC* dc, bool clearOfPicture) {
     if (GetTransform() == nullptr) {
         return;
     }
@@ -125,6 +193,14 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
     const int64_t z2 = m_pModeInfo->HardClip[5];
     CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
     labels.Create(dc, &m_RulerFont, RULER_COLOUR);
+    if (clearOfPicture) {
+        labels.KeepClearOfPicture(dc, CRect(0, 0, m_rcView.Width(), m_rcView.Height()));
+    }
+    AvoidAxes(labels);
+    POINT axis[2];
+    if (AxisLinePixels(axis)) {
+        labels.AvoidLine(axis[0], axis[1]); // drawn after the ruler
+    }
     CXorPen pen(dc, RULER_COLOUR);
     float a[3], b[3];
     turned(0, z1, a);
@@ -134,13 +210,11 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
 
     const float zero[3] = {0, 0, 0};
     const POINT origin = ProjectModel(zero);
-    const double start = m_bMetric ? static_cast<double>(z1) * kMillimetresPerInch / resZ
-                                   : static_cast<double>(z1) / resZ;
     RulerSpec spec{
         resZ,
         z1,
         z2,
-        start,
+        true,
         false,
         [&](int64_t z, float out[3]) { turned(0, z, out); },
         [&](double inches) {
@@ -151,7 +225,8 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
         },
         [&](POINT at, int64_t z, const std::string& text) {
             // The tick points along the turned Y axis at its height; the
-            // label lies beyond it, or else on the ruler's other side.
+            // label lies beyond it, or else on the ruler's other side, and
+            // moves along the ruler off a line that runs along the tick.
             float across[3];
             turned(1, z, across);
             const POINT pb = ProjectModel(across);
@@ -173,8 +248,11 @@ void CViewScreen3DVEK::DrawZRuler(CDC* dc) {
                 dy = 0.0;
                 labels.Line(dc, at, POINT{at.x + 1, at.y});
             }
-            labels.Add(text, at,
-                       {CRulerLabels::Beside(tipEnd, dx, dy), CRulerLabels::Beside(at, -dx, -dy)});
+            std::vector<RulerLabelPlace> places = CRulerLabels::BesideOrShifted(tipEnd, dx, dy);
+            for (const RulerLabelPlace& other : CRulerLabels::BesideOrShifted(at, -dx, -dy)) {
+                places.push_back(other);
+            }
+            labels.Add(text, at, std::move(places));
         }};
     DrawRulerTicks(dc, labels, spec);
 }

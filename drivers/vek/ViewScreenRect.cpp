@@ -169,7 +169,8 @@ void CViewScreenRect::MakeRoomForRulers(CDC* dc) {
     const bool zoomed = !(m_Map == m_MapInit);
     bool moved = false;
     for (int pass = 0; pass < kRoomPasses; ++pass) {
-        const int lineX = YRulerLineX(measure, TicksOf(m_MapInit, PickStep(m_MapInit), false));
+        const int lineX =
+            YRulerLineX(measure, TicksOf(m_MapInit, PickStep(m_MapInit, measure), false));
         const int least = TableLeftBeside(lineX);
         if (m_MapInit.nOriginX >= least) {
             break;
@@ -249,7 +250,25 @@ void CViewScreenRect::Draw(CDC* dc) {
 void CViewScreenRect::DrawAreas(CDC* dc) {
     CViewScreenBase::DrawAreas(dc);
     if (m_pModeInfo != nullptr) {
-        DrawRulers(dc);
+        // The rulers' bands, below the X baseline and left of the Y line,
+        // are cleared to the panel: a zoomed table, its grid and its areas
+        // never cross the labels there.
+        MakeRoomForRulers(dc);
+        RulerLayout scratch;
+        CRulerLabels measure(scratch, m_rcView.Width(), m_rcView.Height());
+        if (measure.Create(dc, &m_RulerFont, kRulerColour)) {
+            const RulerFrame frame = LayOutRulers(measure);
+            CGdiObject* oldBrush = dc->SelectStockObject(DKGRAY_BRUSH);
+            const CRect bottom(1, frame.baseY + 1, m_rcView.Width() - 1, m_rcView.Height() - 1);
+            const CRect left(1, 1, frame.lineX, frame.baseY + 1);
+            for (const CRect& band : {bottom, left}) {
+                if (!band.IsRectEmpty()) {
+                    dc->FillRect(&band, dc->GetCurrentBrush());
+                }
+            }
+            dc->SelectObject(oldBrush);
+        }
+        DrawRulers(dc, true);
     }
     if (m_pZMark != nullptr && IsZUpperOn()) {
         m_pZMark->Draw(dc);
@@ -303,16 +322,38 @@ void CViewScreenRect::MakeRulerFont(CDC* dc) {
     }
 }
 
-CViewScreenRect::RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map) const {
+CViewScreenRect::RulerStep CViewScreenRect::StepOf(int value) const {
+    const double inches = value * (m_bMetric ? kInchPerMm : 0.1);
+    return {value, inches, m_bMetric ? value : value * 0.1};
+}
+
+CViewScreenRect::RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map,
+                                                     const CRulerLabels& measure) const {
     // The first step that is longer on the screen than the shortest tick
-    // step; labels count millimetres or inches from the hard clip's corner.
+    // step and leaves the labels of both rulers their room; labels count
+    // millimetres or inches from the hard clip's corner.
     const RulerStepTable table{m_bMetric ? std::span<const int>(kMillimetreSteps)
                                          : std::span<const int>(kTenthInchSteps),
-                               m_bMetric ? 0.03937008 : 0.1};
-    const int value = PickRulerStep(table, kLeastTickPixels, [&](double inches) {
-        return inches * m_pModeInfo->Resolution[0] / map.dScaleX;
-    });
-    return {value, value * table.inchesPerValue, m_bMetric ? value : value * 0.1};
+                               m_bMetric ? kInchPerMm : 0.1};
+    auto texts = [](const std::vector<RulerTick>& ticks) {
+        std::vector<std::string> all;
+        for (const RulerTick& tick : ticks) {
+            all.push_back(tick.text);
+        }
+        return all;
+    };
+    const int value = PickRulerStep(
+        table, kLeastTickPixels,
+        [&](double inches) { return inches * m_pModeInfo->Resolution[0] / map.dScaleX; },
+        [&](int candidate) {
+            const RulerStep step = StepOf(candidate);
+            const double down = step.inches * m_pModeInfo->Resolution[1] / map.dScaleY;
+            if (down < measure.RoomAlong(texts(TicksOf(map, step, false)), 0.0, 1.0)) {
+                return HUGE_VAL; // the Y ruler's labels would not fit
+            }
+            return measure.RoomAlong(texts(TicksOf(map, step, true)), 1.0, 0.0);
+        });
+    return StepOf(value);
 }
 
 std::vector<CViewScreenRect::RulerTick>
@@ -325,8 +366,9 @@ CViewScreenRect::TicksOf(const tagMAP_2D& map, const RulerStep& step, bool along
     const int axis = alongX ? 0 : 1;
     const int spacing = std::max(RoundHalfAway(step.inches * m_pModeInfo->Resolution[axis]), 1);
     ForEachVisibleStep(map, clip[axis], clip[axis + 3], spacing, alongX, [&](int v, int64_t index) {
-        ticks.push_back({alongX ? MapToPixelX(map, v) : MapToPixelY(map, v),
-                         RulerValueText(static_cast<double>(index) * step.labelStep)});
+        ticks.push_back(
+            {alongX ? MapToPixelX(map, v) : MapToPixelY(map, v),
+             RulerValueText(static_cast<double>(index) * step.labelStep, step.labelStep)});
     });
     return ticks;
 }
@@ -341,43 +383,74 @@ int CViewScreenRect::YRulerLineX(const CRulerLabels& labels, const std::vector<R
     return lineX;
 }
 
-void CViewScreenRect::DrawRulers(CDC* dc) {
-    MakeRoomForRulers(dc); // makes the font too
-    const int height = m_rcView.Height();
-    const int* clip = m_pModeInfo->HardClip;
-    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), height);
-    labels.Create(dc, &m_RulerFont, kRulerColour);
-    AvoidMarks(labels);
-
-    const RulerStep step = PickStep(m_Map);
-    const std::vector<RulerTick> xTicks = TicksOf(m_Map, step, true);
-    const std::vector<RulerTick> yTicks = TicksOf(m_Map, step, false);
+CViewScreenRect::RulerFrame CViewScreenRect::LayOutRulers(const CRulerLabels& measure) const {
+    RulerFrame frame;
+    frame.step = PickStep(m_Map, measure);
     // The X baseline kRulerXBase above the bottom, or higher when the labels
     // under it need more room; the Y line kRulerYBase from the left, or
-    // further right when its widest label needs more room on its left.
-    // A label lies this far below the X baseline's pixels and left of the Y
+    // further right when its widest label needs more room on its left. A
+    // label lies this far below the X baseline's pixels and left of the Y
     // line's (CRulerLabels::Beside).
     const int below = CRulerLabels::Beside(POINT{0, 0}, 0.0, 1.0).anchor.y;
-    const int baseY =
-        height - std::max(kRulerXBase, static_cast<int>(labels.Measure("0").cy) + below);
-    const int lineX = YRulerLineX(labels, yTicks);
+    frame.baseY = m_rcView.Height() -
+                  std::max(kRulerXBase, static_cast<int>(measure.Measure("0").cy) + below);
+    // Each ruler keeps to its side of the other: the X ruler right of the
+    // Y ruler's ticks, the Y ruler above the X ruler's.
+    std::vector<RulerTick> yTicks;
+    for (RulerTick& tick : TicksOf(m_Map, frame.step, false)) {
+        if (tick.pixel < frame.baseY - kTickLength - 1) {
+            yTicks.push_back(std::move(tick));
+        }
+    }
+    frame.lineX = YRulerLineX(measure, yTicks);
+    for (RulerTick& tick : TicksOf(m_Map, frame.step, true)) {
+        if (tick.pixel > frame.lineX + kTickLength + 1) {
+            frame.xTicks.push_back(std::move(tick));
+        }
+    }
+    frame.yTicks = std::move(yTicks);
+    return frame;
+}
+
+void CViewScreenRect::DrawRulers(CDC* dc, bool clearOfPicture) {
+    MakeRoomForRulers(dc); // makes the font too
+    const int* clip = m_pModeInfo->HardClip;
+    CRulerLabels labels(m_RulerLayout, m_rcView.Width(), m_rcView.Height());
+    labels.Create(dc, &m_RulerFont, kRulerColour);
+    if (clearOfPicture) {
+        // Inside the panel's frame.
+        labels.KeepClearOfPicture(dc, CRect(1, 1, m_rcView.Width() - 1, m_rcView.Height() - 1));
+    }
+    AvoidMarks(labels);
+    const RulerFrame frame = LayOutRulers(labels);
+    // The corner where the rulers meet belongs to neither.
+    m_rcRulerCorner = CRect(0, frame.baseY, frame.lineX, m_rcView.Height());
+    labels.Avoid(m_rcRulerCorner);
 
     CPen pen(PS_SOLID, 0, kRulerColour);
     CPen* oldPen = dc->SelectObject(&pen);
     const int oldRop = dc->SetROP2(R2_XORPEN);
-    labels.Line(dc, POINT{MapToPixelX(m_Map, clip[0]), baseY},
-                POINT{MapToPixelX(m_Map, clip[3]) + 1, baseY});
-    labels.Line(dc, POINT{lineX, MapToPixelY(m_Map, clip[4])},
-                POINT{lineX, MapToPixelY(m_Map, clip[1]) + 1});
-    for (const RulerTick& tick : xTicks) {
-        labels.Line(dc, POINT{tick.pixel, baseY - 1}, POINT{tick.pixel, baseY - 1 - kTickLength});
-        labels.Add(tick.text, POINT{tick.pixel, baseY},
-                   {CRulerLabels::Beside(POINT{tick.pixel, baseY}, 0.0, 1.0)});
+    const int xFrom = std::max(MapToPixelX(m_Map, clip[0]), frame.lineX + 1);
+    const int xTo = MapToPixelX(m_Map, clip[3]) + 1;
+    if (xFrom < xTo) {
+        labels.Line(dc, POINT{xFrom, frame.baseY}, POINT{xTo, frame.baseY});
     }
-    for (const RulerTick& tick : yTicks) {
-        labels.Line(dc, POINT{lineX + 1, tick.pixel}, POINT{lineX + 1 + kTickLength, tick.pixel});
-        labels.Add(tick.text, POINT{lineX, tick.pixel},
-                   {CRulerLabels::Beside(POINT{lineX, tick.pixel}, -1.0, 0.0)});
+    const int yFrom = MapToPixelY(m_Map, clip[4]);
+    const int yTo = std::min(MapToPixelY(m_Map, clip[1]) + 1, frame.baseY);
+    if (yFrom < yTo) {
+        labels.Line(dc, POINT{frame.lineX, yFrom}, POINT{frame.lineX, yTo});
+    }
+    for (const RulerTick& tick : frame.xTicks) {
+        labels.Line(dc, POINT{tick.pixel, frame.baseY - 1},
+                    POINT{tick.pixel, frame.baseY - 1 - kTickLength});
+        labels.Add(tick.text, POINT{tick.pixel, frame.baseY},
+                   {CRulerLabels::Beside(POINT{tick.pixel, frame.baseY}, 0.0, 1.0)});
+    }
+    for (const RulerTick& tick : frame.yTicks) {
+        labels.Line(dc, POINT{frame.lineX + 1, tick.pixel},
+                    POINT{frame.lineX + 1 + kTickLength, tick.pixel});
+        labels.Add(tick.text, POINT{frame.lineX, tick.pixel},
+                   {CRulerLabels::Beside(POINT{frame.lineX, tick.pixel}, -1.0, 0.0)});
     }
     labels.DrawLabels(dc);
     dc->SetROP2(oldRop);

@@ -85,9 +85,14 @@ public:
     CZUpperMark* GetZMark() const { return m_pZMark.get(); }
     CAreaObjectRect* RectArea(int index) const;
     // The rulers along the bottom and the left edge, drawn with XOR; every
-    // label lies whole inside the view, clear of the rulers
-    // (GetRulerLayout tells what was drawn).
-    void DrawRulers(CDC* dc);
+    // label lies whole inside the view, clear of the rulers, of the Z
+    // handle and, when clearOfPicture, of everything dc shows already
+    // (GetRulerLayout tells what was drawn). Each ruler keeps to its side
+    // of the other.
+    void DrawRulers(CDC* dc, bool clearOfPicture = false);
+    // The corner below the X baseline and left of the Y line that the
+    // rulers drawn last keep their labels out of.
+    const CRect& GetRulerCorner() const { return m_rcRulerCorner; }
     // The selected area's handles and the Z mark, as the rulers' labels
     // are to keep clear of them.
     void AvoidMarks(CRulerLabels& labels) const;
@@ -106,6 +111,17 @@ private:
         std::string text;
     };
 
+    // Where the rulers go on the present mapping: the tick step, the X
+    // baseline, the Y line and the ticks of each.
+    struct RulerFrame {
+        RulerStep step;
+        int baseY = 0;
+        int lineX = 0;
+        std::vector<RulerTick> xTicks;
+        std::vector<RulerTick> yTicks;
+    };
+    RulerFrame LayOutRulers(const CRulerLabels& measure) const;
+
     BOOL IsZUpperOn() const;
     // The mapping of the hard clip onto the table with its left edge at
     // left (a narrower table centred, its left edge no further left), made
@@ -116,7 +132,11 @@ private:
     // At the first drawing: the table moved right until the Y ruler's line,
     // ticks and widest label of the first view fit on its left.
     void MakeRoomForRulers(CDC* dc);
-    RulerStep PickStep(const tagMAP_2D& map) const;
+    // The step of a value of the unit's table.
+    RulerStep StepOf(int value) const;
+    // The first step of the table longer than the shortest tick step that
+    // leaves the labels of both rulers, measured in measure's font, room.
+    RulerStep PickStep(const tagMAP_2D& map, const CRulerLabels& measure) const;
     // The ticks of the X (alongX) or Y ruler that lie in or near the view on
     // the mapping; none without a step.
     std::vector<RulerTick> TicksOf(const tagMAP_2D& map, const RulerStep& step, bool alongX) const;
@@ -145,6 +165,7 @@ private:
     POINT m_ptDragStart = {0, 0};
     BOOL m_bDragging = 0;
     BOOL m_bRulerRoomMade = 0; // the first drawing has fitted the table to the rulers
+    CRect m_rcRulerCorner;
     std::unique_ptr<CZUpperMark> m_pZMark;
 
 protected:

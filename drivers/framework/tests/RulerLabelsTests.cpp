@@ -191,6 +191,106 @@ TEST_F(RulerLabelsTest, ALabelKeepsClearOfTheRectanglesToAvoid) {
     EXPECT_EQ(m_layout.labels[1].rect.left, 101 + CRulerLabels::LINE_GAP);
 }
 
+// A label keeps clear of what the picture shows around it and of lines
+// drawn after it: beside its tick on a vertical ruler it moves down off a
+// line along the tick, to the ruler's other side off a face, and out when
+// both sides are taken.
+TEST_F(RulerLabelsTest, ALabelKeepsClearOfThePictureAndOfLinesDrawnAfterIt) {
+    const POINT tick{100, 50};
+    const int gap = CRulerLabels::LINE_GAP;
+    struct Case {
+        const char* name;
+        std::vector<CRect> drawn;     // black on the picture before the labels
+        std::vector<RulerLine> after; // lines drawn after them
+        bool placed;
+        LONG left; // where the label goes
+        LONG top;
+    };
+    const CSize size = [&] {
+        CRulerLabels measure(m_layout, 200, 100);
+        preview::CPicture picture(200, 100);
+        measure.Create(picture.DC(), &m_font, kGrey);
+        return measure.Measure("25");
+    }();
+    const LONG centred = tick.y - size.cy / 2;
+    const Case cases[] = {
+        {"nothing near", {}, {}, true, tick.x + 1 + gap, centred},
+        {"a line along the tick",
+         {CRect(0, 50, 200, 51)},
+         {},
+         true,
+         tick.x + 1 + gap,
+         tick.y + gap + 1},
+        {"a line along the tick drawn after",
+         {},
+         {{POINT{0, 50}, POINT{200, 50}}},
+         true,
+         tick.x + 1 + gap,
+         tick.y + gap + 1},
+        {"a face right of the ruler",
+         {CRect(110, 0, 200, 100)},
+         {},
+         true,
+         tick.x - gap - size.cx,
+         centred},
+        {"faces on both sides", {CRect(0, 0, 90, 100), CRect(110, 0, 200, 100)}, {}, false, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        preview::CPicture picture(200, 100);
+        for (const CRect& r : c.drawn) {
+            picture.DC()->FillSolidRect(&r, RGB(0, 0, 0));
+        }
+        CRulerLabels labels(m_layout, 200, 100);
+        ASSERT_TRUE(labels.Create(picture.DC(), &m_font, kGrey));
+        labels.KeepClearOfPicture(picture.DC(), CRect(0, 0, 200, 100));
+        for (const RulerLine& line : c.after) {
+            labels.AvoidLine(line.from, line.to);
+        }
+        labels.Line(picture.DC(), POINT{100, 0}, POINT{100, 100});
+        std::vector<RulerLabelPlace> places = CRulerLabels::BesideOrShifted(tick, 1.0, 0.0);
+        for (const RulerLabelPlace& other : CRulerLabels::BesideOrShifted(tick, -1.0, 0.0)) {
+            places.push_back(other);
+        }
+        labels.Add("25", tick, places);
+        labels.DrawLabels(picture.DC());
+        ASSERT_EQ(m_layout.labels.size(), c.placed ? 1u : 0u);
+        if (c.placed) {
+            EXPECT_EQ(m_layout.labels[0].rect.left, c.left);
+            EXPECT_EQ(m_layout.labels[0].rect.top, c.top);
+        }
+    }
+}
+
+// Labels side by side keep a digit's width apart; the room a ruler's
+// labels need between ticks is the widest label and that gap along it, or
+// the label's height and LABEL_SPACING up it.
+TEST_F(RulerLabelsTest, LabelsSideBySideKeepADigitsWidthApart) {
+    preview::CPicture picture(200, 60);
+    CRulerLabels labels(m_layout, 200, 60);
+    ASSERT_TRUE(labels.Create(picture.DC(), &m_font, kGrey));
+    const LONG digit = labels.Measure("0").cx;
+    const CSize wide = labels.Measure("3.8");
+    EXPECT_DOUBLE_EQ(labels.RoomAlong({"4", "3.8"}, 1.0, 0.0), wide.cx + digit);
+    EXPECT_DOUBLE_EQ(labels.RoomAlong({"4", "3.8"}, 0.0, 1.0),
+                     wide.cy + CRulerLabels::LABEL_SPACING);
+    // Ticks just that far apart keep every label; a pixel closer, every
+    // second one goes.
+    for (const int apart :
+         {static_cast<int>(wide.cx + digit), static_cast<int>(wide.cx + digit) - 1}) {
+        SCOPED_TRACE(std::to_string(apart) + " pixels apart");
+        CRulerLabels ruler(m_layout, 200, 60);
+        ASSERT_TRUE(ruler.Create(picture.DC(), &m_font, kGrey));
+        for (int i = 0; i < 4; ++i) {
+            const POINT tick{30 + i * apart, 20};
+            ruler.Add("3.8", tick, {CRulerLabels::Beside(tick, 0.0, 1.0)});
+        }
+        ruler.DrawLabels(picture.DC());
+        EXPECT_EQ(m_layout.labels.size(), apart == wide.cx + digit ? 4u : 2u);
+        EXPECT_THAT(ruler_check::LayoutFaults(m_layout), IsEmpty());
+    }
+}
+
 TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {
     preview::CPicture picture(50, 50);
     CRulerLabels labels(m_layout, 50, 50);
@@ -199,13 +299,36 @@ TEST_F(RulerLabelsTest, WithoutALayerOnlyTheLinesAreDrawn) {
     labels.DrawLabels(picture.DC());
     EXPECT_THAT(m_layout.labels, IsEmpty());
     EXPECT_EQ(m_layout.lines.size(), 1u);
-    EXPECT_EQ(RulerValueText(2.5), "2.5");
-    EXPECT_EQ(RulerValueText(-0.787402), "-0.787402");
-    EXPECT_EQ(RulerValueText(200), "200");
-    // A fraction reads in the decimal mark of the dialog's language.
-    ASSERT_TRUE(SetResourceLanguage("de"));
-    EXPECT_EQ(RulerValueText(2.5), "2,5");
-    SetResourceLanguage(nullptr);
+}
+
+// A value reads rounded to the decimals of its ruler's step, in the
+// decimal mark of the dialog's language.
+TEST(RulerValueText, AValueIsRoundedToItsStep) {
+    struct Case {
+        double value;
+        double step;
+        const char* english;
+        const char* german;
+    };
+    const Case cases[] = {
+        {2.5, 0.1, "2.5", "2,5"},
+        {-0.787402, 0.2, "-0.8", "-0,8"},
+        {0.612598, 0.2, "0.6", "0,6"},
+        {3 * 0.2, 0.2, "0.6", "0,6"},
+        {200, 50, "200", "200"},
+        {203.2, 50, "203", "203"},
+        {-0.0000001, 0.4, "0", "0"},
+        {4.92126, 0.4, "4.9", "4,9"},
+        {7.0, 1, "7", "7"},
+        {12.5, 2.5, "12.5", "12,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.value) + " in steps of " + std::to_string(c.step));
+        EXPECT_EQ(RulerValueText(c.value, c.step), c.english);
+        ASSERT_TRUE(SetResourceLanguage("de"));
+        EXPECT_EQ(RulerValueText(c.value, c.step), c.german);
+        SetResourceLanguage(nullptr);
+    }
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "RulerLayoutCheck.h"
 
+#include "drivers/framework/view/XorPen.h"
+#include "drivers/framework/view/rulers/XorTextLayer.h"
 #include "platform/ui/QtApplication.h"
 
 #include <gmock/gmock.h>
@@ -120,6 +122,9 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout) {
             if (std::max(r.left, o.left) < std::min(r.right, o.right) &&
                 std::max(r.top, o.top) < std::min(r.bottom, o.bottom)) {
                 faults.push_back(Describe(label) + " overlaps " + Describe(layout.labels[j]));
+            } else if (std::max(r.top, o.top) < std::min(r.bottom, o.bottom) &&
+                       std::max(r.left, o.left) - std::min(r.right, o.right) < kLeastGapAcross) {
+                faults.push_back(Describe(label) + " runs into " + Describe(layout.labels[j]));
             }
         }
     }
@@ -148,6 +153,22 @@ std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPic
         }
     }
     return stray;
+}
+
+void DrawRulersOf(const RulerLayout& layout, CFont* font, COLORREF colour,
+                  preview::CPicture& picture) {
+    {
+        CXorPen pen(picture.DC(), colour);
+        for (const RulerLine& line : layout.lines) {
+            picture.DC()->MoveTo(line.from);
+            picture.DC()->LineTo(line.to);
+        }
+    }
+    CXorTextLayer layer;
+    ASSERT_TRUE(layer.Create(picture.DC(), picture.Width(), picture.Height(), font, colour));
+    for (const RulerLabel& label : layout.labels) {
+        layer.Label(picture.DC(), label.rect.left, label.rect.top, label.text);
+    }
 }
 
 std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview::CPicture& whole,

@@ -28,6 +28,10 @@
 
 namespace ruler_check {
 
+// The free pixels between labels side by side that keep two numbers from
+// reading as one: at least a narrow digit's width.
+inline constexpr int kLeastGapAcross = 4;
+
 // The labels' texts in their order along the rulers.
 std::vector<std::string> Texts(const RulerLayout& layout);
 // The view's rulers, drawn last on the white picture, hold the check.
@@ -43,6 +47,12 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout);
 // The picture's pixels that are not white and lie neither within a pixel
 // of a recorded line nor inside a recorded label, as text (at most a few).
 std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPicture& picture);
+
+// The rulers of a layout alone on a white picture of the view's size, as
+// the view drew them: the lines with a thin XOR pen and the labels through
+// an XOR text layer in the font and colour.
+void DrawRulersOf(const RulerLayout& layout, CFont* font, COLORREF colour,
+                  preview::CPicture& picture);
 
 // The labels that something the view draws crosses or covers: a border, a
 // line or a handle. whole is the picture of the whole view, rulersAlone the
@@ -81,6 +91,7 @@ public:
                                          0, 0, 0, 0, font.face);
         }
     }
+    CFont* RulerFont() { return &this->m_RulerFont; }
 };
 
 // Views over the picture of a scan-area dialog built from the current

@@ -3,6 +3,7 @@
 #include "drivers/framework/view/ViewCursors.h"
 
 #include "drivers/framework/ScanParam.h"
+#include "drivers/framework/view/rulers/RulerLabels.h"
 #include "platform/core/Exceptions.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/ZeroTest.h"
@@ -139,7 +140,7 @@ void CViewScreen3D::DrawAreas(CDC* dc) {
     DrawAxes(dc);
 }
 
-void CViewScreen3D::DrawAxes(CDC* dc) {
+void CViewScreen3D::LayOutAxes() {
     m_AxisLayout = RulerLayout{CRect(0, 0, m_rcView.Width(), m_rcView.Height()), {}, {}};
     if (m_pAxisTransform == nullptr) {
         return;
@@ -147,10 +148,9 @@ void CViewScreen3D::DrawAxes(CDC* dc) {
     const float zero[3] = {0, 0, 0};
     const POINT centre = Project(*m_pAxisTransform, zero);
     const POINT origin{kAxesInset, m_rcView.Height() - kAxesInset};
-    const UINT oldAlign = dc->SetTextAlign(TA_TOP | TA_LEFT);
-    const int oldMode = dc->SetBkMode(TRANSPARENT);
-    const COLORREF oldColour = dc->GetTextColor();
-    CFont* oldFont = dc->SelectObject(&m_Font);
+    CDC measure;
+    measure.CreateCompatibleDC(nullptr);
+    CFont* oldFont = measure.SelectObject(&m_Font);
     for (const AxisStyle& axis : kAxes) {
         const POINT tip = Project(*m_pAxisTransform, axis.direction);
         const double dx = tip.x - centre.x;
@@ -161,23 +161,49 @@ void CViewScreen3D::DrawAxes(CDC* dc) {
         }
         const POINT end{origin.x + static_cast<LONG>(dx * kAxisLength / length),
                         origin.y + static_cast<LONG>(dy * kAxisLength / length)};
-        CPen pen(PS_SOLID, 0, axis.colour);
-        CPen* oldPen = dc->SelectObject(&pen);
-        dc->MoveTo(origin);
-        dc->LineTo(end);
-        dc->SelectObject(oldPen);
         m_AxisLayout.lines.push_back({origin, end});
         // The letter's cell: centred on the line's end, its bottom there.
-        const CSize size = dc->GetTextExtent(axis.label);
+        const CSize size = measure.GetTextExtent(axis.label);
         CRect cell(end.x - size.cx / 2, end.y - size.cy, 0, end.y);
         cell.right = cell.left + size.cx;
+        m_AxisLayout.labels.push_back({cell, axis.label, end});
+    }
+    measure.SelectObject(oldFont);
+}
+
+void CViewScreen3D::AvoidAxes(CRulerLabels& labels) {
+    LayOutAxes();
+    for (const RulerLine& line : m_AxisLayout.lines) {
+        labels.AvoidLine(line.from, line.to);
+    }
+    for (const RulerLabel& letter : m_AxisLayout.labels) {
+        labels.Avoid(letter.rect);
+    }
+}
+
+void CViewScreen3D::DrawAxes(CDC* dc) {
+    LayOutAxes();
+    const UINT oldAlign = dc->SetTextAlign(TA_TOP | TA_LEFT);
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const COLORREF oldColour = dc->GetTextColor();
+    CFont* oldFont = dc->SelectObject(&m_Font);
+    for (size_t i = 0; i < m_AxisLayout.lines.size(); ++i) {
+        const RulerLine& line = m_AxisLayout.lines[i];
+        const RulerLabel& letter = m_AxisLayout.labels[i];
+        const AxisStyle& axis =
+            *std::find_if(std::begin(kAxes), std::end(kAxes),
+                          [&](const AxisStyle& a) { return letter.text == a.label; });
+        CPen pen(PS_SOLID, 0, axis.colour);
+        CPen* oldPen = dc->SelectObject(&pen);
+        dc->MoveTo(line.from);
+        dc->LineTo(line.to);
+        dc->SelectObject(oldPen);
         CRect shown;
-        if (shown.IntersectRect(cell, m_AxisLayout.bounds)) {
+        if (shown.IntersectRect(letter.rect, m_AxisLayout.bounds)) {
             dc->FillSolidRect(&shown, PrevailingColour(*dc, shown));
         }
         dc->SetTextColor(axis.colour);
-        dc->TextOut(cell.left, cell.top, axis.label);
-        m_AxisLayout.labels.push_back({cell, axis.label, end});
+        dc->TextOut(letter.rect.left, letter.rect.top, axis.label);
     }
     dc->SelectObject(oldFont);
     dc->SetTextColor(oldColour);
@@ -239,6 +265,7 @@ BOOL CViewScreen3D::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanPa
     float left = a[0], right = b[0], bottom = a[1], top = b[1];
     WidenToAspect(left, right, bottom, top, aspect);
     SetWindow(camera, left, right, bottom, top);
+    m_fFitHeight = top - bottom;
     std::copy(camera.eye, camera.eye + 3, m_ptEye0);
     std::copy(camera.up, camera.up + 3, m_vUp0);
 
@@ -336,6 +363,30 @@ void CViewScreen3D::PanPixels(POINT from, POINT to) {
     ShiftWindow(-delta[0], -delta[1]);
 }
 
+float CViewScreen3D::GetZoom() const {
+    const tagGLVIEW_CAMERA& camera = *m_pTransform->GetCamera();
+    const float height = camera.orthoTop - camera.orthoBottom;
+    return height > 0 && m_fFitHeight > 0 ? m_fFitHeight / height : 1.0f;
+}
+
+float CViewScreen3D::LimitedZoom(float factor) const {
+    if (m_fFitHeight <= 0 || !(factor > 0)) {
+        return factor;
+    }
+    // The zoom made keeps the zoom from the fitted view within the limits;
+    // a view already past a limit is not taken further past it.
+    const float zoom = GetZoom();
+    const float most = std::max(MOST_ZOOM_IN / zoom, 1.0f);
+    const float least = std::min(1.0f / (MOST_ZOOM_OUT * zoom), 1.0f);
+    return std::clamp(factor, least, most);
+}
+
+void CViewScreen3D::ZoomBy(float factor) {
+    factor = LimitedZoom(factor);
+    m_pTransform->Zoom(factor);
+    m_pAxisTransform->Zoom(factor);
+}
+
 // Zooming scales the window about its centre; the window is then moved so
 // that the eye-space point under pt comes back under it.
 void CViewScreen3D::ZoomAbout(POINT pt, float factor) {
@@ -345,8 +396,7 @@ void CViewScreen3D::ZoomAbout(POINT pt, float factor) {
     const float height = camera.orthoTop - camera.orthoBottom;
     const float cx = (camera.orthoLeft + camera.orthoRight) / 2;
     const float cy = (camera.orthoBottom + camera.orthoTop) / 2;
-    m_pTransform->Zoom(factor);
-    m_pAxisTransform->Zoom(factor);
+    ZoomBy(factor);
     const float kept = (camera.orthoTop - camera.orthoBottom) / height; // 1 / the zoom done
     ShiftWindow((eye[0] - cx) * (1 - kept), (eye[1] - cy) * (1 - kept));
 }
@@ -373,6 +423,7 @@ BOOL CViewScreen3D::FitView() {
     WidenToAspect(left, right, bottom, top, aspect > 0 ? aspect : 1.0f);
     SetWindow(camera, left, right, bottom, top);
     m_pTransform->Update();
+    m_fFitHeight = top - bottom;
     if (m_bTopView) {
         m_pTransform->Zoom(kTopViewZoom);
         m_pAxisTransform->Zoom(kTopViewZoom);
@@ -442,11 +493,9 @@ int CViewScreen3D::OnLButtonUp(UINT flags, POINT pt, CScanParamUIBase* ui, int* 
             const tagGLVIEW_CAMERA& camera = *m_pTransform->GetCamera();
             ShiftWindow(eye[0] - (camera.orthoLeft + camera.orthoRight) / 2,
                         eye[1] - (camera.orthoBottom + camera.orthoTop) / 2);
-            const float factor =
-                std::min(static_cast<float>(m_rcView.Width()) / static_cast<float>(band.Width()),
-                         static_cast<float>(m_rcView.Height()) / static_cast<float>(band.Height()));
-            m_pTransform->Zoom(factor);
-            m_pAxisTransform->Zoom(factor);
+            ZoomBy(std::min(static_cast<float>(m_rcView.Width()) / static_cast<float>(band.Width()),
+                            static_cast<float>(m_rcView.Height()) /
+                                static_cast<float>(band.Height())));
         }
         TransformAreas(m_pTransform.get());
         Invalidate();
@@ -475,9 +524,7 @@ BOOL CViewScreen3D::OnMouseWheel(UINT, short delta, POINT screenPt) {
         return FALSE;
     }
     // One step per message, whatever the delta's size.
-    const float factor = delta > 0 ? WHEEL_ZOOM : kWheelZoomOut;
-    m_pTransform->Zoom(factor);
-    m_pAxisTransform->Zoom(factor);
+    ZoomBy(delta > 0 ? WHEEL_ZOOM : kWheelZoomOut);
     TransformAreas(m_pTransform.get());
     Invalidate();
     return TRUE;

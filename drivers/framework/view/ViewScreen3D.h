@@ -15,6 +15,7 @@
 
 class C3DTransform;
 class C3DSoftTransform;
+class CRulerLabels;
 
 // Mouse modes of the 3D view, as the dialogs' Rotate, Move and Zoom buttons set them.
 enum { VIEW3D_ROTATE = 0, VIEW3D_MOVE = 1, VIEW3D_ZOOM = 2 };
@@ -25,6 +26,14 @@ public:
     static constexpr float CLICK_ZOOM = 1.5f;
     static constexpr float RIGHT_CLICK_ZOOM = 0.6666667f;
     static constexpr float WHEEL_ZOOM = 1.1f;
+    // How far the picture zooms from the fitted view: in up to 1000 times,
+    // where a machine step (1/1016 inch) of a machine some inches wide
+    // spans tens of pixels, finer than anything an area holds, while the
+    // machine's pixel coordinates stay in the hundreds of thousands, far
+    // within what the camera's floats and the pixels' integers hold; out
+    // to a tenth, where the machine is a mark of a few pixels.
+    static constexpr float MOST_ZOOM_IN = 1000.0f;
+    static constexpr float MOST_ZOOM_OUT = 10.0f;
 
     explicit CViewScreen3D(CWnd* dlg);
     ~CViewScreen3D() override;
@@ -41,6 +50,9 @@ public:
     // The lines and letters of the axis symbol drawn last (view-relative
     // pixels; each letter's tick is the end of its axis).
     const RulerLayout& GetAxisLayout() const { return m_AxisLayout; }
+    // The ruler labels keep clear of the axis symbol's lines and letters,
+    // which are drawn after them.
+    void AvoidAxes(CRulerLabels& labels);
     // Makes the two transforms, builds every area object's lists, places the
     // camera on the areas' model bounds and projects the areas. 0 when the
     // transforms cannot be made, a list cannot be built, or there are no
@@ -68,8 +80,14 @@ public:
     // Brings the picture under pixel from to pixel to (view-relative pixels).
     void PanPixels(POINT from, POINT to);
     // Zooms both transforms by factor about the pixel, which keeps showing
-    // the same point.
+    // the same point; the zoom stops at its limits.
     void ZoomAbout(POINT pt, float factor);
+    // Zooms both transforms by factor about the middle of the view, as far
+    // as the limits let it.
+    void ZoomBy(float factor);
+    // The zoom from the fitted view: the fitted window's height over the
+    // present one's (above 1 zoomed in).
+    float GetZoom() const;
     // The union of the area objects' model (eye-space) bounds; FALSE for none.
     BOOL GetModelBounds(float min[3], float max[3]);
     BOOL GetViewBounds(float min[3], float max[3]);
@@ -83,12 +101,16 @@ public:
     C3DTransform* GetAxisTransform() const;
 
 protected:
+    // Lays out the axis symbol (GetAxisLayout) without drawing it.
+    void LayOutAxes();
     // The 3D area object at index; null for an object of another kind.
     CAreaObject3D* Area3D(int index) const;
     // Moves the window of both transforms by (dx, dy) in eye space.
     void ShiftWindow(float dx, float dy);
     // The eye-space x and y shown at a view-relative pixel.
     void EyePointAt(POINT pt, float eye[2]) const;
+    // The factor, as near to the one asked as the zoom limits allow.
+    float LimitedZoom(float factor) const;
 
     float m_ptEye0[3] = {0, 0, 0};
     float m_vUp0[3] = {0, 0, 0};
@@ -97,6 +119,9 @@ protected:
     int m_nSavedMouseMode = VIEW3D_ROTATE;
     POINT m_ptDragStart{0, 0};
     BOOL m_bDragging = 0;
+    // The height of the camera's window in the fitted view (model units):
+    // the zoom limits are taken from it.
+    float m_fFitHeight = 0.0f;
     CFont m_Font;
     RulerLayout m_AxisLayout;
     std::unique_ptr<C3DSoftTransform> m_pTransform;

@@ -5,10 +5,13 @@
 // fonts the languages' desktops give, also zoomed in and moved so that
 // ticks lie at the picture's edges. The height ruler's ends stay whole in
 // the picture: "0" at its foot and "200" at its top. Nothing the views draw
-// crosses a ruler's label or a letter of the axis symbol.
+// crosses a ruler's label or a letter of the axis symbol. Every view,
+// zoomed in 40 times, draws within a bounded number of pixels and keeps its
+// labels whole, apart and clear of what it draws.
 #include "ModeRecords.h"
 
 #include "drivers/framework/tests/RulerLayoutCheck.h"
+#include "drivers/framework/tests/ZoomedViewCheck.h"
 #include "drivers/qrn/ScanParamQRN.h"
 #include "drivers/qrn/view/ViewScreen3DPlanar.h"
 #include "drivers/qrn/view/ViewScreen3DRotary.h"
@@ -40,6 +43,7 @@ struct ViewCase {
     const char* name;
     tagSCANMODEINFO mode;
     std::optional<tagSCAN_AREA> area;
+    const char* model = "QRN-0";
 };
 
 // The planar mode of the simulated machine's model QRN-560 (tools/qrn-sim)
@@ -72,17 +76,24 @@ protected:
                         c.area ? reinterpret_cast<const tagSCAN_PARAM*>(block.data()) : nullptr;
                     std::unique_ptr<CViewScreen3DQRN> view;
                     if (c.mode.CoordSys[0] == ROTARY) {
-                        view = MakeScreenOf<CViewScreen3DRotary, CScanParamRotary>(
-                            27005, c.mode, param, metric, font, "QRN-0");
+                        auto made = MakeScreenOf<CViewScreen3DRotary, CScanParamRotary>(
+                            27005, c.mode, param, metric, font, c.model);
+                        m_pRulerFont = made->RulerFont();
+                        view = std::move(made);
                     } else {
-                        view = MakeScreenOf<CViewScreen3DPlanar, CScanParamPlanar>(
-                            27007, c.mode, param, metric, font, "QRN-0");
+                        auto made = MakeScreenOf<CViewScreen3DPlanar, CScanParamPlanar>(
+                            27007, c.mode, param, metric, font, c.model);
+                        m_pRulerFont = made->RulerFont();
+                        view = std::move(made);
                     }
                     check(*view, font, metric);
                 }
             }
         }
     }
+
+    // The font of the ruler labels of the view ForEachView checks.
+    CFont* m_pRulerFont = nullptr;
 };
 
 TEST_F(QRNRulerTest, TheHeightAndRadiusRulersKeepEveryLabelWholeAndClear) {
@@ -135,18 +146,60 @@ TEST_F(QRNRulerTest, NothingTheViewsDrawCrossesALabel) {
             preview::CPicture whole(rect.Width(), rect.Height());
             view.Draw(whole.DC());
             view.DrawAreas(whole.DC());
+            // The rulers as the whole view drew them, alone.
             preview::CPicture alone(rect.Width(), rect.Height());
-            if (top) {
-                view.DrawRadiusRuler(alone.DC());
-            } else {
-                view.DrawHeightRuler(alone.DC());
-            }
+            ruler_check::DrawRulersOf(view.GetRulerLayout(), m_pRulerFont,
+                                      CViewScreen3DQRN::RULER_COLOUR, alone);
             EXPECT_GE(view.GetRulerLayout().labels.size(), 3u);
             EXPECT_THAT(ruler_check::CrossedLabels(view.GetRulerLayout(), whole, alone),
                         ::testing::IsEmpty());
             EXPECT_THAT(ruler_check::CrossedAxisLetters(view), ::testing::IsEmpty());
         }
     });
+}
+
+// The views of the rotary and the planar dialog of the simulated machine
+// QRN-560 (its planar mode's four surfaces) and of QRN-520 (its guide
+// circles), in the front and the top view,
+// zoomed in by clicks about the view's middle and about the turntable's
+// axis, where the sensor line starts and the radius ruler has its 0: each
+// redraw keeps to the view and the rulers' labels stay clear, and the zoom
+// stops at MOST_ZOOM_IN.
+TEST_F(QRNRulerTest, TheViewsZoomedFortyTimesDrawBoundedAndClear) {
+    const ViewCase cases[] = {
+        {"rotary, guide circles", RotaryRecord(), MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40),
+         "QRN-520"},
+        {"planar, the simulated machine's first four surfaces",
+         SimulatedPlanarRecord(),
+         {},
+         "QRN-560"},
+    };
+    for (const ViewCase& c : cases) {
+        for (const BOOL top : {FALSE, TRUE}) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                SCOPED_TRACE(
+                    std::string(c.name) + (top ? ", top view" : ", front view") +
+                    (metric ? ", millimetres, about the middle" : ", inches, about the axis"));
+                const std::vector<int32_t> block =
+                    c.area ? MakeScanBlock({*c.area}) : std::vector<int32_t>{};
+                const auto* param =
+                    c.area ? reinterpret_cast<const tagSCAN_PARAM*>(block.data()) : nullptr;
+                auto check = [&](CViewScreen3DQRN& view, CFont* font) {
+                    view.SetTopView(top);
+                    zoom_check::Expect3DZoomedRedrawsBounded(view, font, !metric);
+                };
+                if (c.mode.CoordSys[0] == ROTARY) {
+                    auto view = MakeScreenOf<CViewScreen3DRotary, CScanParamRotary>(
+                        27005, c.mode, param, metric, kRulerFonts[0], c.model);
+                    check(*view, view->RulerFont());
+                } else {
+                    auto view = MakeScreenOf<CViewScreen3DPlanar, CScanParamPlanar>(
+                        27007, c.mode, param, metric, kRulerFonts[0], c.model);
+                    check(*view, view->RulerFont());
+                }
+            }
+        }
+    }
 }
 
 } // namespace

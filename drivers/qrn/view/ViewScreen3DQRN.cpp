@@ -42,13 +42,14 @@ double CViewScreen3DQRN::InchesPerSpacingValue(BOOL metric) {
     return metric ? kInchesPerMillimetre : kInchesPerTenth;
 }
 
-int CViewScreen3DQRN::RulerSpacing(BOOL metric, const std::function<double(double)>& pixels) {
+int CViewScreen3DQRN::RulerSpacing(BOOL metric, const std::function<double(double)>& pixels,
+                                   double room) {
     static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
     static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
     const RulerStepTable table{metric ? std::span<const int>(kMillimetres)
                                       : std::span<const int>(kTenthInches),
                                InchesPerSpacingValue(metric)};
-    return PickRulerStep(table, RULER_MIN_SPACING_PIXELS, pixels);
+    return PickRulerStep(table, RULER_MIN_SPACING_PIXELS, pixels, [room](int) { return room; });
 }
 
 BOOL CViewScreen3DQRN::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
@@ -156,9 +157,9 @@ void CViewScreen3DQRN::DrawAreas(CDC* dc) {
         if (m_bTopView) {
             DrawSensorLine(dc);
             DrawGuideCircles(dc);
-            DrawRadiusRuler(dc);
+            DrawRadiusRuler(dc, true);
         } else {
-            DrawHeightRuler(dc);
+            DrawHeightRuler(dc, true);
         }
     }
     CViewScreen3D::DrawAreas(dc);
@@ -204,7 +205,8 @@ int CViewScreen3DQRN::RulerX(int viewWidth, int widestLabel) {
 }
 
 void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3],
-                                 const float to[3], const std::vector<RulerMark>& marks) {
+                                 const float to[3], const std::vector<RulerMark>& marks,
+                                 bool clearOfPicture) {
     // The labels to draw, with their places and sizes.
     struct Label {
         int y;
@@ -226,7 +228,7 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
         if (y < -kTickMargin || y > m_rcView.Height() + kTickMargin) {
             continue;
         }
-        Label label{y, mark.end, RulerValueText(mark.value)};
+        Label label{y, mark.end, mark.text};
         const CSize size = labels.Measure(label.text);
         if (mark.end) {
             int distance = INT32_MAX;
@@ -241,6 +243,14 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
         shown.push_back(label);
     }
     const int x = RulerX(m_rcView.Width(), widest);
+    if (clearOfPicture) {
+        // The band right of the ruler is the labels': cleared to the view's
+        // white, so that nothing the view drew there crosses them.
+        dc->FillSolidRect(x + 1, 0, m_rcView.Width() - x - 1, m_rcView.Height(),
+                          RGB(255, 255, 255));
+        labels.KeepClearOfPicture(dc, CRect(0, 0, m_rcView.Width(), m_rcView.Height()));
+    }
+    AvoidAxes(labels);
     CXorPen pen(dc, RULER_COLOUR);
     labels.Line(dc, POINT{x, ProjectWith(transform, from).y},
                 POINT{x, ProjectWith(transform, to).y});
@@ -275,27 +285,49 @@ CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, int spaci
     return ticks;
 }
 
-int CViewScreen3DQRN::WidestLabel(const std::vector<RulerMark>& marks) {
+CSize CViewScreen3DQRN::LabelSize(const std::string& text) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
     CFont* oldFont = dc.SelectObject(&m_RulerFont);
+    const CSize size = dc.GetTextExtent(text);
+    dc.SelectObject(oldFont);
+    return size;
+}
+
+double CViewScreen3DQRN::LabelRoom() {
+    // Labels one above the other: a text's height and the space between.
+    return LabelSize("0").cy + CRulerLabels::LABEL_SPACING;
+}
+
+int CViewScreen3DQRN::WidestLabel(const std::vector<RulerMark>& marks) {
     int widest = 0;
     for (const RulerMark& mark : marks) {
-        widest =
-            std::max(widest, static_cast<int>(dc.GetTextExtent(RulerValueText(mark.value)).cx));
+        widest = std::max(widest, static_cast<int>(LabelSize(mark.text).cx));
     }
-    dc.SelectObject(oldFont);
     return widest;
 }
 
-void CViewScreen3DQRN::DrawHeightRuler(CDC* dc) {
+std::vector<CViewScreen3DQRN::RulerMark>
+CViewScreen3DQRN::MarksOf(const std::vector<RulerTick>& ticks, int spacing,
+                          const std::function<void(int64_t steps, float out[3])>& at) const {
+    const double step = spacing * (m_bMetric ? 1.0 : kInchesPerTenth);
+    std::vector<RulerMark> marks;
+    for (const RulerTick& tick : ticks) {
+        RulerMark mark{{}, RulerValueText(tick.value, step), tick.end};
+        at(tick.steps, mark.model);
+        marks.push_back(mark);
+    }
+    return marks;
+}
+
+void CViewScreen3DQRN::DrawHeightRuler(CDC* dc, bool clearOfPicture) {
     const double resolution = std::max(m_pModeInfo->Resolution[1], 1);
     const float from[3] = {0, 0, static_cast<float>(m_pModeInfo->HardClip[1] / resolution)};
     const float to[3] = {0, 0, static_cast<float>(m_pModeInfo->HardClip[4] / resolution)};
-    DrawRuler(dc, *GetTransform(), from, to, HeightMarks());
+    DrawRuler(dc, *GetTransform(), from, to, HeightMarks(), clearOfPicture);
 }
 
-std::vector<CViewScreen3DQRN::RulerMark> CViewScreen3DQRN::HeightMarks() const {
+std::vector<CViewScreen3DQRN::RulerMark> CViewScreen3DQRN::HeightMarks() {
     const C3DTransform& camera = *GetTransform();
     const int resolution = std::max(m_pModeInfo->Resolution[1], 1);
     auto at = [&](int64_t steps, float out[3]) {
@@ -305,21 +337,19 @@ std::vector<CViewScreen3DQRN::RulerMark> CViewScreen3DQRN::HeightMarks() const {
     float zero[3];
     at(0, zero);
     const int zeroY = ProjectWith(camera, zero).y;
-    const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
-        const float p[3] = {0, 0, static_cast<float>(inches)};
-        return static_cast<double>(std::abs(ProjectWith(camera, p).y - zeroY));
-    });
-    std::vector<RulerMark> marks;
-    for (const RulerTick& tick : RulerTicks(m_pModeInfo->HardClip[1], m_pModeInfo->HardClip[4],
-                                            resolution, spacing, m_bMetric)) {
-        RulerMark mark{{}, tick.value, tick.end};
-        at(tick.steps, mark.model);
-        marks.push_back(mark);
-    }
-    return marks;
+    const int spacing = RulerSpacing(
+        m_bMetric,
+        [&](double inches) {
+            const float p[3] = {0, 0, static_cast<float>(inches)};
+            return static_cast<double>(std::abs(ProjectWith(camera, p).y - zeroY));
+        },
+        LabelRoom());
+    return MarksOf(RulerTicks(m_pModeInfo->HardClip[1], m_pModeInfo->HardClip[4], resolution,
+                              spacing, m_bMetric),
+                   spacing, at);
 }
 
-void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc) {
+void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc, bool clearOfPicture) {
     const C3DTransform& axes = *GetAxisTransform();
     const int resolution = std::max(m_pModeInfo->Resolution[2], 1);
     const int64_t z2 = m_pModeInfo->HardClip[5];
@@ -332,21 +362,22 @@ void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc) {
     at(-z2, from);
     at(z2, to);
     const int zeroY = ProjectWith(axes, zero).y;
-    const int spacing = RulerSpacing(m_bMetric, [&](double inches) {
-        const float p[3] = {static_cast<float>(inches), 0, 0};
-        return static_cast<double>(std::abs(ProjectWith(axes, p).y - zeroY));
-    });
+    const int spacing = RulerSpacing(
+        m_bMetric,
+        [&](double inches) {
+            const float p[3] = {static_cast<float>(inches), 0, 0};
+            return static_cast<double>(std::abs(ProjectWith(axes, p).y - zeroY));
+        },
+        LabelRoom());
     // The ticks from the axis outwards, on both sides (0 once).
-    std::vector<RulerMark> marks;
+    std::vector<RulerTick> ticks;
     for (const RulerTick& tick : RulerTicks(0, z2, resolution, spacing, m_bMetric)) {
         for (const int side : {1, -1}) {
-            RulerMark mark{{}, tick.value, tick.end};
-            at(side * tick.steps, mark.model);
-            marks.push_back(mark);
+            ticks.push_back({side * tick.steps, tick.value, tick.end});
             if (tick.steps == 0) {
                 break;
             }
         }
     }
-    DrawRuler(dc, axes, from, to, marks);
+    DrawRuler(dc, axes, from, to, MarksOf(ticks, spacing, at), clearOfPicture);
 }

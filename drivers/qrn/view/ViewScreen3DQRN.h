@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 class CViewScreen3DQRN : public CViewScreen3D {
@@ -62,8 +63,10 @@ public:
     float GetTurntableAngle() const { return m_fTurntableAngle; }
 
     // The ruler spacing (millimetres, or tenths of an inch) whose length on
-    // the screen, pixels(inches), first exceeds the least spacing; 0 for none.
-    static int RulerSpacing(BOOL metric, const std::function<double(double)>& pixels);
+    // the screen, pixels(inches), first exceeds the least spacing and the
+    // room its labels need; 0 for none.
+    static int RulerSpacing(BOOL metric, const std::function<double(double)>& pixels,
+                            double room = 0.0);
     // The inches of one spacing value of the unit.
     static double InchesPerSpacingValue(BOOL metric);
     // The ticks of a ruler over steps from..to of an axis of the resolution:
@@ -87,8 +90,11 @@ public:
     std::span<const int> GuideRadii() const;
     // The circles of radii (millimetres) at height 0, with XOR.
     void DrawCircles(CDC* dc, std::span<const int> radii);
-    void DrawHeightRuler(CDC* dc);
-    void DrawRadiusRuler(CDC* dc);
+    // The rulers, drawn with XOR. Over the view (clearOfPicture) the band
+    // right of the ruler is cleared to the view's white first and the
+    // labels keep clear of everything dc shows.
+    void DrawHeightRuler(CDC* dc, bool clearOfPicture = false);
+    void DrawRadiusRuler(CDC* dc, bool clearOfPicture = false);
     void DrawSensorLine(CDC* dc);
 
 protected:
@@ -106,13 +112,22 @@ private:
     // tick.
     struct RulerMark {
         float model[3];
-        double value;
+        std::string text;
         bool end;
     };
     void DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3], const float to[3],
-                   const std::vector<RulerMark>& marks);
+                   const std::vector<RulerMark>& marks, bool clearOfPicture);
     // The height ruler's marks in the present view: its ticks and end mark.
-    std::vector<RulerMark> HeightMarks() const;
+    std::vector<RulerMark> HeightMarks();
+    // The marks of ticks of a spacing, each at(steps) in the model, labelled
+    // to the spacing's decimals.
+    std::vector<RulerMark>
+    MarksOf(const std::vector<RulerTick>& ticks, int spacing,
+            const std::function<void(int64_t steps, float out[3])>& at) const;
+    // A text's size in the ruler font.
+    CSize LabelSize(const std::string& text);
+    // The pixels between ticks that labels one above the other need.
+    double LabelRoom();
     // The width of the widest label of the marks in the ruler font.
     int WidestLabel(const std::vector<RulerMark>& marks);
     // Pixels kept free between the scene and the height ruler's ticks.

@@ -7,11 +7,14 @@
 // ticks lie at the picture's edges. The rulers' end labels are kept: "200" at the
 // right end of the turntable machine's X ruler, three-digit labels on the
 // table's Y ruler. Nothing the previews draw crosses a letter of their axis
-// symbol.
+// symbol. Every view, zoomed in 40 times, draws within a bounded number of
+// pixels and keeps its labels whole, apart and clear of what it draws.
 #include "Preview3DFixture.h"
 
 #include "drivers/framework/ScanParamKinds.h"
 #include "drivers/framework/tests/RulerLayoutCheck.h"
+#include "drivers/framework/tests/ZoomedViewCheck.h"
+#include "drivers/vek/AreaObjectRect.h"
 #include "drivers/vek/ViewScreen3DPlanarH.h"
 #include "drivers/vek/ViewScreen3DRotaryH.h"
 #include "drivers/vek/ViewScreenRect.h"
@@ -213,6 +216,80 @@ TEST_F(VEKRulerTest, NothingThePreviewsDrawCrossesAnAxisLetter) {
             SCOPED_TRACE(std::string(planar ? "planar" : "rotary") + (top ? ", top" : ", front"));
             screen->SetTopView(top);
             EXPECT_THAT(ruler_check::CrossedAxisLetters(*screen), ::testing::IsEmpty());
+        }
+    }
+}
+
+// The table view zoomed in by clicks about the table's lower left corner,
+// where the two rulers meet, and about a corner of the selected area with
+// its handles: each redraw keeps to the view and its rulers' labels stay
+// clear, out of the corner where the rulers meet, and the zoom stops where
+// one step spans LEAST_SCALE's pixels.
+TEST_F(VEKRulerTest, TheTableViewZoomedFortyTimesDrawsBoundedAndClear) {
+    for (const BOOL metric : {TRUE, FALSE}) {
+        for (const bool aboutTheArea : {false, true}) {
+            SCOPED_TRACE(
+                std::string(metric ? "millimetres" : "inches") +
+                (aboutTheArea ? ", about the area's corner" : ", about the table's corner"));
+            auto screen = MakeScreen<CViewScreenRect, CScanParamRect>(
+                kRectDialog, TableMode(), MakeBoxArea(1000, 1000, 4000, 3000, 600, 10, 10), metric,
+                kRulerFonts[0], "VEK-0");
+            screen->Select(0);
+            const RECT& table = screen->GetTableRect();
+            RECT area;
+            screen->RectArea(0)->GetRect(&area);
+            const POINT at = aboutTheArea ? POINT{area.left + 3, area.bottom - 3}
+                                          : POINT{table.left + 2, table.bottom - 2};
+            zoom_check::ExpectZoomedRedrawsBounded(
+                {*screen, screen->RulerFont(),
+                 [&] { screen->SetMouseMode(CViewScreenRect::MODE_ZOOM); }, [&] { return at; },
+                 [&] {
+                     const CRect& corner = screen->GetRulerCorner();
+                     for (const RulerLabel& label : screen->GetRulerLayout().labels) {
+                         CRect both;
+                         EXPECT_FALSE(both.IntersectRect(label.rect, corner))
+                             << "\"" << label.text << "\" in the corner";
+                     }
+                 }},
+                [&]() -> std::string {
+                    const double scale = screen->GetMap().dScaleX;
+                    return scale == CViewScreenRect::LEAST_SCALE
+                               ? ""
+                               : "steps per pixel " + std::to_string(scale);
+                });
+        }
+    }
+}
+
+// The 3D previews, rotary and planar, in the front and the top view,
+// zoomed in by clicks about the view's middle (millimetres) and about the
+// axis (inches): each redraw keeps to the view and its ruler's labels stay
+// clear, and the zoom stops at MOST_ZOOM_IN.
+TEST_F(VEKRulerTest, ThePreviewsZoomedFortyTimesDrawBoundedAndClear) {
+    using preview3d::PlanarMode;
+    using preview3d::RotaryMode;
+    for (const bool planar : {false, true}) {
+        for (const BOOL top : {FALSE, TRUE}) {
+            for (const BOOL metric : {TRUE, FALSE}) {
+                SCOPED_TRACE(
+                    std::string(planar ? "planar" : "rotary") +
+                    (top ? ", top view" : ", front view") +
+                    (metric ? ", millimetres, about the middle" : ", inches, about the axis"));
+                const tagSCAN_AREA area = preview3d::Area({0, 0, 0, 8000, planar ? 400 : 450, 800});
+                auto check = [&](CViewScreen3DVEK& screen, CFont* font) {
+                    screen.SetTopView(top);
+                    zoom_check::Expect3DZoomedRedrawsBounded(screen, font, !metric);
+                };
+                if (planar) {
+                    auto screen = MakeScreen<CViewScreen3DPlanarH, CScanParamPlanarH>(
+                        kPlanarDialog, PlanarMode(), area, metric, kRulerFonts[0], "VEK-0R");
+                    check(*screen, screen->RulerFont());
+                } else {
+                    auto screen = MakeScreen<CViewScreen3DRotaryH, CScanParamRotaryH>(
+                        kRotaryDialog, RotaryMode(), area, metric, kRulerFonts[0], "VEK-0R");
+                    check(*screen, screen->RulerFont());
+                }
+            }
         }
     }
 }

@@ -254,9 +254,10 @@ TEST_F(ViewScreen3DVEK, ZRulerLabelsAreAbsoluteHeights) {
 }
 
 // The labels' texts in both units, one a tick: the X ruler counts from 0 at
-// the hard clip's left end, the Z ruler from the hard clip's lowest height,
-// below the axis here (-800 steps: -20 mm, -0.787402 inches); each grows by
-// the ruler's step, v millimetres or v tenths of an inch.
+// the hard clip's left end, growing by the ruler's step, v millimetres or v
+// tenths of an inch; the Z ruler ticks the multiples of its step between
+// the hard clip's lowest height, below the axis here (-800 steps: -20 mm,
+// -0.787402 inches), and its highest, each labelled with its height.
 TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
     for (const BOOL metric : {1, 0}) {
         SCOPED_TRACE(metric ? "millimetres" : "inches");
@@ -266,24 +267,37 @@ TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
         const int* clip = m_info.GetConverted().HardClip;
         const double perUnit = metric ? 25.4 : 1.0; // units of an inch
         // The labels of a ruler from first to last steps whose step covers
-        // the given pixels per inch, starting at the start value.
-        auto expected = [&](int first, int last, double start, auto pixels) {
+        // the given pixels per inch: from 0 at first, or (absolute) at the
+        // multiples of the step.
+        auto expected = [&](int first, int last, bool absolute, auto pixels) {
             const int value = CViewScreen3DVEK::RulerStep(metric, pixels);
             EXPECT_GT(value, 0);
             const double unitsPerStep = metric ? value : value / 10.0;
             const int spacing = static_cast<int>(std::lround(unitsPerStep / perUnit * kRes));
             std::vector<std::string> texts;
-            for (int i = 0; first + i * spacing <= last; ++i) {
+            auto add = [&](double units) {
                 char text[32];
-                std::snprintf(text, sizeof text, "%g", start + i * unitsPerStep);
+                std::snprintf(text, sizeof text, "%g", units);
                 texts.push_back(text);
+            };
+            if (!absolute) {
+                for (int i = 0; first + i * spacing <= last; ++i) {
+                    add(i * unitsPerStep);
+                }
+                return texts;
+            }
+            for (int k = -100; k <= 100; ++k) {
+                const double steps = k * unitsPerStep / perUnit * kRes;
+                if (steps >= first - 0.5 && steps <= last + 0.5) {
+                    add(std::round(k * unitsPerStep * 10) / 10);
+                }
             }
             return texts;
         };
 
         CPicture front(screen->Width(), screen->Height());
         screen->DrawXRuler(front.DC());
-        EXPECT_EQ(screen->RulerTexts(), expected(clip[0], clip[3], 0.0, [&](double inches) {
+        EXPECT_EQ(screen->RulerTexts(), expected(clip[0], clip[3], false, [&](double inches) {
                       return std::abs(screen->Project(static_cast<float>(inches), 0, 0).x -
                                       screen->Project(0, 0, 0).x);
                   }));
@@ -292,14 +306,13 @@ TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
         screen->SetTopView(1);
         CPicture top(screen->Width(), screen->Height());
         screen->DrawZRuler(top.DC());
-        EXPECT_EQ(screen->RulerTexts(),
-                  expected(clip[2], clip[5], clip[2] * perUnit / kRes, [&](double inches) {
+        EXPECT_EQ(screen->RulerTexts(), expected(clip[2], clip[5], true, [&](double inches) {
                       const POINT a = screen->Project(0, 0, 0);
                       const POINT b = screen->Project(0, 0, static_cast<float>(inches));
                       return std::hypot(static_cast<double>(b.x - a.x),
                                         static_cast<double>(b.y - a.y));
                   }));
-        EXPECT_EQ(screen->RulerTexts().at(0), metric ? "-20" : "-0.787402");
+        EXPECT_EQ(screen->RulerTexts().at(0), metric ? "-20" : "-0.4");
     }
 }
 

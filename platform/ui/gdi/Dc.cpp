@@ -2,10 +2,25 @@
 // brushes, fonts and bitmaps, its attributes, single pixels and device
 // capabilities. The drawing areas are in DcLines.cpp, DcShapes.cpp,
 // DcFills.cpp, DcText.cpp, DcClip.cpp and DcBlits.cpp.
+#include "platform/ui/gdi/RasterWork.h"
 #include "platform/ui/qt/DcDrawing.h"
 #include "platform/ui/qt/FontMapping.h"
 
+namespace {
+
+thread_local uint64_t t_rasterWork = 0;
+
+} // namespace
+
+uint64_t ui::RasterWorkOnThisThread() {
+    return t_rasterWork;
+}
+
 namespace ui::dc {
+
+void AddRasterWork(uint64_t pixels) {
+    t_rasterWork += pixels;
+}
 
 CPen& StockPen(int index) {
     static CPen white(PS_SOLID, 0, RGB(255, 255, 255));

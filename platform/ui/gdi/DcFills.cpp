@@ -72,14 +72,24 @@ void CDC::DrawFocusRect(const RECT* rect) {
     if (r.Width() <= 0 || r.Height() <= 0) {
         return;
     }
+    // Every second pixel from the rectangle's corner, of those in the
+    // drawable part only.
+    const QRect drawable = m_impl->DrawableBounds(m_impl->Surface());
+    auto from = [](int start, int low) {
+        return low <= start ? start : start + (low - start + 1) / 2 * 2;
+    };
     auto invert = [this](int x, int y) { SetPixel(x, y, GetPixel(x, y) ^ 0xFFFFFF); };
-    for (int x = r.left; x < r.right; x += 2) {
+    const int xEnd = std::min(r.right, drawable.right() + 1);
+    for (int x = from(r.left, drawable.left()); x < xEnd; x += 2) {
+        AddRasterWork(2);
         invert(x, r.top);
         if (r.bottom - 1 > r.top) {
             invert(x, r.bottom - 1);
         }
     }
-    for (int y = r.top + 2; y < r.bottom - 1; y += 2) {
+    const int yEnd = std::min(r.bottom - 1, drawable.bottom() + 1);
+    for (int y = from(r.top + 2, drawable.top()); y < yEnd; y += 2) {
+        AddRasterWork(2);
         invert(r.left, y);
         if (r.right - 1 > r.left) {
             invert(r.right - 1, y);

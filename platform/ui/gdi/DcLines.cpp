@@ -27,7 +27,7 @@ const std::vector<int>& DashPattern(int style) {
     }
 }
 
-bool PatternOn(const std::vector<int>& pattern, int step) {
+bool PatternOn(const std::vector<int>& pattern, int64_t step) {
     if (pattern.empty()) {
         return true;
     }
@@ -35,7 +35,7 @@ bool PatternOn(const std::vector<int>& pattern, int step) {
     for (int len : pattern) {
         period += len;
     }
-    int pos = step % period;
+    int pos = static_cast<int>(step % period);
     for (size_t i = 0; i < pattern.size(); ++i) {
         if (pos < pattern[i]) {
             return i % 2 == 0;
@@ -59,23 +59,36 @@ BOOL CDC::LineTo(int x, int y) {
         return TRUE;
     }
     const ui::PixelSurface s = m_impl->Surface();
+    const QRect drawable = m_impl->DrawableBounds(s);
     if (m_impl->PenWidth() <= 1) {
+        // Only the pixels inside the drawable part are walked; their steps
+        // keep the dash pattern where the whole line would have it.
         const std::vector<int>& pattern = DashPattern(m_impl->pen.m_nStyle);
-        WalkLine(from, to, [&](int px, int py, int step) {
+        WalkLine(from, to, drawable, [&](int px, int py, int64_t step) {
             if (PatternOn(pattern, step)) {
                 m_impl->Plot(s, px, py, m_impl->pen.m_color, m_nRop2);
             }
         });
     } else {
+        // The mask covers the line's drawable part; a line reaching further
+        // than the rasteriser takes is cut a little beyond the mask, so that
+        // its round ends lie outside.
         const int w = m_impl->PenWidth();
-        QRect bounds = QRect(QPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
-                             QPoint(std::max(from.x, to.x), std::max(from.y, to.y)))
-                           .adjusted(-w, -w, w, w);
-        ShapeMask mask(bounds);
-        QPainterPath path(QPointF(from.x, from.y));
-        path.lineTo(to.x, to.y);
-        mask.Stroke(path, w);
-        m_impl->ApplyMask(s, mask.image, bounds.topLeft(), m_nRop2);
+        const QRect bounds = QRect(QPoint(std::min(from.x, to.x), std::min(from.y, to.y)),
+                                   QPoint(std::max(from.x, to.x), std::max(from.y, to.y)))
+                                 .adjusted(-w, -w, w, w) &
+                             drawable;
+        QPointF a(from.x, from.y);
+        QPointF b(to.x, to.y);
+        const bool near = WithinRasterReach(bounds, QRectF(a, b).normalized());
+        if (!bounds.isEmpty() &&
+            (near || ClipSegment(a, b, QRectF(bounds.adjusted(-w - 2, -w - 2, w + 2, w + 2))))) {
+            ShapeMask mask(bounds);
+            QPainterPath path(a);
+            path.lineTo(b);
+            mask.Stroke(path, w);
+            m_impl->ApplyMask(s, mask.image, bounds.topLeft(), m_nRop2);
+        }
     }
     m_impl->Changed();
     return TRUE;
@@ -93,6 +106,7 @@ BOOL CDC::Polyline(const POINT* points, int count) {
     // Polyline neither uses nor moves the current position; it draws its last point.
     const CPoint last = points[count - 1];
     if (m_impl->PenOn() && m_impl->PenWidth() <= 1) {
+        AddRasterWork(1);
         m_impl->Plot(m_impl->Surface(), last.x, last.y, m_impl->pen.m_color, m_nRop2);
     }
     m_position = saved;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/LineWalk.h"
 #include "platform/ui/gdi/PixelSurface.h"
 #include "platform/ui/gdi/Region.h"
 #include "platform/ui/gdi/SysColor.h"
@@ -18,6 +19,7 @@
 #include <QRegion>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <optional>
 #include <vector>
@@ -34,30 +36,41 @@ CFont& StockFont();
 
 // Dash patterns of thin styled pens, in pixels on/off.
 const std::vector<int>& DashPattern(int style);
-bool PatternOn(const std::vector<int>& pattern, int step);
+bool PatternOn(const std::vector<int>& pattern, int64_t step);
 
-// Pixels of a thin line from a to b without b, in drawing order.
-template <typename Plot> void WalkLine(POINT a, POINT b, Plot plot) {
-    int x = a.x;
-    int y = a.y;
-    const int dx = std::abs(b.x - a.x);
-    const int dy = std::abs(b.y - a.y);
-    const int sx = a.x < b.x ? 1 : -1;
-    const int sy = a.y < b.y ? 1 : -1;
-    int error = dx - dy;
-    for (int step = 0; x != b.x || y != b.y; ++step) {
-        plot(x, y, step);
-        const int e2 = 2 * error;
-        if (e2 > -dy) {
-            error -= dy;
-            x += sx;
-        }
-        if (e2 < dx) {
-            error += dx;
-            y += sy;
-        }
+// Counts pixels that drawing visited on this thread (RasterWork.h).
+void AddRasterWork(uint64_t pixels);
+
+// The pixels of a thin line from a to b without b that lie inside area, in
+// drawing order with their steps from a: plot(x, y, step). The pixels
+// outside are skipped, not walked.
+template <typename Plot> void WalkLine(POINT a, POINT b, const QRect& area, Plot plot) {
+    const ui::CLineWalk walk(a, b);
+    int64_t first = 0;
+    int64_t last = -1;
+    walk.StepsInside(RECT{area.left(), area.top(), area.right() + 1, area.bottom() + 1}, first,
+                     last);
+    if (first <= last) {
+        AddRasterWork(static_cast<uint64_t>(last - first + 1));
     }
+    walk.Walk(first, last, plot);
 }
+
+// How far beyond a mask the coordinates of a shape rasterised into it may
+// reach: the rasteriser takes them exactly, at a cost bounded by the mask.
+// A shape reaching further is cut (ClipSegment, ClipPolygon) first.
+constexpr int kRasterReach = 1 << 14;
+// Whether the rectangle (empty or not) lies within the reach of the mask.
+inline bool WithinRasterReach(const QRect& mask, const QRectF& r) {
+    return r.left() >= mask.left() - kRasterReach && r.top() >= mask.top() - kRasterReach &&
+           r.right() <= mask.right() + kRasterReach && r.bottom() <= mask.bottom() + kRasterReach;
+}
+
+// The part of the segment from a to b inside area; false when none is.
+bool ClipSegment(QPointF& a, QPointF& b, const QRectF& area);
+// The polygon cut to area: inside area it covers the same points, with the
+// same number of turns around each, and it has no point outside area.
+QPolygonF ClipPolygon(const QPolygonF& polygon, const QRectF& area);
 
 } // namespace ui::dc
 
@@ -98,6 +111,19 @@ struct CDC::Impl {
         return QVector<QRect>(area.begin(), area.end());
     }
 
+    // The bounds of the drawable part of the surface: the surface's
+    // rectangle within the bounds of the clip regions.
+    QRect DrawableBounds(const ui::PixelSurface& s) const {
+        QRect area(0, 0, s.width, s.height);
+        if (clip) {
+            area &= clip->boundingRect();
+        }
+        if (systemClip) {
+            area &= systemClip->boundingRect();
+        }
+        return area;
+    }
+
     bool Drawable(const ui::PixelSurface& s, int x, int y) const {
         return s.Contains(x, y) && (!clip || clip->contains(QPoint(x, y))) &&
                (!systemClip || systemClip->contains(QPoint(x, y)));
@@ -125,6 +151,8 @@ struct CDC::Impl {
             return;
         }
         for (const QRect& r : Visible(s, rect)) {
+            ui::dc::AddRasterWork(static_cast<uint64_t>(r.width()) *
+                                  static_cast<uint64_t>(r.height()));
             if (rop2 == R2_COPYPEN) { // the destination does not matter: whole rows at once
                 s.FillRect(r.left(), r.top(), r.right() + 1, r.bottom() + 1, color);
                 continue;
@@ -164,11 +192,14 @@ struct CDC::Impl {
 
 namespace ui::dc {
 
-// A mask over bounds with a painter positioned in device coordinates.
+// A mask over bounds with a painter positioned in device coordinates. The
+// bounds are those of the shape within the drawable part of the surface:
+// the mask never grows with the shape.
 struct ShapeMask {
     explicit ShapeMask(QRect area)
         : bounds(area), image(area.size().expandedTo({1, 1}), QImage::Format_RGB32) {
         image.fill(Qt::black);
+        AddRasterWork(static_cast<uint64_t>(image.width()) * static_cast<uint64_t>(image.height()));
     }
     QRect bounds;
     QImage image;

@@ -3,6 +3,7 @@
 #include "platform/core/resources/NumberText.h"
 #include "platform/core/strings/String.h"
 #include "platform/ui/gdi/Dc.h"
+#include "platform/ui/gdi/SegmentClip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,8 +47,21 @@ bool Overlap(const CRect& a, const CRect& b) {
 
 } // namespace
 
-std::string RulerValueText(double value) {
-    return static_cast<LPCTSTR>(FormatShort(value));
+std::string RulerValueText(double value, double step) {
+    // The decimals of the step: the fewest that write it whole.
+    constexpr int kMostDecimals = 6;
+    int decimals = 0;
+    double scaled = std::fabs(step);
+    while (decimals < kMostDecimals && std::fabs(scaled - std::round(scaled)) > 1e-6 * scaled) {
+        scaled *= 10;
+        ++decimals;
+    }
+    const double unit = std::pow(10.0, -decimals);
+    double rounded = std::round(value / unit) * unit;
+    if (rounded == 0.0) {
+        rounded = 0.0; // no "-0"
+    }
+    return static_cast<LPCTSTR>(FormatShort(rounded));
 }
 
 RulerLabelPlace CRulerLabels::Beside(POINT pixel, double dx, double dy) {
@@ -55,6 +69,13 @@ RulerLabelPlace CRulerLabels::Beside(POINT pixel, double dx, double dy) {
     // it lies right of or below the line, the one past its last pixel when
     // it lies left of or above.
     return {POINT{pixel.x + Reach(dx), pixel.y + Reach(dy)}, dx, dy};
+}
+
+std::vector<RulerLabelPlace> CRulerLabels::BesideOrShifted(POINT pixel, double dx, double dy) {
+    std::vector<RulerLabelPlace> places(3, Beside(pixel, dx, dy));
+    places[1].shift = 1;
+    places[2].shift = -1;
+    return places;
 }
 
 CRulerLabels::CRulerLabels(RulerLayout& record, int width, int height) : m_record(record) {
@@ -65,7 +86,22 @@ CRulerLabels::CRulerLabels(RulerLayout& record, int width, int height) : m_recor
 
 BOOL CRulerLabels::Create(CDC* dc, CFont* font, COLORREF colour) {
     m_bLayer = m_layer.Create(dc, m_record.bounds.Width(), m_record.bounds.Height(), font, colour);
+    if (m_bLayer) {
+        m_nGapAcross = std::max(LABEL_SPACING, static_cast<int>(m_layer.Measure("0").cx));
+    }
     return m_bLayer;
+}
+
+double CRulerLabels::RoomAlong(const std::vector<std::string>& texts, double ux, double uy) const {
+    if (!m_bLayer) {
+        return 0.0;
+    }
+    double longest = 0.0;
+    for (const std::string& text : texts) {
+        const CSize size = Measure(text);
+        longest = std::max(longest, size.cx * std::fabs(ux) + size.cy * std::fabs(uy));
+    }
+    return longest + m_nGapAcross * std::fabs(ux) + LABEL_SPACING * std::fabs(uy);
 }
 
 CSize CRulerLabels::Measure(const std::string& text) const {
@@ -114,8 +150,14 @@ bool CRulerLabels::PlaceInside(const RulerLabelPlace& place, CSize size, const C
     // The centre lies as far from the anchor along the direction as the
     // rectangle reaches back towards it.
     const double reach = size.cx / 2.0 * std::fabs(place.dx) + size.cy / 2.0 * std::fabs(place.dy);
-    const double cx = place.anchor.x + reach * place.dx;
-    const double cy = place.anchor.y + reach * place.dy;
+    double cx = place.anchor.x + reach * place.dx;
+    double cy = place.anchor.y + reach * place.dy;
+    // A shifted label moves across the direction until its edge keeps the
+    // gap from the anchor's line across.
+    const double across = size.cx / 2.0 * std::fabs(place.dy) + size.cy / 2.0 * std::fabs(place.dx);
+    const double shift = place.shift * (across + LINE_GAP + 1);
+    cx -= shift * place.dy;
+    cy += shift * place.dx;
     rect.left = static_cast<LONG>(std::lround(cx - size.cx / 2.0));
     rect.top = static_cast<LONG>(std::lround(cy - size.cy / 2.0));
     rect.right = rect.left + size.cx;
@@ -131,28 +173,12 @@ bool CRulerLabels::Touches(const RulerLine& line, const CRect& rect) {
     const double y0 = line.from.y + 0.5;
     const double dx = line.to.x - line.from.x;
     const double dy = line.to.y - line.from.y;
-    const double p[4] = {-dx, dx, -dy, dy};
     // A slanting line's pixels stray up to half a pixel from it.
     const double grow = dx != 0.0 && dy != 0.0 ? 1.0 : 0.0;
-    const double q[4] = {x0 - (rect.left - grow), (rect.right + grow) - x0, y0 - (rect.top - grow),
-                         (rect.bottom + grow) - y0};
     double t0 = 0.0;
     double t1 = 1.0;
-    for (int i = 0; i < 4; ++i) {
-        if (p[i] == 0.0) {
-            if (q[i] < 0.0) {
-                return false;
-            }
-            continue;
-        }
-        const double t = q[i] / p[i];
-        if (p[i] < 0.0) {
-            t0 = std::max(t0, t);
-        } else {
-            t1 = std::min(t1, t);
-        }
-    }
-    return t0 <= t1;
+    return ClipSegmentToBox(x0, y0, dx, dy, rect.left - grow, rect.top - grow, rect.right + grow,
+                            rect.bottom + grow, t0, t1);
 }
 
 bool CRulerLabels::KeepsGap(const RulerLine& line, const CRect& rect) {
@@ -165,10 +191,43 @@ void CRulerLabels::Avoid(const CRect& rect) {
     m_avoided.push_back(rect);
 }
 
+void CRulerLabels::AvoidLine(POINT from, POINT to) {
+    m_avoidedLines.push_back({from, to});
+}
+
+void CRulerLabels::KeepClearOfPicture(const CDC* dc, const CRect& area) {
+    m_pPicture = dc;
+    m_rcPicture = area;
+}
+
+bool CRulerLabels::PictureIsPlainAround(const CRect& rect) const {
+    if (m_pPicture == nullptr) {
+        return true;
+    }
+    CRect around = rect;
+    around.InflateRect(LINE_GAP, LINE_GAP);
+    CRect seen;
+    if (!seen.IntersectRect(around, m_rcPicture)) {
+        return true;
+    }
+    const COLORREF first = m_pPicture->GetPixel(seen.left, seen.top);
+    for (int y = seen.top; y < seen.bottom; ++y) {
+        for (int x = seen.left; x < seen.right; ++x) {
+            if (m_pPicture->GetPixel(x, y) != first) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+
 bool CRulerLabels::IsFree(const CRect& rect) const {
-    for (const RulerLine& line : m_record.lines) {
-        if (!KeepsGap(line, rect)) {
-            return false;
+    for (const std::vector<RulerLine>* lines :
+         std::initializer_list<const std::vector<RulerLine>*>{&m_record.lines, &m_avoidedLines}) {
+        for (const RulerLine& line : *lines) {
+            if (!KeepsGap(line, rect)) {
+                return false;
+            }
         }
     }
     for (const CRect& avoided : m_avoided) {
@@ -177,13 +236,13 @@ bool CRulerLabels::IsFree(const CRect& rect) const {
         }
     }
     CRect grown = rect;
-    grown.InflateRect(LABEL_SPACING, LABEL_SPACING);
+    grown.InflateRect(m_nGapAcross, LABEL_SPACING);
     for (const RulerLabel& label : m_record.labels) {
         if (Overlap(grown, label.rect)) {
             return false;
         }
     }
-    return true;
+    return PictureIsPlainAround(rect);
 }
 
 void CRulerLabels::DrawLabels(CDC* dc) {
