@@ -16,6 +16,7 @@
 #include "app/view/SkavoView.h"
 #include "document/SkavoDoc.h"
 #include "drvclient/SkavoBaseDrvIf.h"
+#include "platform/core/files/File.h"
 #include "platform/core/resources/FrameworkStrings.h"
 #include "platform/core/resources/Language.h"
 #include "platform/core/resources/ResourcePack.h"
@@ -217,7 +218,9 @@ CDocument* CSkavoApp::OpenDocumentFile(LPCTSTR path) {
             return doc; // refused: the present document stays
         doc->OnNewDocument();
     }
-    const CString canonical = StoredPathSpelling(path != nullptr ? path : "");
+    // A path named relative to the folder the program started in is made
+    // whole: the document and the recent-file list keep it so.
+    const CString canonical = StoredPathSpelling(FullPathName(path));
     return m_pDocTemplate->OpenDocumentFile(canonical);
 }
 

@@ -71,10 +71,12 @@ inline unsigned EdgesAmong(const CFacet& facet, CVertex* const* corners, unsigne
     const unsigned rest = positions & (positions - 1);
     if ((rest & (rest - 1)) != 0)
         return EdgesAmongMany(facet, corners, positions);
-    // One or two corners: the usual case.
+    // One or two corners: the usual case. The edges between them either way
+    // round and those from either to itself: a facet that repeats a corner
+    // shares that edge with every other facet holding the vertex.
     const CVertex* u = corners[std::countr_zero(positions)];
     const CVertex* v = rest == 0 ? u : corners[std::countr_zero(rest)];
-    return EdgesBetween(facet, u, v);
+    return EdgesWithin(CornersAt(facet, u) | CornersAt(facet, v), facet.m_nCount);
 }
 
 // Bit j for every position j of the mask whose corner the facet holds.

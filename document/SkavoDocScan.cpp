@@ -59,8 +59,9 @@ void SplitFirmwareText(const char* text, CString* pVersion, CString* pMachine) {
 // The version text as a number times 100, truncated ("1.15" gives 114: the
 // product lies just below 115 in double precision).
 int32_t FirmwareVersionNumber(const CString& version) {
-    CLocaleScope cLocale;
-    const double value = std::strtod(version, nullptr) * 100.0;
+    double number = 0.0;
+    ScanTextCLocale(version, "%lf", &number);
+    const double value = number * 100.0;
     if (!(value > -2147483648.0 && value < 2147483648.0))
         return 0;
     return static_cast<int32_t>(value);

@@ -122,6 +122,12 @@ void CSkavoView::RunDocumentEdit(BOOL (*edit)(CSkavoDoc&, const void*), const vo
     SetBusy(FALSE);
     // A failed edit was taken back by the document: only a repaint.
     UpdateViews(bChanged ? GLVIEW_UPDATE_OBJECTS : GLVIEW_UPDATE_REPAINT);
+    // What the edit left may lie where the camera does not look, or be far
+    // smaller than what it was placed for (Delete Abnormal Faces taking all
+    // but a corner of a scan): the view then fits it, so that it shows.
+    if (bChanged && IsDataOutOfSight()) {
+        FitAllScreens();
+    }
 }
 
 void CSkavoView::OnRemoveNoise() {

@@ -7,8 +7,8 @@
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
 #include "platform/core/resources/VersionInfo.h"
+#include "platform/core/strings/CLocale.h"
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -28,11 +28,10 @@ std::tm CExportIgesCurve::CurrentLocalTime() {
 std::string CExportIgesCurve::ProgramVersionText() {
     CFileVersionInfo info;
     GetModuleVersionInfo(PROGRAM_MODULE, info);
-    char text[64];
-    std::snprintf(text, sizeof text, "%u.%u.%u.%u", unsigned(HIWORD(info.dwFileVersionMS)),
-                  unsigned(LOWORD(info.dwFileVersionMS)), unsigned(HIWORD(info.dwFileVersionLS)),
-                  unsigned(LOWORD(info.dwFileVersionLS)));
-    return text;
+    return FormatCLocale("%u.%u.%u.%u", unsigned(HIWORD(info.dwFileVersionMS)),
+                         unsigned(LOWORD(info.dwFileVersionMS)),
+                         unsigned(HIWORD(info.dwFileVersionLS)),
+                         unsigned(LOWORD(info.dwFileVersionLS)));
 }
 
 BOOL CExportIgesCurve::WriteBody(BOOL selectedOnly, int) {

@@ -5,8 +5,6 @@
 #include "platform/core/files/Archive.h"
 #include "platform/core/strings/CLocale.h"
 
-#include <cstdio>
-
 namespace {
 
 constexpr int CURVE_ENTITY = 126;
@@ -15,12 +13,6 @@ constexpr int DIRECTORY_LINES_PER_CURVE = 2;
 
 std::string Hollerith(const std::string& text) {
     return std::to_string(text.size()) + "H" + text;
-}
-
-std::string FormatTime(const char* format, const std::tm& time) {
-    char text[64] = {};
-    std::strftime(text, sizeof text, format, &time);
-    return text;
 }
 
 int WriteSection(CArchive& ar, const std::vector<std::string>& data, char section) {
@@ -38,21 +30,21 @@ void AppendReal(CIgesParamLines& lines, float value, const char* delimiter) {
 
 // The two directory lines of curve entity k.
 void WriteDirectoryLines(CArchive& ar, int k, int parameterStart, int parameterLines) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d%8d%08dD%7d\r\n", CURVE_ENTITY,
-                  parameterStart, 0, 0, 0, 0, 0, 0, 0, DIRECTORY_LINES_PER_CURVE * k + 1);
-    ar.WriteString(line);
-    std::snprintf(line, sizeof line, "%8d%8d%8d%8d%8d%8d%8d surface%8dD%7d\r\n", CURVE_ENTITY, 0, 0,
-                  parameterLines, 0, 0, 0, 0, DIRECTORY_LINES_PER_CURVE * k + 2);
-    ar.WriteString(line);
+    ar.WriteString(FormatCLocale("%8d%8d%8d%8d%8d%8d%8d%8d%08dD%7d\r\n", CURVE_ENTITY,
+                                 parameterStart, 0, 0, 0, 0, 0, 0, 0,
+                                 DIRECTORY_LINES_PER_CURVE * k + 1)
+                       .c_str());
+    ar.WriteString(FormatCLocale("%8d%8d%8d%8d%8d%8d%8d surface%8dD%7d\r\n", CURVE_ENTITY, 0, 0,
+                                 parameterLines, 0, 0, 0, 0, DIRECTORY_LINES_PER_CURVE * k + 2)
+                       .c_str());
 }
 
 } // namespace
 
 CIgesSectionCounts WriteIgesHeader(CArchive& ar, const CIgesFileInfo& info) {
-    const std::string date = "13H" + FormatTime("%y%m%d.%H%M%S", info.localTime);
+    const std::string date = "13H" + FormatTimeCLocale("%y%m%d.%H%M%S", info.localTime);
     const std::string start = "Exported by " + info.applicationName + " on " +
-                              FormatTime("%a %b %d %X %Y", info.localTime);
+                              FormatTimeCLocale("%a %b %d %X %Y", info.localTime);
     const std::vector<std::string> global = {
         "1H,,1H;,,",
         Hollerith(info.outputPath) + ",",
@@ -73,10 +65,9 @@ std::vector<std::string> IgesCurveParameters(const CNurbsCtrlPointArray& curve, 
     const std::vector<CNurbsCtrlPoint>& points = curve.GetPoints();
     const std::vector<float>& knots = curve.GetKnots();
     CIgesParamLines lines(directoryLine);
-    char head[96];
-    std::snprintf(head, sizeof head, "%d,%d,%d,%d,%d,%d,%d,", CURVE_ENTITY,
-                  static_cast<int>(points.size()) - 1, curve.GetDegree(), 0, 0, 1, 0);
-    lines.AppendIgesParam(head);
+    lines.AppendIgesParam(FormatCLocale("%d,%d,%d,%d,%d,%d,%d,", CURVE_ENTITY,
+                                        static_cast<int>(points.size()) - 1, curve.GetDegree(), 0,
+                                        0, 1, 0));
     lines.FlushIgesParamLine();
     for (float knot : knots)
         AppendReal(lines, knot, ",");
@@ -97,8 +88,6 @@ std::vector<std::string> IgesCurveParameters(const CNurbsCtrlPointArray& curve, 
 }
 
 void CNurbsCurveArray::WriteIges(CArchive& ar, const CIgesFileInfo& info) const {
-    // Numbers and dates are written the C way whatever locale the toolkit set.
-    CLocaleScope cLocale;
     const CIgesSectionCounts counts = WriteIgesHeader(ar, info);
 
     std::vector<std::vector<std::string>> parameters;
@@ -120,10 +109,9 @@ void CNurbsCurveArray::WriteIges(CArchive& ar, const CIgesFileInfo& info) const 
             for (const std::string& line : lines)
                 WriteIgesLine(ar, line, 'P', ++sequence);
         }
-        char terminate[64];
-        std::snprintf(terminate, sizeof terminate, "S%07dG%07dD%07dP%07d", counts.start,
-                      counts.global, DIRECTORY_LINES_PER_CURVE * static_cast<int>(m_curves.size()),
-                      sequence);
+        const std::string terminate =
+            FormatCLocale("S%07dG%07dD%07dP%07d", counts.start, counts.global,
+                          DIRECTORY_LINES_PER_CURVE * static_cast<int>(m_curves.size()), sequence);
         WriteIgesLine(ar, PadIgesLine(terminate, IGES_PARAM_DATA), 'T', 1);
     } catch (CException* e) {
         e->ReportError();

@@ -1,16 +1,7 @@
 #include "document/export/ExportIgesLines.h"
 
 #include "platform/core/files/Archive.h"
-
-#include <cstdio>
-
-namespace {
-
-// "%.15f" of a float needs at most 56 characters (39 integer digits, sign,
-// point, 15 decimals) and the terminator.
-constexpr size_t REAL_BUFFER_SIZE = 60;
-
-} // namespace
+#include "platform/core/strings/CLocale.h"
 
 std::string PadIgesLine(const std::string& text, size_t width) {
     std::string line = text;
@@ -20,9 +11,7 @@ std::string PadIgesLine(const std::string& text, size_t width) {
 }
 
 std::string FormatIgesReal(float value) {
-    char buffer[REAL_BUFFER_SIZE];
-    std::snprintf(buffer, sizeof buffer, "%.15f", double(value));
-    std::string text = buffer;
+    std::string text = FormatCLocale("%.15f", double(value));
     if (text.find('.') != std::string::npos) {
         text.erase(text.find_last_not_of('0') + 1);
         if (text.back() == '.')
@@ -32,10 +21,8 @@ std::string FormatIgesReal(float value) {
 }
 
 void WriteIgesLine(CArchive& ar, const std::string& data, char section, int sequence) {
-    char tail[16];
-    std::snprintf(tail, sizeof tail, "%c%7d\r\n", section, sequence);
     ar.WriteString(PadIgesLine(data, IGES_LINE_DATA).c_str());
-    ar.WriteString(tail);
+    ar.WriteString(FormatCLocale("%c%7d\r\n", section, sequence).c_str());
 }
 
 std::vector<std::string> WrapIgesData(const std::string& data) {
@@ -57,8 +44,7 @@ void CIgesParamLines::AppendIgesParam(const std::string& item) {
 void CIgesParamLines::FlushIgesParamLine() {
     if (m_current.empty())
         return;
-    char pointer[16];
-    std::snprintf(pointer, sizeof pointer, "%8d", m_nDirectoryLine);
-    m_lines.push_back(PadIgesLine(m_current, IGES_PARAM_DATA) + pointer);
+    m_lines.push_back(PadIgesLine(m_current, IGES_PARAM_DATA) +
+                      FormatCLocale("%8d", m_nDirectoryLine));
     m_current.clear();
 }

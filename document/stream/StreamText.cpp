@@ -1,10 +1,7 @@
 #include "document/stream/StreamText.h"
 
 #include "document/stream/StreamFacetReader.h"
-#include "platform/core/strings/CLocale.h"
 
-#include <cstdarg>
-#include <cstdio>
 #include <cstring>
 
 bool NumbersRead(DecimalScan result) {
@@ -54,13 +51,4 @@ bool ScanPointLine(const char* line, int32_t (&xyz)[3], const char*& word) {
 const char* AfterPrefix(const char* line, const char* prefix) {
     const size_t n = std::strlen(prefix);
     return std::strncmp(line, prefix, n) == 0 ? line + n : nullptr;
-}
-
-int ScanLineCLocale(const char* line, const char* format, ...) {
-    CLocaleScope cLocale;
-    va_list args;
-    va_start(args, format);
-    const int assigned = std::vsscanf(line, format, args);
-    va_end(args);
-    return assigned < 0 ? 0 : assigned;
 }

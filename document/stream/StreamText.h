@@ -31,8 +31,3 @@ bool ScanPointLine(const char* line, int32_t (&xyz)[3], const char*& word);
 // The line's key "Name=" form: text after prefix when the line starts with
 // it, else null.
 const char* AfterPrefix(const char* line, const char* prefix);
-
-// Scans a line with a C scan format in the C locale; returns the number of
-// values assigned (0 when the input ends before the first). For the real
-// numbers and words of a line; integers go through ScanKeyNumbers.
-int ScanLineCLocale(const char* line, const char* format, ...) __attribute__((format(scanf, 2, 3)));

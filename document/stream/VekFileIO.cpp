@@ -9,7 +9,6 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/files/Archive.h"
-#include "platform/core/strings/CLocale.h"
 
 #include <algorithm>
 #include <cstring>
@@ -132,7 +131,6 @@ BOOL CVekFileIO::Load(ScanObjectList& objects) {
     m_bEndMarkRead = FALSE;
     m_pSurfaceToMesh = nullptr;
     m_pLineDroppedFrom = nullptr;
-    CLocaleScope cLocale;
     const int length = m_pFile->GetLength();
     if (length == 0)
         return FALSE;
@@ -195,7 +193,6 @@ BOOL CVekFileIO::Save(const std::vector<C3DObject*>& objects, BOOL binary, BOOL 
 BOOL CVekFileIO::RunWriter(BOOL binary, BOOL selectedOnly, BOOL visibleOnly, int progressTotal) {
     m_settings = *m_pSettings;
     m_written.clear();
-    CLocaleScope cLocale;
     if (m_pProgress) {
         // Nothing to count: nothing at all is written.
         if (progressTotal == 0)

@@ -3,6 +3,7 @@
 #include "document/stream/StreamObjects.h"
 #include "document/stream/VekFileIO.h"
 #include "model/objects/3DObject.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <cctype>
 #include <cstring>
@@ -87,10 +88,9 @@ BOOL CVekLogFileIO::IsScanLogPath(const char* path) {
 CString CVekLogFileIO::DurationText(long seconds) {
     const std::time_t t = static_cast<std::time_t>(seconds);
     const std::tm* broken = std::gmtime(&t);
-    char text[128] = "";
-    if (broken == nullptr || std::strftime(text, sizeof(text), "%H:%M:%S", broken) == 0)
-        text[0] = '\0';
-    return CString(text);
+    if (broken == nullptr)
+        return CString();
+    return CString(FormatTimeCLocale("%H:%M:%S", *broken).c_str());
 }
 
 BOOL CVekLogFileIO::WriteHeldObject(C3DObject* pObject) {

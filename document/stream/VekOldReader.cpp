@@ -9,6 +9,7 @@
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
+#include "platform/core/strings/CLocale.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
@@ -219,13 +220,13 @@ BOOL CVekFileIO::ReadOldHeader() {
                 std::memcpy(m_settings.customColors, colors, sizeof colors);
             continue;
         }
-        if (ScanLineCLocale(line, "EyeRot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3)
+        if (ScanTextCLocale(line, "EyeRot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3)
             continue;
-        if (ScanLineCLocale(line, "Rot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3) {
+        if (ScanTextCLocale(line, "Rot=%f,%f,%f", &rot[0], &rot[1], &rot[2]) == 3) {
             std::memcpy(m_settings.objRot, rot, sizeof rot);
             continue;
         }
-        if (ScanLineCLocale(line, "Machine=%257s", word) == 1) {
+        if (ScanTextCLocale(line, "Machine=%257s", word) == 1) {
             char field[OBJECT_NAME_SIZE];
             CopyObjectName(field, word);
             m_settings.machineName = field;

@@ -9,6 +9,7 @@
 #include "model/objects/RectObject.h"
 #include "platform/core/MessageBox.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/core/strings/CLocale.h"
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
@@ -37,7 +38,7 @@ bool ScanColor(const char* text, COLORREF& color) {
 
 bool ScanRotation(const char* text, float (&rotation)[3]) {
     float values[3];
-    if (ScanLineCLocale(text, "%f,%f,%f", &values[0], &values[1], &values[2]) != 3)
+    if (ScanTextCLocale(text, "%f,%f,%f", &values[0], &values[1], &values[2]) != 3)
         return false;
     std::memcpy(rotation, values, sizeof values);
     return true;

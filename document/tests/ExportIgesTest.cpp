@@ -8,6 +8,7 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/Archive.h"
 #include "platform/core/files/File.h"
+#include "platform/core/tests/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace exporttest;
@@ -181,6 +183,22 @@ protected:
 };
 
 TEST_F(IgesFile, StraightRowMatchesTheHandMadeGoldenFile) {
+    CNurbsCurveArray curves;
+    curves.Add(Fitted({{0, 0, 0}, {3, 0, 0}}));
+    Write(curves, folder / "line.igs");
+    EXPECT_EQ(ReadBytes(folder / "line.igs"), ReadBytes(TestDataPath("iges-line-0-3.igs")));
+}
+
+// Under a German process locale (',' decimals, German day names), as the GUI
+// toolkit may set it, the file is the golden one still: its reals with
+// points, its date in English.
+TEST_F(IgesFile, ACommaDecimalLocaleWritesTheGoldenFileStill) {
+    ScopedCommaDecimalLocale german;
+    ASSERT_EQ(german.Problem(), "");
+    for (const auto& [value, text] : {std::pair<float, const char*>{12.5f, "12.5D0"},
+                                      {-0.25f, "-0.25D0"},
+                                      {0.1f, "0.100000001490116D0"}})
+        EXPECT_EQ(FormatIgesReal(value), text) << value;
     CNurbsCurveArray curves;
     curves.Add(Fitted({{0, 0, 0}, {3, 0, 0}}));
     Write(curves, folder / "line.igs");

@@ -2,6 +2,7 @@
 #include "document/tests/StreamTestSupport.h"
 #include "model/Progress.h"
 #include "model/ProgressDisplay.h"
+#include "platform/core/tests/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -61,32 +62,6 @@ TEST(StreamProgress, CancelDuringSaveStopsTheStreamInsideTheObject) {
     parent->m_subScans.clear();
     sub->m_pParent = nullptr;
 }
-
-// Builds a German locale (',' decimals) in a private folder and makes the
-// process use it, as the GUI toolkit may do; restores the C locale after.
-class CommaDecimalLocale : public testing::Test {
-protected:
-    void SetUp() override {
-        char folder[] = "/tmp/skavo-stream-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 " + m_folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
-        setenv("LOCPATH", m_folder.c_str(), 1);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-        ASSERT_STREQ(probe, "0,5");
-    }
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        std::system(("rm -rf " + m_folder).c_str());
-    }
-    std::string m_folder;
-};
 
 TEST_F(CommaDecimalLocale, RotationsAreWrittenAndReadWithPoints) {
     auto plane = SamplePlane();

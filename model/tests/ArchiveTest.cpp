@@ -118,6 +118,69 @@ TEST_F(MeshFixture, FacetsWithBadNumbersOrCountsAreRefused) {
               CArchiveException::endOfFile);
 }
 
+// A facet array read from a damaged file (an undo file cut short, say) keeps
+// the facets read before the failing one, and their corners' lists name
+// them, so that unlinking and deleting them later leaves no stale number.
+TEST(Archive, FacetsReadBeforeAFailingOneAreLinked) {
+    CVertexArray row;
+    row.SetSize(5);
+    for (int i = 0; i < 5; ++i) {
+        row[i].m_nNumber = i;
+    }
+    // Facets 0-1-2, 1-2-3-4 and 2-3-4, each of them in turn spoilt.
+    CFacetArray facets;
+    for (const std::vector<int>& corners :
+         {std::vector<int>{0, 1, 2}, std::vector<int>{1, 2, 3, 4}, std::vector<int>{2, 3, 4}}) {
+        CFacet f;
+        f.m_nCount = static_cast<int32_t>(corners.size());
+        for (size_t k = 0; k < corners.size(); ++k) {
+            f.m_pVertex[k] = &row[corners[k]];
+        }
+        facets.Add(f);
+    }
+    const auto good = Store([&](CArchive& ar) { facets.Serialize(ar, row); });
+    // Offsets of each facet's corner count in the bytes.
+    const size_t facetAt[3] = {4, 4 + 16, 4 + 16 + 20};
+    struct Case {
+        const char* what;
+        int failing;   // the facet that cannot be read
+        size_t offset; // from that facet's start
+        int32_t value;
+        bool cut; // the bytes end at the spoilt value instead
+    };
+    const Case cases[] = {
+        {"the first facet's corner count", 0, 0, 7, false},
+        {"the second facet's last corner", 1, 16, 99, false},
+        {"the third facet's corner count", 2, 0, 2, false},
+        {"the file ending inside the third facet", 2, 8, 0, true},
+    };
+    for (const Case& c : cases) {
+        auto bytes = good;
+        const size_t at = facetAt[c.failing] + c.offset;
+        if (c.cut) {
+            bytes.resize(at);
+        } else {
+            PutInt(bytes, at, c.value);
+        }
+        CVertexArray target;
+        target.SetSize(5);
+        CFacetArray loaded;
+        EXPECT_NE(LoadBytes(bytes, [&](CArchive& ar) { loaded.Serialize(ar, target); }), -1)
+            << c.what;
+        for (int v = 0; v < 5; ++v) {
+            std::vector<DWORD> expected;
+            for (int f = 0; f < c.failing; ++f) {
+                if (facets[f].HasVertex(&row[v])) {
+                    expected.push_back(static_cast<DWORD>(f));
+                }
+            }
+            const CFacetNumberList& list = target[v].m_arFacets;
+            EXPECT_EQ(std::vector<DWORD>(list.begin(), list.end()), expected)
+                << c.what << ", vertex " << v;
+        }
+    }
+}
+
 TEST(Archive, GridCountsThatLieEndInAnErrorNotAnAllocation) {
     CVertex2DArray grid;
     auto* r = new CVertexArray;

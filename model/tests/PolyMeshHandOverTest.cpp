@@ -9,6 +9,8 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/FileFind.h"
 #include "platform/core/files/TempFiles.h"
+#include "platform/core/strings/CLocale.h"
+#include "platform/core/tests/CommaDecimalLocale.h"
 #include "platform/core/tests/ScopedEnv.h"
 #include "platform/core/tests/TempFolder.h"
 
@@ -17,6 +19,7 @@
 #include <cstdlib>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -215,6 +218,30 @@ TEST_F(PolyMeshHandOverTest, RealLibraryTurnsAPlaneScanIntoAMesh) {
             ASSERT_NE(f.m_pVertex[k], nullptr);
         }
     }
+}
+
+// The exchange files both ways, and the library between them, under a German
+// process locale: the mesh is the one the C locale gives, vertex by vertex.
+TEST_F(PolyMeshHandOverTest, ACommaDecimalLocaleGivesTheSameMesh) {
+    const char* pszBin = std::getenv("SKAVO_BIN_DIR");
+    ASSERT_NE(pszBin, nullptr);
+    const auto positions = [](const C3DPolyMeshObject* mesh) {
+        std::vector<float> out;
+        for (INT_PTR i = 0; mesh != nullptr && i < mesh->m_vertices.GetSize(); ++i) {
+            const VECTORF& p = mesh->m_vertices[i].m_vWorld;
+            out.insert(out.end(), {p.x, p.y, p.z});
+        }
+        return out;
+    };
+    std::vector<float> reference;
+    {
+        CLocaleScope cLocale;
+        reference = positions(HandOver(pszBin).get());
+    }
+    ASSERT_FALSE(reference.empty());
+    ScopedCommaDecimalLocale german;
+    ASSERT_EQ(german.Problem(), "");
+    EXPECT_EQ(positions(HandOver(pszBin).get()), reference);
 }
 
 TEST_F(PolyMeshHandOverTest, ASurfaceWithoutFacetsGivesTheLibraryNoPoint) {

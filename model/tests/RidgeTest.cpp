@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -185,6 +186,61 @@ TEST(Ridges, ListsLinkedInOrderGiveTheRidgesOfListsInAnyOrder) {
         }
         mesh.BuildRidges();
         EXPECT_EQ(RidgeOutcome(mesh), inOrder);
+    }
+}
+
+// Lists that do not name exactly the facets at their vertex in order (a
+// facet missing, one that does not hold the vertex, one named twice, the
+// order turned) cannot be compared with each other: FindRidges then asks the
+// facets they name, as FacetBoundaryEdges does with any links.
+TEST(Ridges, ListsNotLinkedExactlyAreAskedFacetByFacet) {
+    struct Case {
+        const char* name;
+        std::function<void(CTestMesh&)> spoil;
+    };
+    const Case cases[] = {
+        {"a list missing a facet", [](CTestMesh& m) { m.m_vertices[2].RemoveFacet(1); }},
+        {"both lists of the shared edge missing a facet",
+         [](CTestMesh& m) {
+             m.m_vertices[1].RemoveFacet(0);
+             m.m_vertices[2].RemoveFacet(1);
+         }},
+        {"a list naming a facet without the vertex",
+         [](CTestMesh& m) { m.m_vertices[0].m_arFacets.Add(1); }},
+        {"a list naming a facet twice", [](CTestMesh& m) { m.m_vertices[4].m_arFacets.Add(1); }},
+        {"a list longer than its facets, naming one without the vertex",
+         [](CTestMesh& m) {
+             m.m_vertices[5].m_arFacets.Add(0);
+             m.m_vertices[5].m_arFacets.Add(0);
+         }},
+        {"a list in falling order",
+         [](CTestMesh& m) {
+             CFacetNumberList& list = m.m_vertices[1].m_arFacets;
+             std::reverse(list.begin(), list.end());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestMesh mesh;
+        mesh.MakeQuads(2); // two quads on the edge 1-2
+        c.spoil(mesh);
+        std::vector<int> asked;
+        for (INT_PTR f = 0; f < mesh.m_facets.GetSize(); ++f) {
+            const unsigned edges = FacetBoundaryEdges(mesh.m_facets, f, FacetLinks::Any);
+            for (int j = 0; j < 4; ++j) {
+                if ((edges >> j & 1u) != 0) {
+                    asked.push_back(mesh.Corner(f, j));
+                    asked.push_back(mesh.Corner(f, (j + 1) % 4));
+                }
+            }
+        }
+        mesh.BuildRidges();
+        std::vector<int> found;
+        for (INT_PTR r = 0; r < mesh.m_ridges.GetSize(); ++r) {
+            const Ends ends = mesh.RidgeEnds(r);
+            found.insert(found.end(), ends.begin(), ends.end());
+        }
+        EXPECT_EQ(found, asked);
     }
 }
 

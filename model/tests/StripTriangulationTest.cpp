@@ -38,6 +38,14 @@ public:
         TriangulateClosedStrip(m_ptrA, m_ptrB, m_facets, &m_counter, bTriangles);
         return Describe();
     }
+    // Runs the closed strip in an array sized to its bound, as the meshing
+    // of a rotary scan sizes it; the size the array ends with.
+    INT_PTR ClosedInItsBound(BOOL bTriangles) {
+        m_counter = 0;
+        m_facets.SetSize(ClosedStripFacetBound(m_a.GetSize(), m_b.GetSize()));
+        TriangulateClosedStrip(m_ptrA, m_ptrB, m_facets, &m_counter, bTriangles);
+        return m_facets.GetSize();
+    }
     // Places a ring of n points of radius r at height h.
     static std::vector<Point> Ring(int n, int h) {
         std::vector<Point> ring;
@@ -265,6 +273,36 @@ TEST(StripTriangulation, ClosedRingsOfUnequalLengthEndInAFan) {
     EXPECT_EQ(rows.Closed(FALSE),
               (std::vector<std::string>{"b0 a0 a1 b1", "b1 a1 a2 b2", "b2 a2 a3 b3", "b3 a3 a0 b4",
                                         "b4 a3 a0 b5", "b5 a3 a0 b0"}));
+}
+
+// Rings of unequal length: the steps go on to the longer ring's end, the
+// shorter one's closing edge a fan, and each step may give two triangles.
+// The bound holds them all (the array sized to it never grows), and rings
+// whose every step splits reach it.
+TEST(StripTriangulation, ClosedStripsStayWithinTheirBound) {
+    // Heights that differ along the diagonals, so that the steps split.
+    const auto rippled = [](int n, int y, int step, int period) {
+        std::vector<Point> ring = Rows::Ring(n, y);
+        for (int i = 0; i < n; ++i) {
+            ring[static_cast<size_t>(i)].z += (i * step) % period;
+        }
+        return ring;
+    };
+    const struct { int a, b; } rings[] = {{4, 6}, {6, 4}, {3, 9}, {9, 3}, {5, 5}, {2, 7}};
+    for (const auto& r : rings) {
+        for (const BOOL triangles : {FALSE, TRUE}) {
+            SCOPED_TRACE(std::to_string(r.a) + " and " + std::to_string(r.b) +
+                         (triangles ? " in triangles" : ""));
+            Rows rows(rippled(r.a, 0, 7, 5), rippled(r.b, 10, 3, 4));
+            const INT_PTR bound = ClosedStripFacetBound(r.a, r.b);
+            const INT_PTR size = rows.ClosedInItsBound(triangles);
+            EXPECT_LE(rows.m_counter, bound);
+            EXPECT_LE(size, bound) << "the array grew past the bound";
+            // A step makes a quadrilateral, or two triangles when split:
+            // split, every step fills the bound.
+            EXPECT_EQ(rows.m_counter, triangles ? bound : std::max(r.a, r.b));
+        }
+    }
 }
 
 TEST(StripTriangulation, ClosedRingsSkipInvalidCorners) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -157,6 +158,61 @@ TEST_F(FacetFixture, ReplaceInFacetsAndLookup) {
     EXPECT_EQ(facets.GetAtOrNull(-1), nullptr);
     facets.FlipAll();
     EXPECT_EQ(facets[0].m_pVertex[0], &row[3]);
+}
+
+// A long list (the centre of a fan) takes the other vertex's numbers from a
+// set instead of searching its list for each facet: the outcome is the short
+// list's, whatever the other vertex held, up to the list's last entry.
+TEST(Vertex, ReplaceInFacetsOfAFanAsInAShortList) {
+    struct Case {
+        const char* name;
+        int fan;                  // facets around the centre, all in its list
+        std::vector<DWORD> held;  // the other vertex's list before
+        std::vector<DWORD> extra; // further entries of the centre's list
+    };
+    const Case cases[] = {
+        {"a short fan", 5, {}, {}},
+        {"the list's last entry a fan facet", LONG_FACET_LIST + 1, {}, {}},
+        {"the other holding the last fan facet", LONG_FACET_LIST + 8, {7, LONG_FACET_LIST + 7}, {}},
+        {"the other holding facets beyond the fan", 40, {900, 3}, {}},
+        {"stale numbers before the last fan facet", 40, {1}, {777, 39}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CVertex centre;
+        CVertexArray rim;
+        rim.SetSize(c.fan + 1);
+        CFacetArray facets;
+        for (int i = 0; i < c.fan; ++i) {
+            CFacet f;
+            f.m_nNumber = i;
+            f.m_nCount = 3;
+            f.m_pVertex[0] = &rim[i];
+            f.m_pVertex[1] = &centre;
+            f.m_pVertex[2] = &rim[i + 1];
+            facets.Add(f);
+            centre.m_arFacets.Add(static_cast<DWORD>(i));
+        }
+        for (const DWORD number : c.extra)
+            centre.m_arFacets.Add(number);
+        CVertex other;
+        for (const DWORD number : c.held)
+            other.m_arFacets.Add(number);
+        const std::vector<DWORD> before = FacetList(centre);
+
+        centre.ReplaceInFacets(&other, facets);
+
+        // Other's list: what it held, then each fan facet it did not hold.
+        std::vector<DWORD> expected = c.held;
+        for (int i = 0; i < c.fan; ++i) {
+            EXPECT_EQ(facets[i].m_pVertex[1], &other) << i;
+            if (std::find(expected.begin(), expected.end(), static_cast<DWORD>(i)) ==
+                expected.end())
+                expected.push_back(static_cast<DWORD>(i));
+        }
+        EXPECT_EQ(FacetList(other), expected);
+        EXPECT_EQ(FacetList(centre), before);
+    }
 }
 
 TEST_F(FacetFixture, DirectionWeight) {

@@ -52,7 +52,7 @@ void CDocument::SetTitle(LPCTSTR title) {
 }
 
 void CDocument::SetPathName(LPCTSTR path, BOOL bAddToMRU) {
-    m_strPathName = path;
+    m_strPathName = FullPathName(path);
     SetTitle(FileNameOfPath(m_strPathName));
     if (bAddToMRU && m_pFramework != nullptr)
         m_pFramework->AddToRecentFileList(m_strPathName);

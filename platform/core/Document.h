@@ -68,8 +68,9 @@ public:
     const CString& GetTitle() const { return m_strTitle; }
     virtual void SetTitle(LPCTSTR title);
     const CString& GetPathName() const { return m_strPathName; }
-    // Sets the path and makes its file name the title; with bAddToMRU the path
-    // goes to the recent file list.
+    // Sets the path, made whole from the current folder (FullPathName), and
+    // makes its file name the title; with bAddToMRU the path goes to the
+    // recent file list.
     virtual void SetPathName(LPCTSTR path, BOOL bAddToMRU = TRUE);
     // The file extension of the document template, with its dot.
     const CString& GetDefaultExtension() const { return m_strDefaultExt; }

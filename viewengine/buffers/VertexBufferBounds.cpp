@@ -66,11 +66,28 @@ BOOL CGLViewVertexBuffer::GetBounds(float min[3], float max[3], BOOL reset) {
     return TRUE;
 }
 
+// The box tree's root holds the bounds of every transformed position: a
+// fit during a scan asks for them after each line, and the tree is only
+// boxed again from the vertices that came or changed. Positions that are not
+// finite are left to a pass over every vertex, which treats them as the
+// search of the other bounds does.
 BOOL CGLViewVertexBuffer::GetTransformedBounds(float min[3], float max[3], BOOL reset) {
-    if (!TakesPartInBounds()) {
+    if (!PrepareBoxTree()) {
         return FALSE;
     }
-    ApplyModelMatrixIfDirty();
+    const int top = m_boxes.GetLevelCount() - 1;
+    if (top >= 0 && m_boxes.GetBoxCount(top) == 1 && m_boxes.GetBox(top, 0).finite) {
+        const GLViewVertexBox& root = m_boxes.GetBox(top, 0);
+        for (int axis = 0; axis < 3; ++axis) {
+            if (reset || root.min[axis] < min[axis]) {
+                min[axis] = root.min[axis];
+            }
+            if (reset || root.max[axis] > max[axis]) {
+                max[axis] = root.max[axis];
+            }
+        }
+        return TRUE;
+    }
     Extend(
         GetVertexCount(), min, max, reset,
         [this](int i, float out[3]) { Copy3(out, VertexAt(i)->GetTransformed()); },

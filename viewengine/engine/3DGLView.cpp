@@ -4,6 +4,7 @@
 #include "platform/core/MessageBox.h"
 #include "platform/core/MulDiv.h"
 #include "platform/core/resources/FrameworkStrings.h"
+#include "platform/geometry/3DTransform.h"
 #include "platform/ui/gdi/BitmapInfo.h"
 #include "platform/ui/gdi/Cursor.h"
 #include "platform/ui/gdi/GdiObjects.h"
@@ -15,6 +16,7 @@
 #include "viewengine/engine/PrintablePage.h"
 #include "viewengine/opengl/OpenGLDC.h"
 #include "viewengine/opengl/OpenGLDrawEngine.h"
+#include "viewengine/screen/IScreen.h"
 #include "viewengine/screen/IScreenCtrl.h"
 #include "viewengine/soft/SoftDrawEngine.h"
 
@@ -76,6 +78,32 @@ void C3DGLView::ZoomToFit() {
     if (m_pDevice) {
         m_pDevice->ZoomToFit(nullptr);
     }
+}
+
+BOOL C3DGLView::IsDataOutOfSight() {
+    if (!m_pDevice) {
+        return FALSE;
+    }
+    IGLViewVertexBufferCtrl* buffers = m_pDevice->GetVertexBufferCtrl();
+    IGLViewScreenCtrl* screens = m_pDevice->GetScreenCtrl();
+    BOOL bData = FALSE;
+    for (int i = 0; i < screens->GetScreenCount(); ++i) {
+        IGLViewScreen* screen = screens->GetScreen(i);
+        C3DTransform* t = screen != nullptr ? screen->GetTransform() : nullptr;
+        POINT lo, hi;
+        if (t == nullptr || !screen->IsVisible() ||
+            !buffers->GetPixelBounds(t, screen->GetIndex(), &lo, &hi)) {
+            continue;
+        }
+        bData = TRUE;
+        const RECT& r = *t->GetViewport();
+        const bool meets = lo.x < r.right && hi.x >= r.left && lo.y < r.bottom && hi.y >= r.top;
+        const bool seen = hi.x - lo.x >= MIN_SHOWN_PIXELS || hi.y - lo.y >= MIN_SHOWN_PIXELS;
+        if (meets && seen) {
+            return FALSE;
+        }
+    }
+    return bData;
 }
 
 void C3DGLView::BuildBuffers(IGLViewVertexBufferCtrl*) {}

@@ -41,6 +41,13 @@ public:
     virtual void Draw2DOverlay(IGLViewDrawEngine2D* drawer);
     virtual IGLViewDevice* CreateDevice();
     virtual void ZoomToFit();
+    // TRUE when the device draws data of which nothing shows: on every
+    // visible screen its pixel bounds miss the screen's rectangle or span
+    // fewer than MIN_SHOWN_PIXELS both ways (what an edit left far from
+    // where the camera looks, or smaller than a speck). FALSE without a
+    // device or without data.
+    BOOL IsDataOutOfSight();
+    static constexpr LONG MIN_SHOWN_PIXELS = 8;
     virtual void BuildBuffers(IGLViewVertexBufferCtrl* buffers);
     virtual void GetEngineType(int* out);
     // A drawing ended (on the GUI thread): a complete one is presented.

@@ -19,9 +19,6 @@
 
 namespace {
 
-// Half the extent given to an axis without extent, and to a scene without bounds.
-constexpr float FIT_HALF_EXTENT = 500.0f;
-
 RECT AtOrigin(const RECT* rect) {
     return RECT{0, 0, rect->right - rect->left, rect->bottom - rect->top};
 }
@@ -65,16 +62,7 @@ void CGLViewBaseDevice::FitView(const RECT* rect) {
     }
     m_pEngine->SetViewport(rect);
     float min[3], max[3];
-    if (!m_pBufferCtrl->GetTransformedBounds(min, max)) {
-        Set3(min, -FIT_HALF_EXTENT, -FIT_HALF_EXTENT, -FIT_HALF_EXTENT);
-        Set3(max, FIT_HALF_EXTENT, FIT_HALF_EXTENT, FIT_HALF_EXTENT);
-    }
-    for (int k = 0; k < 3; ++k) {
-        if (!PassesZeroTest(std::fabs(max[k] - min[k]))) {
-            min[k] -= FIT_HALF_EXTENT;
-            max[k] += FIT_HALF_EXTENT;
-        }
-    }
+    GLViewCameraBounds(m_pBufferCtrl->GetTransformedBounds(min, max), min, max);
     SetupLights(min, max);
     const RECT local = AtOrigin(rect);
     m_pScreenCtrl->FitCamera(&local, min, max);
@@ -216,6 +204,13 @@ int CGLViewBaseDevice::ZoomToFit(IGLViewScreen* screen) {
         return 0;
     }
     const int margins[2] = {10, 10};
+    // The screens place their cameras anew for the data shown now (see
+    // CGLViewScreen::ZoomToFit); the lights follow them.
+    float min[3], max[3];
+    if (m_pBufferCtrl->GetTransformedBounds(min, max)) {
+        GLViewCameraBounds(TRUE, min, max);
+        SetupLights(min, max);
+    }
     if (screen != nullptr) {
         return screen->ZoomToFit(m_pBufferCtrl.get(), margins);
     }

@@ -28,6 +28,9 @@ tagGLVIEW_TEXT_STYLE TextStyle(COLORREF text, COLORREF back, uint32_t align, int
     return tagGLVIEW_TEXT_STYLE{text, back, align, mode};
 }
 
+// Half the extent given to an axis without extent, and to a scene without bounds.
+constexpr float FIT_HALF_EXTENT = 500.0f;
+
 // Default camera angles of a fitted view, degrees.
 constexpr float FIT_ANGLE_X = 60.0f;
 constexpr float FIT_ANGLE_Y = 0.0f;
@@ -77,6 +80,19 @@ tagGLVIEW_CAMERA GLViewCameraForBounds(const RECT* rect, const float min[3], con
     c.viewport = *rect;
     c.projection = GLVIEW_PROJECTION_PERSPECTIVE;
     return c;
+}
+
+void GLViewCameraBounds(BOOL found, float min[3], float max[3]) {
+    if (!found) {
+        Set3(min, -FIT_HALF_EXTENT, -FIT_HALF_EXTENT, -FIT_HALF_EXTENT);
+        Set3(max, FIT_HALF_EXTENT, FIT_HALF_EXTENT, FIT_HALF_EXTENT);
+    }
+    for (int k = 0; k < 3; ++k) {
+        if (!PassesZeroTest(std::fabs(max[k] - min[k]))) {
+            min[k] -= FIT_HALF_EXTENT;
+            max[k] += FIT_HALF_EXTENT;
+        }
+    }
 }
 
 CGLViewBaseScreenCtrl::CGLViewBaseScreenCtrl() : m_viewState(GLViewDefaultViewState()) {}

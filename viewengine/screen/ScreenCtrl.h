@@ -65,3 +65,9 @@ public:
 tagGLVIEW_VIEW_STATE GLViewDefaultViewState();
 // The camera FitCamera makes for the bounds and rectangle (before the screen widens its box).
 tagGLVIEW_CAMERA GLViewCameraForBounds(const RECT* rect, const float min[3], const float max[3]);
+// The bounds a camera is placed for: the scene's transformed bounds with
+// each axis that has no extent widened by 500 either way (a camera for a
+// point, a line or a flat scan then stands off it); found is FALSE when no
+// buffer gave bounds, and the bounds are then the cube of 500 about the
+// origin.
+void GLViewCameraBounds(BOOL found, float min[3], float max[3]);

@@ -1,10 +1,12 @@
-// Zoom to fit of a screen: the camera is fitted to the extreme vertices, then
-// widened by the margins, for the perspective and the orthographic projection.
+// Zoom to fit of a screen: the camera is placed for the data, fitted to the
+// extreme vertices, then widened by the margins, for the perspective and the
+// orthographic projection.
 #include "viewengine/screen/Screen.h"
 
 #include "platform/geometry/Matrix4.h"
 #include "platform/geometry/ZeroTest.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
+#include "viewengine/screen/ScreenCtrl.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,6 +63,22 @@ int CGLViewScreen::ZoomToFit(IGLViewVertexBufferCtrl* buffers, const int margins
     tagGLVIEW_CAMERA* c = t->GetCamera();
     const int mx = margins != nullptr ? margins[0] : 0;
     const int my = margins != nullptr ? margins[1] : 0;
+
+    // 0. The camera is placed anew for the data shown now, turned as it is:
+    // its base target in the middle of the data and the eye as far off as
+    // the device's fit puts it. A camera placed for other data (before an
+    // edit took most of it away) turns about a point far from what is left
+    // and stands far off it; the steps below, which pan and measure at the
+    // target's depth, would leave the data off the middle, or off the screen.
+    float placedMin[3], placedMax[3];
+    if (buffers->GetTransformedBounds(placedMin, placedMax)) {
+        GLViewCameraBounds(TRUE, placedMin, placedMax);
+        tagGLVIEW_CAMERA placed = GLViewCameraForBounds(t->GetViewport(), placedMin, placedMax);
+        placed.projection = c->projection;
+        float angles[3];
+        t->GetAngles(angles);
+        SetCamera(&placed, angles[0], angles[1], angles[2]);
+    }
 
     // 1. No model translation or pan; the base target.
     Set3(t->GetTranslation(), 0, 0, 0);

@@ -4,6 +4,8 @@
 #include "drivers/framework/SectionFileReader.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/resources/Resources.h"
+#include "platform/core/strings/CLocale.h"
+#include "platform/core/tests/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
@@ -185,6 +187,37 @@ TEST_F(MachineLibrary, BuiltInVek0RModes) {
     EXPECT_EQ(planar.RotateAxis, 1);
     EXPECT_EQ(planar.HardClip[1], -800);
     EXPECT_EQ(planar.HardClip[4], 800);
+}
+
+// Built-in machines and a library file read under a German process locale:
+// the records are those of the C locale.
+TEST_F(MachineLibrary, ACommaDecimalLocaleReadsTheSameMachines) {
+    WriteLibrary("PLANAR-X",
+                 Library(Mode("PLANAR,RECTANGULAR", "3600,1016,2032", "-900,0,0,900,100,100",
+                              "SensorToTargetPlaneLength=1000")));
+    CResourceModuleScope scope("VEKDrv");
+    const auto read = [&](const char* model) {
+        FolderMachine machine(m_folder);
+        std::string bytes;
+        const tagMACHINEINFO* info = machine.Load(model);
+        for (INT_PTR i = 0; info != nullptr && i < info->pScanModes->GetSize(); ++i) {
+            const tagSCANMODEINFO& mode = info->pScanModes->GetAt(i)->GetConverted();
+            bytes.append(reinterpret_cast<const char*>(&mode), sizeof mode);
+        }
+        return bytes;
+    };
+    for (const char* model : {"VEK-0", "VEK-0R", "PLANAR-X"}) {
+        std::string reference;
+        {
+            CLocaleScope cLocale;
+            reference = read(model);
+        }
+        ASSERT_FALSE(reference.empty()) << model;
+        ScopedCommaDecimalLocale german;
+        ASSERT_EQ(german.Problem(), "");
+        EXPECT_EQ(read(model), reference) << model;
+    }
+    EXPECT_TRUE(m_boxes.Calls().empty());
 }
 
 TEST_F(MachineLibrary, PlanarAxisBecomesRectangularLimits) {

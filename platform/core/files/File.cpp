@@ -6,6 +6,8 @@
 #include <climits>
 #include <cstdio>
 #include <fcntl.h>
+#include <string>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -51,19 +53,39 @@ int CauseOfOpenError(int osError, LPCTSTR path) {
     return CFileException::badPath;
 }
 
-CString AbsolutePath(LPCTSTR path) {
-    if (path[0] == '/')
-        return CString(path);
-    char cwd[PATH_MAX];
-    if (!getcwd(cwd, sizeof cwd))
-        return CString(path);
-    CString full(cwd);
-    if (full.Right(1) != "/")
-        full += '/';
-    return full + path;
-}
-
 } // namespace
+
+CString FullPathName(LPCTSTR path) {
+    if (path == nullptr || *path == '\0')
+        return CString();
+    std::string whole;
+    if (path[0] != '/') {
+        char cwd[PATH_MAX];
+        if (getcwd(cwd, sizeof cwd) == nullptr)
+            return CString(path);
+        whole = cwd;
+    }
+    whole += '/';
+    whole += path;
+    // Components one by one: empty ones (doubled slashes) and "." go.
+    std::string full;
+    size_t start = 0;
+    while (start <= whole.size()) {
+        size_t end = whole.find('/', start);
+        if (end == std::string::npos)
+            end = whole.size();
+        const std::string_view part(whole.data() + start, end - start);
+        if (!part.empty() && part != ".") {
+            full += '/';
+            full += part;
+        }
+        start = end + 1;
+    }
+    // A path naming a folder by its trailing slash keeps it.
+    if (full.empty() || whole.back() == '/')
+        full += '/';
+    return CString(full.c_str());
+}
 
 CFile::CFile() = default;
 
@@ -128,7 +150,7 @@ BOOL CFile::Open(LPCTSTR path, UINT openFlags, CFileException* error) {
 
 void CFile::AttachHandle(int fd, LPCTSTR path) {
     m_hFile = fd;
-    m_strFileName = AbsolutePath(path);
+    m_strFileName = FullPathName(path);
 }
 
 int CFile::OpenErrorCause(int osError, LPCTSTR path) {

@@ -11,6 +11,12 @@
 using LONGLONG = std::int64_t;
 using ULONGLONG = std::uint64_t;
 
+// The path as a whole path from the root: a relative path is taken from the
+// current folder ("scan.vkj" in /home/u gives /home/u/scan.vkj), and "."
+// components and doubled slashes are left out. ".." stays: which folder it
+// names is the file system's to say. An empty path stays empty.
+CString FullPathName(LPCTSTR path);
+
 class CFile {
 public:
     enum OpenFlags : UINT {
@@ -71,7 +77,7 @@ public:
 protected:
     [[noreturn]] void ThrowLastError() const;
     [[noreturn]] void ThrowCause(int cause) const;
-    // Takes an open descriptor as this file, known by path (made absolute).
+    // Takes an open descriptor as this file, known by path (made whole).
     void AttachHandle(int fd, LPCTSTR path);
     // The cause of a failure to open or create path with the system error:
     // a missing folder makes the path bad, a missing file is not found.

@@ -1,9 +1,9 @@
 #include "platform/core/files/IniFile.h"
 
+#include "platform/core/strings/CLocale.h"
 #include "platform/core/strings/TextLines.h"
 
 #include <algorithm>
-#include <cstdio>
 
 namespace {
 
@@ -48,9 +48,7 @@ std::string Escape(std::string_view text) {
             break;
         default:
             if (static_cast<unsigned char>(ch) < 0x20 || ch == 0x7F) {
-                char code[5];
-                std::snprintf(code, sizeof code, "\\x%02x", static_cast<unsigned char>(ch));
-                out += code;
+                out += FormatCLocale("\\x%02x", static_cast<unsigned char>(ch));
             } else {
                 out += ch;
             }
@@ -150,19 +148,14 @@ bool ParseValue(std::string_view text, CRegValue& value) {
 
 std::string FormatValue(const CRegValue& value) {
     std::string hex;
-    char digits[3];
     if (value.type == REG_DWORD) {
-        for (auto it = value.data.rbegin(); it != value.data.rend(); ++it) {
-            std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(*it));
-            hex += digits;
-        }
+        for (auto it = value.data.rbegin(); it != value.data.rend(); ++it)
+            hex += FormatCLocale("%02x", static_cast<unsigned char>(*it));
         return "dword:" + hex;
     }
     if (value.type == REG_BINARY) {
-        for (const char byte : value.data) {
-            std::snprintf(digits, sizeof digits, "%02x", static_cast<unsigned char>(byte));
-            hex += digits;
-        }
+        for (const char byte : value.data)
+            hex += FormatCLocale("%02x", static_cast<unsigned char>(byte));
         return "hex:" + hex;
     }
     return "sz:" + Escape(value.data);

@@ -4,9 +4,9 @@
 
 #include "platform/core/files/AtomicFile.h"
 #include "platform/core/resources/Resources.h"
+#include "platform/core/strings/CLocale.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -24,8 +24,8 @@ std::string Marker() {
 bool ParseFourNumbers(const std::string& text, DWORD& ms, DWORD& ls) {
     unsigned numbers[4] = {};
     char rest = 0;
-    if (std::sscanf(text.c_str(), "%u , %u , %u , %u %c", &numbers[0], &numbers[1], &numbers[2],
-                    &numbers[3], &rest) != 4 ||
+    if (ScanTextCLocale(text.c_str(), "%u , %u , %u , %u %c", &numbers[0], &numbers[1], &numbers[2],
+                        &numbers[3], &rest) != 4 ||
         std::any_of(std::begin(numbers), std::end(numbers),
                     [](unsigned n) { return n > 0xFFFF; })) {
         return false;

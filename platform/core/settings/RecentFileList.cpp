@@ -1,5 +1,7 @@
 #include "platform/core/settings/RecentFileList.h"
 
+#include "platform/core/files/File.h"
+
 #include <algorithm>
 #include <string>
 
@@ -17,7 +19,7 @@ void CRecentFileList::Add(LPCTSTR path) {
     if (path == nullptr || *path == '\0' || m_nSize == 0) {
         return;
     }
-    const CString entry(path);
+    const CString entry = FullPathName(path);
     m_files.erase(std::remove(m_files.begin(), m_files.end(), entry), m_files.end());
     m_files.insert(m_files.begin(), entry);
     if (GetCount() > m_nSize) {

@@ -12,8 +12,10 @@ class CRecentFileList {
 public:
     CRecentFileList(UINT nStart, LPCTSTR section, LPCTSTR entryFormat, int nSize);
 
-    // The path becomes the newest entry (an entry of the same path moves up);
-    // the oldest falls off a full list.
+    // The path, made whole from the current folder (FullPathName), becomes
+    // the newest entry (an entry of the same path moves up); the oldest
+    // falls off a full list. A relative path would name another file, or
+    // none, once the program runs in another folder.
     void Add(LPCTSTR path);
     void Remove(int nIndex);
     int GetSize() const { return m_nSize; }

@@ -35,3 +35,26 @@ std::string FormatTextCLocale(const char* format, va_list args) {
     std::vsnprintf(text.data(), text.size() + 1, format, args);
     return text;
 }
+
+std::string FormatCLocale(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextCLocale(format, args);
+    va_end(args);
+    return text;
+}
+
+int ScanTextCLocale(const char* text, const char* format, ...) {
+    CLocaleScope cLocale;
+    va_list args;
+    va_start(args, format);
+    const int assigned = std::vsscanf(text, format, args);
+    va_end(args);
+    return assigned < 0 ? 0 : assigned;
+}
+
+std::string FormatTimeCLocale(const char* format, const std::tm& time) {
+    char text[256];
+    const size_t length = strftime_l(text, sizeof text, format, &time, CLocaleHandle());
+    return std::string(text, length);
+}

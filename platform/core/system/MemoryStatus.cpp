@@ -1,7 +1,8 @@
 #include "platform/core/system/MemoryStatus.h"
 
+#include "platform/core/strings/CLocale.h"
+
 #include <cinttypes>
-#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -19,7 +20,7 @@ bool FindKilobytes(const char* text, const char* key, uint64_t* pBytes) {
     for (const char* line = text; line != nullptr && *line != '\0';) {
         if (std::strncmp(line, key, keyLength) == 0 && line[keyLength] == ':') {
             uintmax_t kilobytes = 0;
-            if (std::sscanf(line + keyLength + 1, "%" SCNuMAX, &kilobytes) != 1)
+            if (ScanTextCLocale(line + keyLength + 1, "%" SCNuMAX, &kilobytes) != 1)
                 return false;
             if (kilobytes > UINT64_MAX / KILOBYTE)
                 kilobytes = UINT64_MAX / KILOBYTE;

@@ -2,6 +2,7 @@
 #include "platform/core/FileCommandIds.h"
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/Archive.h"
+#include "platform/core/tests/ScopedCurrentFolder.h"
 #include "platform/core/tests/TempFolder.h"
 #include "platform/core/tests/WriteFaults.h"
 
@@ -101,6 +102,19 @@ TEST_F(DocumentTest, SetPathNameTitlesWithTheFileNameAndFeedsTheRecentList) {
     EXPECT_EQ(doc.GetPathName(), "/data/scans/other.txd");
     EXPECT_EQ(doc.GetTitle(), "other.txd");
     EXPECT_EQ(framework.recent, std::vector<std::string>{"/data/scans/part.txd"});
+}
+
+TEST_F(DocumentTest, ARelativePathIsNamedAndListedWhole) {
+    {
+        ScopedCurrentFolder here(folder.Root());
+        doc.SetPathName("part.txd", TRUE);
+    }
+    // The folder as the system names it (the temporary folder's own path
+    // may pass through a link).
+    const std::string whole = (std::filesystem::canonical(folder.Root()) / "part.txd").string();
+    EXPECT_EQ(std::string(doc.GetPathName()), whole);
+    EXPECT_EQ(doc.GetTitle(), "part.txd");
+    EXPECT_EQ(framework.recent, std::vector<std::string>{whole});
 }
 
 TEST_F(DocumentTest, UpdateAllViewsSkipsTheSender) {

@@ -2,8 +2,10 @@
 #include "platform/core/files/AtomicFile.h"
 #include "platform/core/files/IniFile.h"
 #include "platform/core/settings/SettingsStore.h"
+#include "platform/core/strings/CLocale.h"
 #include "platform/core/system/Module.h"
 
+#include "CommaDecimalLocale.h"
 #include "FileSizeLimit.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
@@ -12,7 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sys/stat.h>
+#include <vector>
 
 namespace {
 
@@ -29,6 +33,43 @@ protected:
     TempFolder m_folder;
     ScopedEnv m_env;
 };
+
+// The settings file written and read under a German process locale holds
+// the bytes of the C locale, and gives the values back.
+TEST_F(ProfileStoreTest, ACommaDecimalLocaleWritesAndReadsTheSameFile) {
+    const std::string file = m_folder.Root() + "/Mestiv VZ Corporation/Skavo3.ini";
+    const BYTE placement[] = {0x2C, 0x01, 0x7F, 0xFF};
+    const auto write = [&] {
+        std::filesystem::remove(file);
+        CProfileStore store = MakeStore();
+        EXPECT_TRUE(store.WriteProfileInt("Preference", "Pitch", -1234567));
+        EXPECT_TRUE(store.WriteProfileString("Preference", "Ratio", "1.5\x01"));
+        EXPECT_TRUE(store.WriteProfileString("Preference", "Control",
+                                             "a\x1f"
+                                             "b"));
+        EXPECT_TRUE(store.WriteProfileBinary("Window", "Placement", placement, sizeof placement));
+        std::ifstream in(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    };
+    std::string reference;
+    {
+        CLocaleScope cLocale;
+        reference = write();
+    }
+    ASSERT_FALSE(reference.empty());
+    ScopedCommaDecimalLocale german;
+    ASSERT_EQ(german.Problem(), "");
+    EXPECT_EQ(write(), reference);
+    const CProfileStore store = MakeStore();
+    EXPECT_EQ(static_cast<int>(store.GetProfileInt("Preference", "Pitch", 0)), -1234567);
+    EXPECT_STREQ(store.GetProfileString("Preference", "Ratio"), "1.5\x01");
+    BYTE* data = nullptr;
+    UINT size = 0;
+    ASSERT_TRUE(store.GetProfileBinary("Window", "Placement", &data, &size));
+    EXPECT_EQ(std::vector<BYTE>(data, data + size),
+              std::vector<BYTE>(std::begin(placement), std::end(placement)));
+    delete[] data;
+}
 
 TEST_F(ProfileStoreTest, ValuesSurviveARestartWithTheirTypes) {
     const BYTE placement[] = {0x2C, 0x00, 0x00, 0x00, 0x0A, 0x0D, '=', '[', 0xFF, 0x00};

@@ -2,11 +2,13 @@
 #include "platform/core/settings/RecentFileList.h"
 #include "platform/core/system/Module.h"
 
+#include "ScopedCurrentFolder.h"
 #include "ScopedEnv.h"
 #include "TempFolder.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -33,6 +35,34 @@ TEST(RecentFileList, NewestFirstWithoutRepeatsUpToItsSize) {
     list.Remove(1);
     list.Remove(7);
     EXPECT_EQ(Files(list), (std::vector<std::string>{"/d.vkj", "/c.vek"}));
+}
+
+// A file named relative to the folder the program runs in is kept by its
+// whole path: from any other folder the entry still names that file.
+TEST(RecentFileList, RelativePathsAreKeptWhole) {
+    TempFolder folder;
+    std::filesystem::create_directories(folder.Path("scans"));
+    const std::string root = std::filesystem::canonical(folder.Root()).string();
+    const struct {
+        const char* added;
+        std::string kept;
+    } cases[] = {
+        {"qrn1.vkj", root + "/scans/qrn1.vkj"},
+        {"./part//a.vek", root + "/scans/part/a.vek"},
+        {"../other/b.vkj", root + "/scans/../other/b.vkj"},
+        {"/data//c.vkj", "/data/c.vkj"},
+    };
+    CRecentFileList list(57616, "Recent File List", "File%d", 10);
+    {
+        ScopedCurrentFolder inScans(folder.Path("scans"));
+        for (const auto& c : cases) {
+            list.Add(c.added);
+            EXPECT_EQ(std::string(list[0]), c.kept) << c.added;
+        }
+        list.Add("qrn1.vkj"); // the same file again moves up, not in twice
+    }
+    EXPECT_EQ(list.GetCount(), 4);
+    EXPECT_EQ(std::string(list[0]), root + "/scans/qrn1.vkj");
 }
 
 TEST(RecentFileList, TheListSurvivesInTheProfileAndAShorterListDropsOldEntries) {

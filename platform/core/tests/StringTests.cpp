@@ -1,11 +1,14 @@
 #include "platform/core/resources/NumberText.h"
+#include "platform/core/strings/CLocale.h"
 #include "platform/core/strings/String.h"
+#include "platform/core/tests/CommaDecimalLocale.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <thread>
 
@@ -130,33 +133,6 @@ TEST(CString, BufferAccess) {
     EXPECT_TRUE(empty.IsEmpty());
 }
 
-// Builds a German locale (',' decimals) from the locales package's sources
-// in a private folder and makes the process use it, as the GUI toolkit may
-// do; restores the C locale after.
-class CommaDecimalLocale : public ::testing::Test {
-protected:
-    void SetUp() override {
-        char folder[] = "/tmp/skavo-locale-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
-        m_folder = folder;
-        const std::string command =
-            "localedef -i de_DE -f UTF-8 " + m_folder + "/de_DE.UTF-8 >/dev/null 2>&1";
-        if (std::system(command.c_str()) != 0)
-            GTEST_SKIP() << "localedef could not build de_DE.UTF-8";
-        setenv("LOCPATH", m_folder.c_str(), 1);
-        ASSERT_NE(std::setlocale(LC_ALL, "de_DE.UTF-8"), nullptr);
-        char probe[16];
-        std::snprintf(probe, sizeof probe, "%.1f", 0.5);
-        ASSERT_STREQ(probe, "0,5"); // the locale really is in effect
-    }
-    void TearDown() override {
-        std::setlocale(LC_ALL, "C");
-        unsetenv("LOCPATH");
-        std::system(("rm -rf " + m_folder).c_str());
-    }
-    std::string m_folder;
-};
-
 TEST_F(CommaDecimalLocale, FormatStillWritesPointDecimals) {
     CString s;
     s.Format("%.2f|%d|%02d|%s|%e|%x|%.15f", 3.14159, -42, 7, "ok", 1.5, 255u, 0.1);
@@ -172,6 +148,32 @@ TEST_F(CommaDecimalLocale, FormatStillWritesPointDecimals) {
     char after[16];
     std::snprintf(after, sizeof after, "%.1f", 0.5);
     EXPECT_STREQ(after, "0,5"); // the thread's own locale is restored
+}
+
+// The helpers through which files are written and read keep the C way by
+// themselves, on any thread: points, English names, no grouping.
+TEST_F(CommaDecimalLocale, FileTextHelpersWriteAndReadTheCWay) {
+    const auto check = [] {
+        EXPECT_EQ(FormatCLocale("%.15f|%e|%g|%d", 1.5, 0.25, 2.5, -1234567),
+                  "1.500000000000000|2.500000e-01|2.5|-1234567");
+        double a = 0, b = 0;
+        float c = 0;
+        EXPECT_EQ(ScanTextCLocale("1.5,-2.25 3.75", "%lf,%lf %f", &a, &b, &c), 3);
+        EXPECT_EQ(a, 1.5);
+        EXPECT_EQ(b, -2.25);
+        EXPECT_EQ(c, 3.75f);
+        EXPECT_EQ(ScanTextCLocale("", "%lf", &a), 0);
+        const std::time_t instant = 1797546845; // Thursday 17 December 2026, 22:34:05 UTC
+        std::tm time{};
+        ASSERT_NE(gmtime_r(&instant, &time), nullptr);
+        EXPECT_EQ(FormatTimeCLocale("%a %b %d %X %Y|%y%m%d.%H%M%S", time),
+                  "Thu Dec 17 22:34:05 2026|261217.223405");
+    };
+    check();
+    std::thread(check).join();
+    char after[16];
+    std::snprintf(after, sizeof after, "%.1f", 0.5);
+    EXPECT_STREQ(after, "0,5"); // the process keeps its own locale
 }
 
 // A number for the user takes the mark of the texts' language, not the
