@@ -2,6 +2,7 @@
 
 #include "platform/core/system/LastError.h"
 
+#include "FileArrival.h"
 #include "HeldOpener.h"
 #include "ProcessEnd.h"
 #include "ScopedEnv.h"
@@ -23,7 +24,6 @@
 #include <map>
 #include <memory>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -42,8 +42,8 @@ struct Record {
 
 // Waits for the record the argument writer leaves at path.
 bool WaitForRecord(const std::string& path, Record& record) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i) {
-        std::this_thread::sleep_for(10ms);
+    if (!WaitForFile(path)) {
+        return false;
     }
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -62,13 +62,11 @@ bool WaitForRecord(const std::string& path, Record& record) {
 
 // Whether the process has ended and its exit was collected (no zombie left).
 bool WaitUntilGone(int pid) {
-    for (int i = 0; i < 1000; ++i) {
-        if (kill(pid, 0) != 0 && errno == ESRCH) {
-            return true;
-        }
-        std::this_thread::sleep_for(10ms);
+    const ProcessEnd end(pid);
+    if (!end.IsKnown()) {
+        return kill(pid, 0) != 0 && errno == ESRCH; // collected already
     }
-    return false;
+    return end.WaitCollected();
 }
 
 TEST(StartProgram, ArgumentsArriveUnchangedAndNothingIsInherited) {
