@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -112,13 +114,28 @@ public:
     }
     // Waits until the process has ended and its end was collected by its
     // parent (no zombie is left); false after the wait limit. The handle
-    // reports a hang-up once the process is collected (Linux 6.9 on).
+    // reports a hang-up once the process is collected (Linux 6.9 on); an
+    // older kernel never does, so each short wait on the handle also asks
+    // whether the process is still there (an ended, uncollected process
+    // still is).
     bool WaitCollected() const {
-        pollfd collected{m_fd, 0, 0};
-        int polled;
-        while ((polled = poll(&collected, 1, kWaitLimitMs)) < 0 && errno == EINTR) {
+        if (!Wait()) {
+            return false;
         }
-        return m_fd >= 0 && polled > 0 && (collected.revents & POLLHUP) != 0;
+        constexpr int kAskEveryMs = 10;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
+        for (;;) {
+            pollfd collected{m_fd, 0, 0};
+            const int polled = poll(&collected, 1, kAskEveryMs);
+            if ((polled > 0 && (collected.revents & POLLHUP) != 0) ||
+                (kill(m_pid, 0) != 0 && errno == ESRCH)) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+        }
     }
 
 private:
