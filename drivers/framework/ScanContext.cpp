@@ -2,6 +2,7 @@
 
 #include "platform/core/threads/Event.h"
 
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 
@@ -40,6 +41,14 @@ void WaitForEndingScan() {
 BOOL IsScanRunning() {
     std::lock_guard<std::mutex> lock(g_contextMutex);
     return g_pContext != nullptr;
+}
+
+BOOL WaitUntilNoScanRuns(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(g_contextMutex);
+    return g_contextGone.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                                  [] { return g_pContext == nullptr; })
+               ? TRUE
+               : FALSE;
 }
 
 BOOL SignalScanCancel() {

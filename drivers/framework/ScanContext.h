@@ -21,6 +21,9 @@ public:
 // (null) as the last thing before it ends.
 void SetScanContext(CScanContext* context);
 BOOL IsScanRunning();
+// Waits up to timeoutMs until no scan runs (the scanning thread has taken
+// its last step); TRUE when none does.
+BOOL WaitUntilNoScanRuns(DWORD timeoutMs);
 // The scanning thread is about to report the scan's end: what remains of the
 // scan is its thread's last step (SetScanContext(nullptr)).
 void MarkScanEnding();

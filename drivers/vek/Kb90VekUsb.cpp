@@ -371,11 +371,13 @@ BOOL CKb90VekUsb::StartWorker(void (CKb90VekUsb::*body)()) {
     m_nState2 = 0;
     m_bCancel = false;
     m_bWorkerFailed = false;
+    m_WorkerIdle.ResetEvent();
     m_bWorkerRunning = true;
     try {
         m_Worker = std::thread(body, this);
     } catch (...) {
         m_bWorkerRunning = false;
+        m_WorkerIdle.SetEvent();
         return FALSE;
     }
     return TRUE;
@@ -395,6 +397,7 @@ void CKb90VekUsb::EndWorker(BOOL result) {
     m_bCancel = false;
     m_bWorkerFailed = !result;
     m_bWorkerRunning = false;
+    m_WorkerIdle.SetEvent();
 }
 
 void CKb90VekUsb::JoinWorker() {

@@ -13,6 +13,7 @@
 
 #include "drivers/vek/Kb90Wire.h"
 #include "drivers/vek/LangMon.h"
+#include "platform/core/threads/Event.h"
 
 #include <atomic>
 #include <memory>
@@ -77,6 +78,8 @@ public:
     // Asks the user to use the machine's VIEW key; FALSE.
     BOOL ShowViewKeyMessage();
     BOOL IsWorkerRunning() const { return m_bWorkerRunning; }
+    // Waits up to timeoutMs until no worker runs; TRUE when none does.
+    BOOL WaitForWorkerEnd(DWORD timeoutMs) { return m_WorkerIdle.Lock(timeoutMs); }
 
     // Run-up of a sweep at the device pitch: the smallest multiple of the
     // pitch that is at least 10 when the pitch is at most 10, else 0.
@@ -129,6 +132,7 @@ private:
     std::atomic<bool> m_bOpen{false};
     std::thread m_Worker;
     std::atomic<bool> m_bWorkerRunning{false};
+    CEvent m_WorkerIdle{TRUE, TRUE}; // signalled while no worker runs
     std::atomic<bool> m_bWorkerFailed{false};
     std::atomic<int> m_nState{0};
     std::atomic<int> m_nState2{0};

@@ -4,12 +4,27 @@
 #include "platform/core/threads/Thread.h"
 #include "platform/ui/windows/Wnd.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <memory>
 
 std::atomic<CZUpperJob*> g_pZUpperJob{nullptr};
 std::atomic<CIdentifyJob*> g_pIdentifyJob{nullptr};
 
 namespace {
+
+// Told whenever a job's marker is cleared.
+std::mutex g_jobsMutex;
+std::condition_variable g_jobEnded;
+
+// Clears the marker of a job that has ended or could not start.
+template <class Job> void ClearMarker(std::atomic<Job*>& marker) {
+    {
+        std::lock_guard<std::mutex> guard(g_jobsMutex);
+        marker.store(nullptr);
+    }
+    g_jobEnded.notify_all();
+}
 
 // Open, the action, Close, under the session lock; the action's result,
 // FALSE when the machine cannot be opened.
@@ -35,7 +50,7 @@ UINT ZUpperWorker(LPVOID param) {
         PostMessage(job->hDialog, WM_ZUPPER_DONE, 0, 0);
     }
     job.reset();
-    g_pZUpperJob.store(nullptr);
+    ClearMarker(g_pZUpperJob);
     return done ? 0 : 1;
 }
 
@@ -44,7 +59,7 @@ UINT IdentifyWorker(LPVOID param) {
     const BOOL done =
         InSession(*job->pDriver, [&] { return job->pDriver->MoveSensor(job->nMode, job->xyz); });
     job.reset();
-    g_pIdentifyJob.store(nullptr);
+    ClearMarker(g_pIdentifyJob);
     return done ? 0 : 1;
 }
 
@@ -57,7 +72,7 @@ template <class Job> BOOL Start(std::atomic<Job*>& marker, Job* record, AFX_THRE
         return FALSE;
     }
     if (AfxBeginThread(worker, job.get()) == nullptr) {
-        marker.store(nullptr);
+        ClearMarker(marker);
         return FALSE;
     }
     job.release(); // the worker frees it
@@ -73,6 +88,12 @@ std::mutex& MachineSessionMutex() {
 
 bool IsMachineJobRunning() {
     return g_pZUpperJob.load() != nullptr || g_pIdentifyJob.load() != nullptr;
+}
+
+bool WaitUntilNoMachineJob(DWORD timeoutMs) {
+    std::unique_lock<std::mutex> lock(g_jobsMutex);
+    return g_jobEnded.wait_for(lock, std::chrono::milliseconds(timeoutMs),
+                               [] { return !IsMachineJobRunning(); });
 }
 
 BOOL StartZUpperJob(CVEKDrv& driver, HWND dialog, int mode, int x, int y, int z) {

@@ -38,6 +38,8 @@ extern std::atomic<CIdentifyJob*> g_pIdentifyJob;
 // Whether a Z-upper measurement or a sensor move started from a preview is
 // still running.
 bool IsMachineJobRunning();
+// Waits up to timeoutMs until neither runs; true when none does.
+bool WaitUntilNoMachineJob(DWORD timeoutMs);
 
 // Starts the Z-upper measurement: Open, SetZUpperLimit(mode, x, y, z),
 // Close, then WM_ZUPPER_DONE to the dialog. FALSE when one is still running

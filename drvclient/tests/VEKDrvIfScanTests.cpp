@@ -5,6 +5,7 @@
 #include "drivers/vek/tests/VekSurfaceLines.h"
 #include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/tests/MappedFiles.h"
+#include "platform/core/tests/ThreadEnds.h"
 #include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/tests/UiTestSupport.h"
@@ -19,8 +20,8 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -224,12 +225,17 @@ TEST_F(VEKDrvIfScan, DeletedRightAfterAScanEndsNothingOfTheLibraryRunsAfterwards
         SCOPED_TRACE(round);
         if (!m_drv)
             m_drv = std::make_unique<CVEKDrvIf>(CString(std::getenv("SKAVO_BIN_DIR")));
+        const std::set<int> before = OwnThreads();
         Connect();
         ScanAreas(areas);
         ASSERT_TRUE(m_rec.WaitForEnd(20s, round));
         m_drv.reset();
         EXPECT_FALSE(IsFileMapped(VEKLibraryPath()));
-        std::this_thread::sleep_for(200ms);
+        // Every thread the round started has ended: none of the library's
+        // runs on, and the simulated machine's end with it.
+        m_sim.reset();
+        EXPECT_TRUE(WaitUntilThreadsEnd(OwnThreadsStartedSince(before)))
+            << "a thread of the library runs on";
         EXPECT_EQ(m_rec.Begins().size(), round);
         EXPECT_EQ(m_rec.Ends(), std::vector<int>(round, 1));
         EXPECT_EQ(m_rec.Lines().size(), round * nLines);
@@ -263,6 +269,7 @@ TEST_F(VEKDrvIfScan, DeletedDuringAConnectionAttemptEndsTheFirmwareReader) {
         s_bText = s_bText || text != nullptr;
         s_bAfterDelete = s_bAfterDelete || s_bDeleted;
     };
+    const std::set<int> before = OwnThreads();
     ASSERT_TRUE(m_drv->BeginGetFirmVersion(onAnswer, 0));
     ASSERT_EQ(silentMachine.ReadUpTo(2, 5000), "F;") << "the reader asked and waits";
 
@@ -272,7 +279,7 @@ TEST_F(VEKDrvIfScan, DeletedDuringAConnectionAttemptEndsTheFirmwareReader) {
     EXPECT_LT(std::chrono::steady_clock::now() - start, kReadTimeout / 2)
         << "the reader was not stopped";
     EXPECT_FALSE(IsFileMapped(VEKLibraryPath()));
-    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(WaitUntilThreadsEnd(OwnThreadsStartedSince(before))) << "the reader runs on";
     EXPECT_EQ(s_nAnswers, 1);
     EXPECT_FALSE(s_bText);
     EXPECT_FALSE(s_bAfterDelete);

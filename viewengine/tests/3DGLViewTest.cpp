@@ -21,6 +21,8 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -50,9 +52,14 @@ public:
     }
     int Draw3D(CDrawThreadCtrl* c) override {
         inDraw = true;
-        const int drawing = ++drawings;
+        int drawing = 0;
+        {
+            std::lock_guard<std::mutex> guard(drawingsMutex);
+            drawing = ++drawings;
+        }
+        drawingStarted.notify_all();
         while (holdFirst && drawing == 1 && !c->IsAborted()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         inDraw = false;
         if (c->IsAborted()) {
@@ -67,6 +74,16 @@ public:
         presentQuick.push_back(ctrl != nullptr ? ctrl->GetRequest()->quick : FALSE);
         return TRUE;
     }
+    // Waits until the n-th drawing has started; false after a minute.
+    bool WaitForDrawing(int n) {
+        std::unique_lock<std::mutex> lock(drawingsMutex);
+        return drawingStarted.wait_for(lock, std::chrono::seconds(60),
+                                       [&] { return drawings >= n; });
+    }
+
+private:
+    std::mutex drawingsMutex;
+    std::condition_variable drawingStarted;
 };
 
 // A screen control that records the mouse it is given.
@@ -137,11 +154,7 @@ protected:
     CThreadedEngine* Engine() { return view.device->engine; }
     // One paint: what the window's paint does, without showing it.
     void Paint() { view.OnDraw(view.GetClientDC()); }
-    void WaitForDrawing(int n) {
-        for (int i = 0; i < 2000 && Engine()->drawings < n; ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
+    void WaitForDrawing(int n) { ASSERT_TRUE(Engine()->WaitForDrawing(n)); }
 
     ScriptedMessageBox boxes;
     CTestView view;
@@ -205,7 +218,7 @@ TEST_F(GLViewTest, QuickHintRedrawsInlineAndOrdinaryRedrawRunsOnTheWorker) {
     Paint();
     EXPECT_TRUE(g_drawThreadCtrl.GetRequest()->threaded);
     EXPECT_FALSE(g_drawThreadCtrl.GetRequest()->quick);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return Engine()->presentThreads.size() == 2; }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return Engine()->presentThreads.size() == 2; }, 60000));
     EXPECT_EQ(Engine()->presentThreads[1], GetCurrentThreadId()); // presented by the GUI thread
     EXPECT_FALSE(view.IsDrawing());
 }
@@ -236,7 +249,7 @@ TEST_F(GLViewTest, ASecondPaintAbortsTheFirstDrawingAndOnlyTheSecondIsPresented)
     view.OnUpdate(nullptr, GLVIEW_UPDATE_REDRAW, nullptr);
     Paint();
     EXPECT_EQ(Engine()->aborted, 1);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 60000));
     PumpPendingMessages();
     EXPECT_EQ(Engine()->drawings, 2);
     EXPECT_EQ(Engine()->presentThreads.size(), 1u);
@@ -267,7 +280,7 @@ TEST_F(GLViewTest, AResizeStopsTheRunningDrawingBeforeTheDeviceChanges) {
     EXPECT_FALSE(Engine()->resizedWhileDrawing);
     EXPECT_EQ(view.GetDevice()->GetViewport()->right, 149);
     EXPECT_EQ(view.GetDevice()->GetViewport()->bottom, 99);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 2000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return !view.IsDrawing(); }, 60000));
 }
 
 TEST_F(GLViewTest, MouseGoesToTheScreenControlAndARelevantReleaseRedraws) {

@@ -1,6 +1,8 @@
 #include "FakeEngine.h"
 
+#include "platform/core/threads/Event.h"
 #include "platform/core/threads/Thread.h"
+#include "platform/core/threads/Wait.h"
 #include "platform/ui/QtApplication.h"
 #include "platform/ui/windows/GuiThread.h"
 #include "viewengine/engine/DrawThreadCtrl.h"
@@ -8,11 +10,14 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
+#include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// How long a test waits for what must come before it fails.
+constexpr DWORD kWaitLimitMs = 60000;
 
 struct Completion {
     BOOL complete;
@@ -28,11 +33,14 @@ void RecordCompletion(BOOL complete, const tagGLVIEW_DRAW_REQUEST* request) {
 
 std::atomic<DWORD> g_bodyThread{0};
 std::atomic<bool> g_bodyRunning{false};
+// Set by a worker's body once it has called Done: its completion is queued.
+std::unique_ptr<CEvent> g_pBodyDone;
 
 // Finishes at once.
 UINT QuickBody(LPVOID param) {
     g_bodyThread = GetCurrentThreadId();
     static_cast<CDrawThreadCtrl*>(param)->Done(TRUE);
+    g_pBodyDone->SetEvent();
     return 0;
 }
 
@@ -42,11 +50,18 @@ UINT EndlessBody(LPVOID param) {
     g_bodyThread = GetCurrentThreadId();
     g_bodyRunning = true;
     while (!ctrl->IsAborted()) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::this_thread::yield();
     }
     g_bodyRunning = false;
     ctrl->Done(FALSE);
     return 1;
+}
+
+// The engines' drawing (DrawThreadProc), telling when its completion is queued.
+UINT SignallingDrawBody(LPVOID param) {
+    const UINT result = DrawThreadProc(param);
+    g_pBodyDone->SetEvent();
+    return result;
 }
 
 // An engine whose drawing runs until aborted, or finishes at once.
@@ -57,7 +72,7 @@ public:
     int Draw3D(CDrawThreadCtrl* ctrl) override {
         ++drawn;
         while (endless && !ctrl->IsAborted()) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            std::this_thread::yield();
         }
         return ctrl->IsAborted() ? 1 : 0;
     }
@@ -76,22 +91,30 @@ protected:
         g_completions.clear();
         g_bodyThread = 0;
         g_bodyRunning = false;
+        g_pBodyDone = std::make_unique<CEvent>(FALSE, TRUE);
     }
+    void TearDown() override { g_pBodyDone.reset(); }
     static tagGLVIEW_DRAW_REQUEST Request(BOOL threaded, int view = 0) {
         tagGLVIEW_DRAW_REQUEST r{};
         r.view = ViewToken(view);
         r.threaded = threaded;
         return r;
     }
-    // Waits for a worker's progress while the GUI queue is left alone.
-    template <typename Ready> static void WaitWithoutPumping(Ready ready) {
-        for (int i = 0; i < 1000 && !ready(); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
+    // Waits until a worker's body has called Done, while the GUI queue is
+    // left alone; false after the wait limit.
+    static bool WaitForBodyDoneWithoutPumping() {
+        return WaitForSingleObject(*g_pBodyDone, kWaitLimitMs) == WAIT_OBJECT_0;
     }
-    // Pumps until the worker's completion arrives (or a second passes).
+    // Pumps until the worker's completion arrives (or the wait limit passes).
     static void PumpUntilCompletions(size_t count) {
-        PumpMessagesUntil([count] { return g_completions.size() >= count; }, 1000);
+        PumpMessagesUntil([count] { return g_completions.size() >= count; }, kWaitLimitMs);
+    }
+    // Pumps until everything posted to the GUI thread so far has run: a
+    // marker posted now runs after it.
+    static bool PumpEverythingPosted() {
+        auto ran = std::make_shared<std::atomic<bool>>(false);
+        ui::PostToGuiThread([ran] { *ran = true; });
+        return PumpMessagesUntil([ran] { return ran->load(); }, kWaitLimitMs);
     }
 };
 
@@ -117,8 +140,7 @@ TEST_F(DrawThreadCtrlTest, ThreadedCompletionIsDeliveredOnTheGuiThreadOnly) {
     ASSERT_EQ(ctrl.Start(QuickBody, RecordCompletion), 1);
     EXPECT_TRUE(ctrl.IsBusy());
     // The worker has finished, but nothing is delivered until the GUI thread runs its queue.
-    WaitWithoutPumping([] { return g_bodyThread.load() != 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(WaitForBodyDoneWithoutPumping());
     EXPECT_TRUE(g_completions.empty());
     PumpUntilCompletions(1);
     ASSERT_EQ(g_completions.size(), 1u);
@@ -133,7 +155,7 @@ TEST_F(DrawThreadCtrlTest, StopAbortsARunningDrawingAndClearsTheBusyState) {
     const tagGLVIEW_DRAW_REQUEST request = Request(TRUE);
     ctrl.SetRequest(&request);
     ASSERT_EQ(ctrl.Start(EndlessBody, RecordCompletion), 1);
-    ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, 1000));
+    ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, kWaitLimitMs));
     EXPECT_FALSE(ctrl.IsAborted());
     ctrl.Stop();
     EXPECT_FALSE(g_bodyRunning.load()); // the worker has ended when Stop returns
@@ -142,10 +164,9 @@ TEST_F(DrawThreadCtrlTest, StopAbortsARunningDrawingAndClearsTheBusyState) {
     EXPECT_FALSE(g_completions[0].complete);
     EXPECT_EQ(g_completions[0].thread, GetCurrentThreadId());
     EXPECT_FALSE(ctrl.IsBusy());
-    // The worker's own (posted) completion finds the drawing settled.
-    PumpPendingMessages();
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    PumpPendingMessages();
+    // The worker's own completion, posted before Stop returned, finds the
+    // drawing settled.
+    ASSERT_TRUE(PumpEverythingPosted());
     EXPECT_EQ(g_completions.size(), 1u);
 }
 
@@ -157,7 +178,7 @@ TEST_F(DrawThreadCtrlTest, ANewRequestAbortsTheRunningDrawingAndOnlyTheNewOneCom
     const tagGLVIEW_DRAW_REQUEST first = Request(TRUE, 1);
     ctrl.SetRequest(&first);
     ASSERT_EQ(ctrl.Start(DrawThreadProc, RecordCompletion), 1);
-    ASSERT_TRUE(PumpMessagesUntil([&] { return engine.drawn == 1; }, 1000));
+    ASSERT_TRUE(PumpMessagesUntil([&] { return engine.drawn == 1; }, kWaitLimitMs));
 
     engine.endless = false;
     const tagGLVIEW_DRAW_REQUEST second = Request(TRUE, 2);
@@ -182,13 +203,13 @@ TEST_F(DrawThreadCtrlTest, AFinishedDrawingWhoseCompletionIsQueuedIsSettledBySto
     ctrl.SetEngine(&engine);
     const tagGLVIEW_DRAW_REQUEST request = Request(TRUE);
     ctrl.SetRequest(&request);
-    ASSERT_EQ(ctrl.Start(DrawThreadProc, RecordCompletion), 1);
-    WaitWithoutPumping([&] { return engine.drawn != 0; });
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_EQ(ctrl.Start(SignallingDrawBody, RecordCompletion), 1);
+    ASSERT_TRUE(WaitForBodyDoneWithoutPumping());
+    EXPECT_EQ(engine.drawn, 1);
     ctrl.Stop();
     ASSERT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(g_completions[0].complete);
-    PumpPendingMessages();
+    ASSERT_TRUE(PumpEverythingPosted());
     EXPECT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(ctrl.IsBusy());
 }
@@ -199,12 +220,12 @@ TEST_F(DrawThreadCtrlTest, DestroyingTheControlStopsItsWorker) {
         const tagGLVIEW_DRAW_REQUEST request = Request(TRUE);
         ctrl.SetRequest(&request);
         ASSERT_EQ(ctrl.Start(EndlessBody, RecordCompletion), 1);
-        ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, 1000));
+        ASSERT_TRUE(PumpMessagesUntil([] { return g_bodyRunning.load(); }, kWaitLimitMs));
     }
     EXPECT_FALSE(g_bodyRunning.load());
     ASSERT_EQ(g_completions.size(), 1u);
     EXPECT_FALSE(g_completions[0].complete);
-    PumpPendingMessages(); // the posted completion of the gone control does nothing
+    ASSERT_TRUE(PumpEverythingPosted()); // the posted completion of the gone control does nothing
     EXPECT_EQ(g_completions.size(), 1u);
 }
 

@@ -9,9 +9,6 @@
 #include "viewengine/engine/3DGLView.h"
 #include "viewengine/engine/IDrawEngine2D.h"
 
-#include <chrono>
-#include <thread>
-
 namespace {
 
 TEST_F(SoftEngineTest, GradientBackgroundStartsWithTheTopColourAndFillsEveryRow) {
@@ -270,7 +267,8 @@ TEST_F(SoftEngineTest, FontsDefaultToTenPointSystem) {
 
 TEST_F(SoftEngineTest, AbortDuringTheRendererReturnsOneAndLeavesTheNextDrawingWhole) {
     ui::EnsureQtApplication();
-    // Enough stacked faces that the row loop runs far longer than the wait below.
+    // Enough stacked faces that the drawing runs far longer than this thread
+    // takes to stop it once it has begun.
     for (int i = 0; i < 600; ++i) {
         AddSquare(0, 0, 45, static_cast<float>(i) * 0.1f, i % 2 ? kRed : kBlue);
     }
@@ -284,8 +282,7 @@ TEST_F(SoftEngineTest, AbortDuringTheRendererReturnsOneAndLeavesTheNextDrawingWh
     g_softDrawing = false;
     g_softDrawResult = -1;
     ASSERT_EQ(ctrl.Start(RecordingDrawBody, IgnoreCompletion), 1);
-    ASSERT_TRUE(PumpMessagesUntil([] { return g_softDrawing.load(); }, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    ASSERT_TRUE(PumpMessagesUntil([] { return g_softDrawing.load(); }, 60000));
     ctrl.Stop();
     EXPECT_EQ(g_softDrawResult.load(), 1);
     PumpPendingMessages();

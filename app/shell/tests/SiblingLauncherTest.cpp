@@ -8,14 +8,14 @@
 #include "platform/core/ScriptedMessageBox.h"
 #include "platform/core/files/TempFiles.h"
 #include "platform/core/resources/Language.h"
+#include "platform/core/tests/FileArrival.h"
+#include "platform/core/tests/ProcessEnd.h"
 #include "platform/core/tests/ScopedEnv.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,11 +45,10 @@ protected:
         handOver = launcher.GetHandOverPath().GetString();
         return started;
     }
-    // What the program received, once it has run (empty after 10 s): its
-    // copy is complete when the arguments appear.
+    // What the program received, once it has run (empty after a minute):
+    // its copy is complete when the arguments appear.
     std::string Received() {
-        for (int i = 0; i < 1000 && !std::filesystem::exists(folder / "args"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        WaitForFile(folder / "args");
         return ReadBytes(folder / "received");
     }
 
@@ -167,8 +166,10 @@ TEST_F(SiblingLauncherTest, WriterFailureDeletesTheHandOverFile) {
             << handOver;
         EXPECT_FALSE(boxes.Calls().empty()); // the writer's own message
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    EXPECT_FALSE(std::filesystem::exists(folder / "args")); // nothing was started
+    // Nothing was started: a program is started before Run returns, and
+    // runs (with its watcher) or has already noted its arguments.
+    EXPECT_TRUE(ProcessesWithArgument(program).empty());
+    EXPECT_FALSE(std::filesystem::exists(folder / "args"));
 }
 
 TEST_F(SiblingLauncherTest, FailedStartSaysCantFindAndDeletesTheFile) {

@@ -629,10 +629,7 @@ TEST_F(ScanAreaMode, PicturesOfEachToolForALook) {
         GTEST_SKIP() << "no SKAVO_ARTIFACT_DIR";
     }
     const auto save = [&](int kind) {
-        for (int i = 0; i < 50; ++i) { // the software engine draws on its own thread
-            Pump();
-            QTest::qWait(20);
-        }
+        EXPECT_TRUE(WaitUntilDrawn()) << kind;
         const std::string path =
             std::string(folder) + "/scan-area-kind" + std::to_string(kind) + ".png";
         EXPECT_TRUE(m_pWidget->window()->grab().save(QString::fromStdString(path))) << path;

@@ -319,10 +319,7 @@ TEST_F(ViewInteraction, PicturesOfTheBandsForALook) {
     }
     const auto save = [&](const char* name) {
         Doc()->UpdateAllViews(nullptr, GLVIEW_UPDATE_REDRAW);
-        for (int i = 0; i < 50; ++i) { // the software engine draws on its own thread
-            Pump();
-            QTest::qWait(20);
-        }
+        EXPECT_TRUE(WaitUntilDrawn()) << name;
         const QString path = QString(folder) + "/view-" + name + ".png";
         EXPECT_TRUE(m_pWidget->window()->grab().save(path)) << path.toStdString();
     };

@@ -106,3 +106,12 @@ void ViewTest::Pump() {
         QApplication::processEvents();
     }
 }
+
+bool ViewTest::WaitUntilDrawn() const {
+    return PumpMessagesUntil(
+        [this] {
+            Pump();
+            return !m_pView->IsRedrawNeeded() && !m_pView->IsDrawing();
+        },
+        60000);
+}

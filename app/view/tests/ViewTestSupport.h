@@ -73,6 +73,9 @@ protected:
     void ExpectShowsExactlyTheDocument(const std::string& when) const;
     // Lets posted messages and paints run.
     static void Pump();
+    // Lets them run until the view has presented the drawing asked for (the
+    // software engine draws on a thread of its own); false after a minute.
+    bool WaitUntilDrawn() const;
     // What a user at an open message box does to stop the scan: Stop in the
     // progress dialog (1 when it was open, else 0), then the box's loop runs
     // what that posted.

@@ -16,7 +16,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -179,7 +181,7 @@ protected:
     }
 
     // The machine: answers every "F;" with the answer given (none: silent),
-    // and counts the questions.
+    // counts the questions and keeps what else it heard.
     void RunMachine(std::string answer, int answers = 100) {
         m_machine = std::thread([this, answer, answers] {
             std::string heard;
@@ -197,10 +199,22 @@ protected:
                     if (left-- > 0 && !answer.empty())
                         m_device.Write(answer);
                 }
-                m_strOther += heard;
+                {
+                    std::lock_guard<std::mutex> guard(m_otherMutex);
+                    m_strOther += heard;
+                }
+                m_heard.notify_all();
                 heard.clear();
             }
         });
+    }
+
+    // Waits until the machine has heard the text besides its questions;
+    // false after a minute.
+    bool WaitUntilHeard(const std::string& text) {
+        std::unique_lock<std::mutex> lock(m_otherMutex);
+        return m_heard.wait_for(lock, 60s,
+                                [&] { return m_strOther.find(text) != std::string::npos; });
     }
 
     CPseudoTerminal m_device;
@@ -208,7 +222,9 @@ protected:
     std::thread m_machine;
     std::atomic<bool> m_bStopDevice{false};
     std::atomic<int> m_nQuestions{0};
-    std::string m_strOther;
+    std::mutex m_otherMutex;
+    std::condition_variable m_heard;
+    std::string m_strOther; // guarded by m_otherMutex
     ScriptedMessageBox m_boxes;
     CResourceModuleScope m_resources{"VEKDrv"};
 };
@@ -250,9 +266,13 @@ TEST_F(DriverOnPty, HeldKeysGiveTheSimulatedMachineWithoutPortTraffic) {
     EXPECT_EQ(m_drv.GetFirmVersion(nullptr, 0, 2000), 11);
     EXPECT_EQ(m_drv.GetFirmVersion(text, sizeof text, 2000), 11);
     EXPECT_STREQ(text, "V100 VEK-0");
-    std::this_thread::sleep_for(100ms);
-    EXPECT_EQ(m_nQuestions, 0);
     EXPECT_FALSE(m_drv.GetPort()->IsOpen());
+    // A mark sent now reaches the machine after anything sent before it.
+    ASSERT_TRUE(m_drv.GetPort()->Open());
+    ASSERT_EQ(m_drv.GetPort()->Write("mark;"), 5);
+    ASSERT_TRUE(WaitUntilHeard("mark;"));
+    EXPECT_EQ(m_nQuestions, 0);
+    m_drv.GetPort()->Close();
 }
 
 TEST_F(DriverOnPty, OnlyOneFirmwareReaderAtATime) {
@@ -399,8 +419,9 @@ TEST_F(DriverOnPty, StopScanningCancelsAndWaitsForTheScanThread) {
     context.m_hCancel = CreateEvent(nullptr, TRUE, FALSE, nullptr);
     SetScanContext(&context);
     std::atomic<bool> ended{false};
+    // A scanning thread slow to end once cancelled.
     std::thread scan([&] {
-        WaitForSingleObject(context.m_hCancel, 20000);
+        WaitForSingleObject(context.m_hCancel, 60000);
         std::this_thread::sleep_for(50ms);
         ended = true;
         SetScanContext(nullptr);
@@ -411,10 +432,7 @@ TEST_F(DriverOnPty, StopScanningCancelsAndWaitsForTheScanThread) {
     CloseHandle(context.m_hCancel);
     EXPECT_TRUE(ScanAbortFlag());
     ScanAbortFlag() = FALSE;
-    std::this_thread::sleep_for(100ms);
-    m_bStopDevice = true;
-    m_machine.join();
-    EXPECT_NE(m_strOther.find("C;"), std::string::npos);
+    EXPECT_TRUE(WaitUntilHeard("C;"));
 }
 
 TEST(DriverVersion, ReadOnceAndAskedAgainWhenMissing) {

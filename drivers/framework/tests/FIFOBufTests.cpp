@@ -1,5 +1,6 @@
 // The receive FIFO shared by a port's reader thread and one consumer.
 #include "drivers/framework/FIFOBuf.h"
+#include "platform/core/tests/BlockedThread.h"
 
 #include <gtest/gtest.h>
 
@@ -65,17 +66,19 @@ TEST(FIFOBuf, FullFifoMakesTheProducerWaitForRoom) {
     std::vector<BYTE> full(CFIFOBuf::FIFO_SIZE, 0xAA);
     ASSERT_TRUE(fifo.Append(full.data(), CFIFOBuf::FIFO_SIZE));
     std::atomic<bool> appended{false};
-    std::thread producer([&] {
+    BlockedThread producer([&] {
         const BYTE tail[2] = {1, 2};
         appended = fifo.Append(tail, 2) != FALSE;
     });
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(producer.WaitUntilBlocked()) << "the producer waits for room";
+    EXPECT_FALSE(appended);
+    // Woken by the room made, the producer goes back to waiting.
+    EXPECT_EQ(fifo.TakeByte(), 0xAA);
+    EXPECT_TRUE(producer.WaitUntilBlocked())
+        << "one byte of room is not enough for a 2-byte record";
     EXPECT_FALSE(appended);
     EXPECT_EQ(fifo.TakeByte(), 0xAA);
-    std::this_thread::sleep_for(20ms);
-    EXPECT_FALSE(appended) << "one byte of room is not enough for a 2-byte record";
-    EXPECT_EQ(fifo.TakeByte(), 0xAA);
-    producer.join();
+    producer.Join();
     EXPECT_TRUE(appended);
     EXPECT_EQ(fifo.GetCount(), CFIFOBuf::FIFO_SIZE);
     EXPECT_EQ(fifo.GetLastRecordSize(), 2);
@@ -86,16 +89,17 @@ TEST(FIFOBuf, AbortWakesBothSidesAndRefusesAppends) {
     std::vector<BYTE> full(CFIFOBuf::FIFO_SIZE, 1);
     ASSERT_TRUE(fifo.Append(full.data(), CFIFOBuf::FIFO_SIZE));
     BOOL producerResult = TRUE;
-    std::thread producer([&] { producerResult = fifo.Append(full.data(), 1); });
+    BlockedThread producer([&] { producerResult = fifo.Append(full.data(), 1); });
 
     CFIFOBuf empty;
     int consumerResult = 1;
-    std::thread consumer([&] { consumerResult = empty.WaitForData(20000); });
-    std::this_thread::sleep_for(30ms);
+    BlockedThread consumer([&] { consumerResult = empty.WaitForData(60000); });
+    EXPECT_TRUE(producer.WaitUntilBlocked());
+    EXPECT_TRUE(consumer.WaitUntilBlocked());
     fifo.SetAborted(true);
     empty.SetAborted(true);
-    producer.join();
-    consumer.join();
+    producer.Join();
+    consumer.Join();
     EXPECT_FALSE(producerResult);
     EXPECT_EQ(consumerResult, CFIFOBuf::WAIT_ABORTED);
     EXPECT_FALSE(empty.Append(full.data(), 1));

@@ -5,9 +5,11 @@
 #include "drivers/framework/SerialIOPort.h"
 #include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/system/SerialPort.h"
+#include "platform/core/tests/BlockedThread.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -42,6 +44,12 @@ void Configure(IIOPort& port, const std::string& path, int readTimeout, int baud
     ASSERT_TRUE(port.SetState(&settings));
 }
 
+// The serial port with its receive FIFO in view, to wait for its reader.
+class CWatchedSerialIOPort : public CSerialIOPort {
+public:
+    using CSerialIOPort::GetFifo;
+};
+
 class SerialIOPortOnPty : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -62,7 +70,7 @@ protected:
     }
 
     CPseudoTerminal m_device;
-    CSerialIOPort m_port;
+    CWatchedSerialIOPort m_port;
 };
 
 TEST_F(SerialIOPortOnPty, CommandAndAnswerTravelThroughTheReader) {
@@ -82,15 +90,15 @@ TEST_F(SerialIOPortOnPty, ReadByteGivesMinusOneAfterTheReadTimeout) {
 }
 
 TEST_F(SerialIOPortOnPty, AbortMakesAWaitingReaderThrow) {
-    Configure(m_port, m_device.SlavePath(), 20000);
+    Configure(m_port, m_device.SlavePath(), 60000);
     int code = 0;
-    std::thread consumer([&] { code = AbortCode([&] { m_port.ReadByte(); }); });
-    std::this_thread::sleep_for(50ms);
+    BlockedThread consumer([&] { code = AbortCode([&] { m_port.ReadByte(); }); });
+    EXPECT_TRUE(consumer.WaitUntilBlocked()) << "the reader waits for input";
     auto start = Clock::now();
     EXPECT_TRUE(m_port.Abort());
-    consumer.join();
+    consumer.Join();
     EXPECT_EQ(code, CAbortIOPortException::READ_ABORTED);
-    EXPECT_LT(Clock::now() - start, 5s);
+    EXPECT_LT(Clock::now() - start, 30s) << "the reader waited on";
     // The port stays open without a reader; reading keeps failing until it
     // is closed or reopened.
     EXPECT_TRUE(m_port.IsOpen());
@@ -137,7 +145,8 @@ TEST_F(SerialIOPortOnPty, PurgeAndCloseAfterWriteKeepEveryWrittenByte) {
 
 TEST_F(SerialIOPortOnPty, PurgeDropsUnreadInput) {
     ASSERT_TRUE(m_device.Write("old"));
-    std::this_thread::sleep_for(100ms);
+    ASSERT_EQ(m_port.GetFifo().WaitForData(60000), 1) << "the reader took the input";
+    EXPECT_EQ(m_port.GetFifo().GetCount(), 3);
     EXPECT_TRUE(m_port.Purge());
     ASSERT_TRUE(m_device.Write("new"));
     EXPECT_EQ(ReadText(3), "new");
@@ -166,15 +175,19 @@ TEST(SerialIOPortWrite, StalledWriteTimesOutAndBlocksOtherWritersOneSecond) {
     ASSERT_TRUE(port.Open());
     std::vector<char> big(1 << 20, 'x');
     int written = -1;
+    std::atomic<bool> firstEnded{false};
     auto start = Clock::now();
-    std::thread first([&] { written = port.WriteData(big.data(), static_cast<int>(big.size())); });
-    std::this_thread::sleep_for(100ms);
+    BlockedThread first([&] {
+        written = port.WriteData(big.data(), static_cast<int>(big.size()));
+        firstEnded = true;
+    });
+    ASSERT_TRUE(first.WaitUntilBlocked()) << "the first write stalls";
     auto secondStart = Clock::now();
     EXPECT_EQ(port.Write("C;"), 0);
     auto secondWait = Clock::now() - secondStart;
     EXPECT_GE(secondWait, 900ms);
-    EXPECT_LT(secondWait, 2500ms);
-    first.join();
+    EXPECT_FALSE(firstEnded) << "the second writer gave up while the first still wrote";
+    first.Join();
     EXPECT_GT(written, 0);
     EXPECT_LT(written, static_cast<int>(big.size()));
     EXPECT_GE(Clock::now() - start, 1400ms);

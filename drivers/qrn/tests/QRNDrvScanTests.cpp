@@ -16,7 +16,6 @@
 
 #include <cstring>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -39,11 +38,7 @@ protected:
         std::vector<int32_t> block = MakeScanBlock(areas);
         return m_drv.DoScanning(mode, nullptr, reinterpret_cast<tagSCAN_PARAM*>(block.data()));
     }
-    static bool WaitUntilScanEnded() {
-        for (int i = 0; i < 1000 && IsScanRunning(); ++i)
-            std::this_thread::sleep_for(10ms);
-        return !IsScanRunning();
-    }
+    static bool WaitUntilScanEnded() { return WaitUntilNoScanRuns(60000) != FALSE; }
     // The lines the machine measured, as the program gets them.
     std::vector<std::vector<tagPOINT3D>> Measured() const { return MeasuredLines(*m_sim); }
     // Commands after the first occurrence of the given one.

@@ -1,6 +1,7 @@
 #include "FakeKb90Head.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 CFakeKb90Head::CFakeKb90Head() : m_deviceId("MFG:Mestiv;CMD:KB;MDL:KB-90;VER:120;") {}
@@ -35,6 +36,7 @@ BOOL CFakeKb90Head::VendorSet(BYTE request, WORD value, const BYTE* data, DWORD 
     if (!m_bOpen || m_bSilent)
         return FALSE;
     m_requests.push_back({true, request, value, std::vector<BYTE>(data, data + length)});
+    m_requested.notify_all();
     Echo(request, value, length);
     if ((request == KB90_MOVE || request == KB90_SWEEP) && length == 12) {
         const _tagKB90POINT target = ReadPoint(data);
@@ -102,6 +104,7 @@ BOOL CFakeKb90Head::VendorGet(BYTE request, WORD value, BYTE* data, DWORD length
     }
     if (request != KB90_COMMAND_STATUS) {
         m_requests.push_back({false, request, value, {}});
+        m_requested.notify_all();
         Echo(request, value, length);
     }
     if (request == m_shortReply && size > 0)
@@ -214,6 +217,14 @@ std::vector<CFakeKb90Head::Request> CFakeKb90Head::RequestsOf(BYTE request) {
 void CFakeKb90Head::ClearRequests() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_requests.clear();
+}
+
+bool CFakeKb90Head::WaitForRequest(BYTE request, DWORD limitMs) {
+    std::unique_lock<std::mutex> lock(m_mutex);
+    return m_requested.wait_for(lock, std::chrono::milliseconds(limitMs), [&] {
+        return std::any_of(m_requests.begin(), m_requests.end(),
+                           [request](const Request& r) { return r.request == request; });
+    });
 }
 
 std::vector<_tagKB90POINT> CFakeKb90Head::SweepTargets() {

@@ -7,6 +7,7 @@
 #include "drivers/vek/Kb90Wire.h"
 #include "platform/usb/UsbPrinterChannel.h"
 
+#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <mutex>
@@ -63,6 +64,9 @@ public:
     std::vector<Request> Requests();
     std::vector<Request> RequestsOf(BYTE request);
     void ClearRequests();
+    // Waits up to limitMs until a request of the kind was seen (since the
+    // requests were cleared); true when one was.
+    bool WaitForRequest(BYTE request, DWORD limitMs);
     // The sweep targets (device units) in order.
     std::vector<_tagKB90POINT> SweepTargets();
     std::vector<_tagKB90POINT> MoveTargets();
@@ -71,6 +75,7 @@ private:
     void Echo(BYTE request, WORD value, DWORD length);
 
     mutable std::mutex m_mutex;
+    std::condition_variable m_requested; // a request was recorded
     bool m_bOpen = false;
     std::string m_deviceId;
     _tagKB90POINT m_min{}, m_max{}, m_resolution{}, m_position{};

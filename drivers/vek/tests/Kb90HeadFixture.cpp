@@ -1,7 +1,5 @@
 #include "Kb90HeadFixture.h"
 
-#include "platform/core/threads/Tick.h"
-
 void Kb90HeadTest::SetUp() {
     auto fake = std::make_unique<CFakeKb90Head>();
     m_fake = fake.get();
@@ -14,13 +12,7 @@ void Kb90HeadTest::SetUp() {
 }
 
 bool Kb90HeadTest::WaitForWorker() {
-    const DWORD start = GetTickCount();
-    while (m_head->IsWorkerRunning()) {
-        if (GetTickCount() - start > 5000)
-            return false;
-        Sleep(5);
-    }
-    return true;
+    return m_head->WaitForWorkerEnd(kWaitLimitMs) && !m_head->IsWorkerRunning();
 }
 
 void Kb90HeadTest::UseZeroOrigin() {

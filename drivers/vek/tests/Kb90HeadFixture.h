@@ -15,8 +15,11 @@ protected:
     static constexpr _tagKB90POINT kMax{900, 1000, 3000};
     static constexpr _tagKB90POINT kResolution{2000, 2000, 1000};
 
+    // How long a wait for the head gives up after.
+    static constexpr DWORD kWaitLimitMs = 60000;
+
     void SetUp() override;
-    // Waits up to 5 s for the worker to end; true when it did.
+    // Waits up to the wait limit for the worker to end; true when it did.
     bool WaitForWorker();
     // The fake's travel minimum is 0 on every axis (device and logical grids
     // share their origin).

@@ -3,8 +3,6 @@
 // the head may make the driver do, and cancelling.
 #include "Kb90HeadFixture.h"
 
-#include "platform/core/threads/Tick.h"
-
 namespace {
 
 using Bytes = std::vector<BYTE>;
@@ -151,10 +149,7 @@ TEST_F(Kb90HeadTest, AHeadThatKeepsReportingContactsIsFollowedOnlySoDeep) {
         return std::vector<_tagKB90LINE>{{20, 0, 1900, 40, 0, 1900}};
     });
     ASSERT_TRUE(m_head->ScanToAsync(50, 0, 1000));
-    const DWORD start = GetTickCount();
-    while (m_head->IsWorkerRunning() && GetTickCount() - start < 60000)
-        Sleep(10);
-    ASSERT_FALSE(m_head->IsWorkerRunning());
+    ASSERT_TRUE(WaitForWorker());
     EXPECT_EQ(m_fake->SweepTargets().size(), size_t(CKb90VekUsb::MAX_SWEEP_DEPTH + 1));
     int state = 0, state2 = 0;
     ASSERT_TRUE(m_head->GetState(&state, &state2));
@@ -192,8 +187,10 @@ TEST_F(Kb90HeadTest, AMotionThatNeverEndsFailsWithinTheLimit) {
 TEST_F(Kb90HeadTest, AHeadThatStopsAnsweringEndsTheSweepAsFailed) {
     ASSERT_TRUE(m_head->SetPitch(2, 1, FALSE));
     m_fake->SetStuckMoving(true);
+    m_fake->ClearRequests();
     ASSERT_TRUE(m_head->ScanToAsync(40, 0, 2000));
-    Sleep(50);
+    // Silent from the worker's wait for the motion on.
+    ASSERT_TRUE(m_fake->WaitForRequest(KB90_MACHINE_STATE, kWaitLimitMs));
     m_fake->SetSilent(true);
     ASSERT_TRUE(WaitForWorker());
     int state = 0, state2 = 0;

@@ -16,15 +16,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class MachineJobs : public ::testing::Test {
 protected:
@@ -40,12 +36,7 @@ protected:
         EXPECT_TRUE(WaitUntilIdle());
         ClearScanState();
     }
-    static bool WaitUntilIdle() {
-        for (int i = 0; i < 500 && IsMachineJobRunning(); ++i) {
-            std::this_thread::sleep_for(10ms);
-        }
-        return !IsMachineJobRunning();
-    }
+    static bool WaitUntilIdle() { return WaitUntilNoMachineJob(60000); }
     // The position of the command in the machine's log, from index from on.
     size_t Find(const std::string& command, size_t from = 0) const {
         const std::vector<std::string> commands = m_sim->Commands();

@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <unistd.h>
@@ -268,9 +267,7 @@ TEST_F(UsbScan, StopScanningEndsTheScanWithZeroAndLiftsTheHead) {
     setup.stuck = true;
     Connect(setup);
     ASSERT_TRUE(Scan({MakeBoxArea(10, 0, 30, 8, 1300, 2, 4)}));
-    for (int i = 0; i < 300 && m_drv->m_fake->MoveTargets().empty(); ++i)
-        std::this_thread::sleep_for(10ms);
-    ASSERT_FALSE(m_drv->m_fake->MoveTargets().empty()) << "the scan moves the head";
+    ASSERT_TRUE(m_drv->m_fake->WaitForRequest(KB90_MOVE, 60000)) << "the scan moves the head";
     m_drv->m_fake->SetStuckMoving(false);
     EXPECT_TRUE(m_drv->StopScanning());
     EXPECT_FALSE(IsScanRunning());

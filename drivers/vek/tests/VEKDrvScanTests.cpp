@@ -21,7 +21,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -45,11 +44,7 @@ protected:
         ASSERT_TRUE(AttachRecorder(m_drv, m_rec));
     }
     // The scanning thread ends just after the end callback.
-    static bool WaitUntilScanEnded() {
-        for (int i = 0; i < 500 && IsScanRunning(); ++i)
-            std::this_thread::sleep_for(10ms);
-        return !IsScanRunning();
-    }
+    static bool WaitUntilScanEnded() { return WaitUntilNoScanRuns(60000) != FALSE; }
     void TearDown() override {
         StopLeftoverScan(&m_drv);
         ClearScanState();

@@ -90,3 +90,11 @@ std::string CPseudoTerminal::ReadUpTo(int n, DWORD timeoutMs) {
     }
     return text;
 }
+
+BOOL CPseudoTerminal::WaitUntilProgramCanRead(DWORD timeoutMs) {
+    pollfd fd = {m_slave, POLLIN, 0};
+    int ready;
+    while ((ready = ::poll(&fd, 1, static_cast<int>(timeoutMs))) < 0 && errno == EINTR) {
+    }
+    return ready > 0 && (fd.revents & POLLIN) != 0 ? TRUE : FALSE;
+}

@@ -35,6 +35,10 @@ public:
     int Read(void* buffer, int n, DWORD timeoutMs);
     // Reads until n bytes arrived or nothing came for timeoutMs.
     std::string ReadUpTo(int n, DWORD timeoutMs);
+    // Waits up to timeoutMs until the program's side has bytes to read: the
+    // terminal hands what the device side wrote on a moment after the write.
+    // FALSE after the time-out.
+    BOOL WaitUntilProgramCanRead(DWORD timeoutMs);
 
 private:
     int m_master = -1;

@@ -9,10 +9,40 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// Counts what the threads of a call have done, and lets one of them wait
+// until the others got as far as it needs. A wait gives up after a minute,
+// so that a pool that never lets the other thread get there fails the test
+// instead of stopping it.
+class Progress {
+public:
+    void Add(int& counter) {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            ++counter;
+        }
+        m_changed.notify_all();
+    }
+    // Waits until counter has reached n; false after the limit.
+    bool WaitFor(const int& counter, int n) {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_changed.wait_for(lock, std::chrono::seconds(60), [&] { return counter >= n; });
+    }
+    int Get(const int& counter) {
+        std::lock_guard<std::mutex> guard(m_mutex);
+        return counter;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+};
 
 struct RangeSeen {
     size_t begin = 0;
@@ -110,50 +140,56 @@ TEST(ParallelRanges, SmallCountsRunInlineOnTheCaller) {
 
 TEST(ParallelRanges, WorkersTakeRangesOnOtherThreads) {
     CParallelRanges pool(1);
-    std::atomic<bool> workerRan{false};
+    Progress progress;
+    int workerRanges = 0;
+    bool callerWaited = false;
     const std::thread::id caller = std::this_thread::get_id();
-    // Each range waits a little, so that the worker wakes before the caller
-    // has taken every range.
-    for (int attempt = 0; attempt < 50 && !workerRan; ++attempt) {
-        pool.RunRanges(1000, 10, [&](int, size_t, size_t) {
-            if (std::this_thread::get_id() != caller) {
-                workerRan = true;
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(200));
-        });
-    }
-    EXPECT_TRUE(workerRan);
+    // The caller's first range waits until the worker has run one, so the
+    // worker is sure to wake before the caller has taken every range.
+    pool.RunRanges(1000, 10, [&](int, size_t, size_t) {
+        if (std::this_thread::get_id() != caller) {
+            progress.Add(workerRanges);
+        } else if (!callerWaited) {
+            callerWaited = true;
+            EXPECT_TRUE(progress.WaitFor(workerRanges, 1)) << "no range ran on the worker";
+        }
+    });
+    EXPECT_GE(progress.Get(workerRanges), 1);
 }
 
 TEST(ParallelRanges, ABusyWorkerDoesNotHoldTheCallerBack) {
     CParallelRanges pool(1);
-    // The worker is kept inside the range it takes; meanwhile the caller
-    // takes every other range.
-    std::atomic<bool> release{false};
-    std::atomic<int> workerRanges{0};
+    // The worker is kept inside the range it takes until the caller has run
+    // every other range; the caller's first range waits until the worker
+    // holds one, so that the worker surely takes part.
+    const int ranges = pool.RangeCount(64, 1);
+    ASSERT_GT(ranges, 2);
+    Progress progress;
+    int workerRanges = 0;
+    int callerRanges = 0;
     const std::thread::id caller = std::this_thread::get_id();
-    std::thread releaser([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        release = true;
-    });
     std::vector<std::atomic<int>> visits(64);
     pool.RunRanges(64, 1, [&](int, size_t begin, size_t end) {
         if (std::this_thread::get_id() != caller) {
-            ++workerRanges;
-            while (!release) {
-                std::this_thread::yield();
-            }
+            progress.Add(workerRanges);
+            EXPECT_TRUE(progress.WaitFor(callerRanges, ranges - 1))
+                << "the caller waited for the busy worker";
+        } else if (progress.Get(callerRanges) == 0) {
+            EXPECT_TRUE(progress.WaitFor(workerRanges, 1)) << "no range ran on the worker";
         }
         for (size_t i = begin; i < end; ++i) {
             ++visits[i];
         }
+        if (std::this_thread::get_id() == caller) {
+            progress.Add(callerRanges);
+        }
     });
-    releaser.join();
     for (const std::atomic<int>& v : visits) {
         EXPECT_EQ(v.load(), 1);
     }
-    // The worker held at most the one range it took when it woke.
-    EXPECT_LE(workerRanges.load(), 1);
+    // The worker held the one range it took when it woke.
+    EXPECT_EQ(progress.Get(workerRanges), 1);
+    EXPECT_EQ(progress.Get(callerRanges), ranges - 1);
 }
 
 TEST(ParallelRanges, ManyCallsInARowEachWaitForTheirRanges) {

@@ -3,9 +3,13 @@
 // the parent and the watcher of a process as the kernel records them.
 #pragma once
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <poll.h>
 #include <sstream>
@@ -42,10 +46,10 @@ inline int WatcherOf(int pid) {
     return parent > 0 && !failure && program.filename() == "skavo-watcher" ? parent : -1;
 }
 
-// The watcher programs running for a handed-over file's folder (given its
-// path as their fourth argument).
-inline std::vector<int> WatchersOfFolder(const std::string& folder) {
-    std::vector<int> watchers;
+// The processes whose arguments (argv[0] on) match.
+inline std::vector<int>
+ProcessesWhere(const std::function<bool(const std::vector<std::string>& argv)>& matches) {
+    std::vector<int> found;
     std::error_code failure;
     for (const auto& entry : std::filesystem::directory_iterator("/proc", failure)) {
         const std::string pid = entry.path().filename().string();
@@ -57,12 +61,28 @@ inline std::vector<int> WatchersOfFolder(const std::string& folder) {
         for (std::string argument; std::getline(file, argument, '\0');) {
             argv.push_back(argument);
         }
-        if (argv.size() > 4 && std::filesystem::path(argv[0]).filename() == "skavo-watcher" &&
-            argv[4] == folder) {
-            watchers.push_back(std::stoi(pid));
+        if (matches(argv)) {
+            found.push_back(std::stoi(pid));
         }
     }
-    return watchers;
+    return found;
+}
+
+// The watcher programs running for a handed-over file's folder (given its
+// path as their fourth argument).
+inline std::vector<int> WatchersOfFolder(const std::string& folder) {
+    return ProcessesWhere([&folder](const std::vector<std::string>& argv) {
+        return argv.size() > 4 && std::filesystem::path(argv[0]).filename() == "skavo-watcher" &&
+               argv[4] == folder;
+    });
+}
+
+// The processes that have the text as one of their arguments (a program
+// started with it, or its watcher).
+inline std::vector<int> ProcessesWithArgument(const std::string& text) {
+    return ProcessesWhere([&text](const std::vector<std::string>& argv) {
+        return std::find(argv.begin(), argv.end(), text) != argv.end();
+    });
 }
 
 class ProcessEnd {
@@ -91,6 +111,31 @@ public:
         while ((polled = poll(&ended, 1, kWaitLimitMs)) < 0 && errno == EINTR) {
         }
         return m_fd >= 0 && polled > 0;
+    }
+    // Waits until the process has ended and its end was collected by its
+    // parent (no zombie is left); false after the wait limit. The handle
+    // reports a hang-up once the process is collected (Linux 6.9 on); an
+    // older kernel never does, so each short wait on the handle also asks
+    // whether the process is still there (an ended, uncollected process
+    // still is).
+    bool WaitCollected() const {
+        if (!Wait()) {
+            return false;
+        }
+        constexpr int kAskEveryMs = 10;
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitLimitMs);
+        for (;;) {
+            pollfd collected{m_fd, 0, 0};
+            const int polled = poll(&collected, 1, kAskEveryMs);
+            if ((polled > 0 && (collected.revents & POLLHUP) != 0) ||
+                (kill(m_pid, 0) != 0 && errno == ESRCH)) {
+                return true;
+            }
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+        }
     }
 
 private:

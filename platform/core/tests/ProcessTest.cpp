@@ -2,6 +2,7 @@
 
 #include "platform/core/system/LastError.h"
 
+#include "FileArrival.h"
 #include "HeldOpener.h"
 #include "ProcessEnd.h"
 #include "ScopedEnv.h"
@@ -13,6 +14,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <filesystem>
@@ -22,8 +24,8 @@
 #include <iterator>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
-#include <thread>
 
 namespace {
 
@@ -42,8 +44,8 @@ struct Record {
 
 // Waits for the record the argument writer leaves at path.
 bool WaitForRecord(const std::string& path, Record& record) {
-    for (int i = 0; i < 1000 && !std::filesystem::exists(path); ++i) {
-        std::this_thread::sleep_for(10ms);
+    if (!WaitForFile(path)) {
+        return false;
     }
     std::ifstream file(path, std::ios::binary);
     const std::string text((std::istreambuf_iterator<char>(file)),
@@ -62,13 +64,11 @@ bool WaitForRecord(const std::string& path, Record& record) {
 
 // Whether the process has ended and its exit was collected (no zombie left).
 bool WaitUntilGone(int pid) {
-    for (int i = 0; i < 1000; ++i) {
-        if (kill(pid, 0) != 0 && errno == ESRCH) {
-            return true;
-        }
-        std::this_thread::sleep_for(10ms);
+    const ProcessEnd end(pid);
+    if (!end.IsKnown()) {
+        return kill(pid, 0) != 0 && errno == ESRCH; // collected already
     }
-    return false;
+    return end.WaitCollected();
 }
 
 TEST(StartProgram, ArgumentsArriveUnchangedAndNothingIsInherited) {
@@ -99,22 +99,25 @@ TEST(StartProgram, ArgumentsArriveUnchangedAndNothingIsInherited) {
 }
 
 // Threads of this process, from the kernel's list.
-std::size_t CountThreads() {
-    std::size_t count = 0;
-    for ([[maybe_unused]] const auto& entry :
-         std::filesystem::directory_iterator("/proc/self/task")) {
-        ++count;
+std::set<std::string> ThreadIds() {
+    std::set<std::string> threads;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        threads.insert(entry.path().filename().string());
     }
-    return count;
+    return threads;
 }
 
 // Nothing of the starting module may run for a program after the call: a
-// library that started one can be unloaded while it runs.
+// library that started one can be unloaded while it runs. (A thread of an
+// earlier case, such as the one that told a watched program's end, may still
+// be ending meanwhile: only threads that were not there count.)
 TEST(StartProgram, NoThreadWaitsForTheProgram) {
-    const std::size_t before = CountThreads();
+    const std::set<std::string> before = ThreadIds();
     int pid = 0;
     ASSERT_TRUE(StartProgram("/bin/sleep", {"1"}, &pid));
-    EXPECT_EQ(CountThreads(), before);
+    std::vector<std::string> started;
+    std::ranges::set_difference(ThreadIds(), before, std::back_inserter(started));
+    EXPECT_TRUE(started.empty()) << started.size() << " threads started";
     EXPECT_EQ(kill(pid, 0), 0) << "the program runs";
     EXPECT_TRUE(WaitUntilGone(pid)) << "its end is collected without this process";
 }

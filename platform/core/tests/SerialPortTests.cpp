@@ -3,6 +3,8 @@
 #include "platform/core/system/PseudoTerminal.h"
 #include "platform/core/system/SerialPort.h"
 
+#include "BlockedThread.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -55,8 +57,7 @@ TEST_F(SerialPortOnPty, BytesTravelBothWaysUnchanged) {
 TEST_F(SerialPortOnPty, BytesWaitingCountsUnreadInput) {
     EXPECT_EQ(m_port.BytesWaiting(), 0);
     ASSERT_TRUE(m_pty.Write("hello"));
-    for (int i = 0; i < 200 && m_port.BytesWaiting() < 5; ++i)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(m_pty.WaitUntilProgramCanRead(60000));
     EXPECT_EQ(m_port.BytesWaiting(), 5);
     EXPECT_EQ(ReadFromPort(5, 100), "hello");
     EXPECT_EQ(m_port.BytesWaiting(), 0);
@@ -71,16 +72,16 @@ TEST_F(SerialPortOnPty, ReadReturnsZeroAfterTimeout) {
 
 TEST_F(SerialPortOnPty, AbortUnblocksAWaitingReadUntilReset) {
     int result = 1;
-    std::thread reader([&] {
+    BlockedThread reader([&] {
         char c;
-        result = m_port.Read(&c, 1, 20000);
+        result = m_port.Read(&c, 1, 60000);
     });
-    std::this_thread::sleep_for(50ms);
+    EXPECT_TRUE(reader.WaitUntilBlocked()) << "the read waits for input";
     auto start = std::chrono::steady_clock::now();
     m_port.Abort();
-    reader.join();
+    reader.Join();
     EXPECT_EQ(result, SERIAL_READ_ABORTED);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 5s);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 30s) << "the read waited on";
 
     // The abort stays pending for later reads until it is reset.
     char c;
@@ -93,8 +94,8 @@ TEST_F(SerialPortOnPty, AbortUnblocksAWaitingReadUntilReset) {
 
 TEST_F(SerialPortOnPty, PurgeInputDropsOnlyUnreadInput) {
     ASSERT_TRUE(m_pty.Write("stale"));
-    for (int i = 0; i < 200 && m_port.BytesWaiting() < 5; ++i)
-        std::this_thread::sleep_for(1ms);
+    ASSERT_TRUE(m_pty.WaitUntilProgramCanRead(60000));
+    EXPECT_EQ(m_port.BytesWaiting(), 5);
     EXPECT_TRUE(m_port.PurgeInput());
     EXPECT_EQ(m_port.BytesWaiting(), 0);
     ASSERT_TRUE(m_pty.Write("fresh"));

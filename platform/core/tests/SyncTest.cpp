@@ -3,12 +3,57 @@
 #include "platform/core/threads/Tick.h"
 #include "platform/core/threads/Wait.h"
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
+
+// How long a test waits for what must come before it fails.
+constexpr DWORD kWaitLimitMs = 60000;
+
+// A waitable object that stays unsignalled until opened and tells when a
+// waiting thread has tested it. A thread waiting on several objects tests
+// them in order with the sync lock held and, when none is signalled, blocks
+// without letting the lock go in between; signalling takes the lock. So once
+// a probe placed after a test's objects has been tested, the waiter is
+// blocked in its wait as far as any thread that signals can tell.
+class WaitProbe final : public CWaitableObject {
+public:
+    bool IsSignalledLocked() const override {
+        {
+            std::lock_guard<std::mutex> guard(m_mutex);
+            m_bTested = true;
+        }
+        m_tested.notify_all();
+        return m_bOpen;
+    }
+    // Waits until a thread has tested the probe; false after the wait limit.
+    bool WaitUntilTested() const {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        return m_tested.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs),
+                                 [this] { return m_bTested; });
+    }
+    // Signals the probe, which ends the waits on it.
+    void Open() {
+        {
+            std::lock_guard<std::mutex> guard(SyncLock());
+            m_bOpen = true;
+        }
+        NotifyWaiters();
+    }
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::condition_variable m_tested;
+    mutable bool m_bTested = false;
+    bool m_bOpen = false; // guarded by the sync lock
+};
 
 struct EventCase {
     BOOL manualReset;
@@ -21,21 +66,41 @@ TEST_P(EventWakeTest, OneSetReleasesTheExpectedNumberOfWaiters) {
     const EventCase c = GetParam();
     HANDLE event = CreateEvent(nullptr, c.manualReset, FALSE, nullptr);
     constexpr int kWaiters = 4;
-    std::atomic<int> woken{0};
+    // Each waiter also waits on a probe of its own, which shows when it is
+    // blocked and, opened at the end, releases those the event left waiting.
+    WaitProbe probes[kWaiters];
+    CEvent released[kWaiters]; // set by a waiter the event released
+    HANDLE releases[kWaiters];
+    DWORD results[kWaiters] = {};
     std::vector<std::thread> waiters;
     for (int i = 0; i < kWaiters; ++i) {
-        waiters.emplace_back([&] {
-            if (WaitForSingleObject(event, 400) == WAIT_OBJECT_0) {
-                ++woken;
+        releases[i] = released[i];
+        waiters.emplace_back([&, i] {
+            HANDLE handles[2] = {event, &probes[i]};
+            results[i] = WaitForMultipleObjects(2, handles, FALSE, kWaitLimitMs);
+            if (results[i] == WAIT_OBJECT_0) {
+                released[i].SetEvent();
             }
         });
     }
-    Sleep(50);
+    for (const WaitProbe& probe : probes) {
+        EXPECT_TRUE(probe.WaitUntilTested());
+    }
     SetEvent(event);
+    for (int i = 0; i < c.wakesAfterOneSet; ++i) {
+        EXPECT_NE(WaitForMultipleObjects(kWaiters, releases, FALSE, kWaitLimitMs), WAIT_TIMEOUT);
+    }
+    for (WaitProbe& probe : probes) {
+        probe.Open();
+    }
     for (auto& t : waiters) {
         t.join();
     }
-    EXPECT_EQ(woken.load(), c.wakesAfterOneSet);
+    const auto ended = [&results](DWORD result) {
+        return std::count(std::begin(results), std::end(results), result);
+    };
+    EXPECT_EQ(ended(WAIT_OBJECT_0), c.wakesAfterOneSet);
+    EXPECT_EQ(ended(WAIT_OBJECT_0 + 1), kWaiters - c.wakesAfterOneSet);
     // An auto-reset event consumed by its waiter is unsignalled again; a
     // manual-reset one stays signalled.
     EXPECT_EQ(WaitForSingleObject(event, 0), c.manualReset ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
@@ -63,11 +128,15 @@ TEST(Wait, AnyOfSeveralReturnsTheIndexOfTheSignalledObject) {
     HANDLE handles[3] = {events[0], events[1], events[2]};
     EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, 10), WAIT_TIMEOUT);
 
+    // Signalled once the wait below is blocked; the probe after the events
+    // is never signalled.
+    WaitProbe probe;
+    HANDLE watched[4] = {events[0], events[1], events[2], &probe};
     std::thread setter([&] {
-        Sleep(30);
+        probe.WaitUntilTested();
         events[2].SetEvent();
     });
-    EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, 2000), WAIT_OBJECT_0 + 2);
+    EXPECT_EQ(WaitForMultipleObjects(4, watched, FALSE, kWaitLimitMs), WAIT_OBJECT_0 + 2);
     setter.join();
 
     // With several signalled, the lowest index wins; the auto-reset one is consumed.
@@ -149,16 +218,18 @@ TEST(Thread, SuspendedThreadDoesNotRunUntilResumed) {
 
 TEST(Thread, WaitAnyOfEventAndThread) {
     CEvent never(FALSE, TRUE);
+    // The thread ends once the wait below is blocked.
+    WaitProbe probe;
     HANDLE thread = CreateThread(
         nullptr, 0,
-        [](LPVOID) -> DWORD {
-            Sleep(20);
+        [](LPVOID waiting) -> DWORD {
+            static_cast<const WaitProbe*>(waiting)->WaitUntilTested();
             return 0;
         },
-        nullptr, 0, nullptr);
+        &probe, 0, nullptr);
     ASSERT_NE(thread, nullptr);
-    HANDLE handles[2] = {never, thread};
-    EXPECT_EQ(WaitForMultipleObjects(2, handles, FALSE, 5000), WAIT_OBJECT_0 + 1);
+    HANDLE handles[3] = {never, thread, &probe};
+    EXPECT_EQ(WaitForMultipleObjects(3, handles, FALSE, kWaitLimitMs), WAIT_OBJECT_0 + 1);
     CloseHandle(thread);
 }
 
@@ -169,14 +240,25 @@ UINT CountUp(LPVOID param) {
 
 TEST(Thread, AutoDeleteThreadsRunToTheEnd) {
     std::atomic<int> count{0};
-    for (int i = 0; i < 8; ++i) {
-        ASSERT_NE(AfxBeginThread(CountUp, &count), nullptr);
+    constexpr int kThreads = 8;
+    HANDLE ends[kThreads];
+    for (HANDLE& end : ends) {
+        // Started suspended, so that this test holds its handle before the
+        // thread can end and delete its object.
+        CWinThread* thread =
+            AfxBeginThread(CountUp, &count, THREAD_PRIORITY_NORMAL, 0, CREATE_SUSPENDED);
+        ASSERT_NE(thread, nullptr);
+        end = *thread;
+        end->AddRef();
+        thread->ResumeThread();
     }
-    for (int i = 0; i < 500 && count.load() < 8; ++i) {
-        Sleep(1);
+    // A thread's handle is signalled when its body has returned, and the body
+    // of an auto-delete thread ends with deleting its object.
+    EXPECT_EQ(WaitForMultipleObjects(kThreads, ends, TRUE, kWaitLimitMs), WAIT_OBJECT_0);
+    EXPECT_EQ(count.load(), kThreads);
+    for (HANDLE end : ends) {
+        CloseHandle(end);
     }
-    EXPECT_EQ(count.load(), 8);
-    Sleep(50); // lets the threads delete their objects before the process ends
 }
 
 // A pump that counts the messages it dispatched; a message is "queued" by
@@ -193,14 +275,25 @@ public:
         if (wakeMask != QS_SENDMESSAGE) {
             dispatched += pending.exchange(0);
         }
+        { std::lock_guard<std::mutex> guard(mutex); }
+        dispatchedAll.notify_all();
     }
     void RunOnPumpThread(const std::function<void()>& task) override { task(); }
+    // Waits until the messages queued in the counter were dispatched; false
+    // after the wait limit.
+    bool WaitUntilDispatched(const std::atomic<int>& queued) {
+        std::unique_lock<std::mutex> lock(mutex);
+        return dispatchedAll.wait_for(lock, std::chrono::milliseconds(kWaitLimitMs),
+                                      [&queued] { return queued.load() == 0; });
+    }
 
     std::thread::id owner = std::this_thread::get_id();
     std::atomic<int> pending{0};
     std::atomic<int> pendingSends{0};
     int dispatched = 0;
     int sent = 0;
+    std::mutex mutex;
+    std::condition_variable dispatchedAll;
 };
 
 TEST(MessageWait, PumpsMessagesWhileWaitingOnThePumpThreadOnly) {
@@ -219,12 +312,10 @@ TEST(MessageWait, PumpsMessagesWhileWaitingOnThePumpThreadOnly) {
         NotifyMessageQueued();
         // Signal only once the waiting thread has pumped everything, so the
         // result does not depend on how the two threads are scheduled.
-        for (int i = 0; i < 5000 && pump.pending.load() > 0; ++i) {
-            Sleep(1);
-        }
+        EXPECT_TRUE(pump.WaitUntilDispatched(pump.pending));
         done.SetEvent();
     });
-    EXPECT_EQ(WaitPumpingMessages(handle, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitPumpingMessages(handle, kWaitLimitMs), WAIT_OBJECT_0);
     worker.join();
     EXPECT_EQ(pump.dispatched, 3);
     SetMessagePump(nullptr);
@@ -239,24 +330,23 @@ TEST(MessageWait, SentMessagesOnlyWaitLeavesOtherMessagesQueued) {
     std::thread worker([&] {
         pump.pendingSends = 1;
         NotifyMessageQueued();
-        for (int i = 0; i < 5000 && pump.pendingSends.load() > 0; ++i) {
-            Sleep(1);
-        }
+        EXPECT_TRUE(pump.WaitUntilDispatched(pump.pendingSends));
         done.SetEvent();
     });
-    EXPECT_EQ(WaitPumpingMessages(handle, 5000, QS_SENDMESSAGE), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitPumpingMessages(handle, kWaitLimitMs, QS_SENDMESSAGE), WAIT_OBJECT_0);
     worker.join();
     EXPECT_EQ(pump.sent, 1);
     EXPECT_EQ(pump.dispatched, 0);
     EXPECT_EQ(pump.pending.load(), 2);
 
-    // Waiting on a condition pumps everything and ends when it holds.
+    // Waiting on a condition pumps everything and ends when it holds: here
+    // once the wait has pumped the other messages.
     std::atomic<bool> flag{false};
     std::thread setter([&] {
-        Sleep(20);
+        EXPECT_TRUE(pump.WaitUntilDispatched(pump.pending));
         flag = true;
     });
-    EXPECT_TRUE(PumpMessagesUntil([&] { return flag.load(); }, 5000));
+    EXPECT_TRUE(PumpMessagesUntil([&] { return flag.load(); }, kWaitLimitMs));
     setter.join();
     EXPECT_EQ(pump.dispatched, 2);
     EXPECT_FALSE(PumpMessagesUntil([] { return false; }, 20));
