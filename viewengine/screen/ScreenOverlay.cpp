@@ -2,10 +2,12 @@
 #include "viewengine/screen/Screen.h"
 
 #include "platform/core/MulDiv.h"
+#include "platform/geometry/Matrix4.h"
 #include "platform/geometry/ZeroTest.h"
 #include "viewengine/engine/IDrawEngine2D.h"
 #include "viewengine/screen/ScreenResolution.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -15,8 +17,21 @@ namespace {
 // Gizmo inset from the screen corner and axis length, in tenths of a millimetre.
 constexpr int GIZMO_INSET_MM = 8;
 constexpr int GIZMO_LENGTH_MM = 5;
-// World length of the axis used to find its direction on the screen.
+// World length of the axis used to find its direction on the screen, at
+// most a tenth of the origin's distance in front of the eye: an axis that
+// reached past the eye would project pointing the other way.
 constexpr float GIZMO_PROBE = 200.0f;
+constexpr float GIZMO_PROBE_PART_OF_DEPTH = 0.1f;
+
+// The probe's length for the origin; 0 when the origin lies at or behind
+// the eye, where only the view's rotation can tell the axes' directions.
+float ProbeLength(const C3DTransform* t, const float origin[3]) {
+    const float v[4] = {origin[0], origin[1], origin[2], 1.0f};
+    float eye[4];
+    TransformVector4(t->GetViewMatrix(), v, eye);
+    const float depth = -eye[2];
+    return depth > 0.0f ? std::min(GIZMO_PROBE, depth * GIZMO_PROBE_PART_OF_DEPTH) : 0.0f;
+}
 
 POINT ProjectToPixel(C3DTransform* t, const float world[3]) {
     float ndc[3];
@@ -82,12 +97,23 @@ void CGLViewScreen::DrawAxisGizmo(IGLViewDrawEngine2D* drawer, CDC* dc,
     drawer->SelectFont(&state->font2);
     const COLORREF colours[3] = {state->axisColourX, state->axisColourY, state->axisColourZ};
     static const char* const LABELS[3] = {"X", "Y", "Z"};
+    const float probe = ProbeLength(t, origin);
+    const float* view = t->GetViewMatrix();
     for (int axis = 0; axis < 3; ++axis) {
-        float tip[3];
-        Copy3(tip, origin);
-        tip[axis] += GIZMO_PROBE;
-        POINT e = ProjectToPixel(t, tip);
-        const double dx = e.x + offset.x - o.x, dy = e.y + offset.y - o.y;
+        double dx, dy;
+        POINT e;
+        if (probe > 0.0f) {
+            float tip[3];
+            Copy3(tip, origin);
+            tip[axis] += probe;
+            e = ProjectToPixel(t, tip);
+            dx = e.x + offset.x - o.x;
+            dy = e.y + offset.y - o.y;
+        } else {
+            // The axis in eye space (the view matrix's column), y up.
+            dx = view[axis * 4 + 0];
+            dy = -view[axis * 4 + 1];
+        }
         const double l = std::hypot(dx, dy);
         if (!PassesZeroTest(l)) {
             continue;

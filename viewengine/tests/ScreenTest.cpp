@@ -272,6 +272,41 @@ TEST(Screen, GizmoDrawsThreeLabelledAxesOfFixedLength) {
     }
 }
 
+// The gizmo shows the axes' directions however near the eye the data lies:
+// fitted on a box of 2 units (the eye a few units from the origin) it points
+// as when fitted on a box of 20,000, where the axes are short beside the
+// distance to the eye.
+TEST(Screen, GizmoPointsTheSameWayForDataOfAnySize) {
+    const auto gizmoEnds = [](float halfSize) {
+        ScreenFixture f;
+        const RECT rect{0, 0, 640, 480};
+        const float min[3] = {-halfSize, -halfSize, -halfSize};
+        const float max[3] = {halfSize, halfSize, halfSize};
+        f.ctrl.FitCamera(&rect, min, max);
+        float angles[3] = {-60.0f, 0.0f, 30.0f};
+        f.screen->SetRotation(angles);
+        tagGLVIEW_VIEW_STATE state;
+        f.ctrl.GetViewState(&state);
+        CRecordingDrawer drawer;
+        f.screen->Draw2D(&drawer, nullptr, &state);
+        std::vector<POINT> ends;
+        for (const auto& line : drawer.lines) {
+            ends.push_back(POINT{line.second.x - line.first.x, line.second.y - line.first.y});
+        }
+        return ends;
+    };
+    const std::vector<POINT> far = gizmoEnds(10000.0f);
+    ASSERT_EQ(far.size(), 3u);
+    for (const float halfSize : {1.0f, 50.0f}) {
+        const std::vector<POINT> near = gizmoEnds(halfSize);
+        ASSERT_EQ(near.size(), 3u) << halfSize;
+        for (size_t axis = 0; axis < 3; ++axis) {
+            EXPECT_NEAR(near[axis].x, far[axis].x, 1) << "axis " << axis << ", box " << halfSize;
+            EXPECT_NEAR(near[axis].y, far[axis].y, 1) << "axis " << axis << ", box " << halfSize;
+        }
+    }
+}
+
 // A buffer that grows a few vertices at a time (a running scan): what it had
 // keeps its addresses and caches, and the new vertices are transformed and
 // projected with the next drawing exactly as a buffer made whole would be.
