@@ -2,17 +2,13 @@
 // rows of one point: each long row is filled to n points at its pitch, and
 // meshing joins every one of them to the single point of a row beside it, a
 // fan of n - 1 triangles around one vertex. Benchmarks of the commands a user
-// can run on it open it as File > Open does.
+// can run on it open it as File > Open does (BenchDocument.h).
 #pragma once
 
+#include "bench/BenchDocument.h"
 #include "bench/ProcessTempPath.h"
-#include "document/SkavoDoc.h"
-#include "document/testing/TestDocumentHost.h"
-#include "platform/core/ScriptedMessageBox.h"
 
-#include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 
 // The old-format stream: the pitch along both axes and pairs of rows, each a
@@ -33,33 +29,10 @@ inline std::string FanStream(int n, int pairs) {
 }
 
 // The stream written to a file of this process, removed again at the end.
-class CFanStreamFile {
+class CFanStreamFile : public CBenchFile {
 public:
-    CFanStreamFile(int n, int pairs) : m_path(ProcessTempPath("fan.txt")) {
-        std::ofstream(m_path, std::ios::binary) << FanStream(n, pairs);
+    CFanStreamFile(int n, int pairs)
+        : CBenchFile("fan-" + std::to_string(n) + "-" + std::to_string(pairs) + ".txt") {
+        std::ofstream(Path(), std::ios::binary) << FanStream(n, pairs);
     }
-    ~CFanStreamFile() { std::filesystem::remove(m_path); }
-    CFanStreamFile(const CFanStreamFile&) = delete;
-    CFanStreamFile& operator=(const CFanStreamFile&) = delete;
-
-    const char* Path() const { return m_path.c_str(); }
-
-private:
-    std::filesystem::path m_path;
 };
-
-// A document host that answers every message box at once (the old format's
-// notice among them), for the lifetime of a benchmark.
-struct tagBENCH_DOCUMENT_HOST {
-    CTestDocumentHost host;
-    ScriptedMessageBox boxes;
-};
-
-// A fresh document opened from path; null when the file did not open.
-inline std::unique_ptr<CSkavoDoc> OpenBenchDocument(const char* path) {
-    auto doc = std::make_unique<CSkavoDoc>();
-    doc->OnNewDocument();
-    if (!doc->OnOpenDocument(path))
-        return nullptr;
-    return doc;
-}

@@ -3,8 +3,12 @@
 // takes.
 #pragma once
 
+#include "platform/core/system/PrefaultedBlocks.h"
+
 #include <fstream>
 #include <string>
+
+#include <malloc.h>
 
 // Resident-set figures of this process in kB ("VmRSS:" or "VmHWM:", the peak).
 inline long StatusKb(const char* key) {
@@ -20,4 +24,13 @@ inline long StatusKb(const char* key) {
 // Starts a new peak at the current resident size.
 inline void ResetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+// Gives the memory freed by earlier steps back to the system (the C heap's
+// free pages, the prefaulted blocks given back), so that the resident size
+// counts what is in use: a step that reuses freed memory would otherwise
+// seem to take none.
+inline void ReleaseFreedMemory() {
+    prefaulted::WaitIdle();
+    malloc_trim(0);
 }

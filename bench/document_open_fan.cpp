@@ -12,14 +12,13 @@
 //
 // Reports the time per open, the facets made, whether the file opened (a
 // file filling more than the old format's limit is refused before any row is
-// filled) and the peak resident memory the open adds.
+// filled) and the resident memory the open adds (BenchDocument.h).
 #include "bench/FanDocument.h"
-#include "bench/ResidentMemory.h"
 #include "document/stream/OldFormatFillLimit.h"
-#include "model/objects/ObjComplex.h"
-#include "model/objects/RectObject.h"
 
 #include <benchmark/benchmark.h>
+
+#include <cstdint>
 
 namespace {
 
@@ -29,30 +28,7 @@ void BM_OpenOldStreamFan(benchmark::State& state) {
     const CFanStreamFile file(n, pairs);
     // Each long row fills to n points, each row beside it holds one.
     const bool fits = int64_t{pairs} * (n + 1) <= OLD_FORMAT_FILL_LIMIT;
-    tagBENCH_DOCUMENT_HOST host;
-    long peakKb = 0;
-    INT_PTR facets = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        auto doc = std::make_unique<CSkavoDoc>();
-        doc->OnNewDocument();
-        ResetPeak();
-        const long before = StatusKb("VmRSS:");
-        state.ResumeTiming();
-        if ((doc->OnOpenDocument(file.Path()) != FALSE) != fits)
-            state.SkipWithError(fits ? "the stream did not open" : "the stream was not refused");
-        state.PauseTiming();
-        peakKb = StatusKb("VmHWM:") - before;
-        const auto* surface = doc->m_pObjects->GetSize() > 0
-                                  ? dynamic_cast<const C3DRectObject*>(doc->m_pObjects->GetAt(0))
-                                  : nullptr;
-        facets = surface != nullptr ? surface->m_facets.GetSize() : 0;
-        doc.reset();
-        state.ResumeTiming();
-    }
-    state.counters["facets"] = static_cast<double>(facets);
-    state.counters["opened"] = fits ? 1 : 0;
-    state.counters["peak_MB"] = static_cast<double>(peakKb) / 1024.0;
+    RunDocumentOpen(state, file.Path(), fits);
 }
 BENCHMARK(BM_OpenOldStreamFan)
     ->ArgNames({"points", "pairs"})

@@ -9,33 +9,25 @@
 #include "model/objects/RectObject.h"
 
 #include <algorithm>
+#include <memory>
 #include <unordered_set>
 #include <vector>
 
 namespace {
 
-// True when the object or one of the surfaces above it is listed.
-bool IsListedOrBelowListed(const C3DObject* object, const std::vector<C3DObject*>& listed) {
-    for (const C3DObject* o = object; o != nullptr;) {
-        if (std::find(listed.begin(), listed.end(), o) != listed.end()) {
-            return true;
-        }
-        const auto* surface = dynamic_cast<const C3DRectObject*>(o);
-        o = surface != nullptr ? surface->m_pParent : nullptr;
-    }
-    return false;
+// The surface a sub-scan hangs below; null for a top-level object.
+const C3DObject* ParentOf(const C3DObject* object) {
+    const auto* surface = dynamic_cast<const C3DRectObject*>(object);
+    return surface != nullptr ? surface->m_pParent : nullptr;
 }
 
-// True when a doomed sub-scan's surface stays: deleting the sub-scan meshes
-// that surface and its other sub-scans anew, and only the whole document
-// brings back the facets they had (facets deleted as abnormal, say).
-bool RemeshesASurface(const std::vector<C3DObject*>& doomed) {
-    const std::unordered_set<const C3DObject*> goes(doomed.begin(), doomed.end());
-    return std::any_of(doomed.begin(), doomed.end(), [&](const C3DObject* object) {
-        const auto* surface = dynamic_cast<const C3DRectObject*>(object);
-        return surface != nullptr && surface->m_pParent != nullptr &&
-               goes.count(surface->m_pParent) == 0;
-    });
+// True when a sub-scan to delete hangs below a surface that stays: deleting
+// it meshes that surface and its other sub-scans anew, and only the whole
+// document brings back the facets they had (facets deleted as abnormal,
+// say). The objects are the uppermost of those to delete.
+bool RemeshesASurface(const std::vector<C3DObject*>& uppermost) {
+    return std::any_of(uppermost.begin(), uppermost.end(),
+                       [](const C3DObject* object) { return ParentOf(object) != nullptr; });
 }
 
 } // namespace
@@ -149,22 +141,30 @@ void CSkavoDoc::DeletePolyMesh() {
 }
 
 void CSkavoDoc::DeleteObjects(const std::vector<C3DObject*>& objects) {
-    // The listed objects with everything below them, in tree order.
+    // The listed objects with everything below them, in tree order (a
+    // surface before its sub-scans), and of them the uppermost: a sub-scan
+    // goes with the surface above it.
+    const std::unordered_set<const C3DObject*> listed(objects.begin(), objects.end());
     C3DObjArray all;
     m_pObjects->CollectAll(all);
-    std::vector<C3DObject*> doomed;
+    std::unordered_set<const C3DObject*> doomed;
+    std::vector<C3DObject*> uppermost;
     for (INT_PTR i = 0; i < all.GetSize(); ++i) {
-        if (IsListedOrBelowListed(all[i], objects)) {
-            doomed.push_back(all[i]);
+        const bool belowDoomed = doomed.count(ParentOf(all[i])) != 0;
+        if (belowDoomed || listed.count(all[i]) != 0) {
+            doomed.insert(all[i]);
+            if (!belowDoomed) {
+                uppermost.push_back(all[i]);
+            }
         }
     }
-    const bool remeshes = RemeshesASurface(doomed);
+    const bool remeshes = RemeshesASurface(uppermost);
     m_pObjects->FlattenHierarchy();
     auto records = std::make_unique<CUndoParam_InsScan>();
     int kept = 0;
     for (INT_PTR i = 0; i < m_pObjects->GetSize(); ++i) {
         C3DObject* object = m_pObjects->GetAt(i);
-        const bool goes = std::find(doomed.begin(), doomed.end(), object) != doomed.end();
+        const bool goes = doomed.count(object) != 0;
         records->Add(tagInsData{goes ? -1 : kept++, static_cast<int>(i), object->GetGroupName()});
     }
     try {
@@ -179,18 +179,7 @@ void CSkavoDoc::DeleteObjects(const std::vector<C3DObject*>& objects) {
     }
     EnableViewDrawing(FALSE);
     m_pObjects->RebuildHierarchy();
-    // A sub-scan goes with the surface above it: only the uppermost listed
-    // objects are deleted, chosen before any of them goes.
-    std::vector<C3DObject*> uppermost;
-    for (C3DObject* object : doomed) {
-        const auto* surface = dynamic_cast<const C3DRectObject*>(object);
-        if (surface == nullptr || !IsListedOrBelowListed(surface->m_pParent, doomed)) {
-            uppermost.push_back(object);
-        }
-    }
-    for (C3DObject* object : uppermost) {
-        m_pObjects->DeleteObject(object);
-    }
+    m_pObjects->DeleteObjects(uppermost);
     SetModifiedFlag(TRUE);
     EnableViewDrawing(TRUE);
 }

@@ -29,6 +29,7 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -80,15 +81,6 @@ std::string SafeFileNamePart(const char* name) {
         safe += plain ? c : '_';
     }
     return safe;
-}
-
-// Whether the object is anywhere in the container's tree.
-bool InTree(C3DObjComplex& objects, C3DObject* pObject) {
-    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
-        if (FindInHierarchy(objects[i], pObject) != nullptr)
-            return true;
-    }
-    return false;
 }
 
 } // namespace
@@ -423,22 +415,32 @@ std::vector<CSkavoDoc::FlatObject> CSkavoDoc::MergeRescan(BOOL bSuccess,
     objects.SetSize(m_nScanFirst);
     objects.RebuildHierarchy();
 
-    std::vector<C3DObject*> kept;
+    // The objects of the tree, as a set that follows the objects taken in:
+    // many areas are not each looked for through the whole tree.
+    C3DObjArray before;
+    objects.CollectAll(before);
+    std::unordered_set<const C3DObject*> inTree;
+    for (INT_PTR i = 0; i < before.GetSize(); ++i)
+        inTree.insert(before[i]);
+    std::unordered_set<const C3DObject*> kept;
     for (size_t k = 0; k < added.size(); ++k) {
         auto* surface = dynamic_cast<C3DRectObject*>(added[k]);
         C3DObject* source = k < areas.size() ? areas[k].pSource : nullptr;
         // The source must still be a surface of this document.
-        auto* parent = source != nullptr && InTree(objects, source)
+        auto* parent = source != nullptr && inTree.count(source) != 0
                            ? dynamic_cast<C3DRectObject*>(source)
                            : nullptr;
         if (surface == nullptr || parent == nullptr) {
             // Nothing to refine: the new object stays as a scan of its own.
             objects.Add(added[k]);
-            kept.push_back(added[k]);
+            kept.insert(added[k]);
+            inTree.insert(added[k]);
             continue;
         }
-        if (AdmitSubScan(parent, surface))
-            kept.push_back(surface);
+        if (AdmitSubScan(parent, surface)) {
+            kept.insert(surface);
+            inTree.insert(surface);
+        }
     }
     for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
         if (auto* surface = dynamic_cast<C3DRectObject*>(objects[i]))
@@ -448,7 +450,7 @@ std::vector<CSkavoDoc::FlatObject> CSkavoDoc::MergeRescan(BOOL bSuccess,
     C3DObjArray tree;
     objects.CollectAll(tree);
     for (INT_PTR j = 0; j < tree.GetSize(); ++j) {
-        if (std::find(kept.begin(), kept.end(), tree[j]) != kept.end())
+        if (kept.count(tree[j]) != 0)
             positions.push_back({static_cast<int>(j), tree[j]});
     }
     return positions;

@@ -9,9 +9,11 @@
 #include "model/objects/ObjectFields.h"
 #include "model/objects/RectObject.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <map>
+#include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -22,19 +24,22 @@ struct FieldText {
     char text[OBJECT_NAME_SIZE] = {};
 };
 
-// The undo record of an object's names before a change; one per object, so
+// The undo records of objects' names before a change; one per object, so
 // that undoing gives back the state before the whole write-back.
-void Remember(std::vector<tagChangeNameData>& records, C3DObject* pObject) {
-    const bool known = std::any_of(records.begin(), records.end(),
-                                   [pObject](const auto& r) { return r.pObject == pObject; });
-    if (known) {
+struct NameRecords {
+    std::vector<tagChangeNameData> records;
+    std::unordered_set<const C3DObject*> known;
+};
+
+void Remember(NameRecords& names, C3DObject* pObject) {
+    if (!names.known.insert(pObject).second) {
         return;
     }
     tagChangeNameData record;
     record.pObject = pObject;
     CopyObjectName(record.szName, pObject->GetName());
     CopyObjectName(record.szGroup, pObject->GetGroupName());
-    records.push_back(record);
+    names.records.push_back(record);
 }
 
 // The root's label: the base name of the document's file, or the title as it
@@ -65,25 +70,35 @@ HTREEITEM CObjTreeModel::InsertItem(const char* label, int state, C3DObject* pOb
                                reinterpret_cast<LPARAM>(pObject), parent, TVI_LAST);
 }
 
-HTREEITEM CObjTreeModel::ParentForGroup(HTREEITEM root, const char* group) {
+// The items below the root in their order, and the first of them by label:
+// an object looks up its group's item once, not through every item.
+struct CObjTreeModel::RootItems {
+    HTREEITEM root;
+    std::vector<HTREEITEM> items;
+    std::map<std::string, HTREEITEM> byLabel;
+
+    void Add(HTREEITEM item, const CString& label) {
+        items.push_back(item);
+        byLabel.emplace(label.GetString(), item);
+    }
+};
+
+HTREEITEM CObjTreeModel::ParentForGroup(RootItems& below, const char* group) {
     if (group[0] == '\0') {
-        return root;
+        return below.root;
     }
     if (group[0] == '\1' && std::isdigit(static_cast<unsigned char>(group[1]))) {
         // A group given by its position below the root.
-        HTREEITEM item = m_pTree->GetChildItem(root);
-        for (int k = group[1] - '0'; item != nullptr && k > 0; --k) {
-            item = m_pTree->GetNextSiblingItem(item);
-        }
-        return item != nullptr ? item : root;
+        const auto k = static_cast<size_t>(group[1] - '0');
+        return k < below.items.size() ? below.items[k] : below.root;
     }
-    for (HTREEITEM item = m_pTree->GetChildItem(root); item != nullptr;
-         item = m_pTree->GetNextSiblingItem(item)) {
-        if (std::strcmp(m_pTree->GetItemText(item), group) == 0) {
-            return item;
-        }
+    const auto found = below.byLabel.find(group);
+    if (found != below.byLabel.end()) {
+        return found->second;
     }
-    return InsertItem(group, OBJ_STATE_NONE, nullptr, root);
+    HTREEITEM item = InsertItem(group, OBJ_STATE_NONE, nullptr, below.root);
+    below.Add(item, m_pTree->GetItemText(item));
+    return item;
 }
 
 void CObjTreeModel::InsertSubScans(C3DObject* pObject, HTREEITEM item) {
@@ -110,18 +125,28 @@ void CObjTreeModel::Rebuild() {
     m_pTree->ForgetLastToggled();
     m_pTree->DeleteAllItems();
     HTREEITEM root = InsertItem(RootLabel(m_pDoc), OBJ_STATE_ROOT, nullptr, TVI_ROOT);
+    RootItems below{root, {}, {}};
+    // The groups that took objects, each once: their state follows all
+    // their members once these are in.
+    std::vector<HTREEITEM> groups;
+    std::unordered_set<HTREEITEM> grouped;
     for (INT_PTR i = 0; m_pObjects != nullptr && i < m_pObjects->GetSize(); ++i) {
         C3DObject* object = m_pObjects->GetAt(i);
         RefreshWorkCoordSys(object->m_header);
-        HTREEITEM parent = ParentForGroup(root, object->GetGroupName());
+        HTREEITEM parent = ParentForGroup(below, object->GetGroupName());
         HTREEITEM item = InsertItem(object->GetName(),
                                     object->m_bVisible ? OBJ_STATE_CHECKED : OBJ_STATE_UNCHECKED,
                                     object, parent);
-        if (parent != root) {
-            m_pTree->SetStateImage(parent, GroupState(parent));
-            m_pTree->Expand(parent, TVE_EXPAND);
+        if (parent == root) {
+            below.Add(item, m_pTree->GetItemText(item));
+        } else if (grouped.insert(parent).second) {
+            groups.push_back(parent);
         }
         InsertSubScans(object, item);
+    }
+    for (HTREEITEM group : groups) {
+        m_pTree->SetStateImage(group, GroupState(group));
+        m_pTree->Expand(group, TVE_EXPAND);
     }
     m_pTree->Expand(root, TVE_EXPAND);
     m_pTree->SetStateImage(root, OBJ_STATE_ROOT);
@@ -151,7 +176,7 @@ void CObjTreeModel::Apply() {
         return;
     }
     HTREEITEM root = m_pTree->GetRootItem();
-    std::vector<tagChangeNameData> records;
+    NameRecords records;
     for (HTREEITEM item = root != nullptr ? m_pTree->NextInPreorder(root) : nullptr;
          item != nullptr; item = m_pTree->NextInPreorder(item)) {
         const FieldText label(m_pTree->GetItemText(item));
@@ -180,8 +205,8 @@ void CObjTreeModel::Apply() {
             }
         }
     }
-    if (!records.empty()) {
-        m_pDoc->PushUndoChangeObjName(records);
+    if (!records.records.empty()) {
+        m_pDoc->PushUndoChangeObjName(records.records);
     }
 }
 

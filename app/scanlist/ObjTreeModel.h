@@ -37,9 +37,12 @@ public:
     C3DObject* ObjectOf(HTREEITEM item) const;
 
 private:
+    struct RootItems;
+
     HTREEITEM InsertItem(const char* label, int state, C3DObject* pObject, HTREEITEM parent);
-    // The item below the root an object with this group name belongs under.
-    HTREEITEM ParentForGroup(HTREEITEM root, const char* group);
+    // The item below the root an object with this group name belongs under
+    // (a group item made when none has the name).
+    HTREEITEM ParentForGroup(RootItems& below, const char* group);
     void InsertSubScans(C3DObject* pObject, HTREEITEM item);
 
     CSkavoDoc* m_pDoc = nullptr;

@@ -7,7 +7,7 @@
 #include "model/objects/RectObject.h"
 #include "viewengine/buffers/IVertexBufferCtrl.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 namespace {
 
@@ -30,10 +30,6 @@ void CollectHeldBy(const C3DObject* pObject, std::vector<IGLViewVertexBuffer*>& 
     }
 }
 
-bool Contains(const std::vector<IGLViewVertexBuffer*>& list, const IGLViewVertexBuffer* pBuffer) {
-    return std::find(list.begin(), list.end(), pBuffer) != list.end();
-}
-
 } // namespace
 
 std::vector<IGLViewVertexBuffer*> CollectObjectBuffers(const C3DObjComplex& objects) {
@@ -50,11 +46,14 @@ std::vector<IGLViewVertexBuffer*> CollectObjectBuffers(const C3DObjComplex& obje
 void RemoveBuffersOfDepartedObjects(IGLViewVertexBufferCtrl* pCtrl, const C3DObjComplex& objects,
                                     const std::vector<IGLViewVertexBuffer*>& kept) {
     const std::vector<IGLViewVertexBuffer*> held = CollectObjectBuffers(objects);
-    // Copied first: removing a buffer changes the control's list.
-    const std::vector<IGLViewVertexBuffer*> buffers(pCtrl->Begin(), pCtrl->End());
-    for (IGLViewVertexBuffer* pBuffer : buffers) {
-        if (!Contains(held, pBuffer) && !Contains(kept, pBuffer)) {
-            pCtrl->Remove(pBuffer);
+    std::unordered_set<const IGLViewVertexBuffer*> staying(held.begin(), held.end());
+    staying.insert(kept.begin(), kept.end());
+    std::vector<IGLViewVertexBuffer*> departed;
+    for (IGLViewVertexBuffer** b = pCtrl->Begin(); b != pCtrl->End(); ++b) {
+        if (staying.count(*b) == 0) {
+            departed.push_back(*b);
         }
     }
+    // All at once: one at a time, each would be looked for in the whole list.
+    pCtrl->RemoveBuffers(departed.data(), static_cast<int>(departed.size()));
 }

@@ -9,16 +9,18 @@
 
 namespace {
 
-// The least room a block is made with: a count announced too small (or not
-// at all) costs a few doublings, not a block per row.
-constexpr INT_PTR MIN_BLOCK_VERTICES = 4096;
+// The room of a first block when no count is announced. The block is sized
+// by the count announced otherwise, however small: an object of a few points
+// takes the room of a few points. A count too small (or none) costs a few
+// doublings, not a block per row.
+constexpr INT_PTR UNANNOUNCED_BLOCK_VERTICES = 64;
 
 } // namespace
 
 CStreamRowReader::CStreamRowReader(C3DObject& object, INT_PTR expectedVertices)
     : m_object(object), m_nFirstNumber(object.m_nNextVertexNo),
       m_nNextNumber(object.m_nNextVertexNo),
-      m_nNextCapacity(std::max(expectedVertices, MIN_BLOCK_VERTICES)) {}
+      m_nNextCapacity(expectedVertices > 0 ? expectedVertices : UNANNOUNCED_BLOCK_VERTICES) {}
 
 CStreamRowReader::~CStreamRowReader() {
     DropBlock();

@@ -247,6 +247,106 @@ TEST_F(SkavoDocEditTest, DeletingOnlyASubScanKeepsItsParent) {
     EXPECT_EQ(Surface(0)->m_facets.GetSize(), cutFacets);
 }
 
+// A surface that counts the strips of its grid it meshes.
+class CStripCountingSurface : public C3DRectObject {
+public:
+    void TriangulateStrip(CVertexPtrArray& rowA, CVertexPtrArray& rowB, CFacetArray& facets,
+                          int* pCounter, BOOL bWrap, BOOL bTriangles) override {
+        ++m_nStrips;
+        C3DRectObject::TriangulateStrip(rowA, rowB, facets, pCounter, bWrap, bTriangles);
+    }
+    int m_nStrips = 0;
+};
+
+// The raw corners of every facet of the surface and its sub-scans, in order.
+std::vector<std::vector<int32_t>> FacetCornersOfTree(const C3DRectObject& surface) {
+    std::vector<std::vector<int32_t>> corners;
+    for (INT_PTR i = 0; i < surface.m_facets.GetSize(); ++i) {
+        std::vector<int32_t>& facet = corners.emplace_back();
+        for (int k = 0; k < surface.m_facets[i].GetCornerCount(); ++k) {
+            const tagPOINT3D& p = surface.m_facets[i].m_pVertex[k]->m_ptRaw;
+            facet.insert(facet.end(), {p.x, p.y, p.z});
+        }
+    }
+    for (const C3DRectObject* child : surface.m_subScans) {
+        const std::vector<std::vector<int32_t>> below = FacetCornersOfTree(*child);
+        corners.insert(corners.end(), below.begin(), below.end());
+    }
+    return corners;
+}
+
+// A surface of 11 x 11 points with four sub-scans, one in each quarter.
+C3DRectObject* AddSurfaceWithFourSubScans(C3DObjComplex& objects) {
+    C3DRectObject* parent = GridSurface<CStripCountingSurface>(0, 0, 11, 11, 10).release();
+    parent->SetName("P");
+    parent->CreatePolyMesh(FALSE, nullptr, nullptr);
+    objects.Add(parent);
+    for (const int y : {10, 60}) {
+        for (const int x : {10, 60}) {
+            AttachSubScan(objects, parent, NewMeshedSurface("C", x, y, 3, 3, 8));
+        }
+    }
+    return parent;
+}
+
+// Deleting several sub-scans of one surface meshes the surface once, not
+// once for each (which grew with the square of the rescans), and leaves
+// what deleting them one after the other leaves.
+TEST_F(SkavoDocEditTest, DeletingSubScansMeshesTheirSurfaceOnceAsOneAtATimeWould) {
+    auto* parent = static_cast<CStripCountingSurface*>(AddSurfaceWithFourSubScans(Objects()));
+    const std::vector<C3DObject*> doomed(parent->m_subScans.begin(),
+                                         parent->m_subScans.begin() + 3);
+    C3DObjComplex oneAtATime;
+    C3DRectObject* twin = AddSurfaceWithFourSubScans(oneAtATime);
+    for (int k = 0; k < 3; ++k) {
+        oneAtATime.DeleteObject(twin->m_subScans.front());
+    }
+    parent->m_nStrips = 0;
+
+    doc.DeleteObjects(doomed);
+
+    EXPECT_EQ(parent->m_nStrips, 10) << "the 10 strips of 11 rows, once";
+    EXPECT_EQ(TreeText(Objects()), TreeText(oneAtATime));
+    EXPECT_EQ(FacetCornersOfTree(*parent), FacetCornersOfTree(*twin));
+    EXPECT_EQ(parent->m_subScans.back()->GetGroupName(), std::string("\x01"
+                                                                     "0"));
+}
+
+// The objects of the tree by name with their parents, and the facets of
+// every surface.
+std::pair<std::string, std::vector<std::vector<int32_t>>> WholeTree(const C3DObjComplex& objects) {
+    std::vector<std::vector<int32_t>> facets;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (const auto* surface = dynamic_cast<const C3DRectObject*>(objects[i])) {
+            const std::vector<std::vector<int32_t>> own = FacetCornersOfTree(*surface);
+            facets.insert(facets.end(), own.begin(), own.end());
+        }
+    }
+    return {TreeText(objects), facets};
+}
+
+// Scans deleted together, a surface with its sub-scans among them (one of
+// which is listed too, twice): Undo gives back the document as it was, Redo
+// as the deletion left it.
+TEST_F(SkavoDocEditTest, DeletingManyScansIsUndoneAndRedoneExactly) {
+    Objects().Add(NewMeshedSurface("A", 300, 0, 3, 3));
+    C3DRectObject* parent = AddSurfaceWithFourSubScans(Objects());
+    Objects().Add(NewMeshedSurface("B", 400, 0, 3, 3));
+    Objects().Add(NewMeshedSurface("Q", 500, 0, 3, 3));
+    Objects().Add(NewMeshedSurface("R", 600, 0, 3, 3));
+    const auto before = WholeTree(Objects());
+    doc.DeleteObjects(
+        {Objects()[0], parent->m_subScans[1], parent, Objects()[4], parent->m_subScans[1]});
+    const auto deleted = WholeTree(Objects());
+    ASSERT_EQ(deleted.first, "B Q");
+    for (int round = 0; round < 2; ++round) {
+        doc.Undo();
+        EXPECT_EQ(WholeTree(Objects()), before) << round;
+        doc.Redo();
+        EXPECT_EQ(WholeTree(Objects()), deleted) << round;
+    }
+}
+
 TEST_F(SkavoDocEditTest, RemoveNoiseIsTakenBackByUndo) {
     C3DRectObject* surface = AddSpikedSurface("A", 0);
     ASSERT_TRUE(doc.RemoveNoise(TRUE, 1));

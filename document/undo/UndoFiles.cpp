@@ -135,11 +135,14 @@ void RestoreDeletedObjects(C3DObjComplex& objects, const CUndoParam_DelScan& rec
             entry->SetGroupName(record.strGroup);
         }
     }
-    for (INT_PTR i = objects.GetSize() - 1; i >= 0; --i) {
-        if (objects[i] == nullptr) {
-            objects.RemoveAt(i);
+    // The empty entries go in one pass, the others keeping their order.
+    INT_PTR kept = 0;
+    for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
+        if (objects[i] != nullptr) {
+            objects.SetAt(kept++, objects[i]);
         }
     }
+    objects.SetSize(kept);
 }
 
 void RestoreNames(C3DObjComplex& objects, const CUndoParam_ChangeObjName& records) {

@@ -130,6 +130,7 @@ private:
     INT_PTR m_count;
     CFacetRenumbering m_renumbering;
     std::deque<Pending> m_pending;
+    CBandNeighbours m_bandNeighbours;
     INT_PTR m_ridgeBound = 0; // no fewer than the ridges the last sweep finds
 };
 
@@ -228,7 +229,7 @@ void CFacetSweep::DecidePending(DWORD done) {
             marks.StoreIn(m_facets[f]);
             m_renumbering.Remove(f);
             // A facet next to a band may gain any edge.
-            m_ridgeBound += FACET_MAX_CORNERS * MarkBandNeighboursStale(m_facets, f);
+            m_ridgeBound += FACET_MAX_CORNERS * m_bandNeighbours.MarkStale(m_facets, f);
         }
     }
 }

@@ -151,39 +151,59 @@ void C3DObjArray::AssignDefaultNames(BOOL bOnlyUnnamed) {
 }
 
 int C3DObjArray::RebuildHierarchy() {
-    for (INT_PTR i = 0; i < GetSize();) {
-        C3DObject* object = GetAt(i);
-        if (object->GetGroupName()[0] != TREE_PATH_MARK) {
-            ++i;
-            continue;
-        }
-        const std::vector<int> path = ParseTreePath(object->GetGroupName() + 1);
-        // The path must name a surface standing before the object.
-        C3DRectObject* parent = nullptr;
-        if (!path.empty() && path[0] < i) {
-            parent = dynamic_cast<C3DRectObject*>(GetAt(path[0]));
-            for (size_t k = 1; parent != nullptr && k < path.size(); ++k) {
-                parent = static_cast<size_t>(path[k]) < parent->m_subScans.size()
-                             ? parent->m_subScans[static_cast<size_t>(path[k])]
-                             : nullptr;
+    // The objects that stay at the top level move down over the sub-scans
+    // taken out, in one pass: the first kept of them are the list "at that
+    // moment" that a path's first index names.
+    INT_PTR kept = 0;
+    INT_PTR i = 0;
+    try {
+        for (; i < GetSize(); ++i) {
+            C3DObject* object = GetAt(i);
+            if (TakeUnderParent(object, kept)) {
+                continue;
             }
+            SetAt(kept++, object);
         }
-        auto* child = dynamic_cast<C3DRectObject*>(object);
-        if (parent == nullptr || child == nullptr) {
-            object->SetGroupName("");
-            ++i;
-            continue;
+    } catch (...) {
+        // Out of memory: the objects not yet walked stay at the top level.
+        for (; i < GetSize(); ++i) {
+            SetAt(kept++, GetAt(i));
         }
-        parent->m_subScans.push_back(child);
-        child->m_pParent = parent;
-        RemoveAt(i);
+        SetSize(kept);
+        throw;
     }
+    SetSize(kept);
     for (INT_PTR t = 0; t < GetSize(); ++t) {
         if (auto* surface = dynamic_cast<C3DRectObject*>(GetAt(t))) {
             surface->SetChildPaths(static_cast<int>(t));
         }
     }
     return static_cast<int>(GetSize());
+}
+
+bool C3DObjArray::TakeUnderParent(C3DObject* object, INT_PTR topLevel) {
+    if (object->GetGroupName()[0] != TREE_PATH_MARK) {
+        return false;
+    }
+    const std::vector<int> path = ParseTreePath(object->GetGroupName() + 1);
+    // The path must name a surface standing before the object.
+    C3DRectObject* parent = nullptr;
+    if (!path.empty() && path[0] < topLevel) {
+        parent = dynamic_cast<C3DRectObject*>(GetAt(path[0]));
+        for (size_t k = 1; parent != nullptr && k < path.size(); ++k) {
+            parent = static_cast<size_t>(path[k]) < parent->m_subScans.size()
+                         ? parent->m_subScans[static_cast<size_t>(path[k])]
+                         : nullptr;
+        }
+    }
+    auto* child = dynamic_cast<C3DRectObject*>(object);
+    if (parent == nullptr || child == nullptr) {
+        object->SetGroupName("");
+        return false;
+    }
+    parent->m_subScans.push_back(child);
+    child->m_pParent = parent;
+    return true;
 }
 
 void C3DObjArray::FlattenHierarchy() {

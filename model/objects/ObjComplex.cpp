@@ -1,5 +1,6 @@
 #include "model/objects/ObjComplex.h"
 
+#include "model/ModelPreferences.h"
 #include "model/Progress.h"
 #include "model/files/ArchiveIO.h"
 #include "model/objects/RectObject.h"
@@ -7,6 +8,8 @@
 #include "stringids/SkavoStringIds.h"
 
 #include <cstring>
+#include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -38,6 +41,29 @@ BOOL ObjectBounds(const C3DObjArray& objects, Point* pMin, Point* pMax, int inde
         result = (objects[i]->*bounds)(pMin, pMax, i == 0) || result;
     }
     return result;
+}
+
+// Takes the doomed sub-scans anywhere below the surface out of their
+// parents' lists (into found), and notes each parent that lost one.
+void DetachSubScans(C3DRectObject& surface, const std::unordered_set<const C3DObject*>& doomed,
+                    std::vector<C3DObject*>& found, std::vector<C3DRectObject*>& parents) {
+    std::vector<C3DRectObject*>& children = surface.m_subScans;
+    size_t kept = 0;
+    for (C3DRectObject* child : children) {
+        if (doomed.count(child) != 0) {
+            child->m_pParent = nullptr; // already out of the list
+            found.push_back(child);
+        } else {
+            children[kept++] = child;
+        }
+    }
+    if (kept < children.size()) {
+        children.resize(kept);
+        parents.push_back(&surface);
+    }
+    for (C3DRectObject* child : children) {
+        DetachSubScans(*child, doomed, found, parents);
+    }
 }
 
 } // namespace
@@ -85,25 +111,40 @@ void C3DObjComplex::RewriteChildPaths() {
 }
 
 void C3DObjComplex::DeleteObject(C3DObject* pTarget) {
-    if (pTarget == nullptr) {
-        return;
-    }
+    DeleteObjects({pTarget});
+}
+
+void C3DObjComplex::DeleteObjects(const std::vector<C3DObject*>& targets) {
+    const std::unordered_set<const C3DObject*> doomed(targets.begin(), targets.end());
+    // The targets found in the tree leave their lists in one pass each: the
+    // top-level list, and the sub-scan list of every surface that loses one.
+    std::vector<C3DObject*> found;
+    std::vector<C3DRectObject*> parents;
+    INT_PTR kept = 0;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
-        C3DObject* root = GetAt(i);
-        if (FindInHierarchy(root, pTarget) == nullptr) {
+        C3DObject* object = GetAt(i);
+        if (doomed.count(object) != 0) {
+            found.push_back(object);
             continue;
         }
-        if (pTarget == m_pCurrent) {
+        SetAt(kept++, object);
+        if (auto* surface = dynamic_cast<C3DRectObject*>(object)) {
+            DetachSubScans(*surface, doomed, found, parents);
+        }
+    }
+    SetSize(kept);
+    for (C3DObject* object : found) {
+        if (object == m_pCurrent) {
             m_pCurrent = nullptr;
             m_pScanShown = nullptr;
         }
-        if (root == pTarget) {
-            RemoveAt(i);
-            delete pTarget;
-        } else {
-            DeleteSubScan(static_cast<C3DRectObject*>(pTarget));
-        }
-        break;
+        delete object;
+    }
+    // Each surface that lost sub-scans is meshed again once, however many
+    // it lost.
+    const BOOL bTriangles = GetModelPreferences().GetTriangle();
+    for (C3DRectObject* parent : parents) {
+        parent->CreatePolyMesh(bTriangles, nullptr, nullptr);
     }
     RewriteChildPaths();
 }

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <ctime>
+#include <vector>
 
 class CArchive;
 class C3DPolyMeshObject;
@@ -50,6 +51,12 @@ public:
     static void SerializeObject(CArchive& ar, C3DObject*& pObject);
     // The count, then each object. Loading appends the objects read.
     virtual void Serialize(CArchive& ar);
+
+private:
+    // Hangs the object below the surface its tree path names among the first
+    // topLevel objects of the list; false when it stays at the top level (a
+    // path that names no surface is cleared).
+    bool TakeUnderParent(C3DObject* object, INT_PTR topLevel);
 };
 
 // Rotation kinds of the container (GetRotationKind).
@@ -70,6 +77,11 @@ public:
     // Deletes an object anywhere in the tree: a top-level one leaves the list,
     // a sub-scan its parent, whose mesh is rebuilt; the tree paths are rewritten.
     void DeleteObject(C3DObject* pTarget);
+    // Deletes every target found in the tree (with its sub-scans) in one
+    // pass: each surface that loses sub-scans is meshed again once, and the
+    // tree paths are rewritten once. Targets not in the tree, and targets
+    // below another target, are left alone (the latter go with it).
+    void DeleteObjects(const std::vector<C3DObject*>& targets);
 
     // --- Scan intake ---
     // Makes the current object and makes it active.

@@ -10,6 +10,8 @@
 #include "platform/core/strings/String.h"
 #include "stringids/SkavoStringIds.h"
 
+#include <optional>
+
 namespace {
 
 enum : int { NOISE_MEDIAN = 1, NOISE_MEAN = 2 };
@@ -90,6 +92,9 @@ int C3DObjComplex::RemoveNoise(BOOL bEnable, BOOL /*bSelection*/, int type) {
     CProgress* pProgress =
         progress.Begin(text.GetString(), 0, 100, 1, total, TRUE) ? &progress : nullptr;
     int position = 0;
+    // Smoothing changes heights, never a selection: whether any vertex is
+    // selected is asked once, not once per surface over every object.
+    std::optional<BOOL> selectedOnly;
     for (INT_PTR i = 0; i < GetSize(); ++i) {
         if (!IsSurface(GetAt(i)) || !GetAt(i)->m_bActive) {
             continue;
@@ -98,11 +103,14 @@ int C3DObjComplex::RemoveNoise(BOOL bEnable, BOOL /*bSelection*/, int type) {
         if (surface == nullptr) {
             return 0;
         }
+        if (!selectedOnly) {
+            selectedOnly = HasSelection();
+        }
         int result = 1;
         if (type == NOISE_MEDIAN) {
-            result = surface->m_facets.RemoveNoiseMedian(HasSelection(), pProgress, &position);
+            result = surface->m_facets.RemoveNoiseMedian(*selectedOnly, pProgress, &position);
         } else if (type == NOISE_MEAN) {
-            result = surface->m_facets.RemoveNoiseMean(HasSelection());
+            result = surface->m_facets.RemoveNoiseMean(*selectedOnly);
         }
         if (result == 0) {
             return 0;

@@ -105,9 +105,11 @@ C3DRectObject::~C3DRectObject() {
         std::vector<C3DRectObject*>& siblings = m_pParent->m_subScans;
         siblings.erase(std::remove(siblings.begin(), siblings.end(), this), siblings.end());
     }
-    while (!m_subScans.empty()) {
-        C3DRectObject* child = m_subScans.front();
-        m_subScans.erase(m_subScans.begin());
+    // Taken out of the list at once: a surface of many sub-scans is not
+    // emptied one front entry at a time.
+    std::vector<C3DRectObject*> children;
+    children.swap(m_subScans);
+    for (C3DRectObject* child : children) {
         child->m_pParent = nullptr;
         delete child;
     }

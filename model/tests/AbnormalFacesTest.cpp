@@ -300,6 +300,38 @@ TEST(DeleteAbnormalFaces, OddFacetsOnATornSurfaceEndAsARebuildWouldLeaveThem) {
     }
 }
 
+// Forty triangles on one edge of the surface's boundary, each with a tip of
+// its own: all are bands and go, and the quadrilateral on that edge, whose
+// edge they shared, has it as a boundary edge again.
+TEST(DeleteAbnormalFaces, ManyBandsOnOneEdgeEndAsARebuildWouldLeaveThem) {
+    constexpr int TIPS = 40;
+    auto plane = MeshedPlane(7, 7, 1.0, 1.0, [](int, int) { return 0.0; });
+    std::vector<tagSCAN_POINT> tips;
+    for (int i = 0; i < TIPS; ++i) {
+        tips.push_back(Pt(i * 10, 100, 5));
+    }
+    AddRow(*plane, tips);
+    plane->UpdateWorldCoords(NO_ROTATION);
+    const INT_PTR quads = plane->m_facets.GetSize();
+    CVertex* a = &plane->m_grid[0]->ElementAt(3);
+    CVertex* b = &plane->m_grid[0]->ElementAt(4);
+    for (int i = 0; i < TIPS; ++i) {
+        CFacet band;
+        band.m_nNumber = static_cast<int32_t>(plane->m_facets.GetSize());
+        band.m_nCount = 3;
+        band.m_pVertex[0] = a;
+        band.m_pVertex[1] = b;
+        band.m_pVertex[2] = &plane->m_grid[7]->ElementAt(i);
+        plane->m_facets.Add(band);
+        band.LinkToCorners(static_cast<DWORD>(band.m_nNumber));
+    }
+    const std::vector<CVertex*> corners = FacetCorners(*plane);
+    const tagDEL_ABNORMAL_OPT options{0, 0, 1, 1000, 0};
+    plane->DeleteAbnormalFaces(&options, nullptr);
+    EXPECT_EQ(plane->m_facets.GetSize(), quads);
+    ExpectAsRebuiltFromScratch(*plane, corners);
+}
+
 // Random triangles of every shape, thin and tiny ones among them, and
 // triangles tilted to within a hair of the limit: the angle test decides
 // every one as the plain rule does, the angle of the facing vector from the

@@ -214,6 +214,13 @@ public:
             ++removed;
         }
     }
+    void RemoveBuffers(IGLViewVertexBuffer* const* buffers, int count) override {
+        for (int i = 0; i < count; ++i) {
+            if (buffers[i] != nullptr) {
+                Remove(buffers[i]);
+            }
+        }
+    }
     BOOL ApplyModelMatrices() override { return FALSE; }
     void ProjectAll(C3DTransform*, int, BOOL) override {}
     BOOL GetBounds(float[3], float[3]) override { return FALSE; }

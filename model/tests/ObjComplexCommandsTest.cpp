@@ -98,6 +98,43 @@ TEST(ContainerRemoveNoise, ASelectionAnywhereLimitsEveryObjectToItsSelectedVerti
     EXPECT_EQ(unselected->m_grid[2]->GetAt(2).m_ptRaw.z, 100);
 }
 
+// A surface that counts how often it is asked for a selected vertex.
+class CSelectionCountingSurface : public CTestRect {
+public:
+    BOOL HasSelection() const override {
+        ++m_nAsked;
+        return CTestRect::HasSelection();
+    }
+    mutable int m_nAsked = 0;
+};
+
+// Smoothing changes no selection: each object is asked once at most, not
+// once for every surface smoothed (which made the command grow with the
+// square of the scans).
+TEST(ContainerRemoveNoise, EachObjectIsAskedForASelectionOnce) {
+    constexpr int SURFACES = 6;
+    for (int type : {1, 2}) {
+        SCOPED_TRACE(type);
+        C3DObjComplex objects;
+        std::vector<CSelectionCountingSurface*> surfaces;
+        for (int k = 0; k < SURFACES; ++k) {
+            // A spike in the middle of a 5 x 5 plane.
+            const int x0 = 100 * k;
+            auto surface = NewSurface<CSelectionCountingSurface>();
+            SetArea(*surface, x0, 0, x0 + 40, 40, 10);
+            FillGrid(*surface, x0, 0, 5, 5, 10,
+                     [x0](int x, int y) { return x == x0 + 20 && y == 20 ? 100 : 5; });
+            surface->CreatePolyMesh(FALSE, nullptr, nullptr);
+            surfaces.push_back(Keep(objects, std::move(surface)));
+        }
+        ASSERT_EQ(objects.RemoveNoise(TRUE, FALSE, type), 1);
+        for (const CSelectionCountingSurface* surface : surfaces) {
+            EXPECT_LE(surface->m_nAsked, 1);
+            EXPECT_LT(surface->m_grid[2]->GetAt(2).m_ptRaw.z, 100) << "smoothed";
+        }
+    }
+}
+
 TEST(ContainerRemoveNoise, DisabledUnknownTypeLinesAndForeignSurfaces) {
     C3DObjComplex objects;
     CTestRect* surface = Keep(objects, SpikedSurface());

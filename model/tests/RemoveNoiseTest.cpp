@@ -204,16 +204,17 @@ TEST(RemoveNoise, IrregularMeshesSmoothLikeThePlainRule) {
     }
 }
 
-// A plane scan of 40 x 40 noisy points with gaps, meshed in triangles and
-// quadrilaterals: rows much longer than the neighbourhoods, as in real scans.
-std::unique_ptr<CTestRect> GappedPlane(BOOL bTriangles) {
+// A plane scan of noisy points with gaps (40 x 40 unless asked otherwise),
+// meshed in triangles and quadrilaterals: rows much longer than the
+// neighbourhoods, as in real scans.
+std::unique_ptr<CTestRect> GappedPlane(BOOL bTriangles, int columns = 40, int rows = 40) {
     auto plane = NewSurface();
-    constexpr int SIZE = 40, PITCH = 10;
-    SetArea(*plane, 0, 0, (SIZE - 1) * PITCH, (SIZE - 1) * PITCH, PITCH);
+    constexpr int PITCH = 10;
+    SetArea(*plane, 0, 0, (columns - 1) * PITCH, (rows - 1) * PITCH, PITCH);
     std::mt19937 random(11);
-    for (int r = 0; r < SIZE; ++r) {
+    for (int r = 0; r < rows; ++r) {
         std::vector<tagSCAN_POINT> row;
-        for (int i = 0; i < SIZE; ++i) {
+        for (int i = 0; i < columns; ++i) {
             const int z = static_cast<int>(random() % 200) + (random() % 40 == 0 ? 3000 : 0);
             row.push_back(Pt(i * PITCH, r * PITCH, z, random() % 23 == 0 ? 0 : 1));
         }
@@ -241,6 +242,23 @@ TEST(RemoveNoise, GappedScansSmoothLikeThePlainRule) {
         SmoothPlainly(plain->m_facets, true);
         EXPECT_EQ(GridHeights(*fast), GridHeights(*plain)) << "triangles " << bTriangles;
         EXPECT_NE(GridHeights(*fast), GridHeights(*GappedPlane(bTriangles)));
+    }
+}
+
+// Rows of 34,000 points: the vertices in use at once span more than 131,072
+// numbers, which a smaller window of kept neighbourhoods than the rows ask
+// for would serve by gathering again.
+TEST(RemoveNoise, LongRowsSmoothLikeThePlainRule) {
+    constexpr int COLUMNS = 34000, ROWS = 3;
+    for (const bool median : {true, false}) {
+        auto fast = GappedPlane(TRUE, COLUMNS, ROWS), plain = GappedPlane(TRUE, COLUMNS, ROWS);
+        if (median) {
+            EXPECT_EQ(fast->m_facets.RemoveNoiseMedian(FALSE, nullptr, nullptr), 1);
+        } else {
+            EXPECT_EQ(fast->m_facets.RemoveNoiseMean(FALSE), 1);
+        }
+        SmoothPlainly(plain->m_facets, median);
+        EXPECT_EQ(GridHeights(*fast), GridHeights(*plain)) << (median ? "median" : "mean");
     }
 }
 

@@ -24,6 +24,10 @@ public:
     virtual void Insert(IGLViewVertexBuffer* buffer, IGLViewVertexBuffer** before) = 0;
     // Deletes the buffer and takes it out of the list; null deletes all.
     virtual void Remove(IGLViewVertexBuffer* buffer) = 0;
+    // Deletes the count buffers named and takes them out of the list in one
+    // pass, however many there are; the others keep their order. A buffer
+    // not in the list is left alone.
+    virtual void RemoveBuffers(IGLViewVertexBuffer* const* buffers, int count) = 0;
     virtual BOOL ApplyModelMatrices() = 0;
     virtual void ProjectAll(C3DTransform* t, int screenIndex, BOOL force) = 0;
 

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 CGLViewVertexBufferCtrl::~CGLViewVertexBufferCtrl() {
@@ -47,6 +48,17 @@ void CGLViewVertexBufferCtrl::Remove(IGLViewVertexBuffer* buffer) {
         m_buffers.RemoveAt(i);
         delete buffer;
     }
+}
+
+void CGLViewVertexBufferCtrl::RemoveBuffers(IGLViewVertexBuffer* const* buffers, int count) {
+    const std::unordered_set<const IGLViewVertexBuffer*> named(buffers, buffers + count);
+    m_buffers.RemoveIf([&named](IGLViewVertexBuffer* buffer) {
+        if (named.count(buffer) == 0) {
+            return false;
+        }
+        delete buffer;
+        return true;
+    });
 }
 
 BOOL CGLViewVertexBufferCtrl::ApplyModelMatrices() {

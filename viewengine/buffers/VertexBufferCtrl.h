@@ -17,6 +17,7 @@ public:
     IGLViewVertexBuffer* CreateBuffer(int type, int nVertices, int nIndices) override;
     void Insert(IGLViewVertexBuffer* buffer, IGLViewVertexBuffer** before) override;
     void Remove(IGLViewVertexBuffer* buffer) override;
+    void RemoveBuffers(IGLViewVertexBuffer* const* buffers, int count) override;
     BOOL ApplyModelMatrices() override;
     void ProjectAll(C3DTransform* t, int screenIndex, BOOL force) override;
 

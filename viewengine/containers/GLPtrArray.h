@@ -19,6 +19,11 @@ public:
     void InsertAt(int i, T* item) { m_items.insert(m_items.begin() + i, item); }
     void RemoveAt(int i) { m_items.erase(m_items.begin() + i); }
     void RemoveAll() { m_items.clear(); }
+    // Takes every item the predicate names out of the list in one pass; the
+    // others keep their order.
+    template <class Pred> void RemoveIf(Pred pred) {
+        m_items.erase(std::remove_if(m_items.begin(), m_items.end(), pred), m_items.end());
+    }
     // Position of the item, or -1 when it is not in the list.
     int Find(const T* item) const {
         auto it = std::find(m_items.begin(), m_items.end(), item);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -205,6 +206,44 @@ TEST(VertexBufferCtrl, InsertBeforeAndRemove) {
     EXPECT_EQ(ctrl.GetBuffers()[1], c);
     ctrl.Remove(nullptr);
     EXPECT_EQ(ctrl.GetCount(), 0);
+}
+
+// Many buffers taken out at once: the named ones go, the others keep their
+// order, a name not in the list (or named twice) changes nothing more.
+TEST(VertexBufferCtrl, RemoveBuffersTakesTheNamedOnesOutAtOnce) {
+    struct Case {
+        const char* what;
+        std::vector<int> named; // positions in the list; -1 a stranger, -2 null
+        std::vector<int> left;
+    };
+    const Case cases[] = {
+        {"none", {}, {0, 1, 2, 3, 4}},
+        {"every second", {1, 3}, {0, 2, 4}},
+        {"out of order and twice", {4, 0, 4}, {1, 2, 3}},
+        {"a stranger and null", {-1, 2, -2}, {0, 1, 3, 4}},
+        {"all", {3, 1, 0, 2, 4}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGLViewVertexBufferCtrl ctrl;
+        std::vector<IGLViewVertexBuffer*> buffers;
+        for (int i = 0; i < 5; ++i) {
+            buffers.push_back(LineOfPoints(ctrl, 0, 1));
+            ctrl.Insert(buffers.back(), nullptr);
+        }
+        CGLViewVertexBuffer stranger;
+        std::vector<IGLViewVertexBuffer*> named;
+        for (const int i : c.named) {
+            named.push_back(i >= 0 ? buffers[static_cast<size_t>(i)]
+                                   : (i == -1 ? &stranger : nullptr));
+        }
+        ctrl.RemoveBuffers(named.data(), static_cast<int>(named.size()));
+        std::vector<IGLViewVertexBuffer*> expected;
+        for (const int i : c.left) {
+            expected.push_back(buffers[static_cast<size_t>(i)]);
+        }
+        EXPECT_EQ(std::vector<IGLViewVertexBuffer*>(ctrl.Begin(), ctrl.End()), expected);
+    }
 }
 
 TEST(VertexBufferCtrl, ApplyShadingUsesMaterialColourAndAlpha) {

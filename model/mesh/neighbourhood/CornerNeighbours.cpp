@@ -9,11 +9,14 @@
 
 namespace {
 
-// Entries of the window at least and at most: the largest window spans the
-// four rows in use of a grid of rows of some 32000 vertices and takes 11 MB.
-// Longer rows make only the window's lists fail and be gathered more often.
+// Entries of the window at least and at most. The window spans the four
+// rows in use of a grid of any row length: rows too long for it would make
+// the lists fail and be gathered again at almost every visit. It is bounded
+// by the power of two above twice the facets, so that it takes memory in
+// proportion to the mesh (some 84 bytes an entry), and by what the entries'
+// positions can hold.
 constexpr size_t MIN_WINDOW = 256;
-constexpr size_t MAX_WINDOW = size_t{1} << 17;
+constexpr size_t MAX_WINDOW = size_t{1} << 31;
 // Facets whose corners are looked at to size the window.
 constexpr INT_PTR WINDOW_SAMPLES = 256;
 
@@ -31,7 +34,9 @@ size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
     // lists a vertex to the last visit of a vertex listing it, span some four
     // rows. Wide vertices are not gathered through the window and are left
     // out: a fan's centre is a corner of every sampled facet of its fan, and
-    // its list would be read at every sample.
+    // its list would be read at every sample. They are left out as
+    // neighbours too: a fan's centre is one entry whatever its number, and
+    // its distance to the rim's numbers says nothing of the rows in use.
     int64_t spread = 0;
     const CFacet* all = facets.GetData();
     const INT_PTR count = facets.GetSize();
@@ -48,9 +53,10 @@ size_t CCornerNeighbours::WindowSize(const CFacetArray& facets) {
                 }
                 const CFacet& facet = all[number];
                 for (int j = 0; j < facet.GetCornerCount(); ++j) {
-                    if (facet.m_pVertex[j] != nullptr) {
-                        spread = std::max(spread, std::abs(int64_t{facet.m_pVertex[j]->m_nNumber} -
-                                                           corner->m_nNumber));
+                    const CVertex* neighbour = facet.m_pVertex[j];
+                    if (neighbour != nullptr && !CWideNeighbourhoods::IsWide(*neighbour)) {
+                        spread = std::max(
+                            spread, std::abs(int64_t{neighbour->m_nNumber} - corner->m_nNumber));
                     }
                 }
             }

@@ -41,7 +41,19 @@ struct Siblings {
         return i < 0 || i >= Count() ? nullptr : parent ? parent->child(i) : tree->topLevelItem(i);
     }
     int IndexOf(QTreeWidgetItem* item) const {
+        const TreeView::SiblingHint& hint = tree->siblingHint;
+        if (hint.item == item && At(hint.row) == item) {
+            return hint.row;
+        }
         return parent ? parent->indexOfChild(item) : tree->indexOfTopLevelItem(item);
+    }
+    // The sibling at row, remembered as the hint of the next search.
+    QTreeWidgetItem* Hinted(int row) const {
+        QTreeWidgetItem* item = At(row);
+        if (item != nullptr) {
+            tree->siblingHint = {item, row};
+        }
+        return item;
     }
     void Insert(int i, QTreeWidgetItem* item) const {
         if (parent) {
@@ -233,7 +245,7 @@ HTREEITEM CTreeCtrl::GetNextSiblingItem(HTREEITEM item) const {
         return nullptr;
     }
     const Siblings siblings = SiblingsOf(tree, Item(item));
-    return Handle(siblings.At(siblings.IndexOf(Item(item)) + 1));
+    return Handle(siblings.Hinted(siblings.IndexOf(Item(item)) + 1));
 }
 
 HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
@@ -242,7 +254,7 @@ HTREEITEM CTreeCtrl::GetPrevSiblingItem(HTREEITEM item) const {
         return nullptr;
     }
     const Siblings siblings = SiblingsOf(tree, Item(item));
-    return Handle(siblings.At(siblings.IndexOf(Item(item)) - 1));
+    return Handle(siblings.Hinted(siblings.IndexOf(Item(item)) - 1));
 }
 
 HTREEITEM CTreeCtrl::GetParentItem(HTREEITEM item) const {

@@ -38,6 +38,15 @@ public:
     CImageList* images = nullptr;
     CImageList* stateImages = nullptr;
 
+    // The item whose position among its siblings was found last, and that
+    // position: checked before a search, so that walking the siblings one
+    // after another takes one step each, not a search from the first.
+    struct SiblingHint {
+        QTreeWidgetItem* item = nullptr;
+        int row = -1;
+    };
+    SiblingHint siblingHint;
+
     TreeItemLayout Layout(QTreeWidgetItem* item) const;
     // Draws the state image of index (checked or unchecked box without a list).
     void DrawStateImage(QPainter& painter, const QRect& rect, int index) const;

@@ -181,6 +181,27 @@ TEST_F(TreeCtrlTest, ItemsGoWhereTheyAreInserted) {
     EXPECT_TRUE(dialog.log.empty()); // inserting tells the parent nothing
 }
 
+// A walk through siblings stays right while items come and go between its
+// steps, at the top level and below an item.
+TEST_F(TreeCtrlTest, SiblingStepsFollowItemsInsertedAndDeletedBetweenThem) {
+    HTREEITEM top = tree.InsertItem("top");
+    for (HTREEITEM parent : {TVI_ROOT, top}) {
+        HTREEITEM a = tree.InsertItem("a", parent);
+        HTREEITEM b = tree.InsertItem("b", parent);
+        HTREEITEM c = tree.InsertItem("c", parent);
+        HTREEITEM d = tree.InsertItem("d", parent);
+        ASSERT_EQ(tree.GetNextSiblingItem(a), b);
+        tree.InsertItem("first", parent, TVI_FIRST); // b moves one down
+        EXPECT_EQ(tree.GetNextSiblingItem(b), c);
+        EXPECT_TRUE(tree.DeleteItem(c));
+        EXPECT_EQ(tree.GetNextSiblingItem(b), d);
+        EXPECT_EQ(tree.GetPrevSiblingItem(d), b);
+        EXPECT_EQ(tree.GetPrevSiblingItem(b), a);
+        EXPECT_EQ(tree.GetNextSiblingItem(d), nullptr);
+    }
+    EXPECT_EQ(Children(top), (std::vector<std::string>{"first", "a", "b", "d"}));
+}
+
 TEST_F(TreeCtrlTest, StateImagesAndImagesAreDrawnAndHit) {
     CImageList states;
     CImageList images;
