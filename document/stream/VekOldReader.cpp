@@ -62,14 +62,15 @@ public:
     }
 
     // The points the rows fill to, counted as the intake fills them, taken
-    // from the budget; false, with nothing taken, when more than it holds. A
-    // row filling more points than a scan line has is malformed.
+    // from the budget; false, with nothing taken, when more than it holds or
+    // when a row fills more points than any scan line has: such a file is
+    // refused as too large, before anything is filled.
     bool TakeFromBudget(const C3DRectObject& surface) {
         int64_t filled = 0;
         for (const std::vector<tagPOINT3D>& row : m_rows) {
             const int64_t size = surface.FilledLineSize(row, MAX_OLD_ROW_POINTS);
             if (size > MAX_OLD_ROW_POINTS)
-                ThrowMalformedStream();
+                return false;
             filled += size;
             if (filled > m_budget)
                 return false;

@@ -212,10 +212,6 @@ const HostileCase HOSTILE_CASES[] = {
      nullptr},
     {"BinaryCutInsideTheHeaderTag",
      BinaryBuilder::WithPrefix().StartOfVersion(310).Bytes("{R").Get(), BAD, nullptr},
-    {"OldRowFilledBeyondAnyMachine",
-     "VERSION=2\r\nX\r\n1\r\nY\r\n1\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n2\r\n"
-     "0,0,1\r\n1333333333,0,2\r\nE\r\n",
-     BAD, nullptr},
     {"OldUnknownLetter", "VERSION=3\r\nQ\r\n", BAD, nullptr},
     {"OldPointsNotEnded", "VERSION=3\r\nT\r\n1\r\n-\r\nL\r\n1\r\n1,2,3\r\n", END, nullptr},
 };

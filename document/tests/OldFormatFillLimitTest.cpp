@@ -101,6 +101,14 @@ std::string SurfaceAndSubScan(const std::string& points, const std::string& subP
     return Surface(points) + "SubScan\r\n1\r\n" + PARAMETERS + POINTS_START + subPoints;
 }
 
+// One row at y = 0 of the points at these x, in this order.
+std::string RowThrough(const std::vector<int>& xs) {
+    std::string text;
+    for (const int x : xs)
+        AppendPoint(text, x, 0);
+    return text + "E\r\n";
+}
+
 std::vector<int> Repeated(std::vector<int> sizes, int times) {
     std::vector<int> all;
     for (int t = 0; t < times; ++t)
@@ -140,6 +148,21 @@ TEST(OldFormatFillLimit, StreamsFillingUpToTheLimitLoadAndLargerOnesAreRefusedBe
         {"a sub-scan past the limit left by its surface",
          SurfaceAndSubScan(RowsByTheirEnds({600}), RowsByTheirEnds({300, 101})), 1000, true, false,
          1, 600},
+        // A row is filled in the order it will really be filled in: one that
+        // starts at the area's start keeps its order, and each of its rising
+        // gaps is filled; any other is sorted first.
+        {"a row back and forth within a scan line's points",
+         Surface(RowThrough({0, 100000, 0, 100000})), 0, true, true, 1, 20002},
+        {"a row back and forth past a scan line's points",
+         Surface(RowThrough({0, 300000, 0, 300000, 0, 300000})), 0, true, false, 0, 0},
+        {"a row filled beyond any machine's scan line",
+         "VERSION=2\r\nX\r\n1\r\nY\r\n1\r\nW\r\n0,0,10,10\r\nT\r\n1\r\nx\r\nL\r\n2\r\n"
+         "0,0,1\r\n1333333333,0,2\r\nE\r\n",
+         0, true, false, 0, 0},
+        {"a row given backwards", Surface(RowThrough({300000, 150000, 10})), 0, true, true, 1,
+         30000},
+        {"a row of repeated points", Surface(RowThrough({0, 0, 50, 50, 50, 100})), 0, true, true, 1,
+         11},
         // The program's own limit.
         {"rows filled to exactly 2^22 points", Surface(RowsByTheirEnds(AT_THE_LIMIT)), 0, false,
          true, 128, OLD_FORMAT_FILL_LIMIT},

@@ -30,18 +30,21 @@ inline std::size_t BlockBytes(std::size_t nBytes) {
 }
 
 // A block from the C heap, aligned to nAlign (a power of two); large ones
-// start on a huge page boundary and are advised whole. Small blocks come
-// from malloc, which aligns for the standard types only: a stricter
-// alignment (records aligned to cache lines) takes an aligned block.
+// are advised whole for huge pages. malloc aligns for the standard types
+// only: a stricter alignment (records aligned to cache lines) takes an
+// aligned block.
 inline void* Allocate(std::size_t nBytes, std::size_t nAlign = alignof(std::max_align_t)) {
     if (nBytes > static_cast<std::size_t>(-1) - huge_pages::HUGE_PAGE_BYTES)
         throw std::bad_alloc();
     const std::size_t nBlock = BlockBytes(nBytes);
-    void* pBlock =
-        nAlign > alignof(std::max_align_t) && nBlock < huge_pages::ADVISED_BLOCK_BYTES
-            ? std::aligned_alloc(nAlign,
-                                 (std::max(nBlock, std::size_t{1}) + nAlign - 1) / nAlign * nAlign)
-            : huge_pages::Allocate(nBlock);
+    void* pBlock = nullptr;
+    if (nAlign > alignof(std::max_align_t)) {
+        pBlock = std::aligned_alloc(nAlign, (std::max(nBlock, std::size_t{1}) + nAlign - 1) /
+                                                nAlign * nAlign);
+        huge_pages::AdviseHeapBlock(pBlock);
+    } else {
+        pBlock = huge_pages::Allocate(nBlock);
+    }
     if (pBlock == nullptr)
         throw std::bad_alloc();
     return pBlock;

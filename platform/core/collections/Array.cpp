@@ -60,7 +60,7 @@ void* Reallocate(void* data, INT_PTR count, size_t elementSize) {
     void* moved = std::realloc(data, bytes);
     if (!moved)
         AfxThrowMemoryException();
-    huge_pages::Advise(moved, bytes);
+    huge_pages::AdviseHeapBlock(moved);
     return moved;
 }
 
@@ -99,8 +99,11 @@ void* LeaveSharedBlock(CSharedBlock* block, const void* data, INT_PTR count, INT
 INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed) {
     if (capacity == 0)
         return std::max(needed, growBy);
+    // Without a step of the caller's, the array grows by a quarter of its
+    // size: filling it one element at a time then moves each element a
+    // bounded number of times on average, at most a quarter of it unused.
     if (growBy == 0)
-        growBy = std::clamp<INT_PTR>(size / 8, 4, 1024);
+        growBy = std::max<INT_PTR>(size / 4, 4);
     return std::max(needed, capacity + growBy);
 }
 

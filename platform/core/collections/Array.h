@@ -32,7 +32,8 @@ namespace array_storage {
 void* Reallocate(void* data, INT_PTR count, size_t elementSize);
 
 // The capacity to allocate when `needed` elements do not fit in `capacity`.
-// growBy 0 picks a step from the current size (at least 4, at most 1024).
+// growBy 0 grows by a quarter of the current size (at least 4), so that
+// appending n elements one by one costs time in proportion to n.
 INT_PTR GrownCapacity(INT_PTR size, INT_PTR capacity, INT_PTR growBy, INT_PTR needed);
 
 // One allocation that several arrays keep their elements in, such as the rows

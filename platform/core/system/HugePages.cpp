@@ -3,7 +3,9 @@
 #include <atomic>
 #include <cstdint>
 #include <cstdlib>
+#include <malloc.h>
 #include <sys/mman.h>
+#include <unistd.h>
 
 namespace huge_pages {
 
@@ -27,14 +29,22 @@ void Populate(void* data, size_t bytes) {
     }
 }
 
+void AdviseHeapBlock(void* block) {
+    if (block == nullptr)
+        return;
+    const size_t usable = malloc_usable_size(block);
+    if (usable < ADVISED_BLOCK_BYTES)
+        return;
+    static const uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+    const auto start = reinterpret_cast<uintptr_t>(block);
+    const uintptr_t first = start & ~(page - 1);
+    const uintptr_t last = (start + usable + page - 1) & ~(page - 1);
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 void* Allocate(size_t bytes) {
-    if (bytes < ADVISED_BLOCK_BYTES)
-        return std::malloc(bytes);
-    if (bytes > SIZE_MAX - HUGE_PAGE_BYTES)
-        return nullptr;
-    const size_t whole = (bytes + HUGE_PAGE_BYTES - 1) & ~(HUGE_PAGE_BYTES - 1);
-    void* block = std::aligned_alloc(HUGE_PAGE_BYTES, whole);
-    Advise(block, whole);
+    void* block = std::malloc(bytes);
+    AdviseHeapBlock(block);
     return block;
 }
 

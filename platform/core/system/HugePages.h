@@ -32,10 +32,17 @@ void Advise(void* data, size_t bytes);
 // large fresh block at once have its pages cleared side by side.
 void Populate(void* data, size_t bytes);
 
-// A block of bytes from the C heap (give it back with free; realloc may move
-// it): blocks of at least ADVISED_BLOCK_BYTES start on a huge page boundary
-// and are advised whole, so that no part of them is left to small pages.
-// Null when no memory is left.
+// Advises a block of the C heap of at least ADVISED_BLOCK_BYTES for huge
+// pages over every small page it touches, its first and last partly used
+// ones included. A large block is a mapping of its own, and advising only
+// part of it would split the mapping: realloc could then no longer move its
+// pages when it grows, and would copy it instead.
+void AdviseHeapBlock(void* block);
+
+// A block of bytes from the C heap (give it back with free; realloc moves
+// a large one by remapping its pages): blocks of at least
+// ADVISED_BLOCK_BYTES are advised whole (AdviseHeapBlock). Null when no
+// memory is left.
 void* Allocate(size_t bytes);
 
 } // namespace huge_pages

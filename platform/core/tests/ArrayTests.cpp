@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <new>
 
@@ -137,6 +138,31 @@ TEST_F(ArrayLifetime, AddDefaultConstructsOneElementInItsGrowthStep) {
     EXPECT_EQ(a[19].value, 19);
     a.SetSize(3);
     EXPECT_EQ(Tracked::destroyed, 17);
+}
+
+// Appending n elements one at a time without a step of the caller's moves
+// each element a bounded number of times on average, for every n; a step the
+// caller set still holds.
+TEST(ArrayGrowth, AppendingMovesEachElementABoundedNumberOfTimes) {
+    for (const INT_PTR n : {INT_PTR{100}, INT_PTR{1} << 20, INT_PTR{1} << 24}) {
+        INT_PTR capacity = 0;
+        INT_PTR moved = 0;
+        int relocations = 0;
+        for (INT_PTR size = 0; size < n; ++size) {
+            if (size + 1 > capacity) {
+                moved += size;
+                ++relocations;
+                capacity = array_storage::GrownCapacity(size, capacity, 0, size + 1);
+                // A growth never leaves more than about a quarter unused.
+                EXPECT_LE(capacity, std::max<INT_PTR>(size + 1, (size * 5) / 4 + 4));
+            }
+        }
+        EXPECT_LE(moved, 5 * n) << n;
+        EXPECT_LE(relocations, 100) << n;
+    }
+    EXPECT_EQ(array_storage::GrownCapacity(100, 100, 7, 101), 107);
+    EXPECT_EQ(array_storage::GrownCapacity(100, 100, 7, 150), 150);
+    EXPECT_EQ(array_storage::GrownCapacity(0, 0, 7, 1), 7);
 }
 
 TEST_F(ArrayLifetime, ArraysSharingABlockKeepTheirElementsApart) {
