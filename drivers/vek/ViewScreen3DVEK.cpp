@@ -114,15 +114,6 @@ POINT CViewScreen3DVEK::ProjectModel(const float model[3]) const {
     return pixel;
 }
 
-void CViewScreen3DVEK::PixelDelta(const float from[3], const float to[3], double delta[2]) const {
-    float a[3], b[3];
-    GetTransform()->WorldToNDC(from, a, nullptr);
-    GetTransform()->WorldToNDC(to, b, nullptr);
-    const RECT& viewport = *GetTransform()->GetViewport();
-    delta[0] = (static_cast<double>(b[0]) - a[0]) * (viewport.right - viewport.left + 1) * 0.5;
-    delta[1] = -(static_cast<double>(b[1]) - a[1]) * (viewport.bottom - viewport.top + 1) * 0.5;
-}
-
 CAreaObject3DVEK* CViewScreen3DVEK::AreaVEK(int index) const {
     return dynamic_cast<CAreaObject3DVEK*>(m_aAreas.GetAt(index));
 }

@@ -59,14 +59,21 @@ public:
     // The Z handle's point of the first selected area; 0 when none is selected.
     BOOL GetZUpperPoint(int out[2]) const;
 
-    // The step of a ruler (millimetres or inches as the unit flag says) whose
-    // length in pixels first exceeds the least step length; 0 for none.
-    // pixels(inches) measures a length on the screen.
-    template <class Pixels> static int RulerStep(BOOL metric, Pixels pixels);
-    // The inches of one step value in the unit.
+    // The step of a ruler (millimetres or inches as the unit flag says) on
+    // an axis of the resolution whose length in pixels first exceeds the
+    // least step length; none for none. pixels(inches) measures a length on
+    // the screen.
+    template <class Pixels>
+    static RulerStep ChooseRulerStep(BOOL metric, int resolution, Pixels pixels);
+    // The inches of a step value of 1 in the unit.
     static double InchesPerStepValue(BOOL metric);
-    // The step values of the unit: millimetres, or tenths of an inch.
+    // The step values of the unit: millimetres, or inches.
     static RulerStepTable StepTable(BOOL metric);
+    // The most zoom in: where the gaps between the ticks of the finest step
+    // the ruler of the view shown can take (X in the front view, Z in the
+    // top view) span a third of the view's shorter side, at most
+    // MOST_ZOOM_IN.
+    float MostZoomIn() const override;
 
     // The rulers of the two views, drawn with XOR: drawing one twice
     // leaves the picture as it was. Every label lies whole inside the view,
@@ -94,9 +101,6 @@ protected:
     POINT ProjectModel(const float model[3]) const;
     // The ends of the red axis line of the view shown; false in neither view.
     bool AxisLinePixels(POINT ends[2]) const;
-    // The screen movement, in fractional pixels, from one model point to
-    // another (the projection is orthographic, so it is the same anywhere).
-    void PixelDelta(const float from[3], const float to[3], double delta[2]) const;
 
     float m_fTableAngle = 0.0f;
     CFont m_RulerFont;
@@ -104,12 +108,12 @@ protected:
 private:
     // A ruler over steps first to last of an axis of the given resolution:
     // its ticks lie every step from first (labelled from 0), or, absolute,
-    // at the multiples of the step (labelled with their values); the tick
-    // of a step count lies at model(steps); the step is chosen by
-    // pixels(inches) and the room its labels need; tick() draws one tick and
-    // adds its label to the labels, which are drawn after the last tick. A
-    // ruler along the screen's x only (alongX) is not narrowed by its
-    // points' y.
+    // at the multiples of the step (labelled with their values), each on
+    // the machine step nearest its value; the tick of a step count lies at
+    // model(steps); the step is chosen by pixels(inches) and the room its
+    // labels need; tick() draws one tick and adds its label to the labels,
+    // which are drawn after the last tick. A ruler along the screen's x only
+    // (alongX) is not narrowed by its points' y.
     struct RulerSpec {
         int resolution;
         int64_t first;
@@ -126,11 +130,12 @@ private:
         int64_t steps;
         std::string text;
     };
-    // The ticks of the ruler with a step value that lie in or near the view.
-    std::vector<RulerTick> VisibleRulerTicks(const RulerSpec& spec, int value) const;
+    // The ticks of the ruler with a step that lie in or near the view.
+    std::vector<RulerTick> VisibleRulerTicks(const RulerSpec& spec, const RulerStep& step) const;
     void DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec);
 };
 
-template <class Pixels> int CViewScreen3DVEK::RulerStep(BOOL metric, Pixels pixels) {
-    return PickRulerStep(StepTable(metric), RULER_MIN_STEP_PIXELS, pixels);
+template <class Pixels>
+RulerStep CViewScreen3DVEK::ChooseRulerStep(BOOL metric, int resolution, Pixels pixels) {
+    return PickRulerStep(StepTable(metric), resolution, RULER_MIN_STEP_PIXELS, pixels);
 }

@@ -3,7 +3,10 @@
 // clip's outer radius in the top view, ticked at round absolute heights.
 // Lines and ticks are drawn with an XOR pen and the labels through an XOR
 // text layer, each label whole inside the view and clear of the ruler
-// (CRulerLabels). The tick step leaves the labels room to stand apart.
+// (CRulerLabels). The tick step leaves the labels room to stand apart; steps
+// down to hundredths of a millimetre and thousandths of an inch keep a
+// zoomed ruler labelled, each tick on the machine step nearest its value,
+// and the view zooms in no further than its finest step leaves ticks to see.
 #include "drivers/framework/ScanModeInfo.h"
 #include "drivers/framework/view/XorPen.h"
 #include "drivers/framework/view/rulers/RulerLabels.h"
@@ -20,7 +23,6 @@
 namespace {
 
 constexpr double kInchesPerMillimetre = 0.03937008;
-constexpr double kInchesPerTenth = 0.1;
 // Ticks are looked for this far outside the view, so that the ruler's line
 // is ticked up to the view's edges.
 constexpr int kTickMargin = 60;
@@ -28,93 +30,92 @@ constexpr int kTickLength = 5;
 // A tick direction shorter than this has no direction.
 constexpr double kLeastDirection = 2e-5;
 
-int64_t FloorDiv(int64_t a, int64_t b) {
-    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
-}
-
 } // namespace
 
 double CViewScreen3DVEK::InchesPerStepValue(BOOL metric) {
-    return metric ? kInchesPerMillimetre : kInchesPerTenth;
+    return metric ? kInchesPerMillimetre : 1.0;
 }
 
 RulerStepTable CViewScreen3DVEK::StepTable(BOOL metric) {
-    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
-    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
-    return {metric ? std::span<const int>(kMillimetres) : std::span<const int>(kTenthInches),
+    return {metric ? std::span<const double>(kRulerMillimetres)
+                   : std::span<const double>(kRulerInches),
             InchesPerStepValue(metric)};
 }
 
-std::vector<CViewScreen3DVEK::RulerTick> CViewScreen3DVEK::VisibleRulerTicks(const RulerSpec& spec,
-                                                                             int value) const {
+float CViewScreen3DVEK::MostZoomIn() const {
+    if (GetTransform() == nullptr || m_pModeInfo == nullptr ||
+        (m_bTopView != 0 && m_bTopView != 1)) {
+        return MOST_ZOOM_IN;
+    }
+    // The X ruler measures along x, the Z ruler along z (unturned).
+    const bool top = m_bTopView == 1;
+    const float inch[3] = {top ? 0.0f : 1.0f, 0, top ? 1.0f : 0.0f};
+    return RulerZoomLimit(*GetTransform(), inch, StepTable(m_bMetric),
+                          m_pModeInfo->Resolution[top ? 2 : 0]);
+}
+
+std::vector<CViewScreen3DVEK::RulerTick>
+CViewScreen3DVEK::VisibleRulerTicks(const RulerSpec& spec, const RulerStep& step) const {
     std::vector<RulerTick> ticks;
-    const double inches = value * InchesPerStepValue(m_bMetric);
-    const double valueStep = m_bMetric ? value : value * kInchesPerTenth;
-    const int64_t spacing = std::max(1, RoundHalfAway(inches * spec.resolution));
     // The ticks by their index: from the ruler's start (labelled 0 there),
     // or at the multiples of the step (labelled with their heights).
-    int64_t firstIndex = 0;
-    int64_t lastIndex = (spec.last - spec.first) / spacing;
-    auto stepsOf = [&](int64_t index) {
-        return spec.absolute ? RoundHalfAway(static_cast<double>(index) * inches * spec.resolution)
-                             : spec.first + index * spacing;
-    };
-    if (spec.absolute) {
-        firstIndex = -FloorDiv(-spec.first, spacing) - 1;
-        lastIndex = FloorDiv(spec.last, spacing) + 1;
-        while (stepsOf(firstIndex) < spec.first) {
-            ++firstIndex;
-        }
-        while (stepsOf(lastIndex) > spec.last) {
-            --lastIndex;
-        }
-    }
-    if (lastIndex < firstIndex) {
+    const int64_t origin = spec.absolute ? 0 : spec.first;
+    const double stepSteps = MachineStepsOf(step.inches, spec.resolution);
+    const TickRange within = TicksWithin(origin, spec.first, spec.last, stepSteps);
+    if (within.last < within.first) {
         return ticks;
     }
-    float first[3], second[3];
-    spec.model(stepsOf(firstIndex), first);
-    spec.model(stepsOf(firstIndex) + spacing, second);
-    double delta[2];
-    PixelDelta(first, second, delta);
+    auto stepsOf = [&](int64_t index) { return origin + TickSteps(index, stepSteps); };
+    // The screen moves linearly with the steps: an inch's movement sets the
+    // ticks' spacing, and a tick lies half a machine step off its place at
+    // most, which the margin takes in.
+    float first[3], inchOn[3];
+    spec.model(stepsOf(within.first), first);
+    spec.model(stepsOf(within.first) + spec.resolution, inchOn);
+    double perInch[2];
+    PixelDelta(*GetTransform(), first, inchOn, perInch);
+    const int halfStep =
+        static_cast<int>(std::ceil(std::hypot(perInch[0], perInch[1]) / (2.0 * spec.resolution)));
     const POINT p0 = ProjectModel(first);
     const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
-    const TickRange range =
-        VisibleTicks(p0.x, spec.alongX ? bounds.top : p0.y, delta[0], spec.alongX ? 0.0 : delta[1],
-                     bounds, kTickMargin, lastIndex - firstIndex + 1);
+    const double dx = perInch[0] * step.inches;
+    const double dy = spec.alongX ? 0.0 : perInch[1] * step.inches;
+    const TickRange range = VisibleTicks(p0.x, spec.alongX ? bounds.top : p0.y, dx, dy, bounds,
+                                         kTickMargin + halfStep, within.last - within.first + 1);
     for (int64_t i = range.first; i <= range.last; ++i) {
-        const int64_t index = firstIndex + i;
+        const int64_t index = within.first + i;
         const int64_t steps = stepsOf(index);
         float p[3];
         spec.model(steps, p);
         ticks.push_back({ProjectModel(p), steps,
-                         RulerValueText(static_cast<double>(index) * valueStep, valueStep)});
+                         RulerValueText(static_cast<double>(index) * step.value, step.value)});
     }
     return ticks;
 }
 
 void CViewScreen3DVEK::DrawRulerTicks(CDC* dc, CRulerLabels& labels, const RulerSpec& spec) {
-    const RulerStepTable table = StepTable(m_bMetric);
     // The ruler's direction on the screen, along which its labels need room.
     float from[3], to[3];
     spec.model(spec.first, from);
     spec.model(spec.last, to);
     double direction[2];
-    PixelDelta(from, to, direction);
+    PixelDelta(*GetTransform(), from, to, direction);
     const double length = std::hypot(direction[0], direction[1]);
     const double ux = length > kLeastDirection ? direction[0] / length : 1.0;
     const double uy = length > kLeastDirection ? direction[1] / length : 0.0;
-    const int value = PickRulerStep(table, RULER_MIN_STEP_PIXELS, spec.pixels, [&](int candidate) {
-        std::vector<std::string> texts;
-        for (const RulerTick& tick : VisibleRulerTicks(spec, candidate)) {
-            texts.push_back(tick.text);
-        }
-        return labels.RoomAlong(texts, ux, uy);
-    });
-    if (value == 0) {
+    const RulerStep step =
+        PickRulerStep(StepTable(m_bMetric), spec.resolution, RULER_MIN_STEP_PIXELS, spec.pixels,
+                      [&](const RulerStep& candidate) {
+                          std::vector<std::string> texts;
+                          for (const RulerTick& tick : VisibleRulerTicks(spec, candidate)) {
+                              texts.push_back(tick.text);
+                          }
+                          return labels.RoomAlong(texts, ux, uy);
+                      });
+    if (step.value == 0) {
         return;
     }
-    for (const RulerTick& tick : VisibleRulerTicks(spec, value)) {
+    for (const RulerTick& tick : VisibleRulerTicks(spec, step)) {
         spec.tick(tick.pixel, tick.steps, tick.text);
     }
     labels.DrawLabels(dc);

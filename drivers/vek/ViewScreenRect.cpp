@@ -55,8 +55,10 @@ constexpr int kRoomPasses = 3;
 // they reach the view's edges.
 constexpr int kTickMargin = 40;
 
-constexpr int kMillimetreSteps[] = {1, 5, 10, 25, 50, 100, 250, 500};
-constexpr int kTenthInchSteps[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
+// The table view's millimetre steps; inches step as in the 3D views
+// (kRulerInches).
+constexpr double kMillimetreSteps[] = {0.01, 0.02, 0.05, 0.1, 0.2, 0.5, 1,
+                                       5,    10,   25,   50,  100, 250, 500};
 
 int Saturate(int64_t value) {
     return static_cast<int>(std::clamp<int64_t>(value, INT_MIN, INT_MAX));
@@ -276,27 +278,39 @@ void CViewScreenRect::DrawAreas(CDC* dc) {
 }
 
 template <class Visit>
-void CViewScreenRect::ForEachVisibleStep(const tagMAP_2D& map, int from, int to, int step,
+void CViewScreenRect::ForEachVisibleStep(const tagMAP_2D& map, int from, int to, double step,
                                          bool alongX, Visit visit) const {
-    if (to < from || step <= 0) {
+    const TickRange within = TicksWithin(from, from, to, step);
+    if (within.last < within.first) {
         return;
     }
-    const int64_t count = (int64_t{to} - from) / step + 1;
+    const int64_t count = within.last + 1;
+    const double scale = alongX ? map.dScaleX : map.dScaleY;
     const double first =
         alongX ? from / map.dScaleX + map.nOriginX : map.nOriginY - from / map.dScaleY;
     const double spacing = alongX ? step / map.dScaleX : -step / map.dScaleY;
+    // A value lies half a step off its place at most.
+    const int margin = kTickMargin + static_cast<int>(std::ceil(0.5 / scale));
     const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
-    const TickRange ticks = alongX ? VisibleTicks(first, 0, spacing, 0, bounds, kTickMargin, count)
-                                   : VisibleTicks(0, first, 0, spacing, bounds, kTickMargin, count);
+    const TickRange ticks = alongX ? VisibleTicks(first, 0, spacing, 0, bounds, margin, count)
+                                   : VisibleTicks(0, first, 0, spacing, bounds, margin, count);
     for (int64_t i = ticks.first; i <= ticks.last; ++i) {
-        visit(Saturate(from + i * step), i);
+        visit(Saturate(from + TickSteps(i, step)), i);
     }
 }
 
 void CViewScreenRect::AvoidMarks(CRulerLabels& labels) const {
-    // A mark's square with the pixel its frame may draw beyond it.
+    // A mark's square as drawn, in the middle of its hit rectangle, with
+    // the pixel its frame may draw beyond it. An edge handle's hit strip
+    // runs along the whole edge between the corner handles, but only its
+    // square shows: an edge along a ruler keeps the labels beside it.
     auto avoid = [&](const COpMark& mark) {
-        CRect square(mark.m_rcHit);
+        const CRect hit(mark.m_rcHit);
+        const CPoint centre = hit.CenterPoint();
+        CRect square(centre.x - mark.m_nSize / 2, centre.y - mark.m_nSize / 2,
+                     centre.x - mark.m_nSize / 2 + mark.m_nSize,
+                     centre.y - mark.m_nSize / 2 + mark.m_nSize);
+        square.IntersectRect(square, hit);
         square.InflateRect(1, 1);
         labels.Avoid(square);
     };
@@ -322,19 +336,33 @@ void CViewScreenRect::MakeRulerFont(CDC* dc) {
     }
 }
 
-CViewScreenRect::RulerStep CViewScreenRect::StepOf(int value) const {
-    const double inches = value * (m_bMetric ? kInchPerMm : 0.1);
-    return {value, inches, m_bMetric ? value : value * 0.1};
+RulerStepTable CViewScreenRect::StepTable() const {
+    return {m_bMetric ? std::span<const double>(kMillimetreSteps)
+                      : std::span<const double>(kRulerInches),
+            m_bMetric ? kInchPerMm : 1.0};
 }
 
-CViewScreenRect::RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map,
-                                                     const CRulerLabels& measure) const {
+int CViewScreenRect::RulerResolution() const {
+    return std::max(std::min(m_pModeInfo->Resolution[0], m_pModeInfo->Resolution[1]), 1);
+}
+
+double CViewScreenRect::LeastScale(int axis) const {
+    if (m_pModeInfo == nullptr) {
+        return LEAST_SCALE;
+    }
+    // The gap in machine steps over the pixels it may span.
+    const RulerStep finest = FinestRulerStep(StepTable(), RulerResolution());
+    const int64_t gap =
+        LongestTickGap(MachineStepsOf(finest.inches, m_pModeInfo->Resolution[axis]));
+    const double pixels = std::min(m_rcView.Width(), m_rcView.Height()) * kFinestTickGapOfView;
+    return gap > 0 && pixels > 0 ? std::max(LEAST_SCALE, static_cast<double>(gap) / pixels)
+                                 : LEAST_SCALE;
+}
+
+RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map, const CRulerLabels& measure) const {
     // The first step that is longer on the screen than the shortest tick
     // step and leaves the labels of both rulers their room; labels count
     // millimetres or inches from the hard clip's corner.
-    const RulerStepTable table{m_bMetric ? std::span<const int>(kMillimetreSteps)
-                                         : std::span<const int>(kTenthInchSteps),
-                               m_bMetric ? kInchPerMm : 0.1};
     auto texts = [](const std::vector<RulerTick>& ticks) {
         std::vector<std::string> all;
         for (const RulerTick& tick : ticks) {
@@ -342,18 +370,16 @@ CViewScreenRect::RulerStep CViewScreenRect::PickStep(const tagMAP_2D& map,
         }
         return all;
     };
-    const int value = PickRulerStep(
-        table, kLeastTickPixels,
+    return PickRulerStep(
+        StepTable(), RulerResolution(), kLeastTickPixels,
         [&](double inches) { return inches * m_pModeInfo->Resolution[0] / map.dScaleX; },
-        [&](int candidate) {
-            const RulerStep step = StepOf(candidate);
-            const double down = step.inches * m_pModeInfo->Resolution[1] / map.dScaleY;
-            if (down < measure.RoomAlong(texts(TicksOf(map, step, false)), 0.0, 1.0)) {
+        [&](const RulerStep& candidate) {
+            const double down = candidate.inches * m_pModeInfo->Resolution[1] / map.dScaleY;
+            if (down < measure.RoomAlong(texts(TicksOf(map, candidate, false)), 0.0, 1.0)) {
                 return HUGE_VAL; // the Y ruler's labels would not fit
             }
-            return measure.RoomAlong(texts(TicksOf(map, step, true)), 1.0, 0.0);
+            return measure.RoomAlong(texts(TicksOf(map, candidate, true)), 1.0, 0.0);
         });
-    return StepOf(value);
 }
 
 std::vector<CViewScreenRect::RulerTick>
@@ -364,11 +390,10 @@ CViewScreenRect::TicksOf(const tagMAP_2D& map, const RulerStep& step, bool along
     }
     const int* clip = m_pModeInfo->HardClip;
     const int axis = alongX ? 0 : 1;
-    const int spacing = std::max(RoundHalfAway(step.inches * m_pModeInfo->Resolution[axis]), 1);
+    const double spacing = MachineStepsOf(step.inches, m_pModeInfo->Resolution[axis]);
     ForEachVisibleStep(map, clip[axis], clip[axis + 3], spacing, alongX, [&](int v, int64_t index) {
-        ticks.push_back(
-            {alongX ? MapToPixelX(map, v) : MapToPixelY(map, v),
-             RulerValueText(static_cast<double>(index) * step.labelStep, step.labelStep)});
+        ticks.push_back({alongX ? MapToPixelX(map, v) : MapToPixelY(map, v),
+                         RulerValueText(static_cast<double>(index) * step.value, step.value)});
     });
     return ticks;
 }
@@ -629,7 +654,8 @@ void CViewScreenRect::ZoomAbout(POINT about, double factor, double pixelFactor) 
         if (std::abs(wanted - limits[axis]) <= limits[axis] * 1e-9) {
             wanted = limits[axis];
         }
-        const double scale = std::clamp(wanted, std::min(LEAST_SCALE, limits[axis]), limits[axis]);
+        const double scale =
+            std::clamp(wanted, std::min(LeastScale(axis), limits[axis]), limits[axis]);
         // Distances grow by the zoom made: the nominal one unless a limit cut it.
         const double made = scale == wanted ? pixelFactor : old / scale;
         *scales[axis] = scale;

@@ -12,6 +12,7 @@
 #include "drivers/framework/view/Map2D.h"
 #include "drivers/framework/view/OpMark.h"
 #include "drivers/framework/view/ViewScreenBase.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 #include "platform/ui/gdi/GdiObjects.h"
 
 #include <memory>
@@ -32,7 +33,8 @@ public:
     static constexpr int TABLE_TOP = 12;
     static constexpr int TABLE_RIGHT_GAP = 17;
     static constexpr int TABLE_BOTTOM_GAP = 28;
-    // Zoom in never shows one step wider than this many pixels.
+    // Zoom in never shows one step wider than this many pixels, nor the
+    // rulers' finest step wider than LeastScale lets it.
     static constexpr double LEAST_SCALE = 1.0 / 64;
 
     explicit CViewScreenRect(CWnd* dlg);
@@ -96,15 +98,13 @@ public:
     // The selected area's handles and the Z mark, as the rulers' labels
     // are to keep clear of them.
     void AvoidMarks(CRulerLabels& labels) const;
+    // The least scale of an axis (0 x, 1 y; steps a pixel) zoom in keeps
+    // to: LEAST_SCALE, or more where the gaps between the ticks of the
+    // rulers' finest step would otherwise span more than a third of the
+    // view's shorter side.
+    double LeastScale(int axis) const;
 
 private:
-    // The tick step of the rulers on a mapping: the value of the step table
-    // (0 for none), what it is in inches, and the label's growth per tick.
-    struct RulerStep {
-        int value;
-        double inches;
-        double labelStep;
-    };
     // A tick of a ruler: its pixel along the ruler and its label.
     struct RulerTick {
         int pixel;
@@ -132,28 +132,32 @@ private:
     // At the first drawing: the table moved right until the Y ruler's line,
     // ticks and widest label of the first view fit on its left.
     void MakeRoomForRulers(CDC* dc);
-    // The step of a value of the unit's table.
-    RulerStep StepOf(int value) const;
+    // The unit's step table.
+    RulerStepTable StepTable() const;
+    // The resolution both rulers' steps keep to: the coarser axis's.
+    int RulerResolution() const;
     // The first step of the table longer than the shortest tick step that
     // leaves the labels of both rulers, measured in measure's font, room.
     RulerStep PickStep(const tagMAP_2D& map, const CRulerLabels& measure) const;
     // The ticks of the X (alongX) or Y ruler that lie in or near the view on
-    // the mapping; none without a step.
+    // the mapping, each on the machine step nearest its value; none without
+    // a step.
     std::vector<RulerTick> TicksOf(const tagMAP_2D& map, const RulerStep& step, bool alongX) const;
     // The x of the Y ruler's line: the least, or further right when the
     // widest label of the ticks needs more room on its left.
     static int YRulerLineX(const CRulerLabels& labels, const std::vector<RulerTick>& ticks);
     // The scales multiplied by factor (above 1 zooms out), never past the
-    // first view nor below LEAST_SCALE, and the origin moved so that the
+    // first view nor below LeastScale, and the origin moved so that the
     // pixel about keeps showing the same point: distances from it grow by
     // pixelFactor (1 / factor, written exactly by the caller). When a limit
     // cuts the zoom the origin follows the zoom actually made.
     void ZoomAbout(POINT about, double factor, double pixelFactor);
     void ZoomToBand(const CRect& band);
-    // Calls visit(value, index) for the values from, from + step, ... up to
-    // to whose pixel (along x, or y) on the mapping lies in or near the view.
+    // Calls visit(value, index) for the values from + TickSteps(index,
+    // step) up to to (step machine steps apart, rounded to whole steps)
+    // whose pixel (along x, or y) on the mapping lies in or near the view.
     template <class Visit>
-    void ForEachVisibleStep(const tagMAP_2D& map, int from, int to, int step, bool alongX,
+    void ForEachVisibleStep(const tagMAP_2D& map, int from, int to, double step, bool alongX,
                             Visit visit) const;
 
     int m_nMouseMode = MODE_SELECT;

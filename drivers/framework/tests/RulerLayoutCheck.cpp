@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace ruler_check {
 
@@ -32,16 +33,33 @@ std::string Describe(const RulerLabel& label) {
            ")-(" + std::to_string(r.right) + ", " + std::to_string(r.bottom) + ")";
 }
 
-// The pixels a line is drawn through, one per step along its longer axis.
-std::vector<POINT> LinePixels(const RulerLine& line) {
-    const int dx = line.to.x - line.from.x;
-    const int dy = line.to.y - line.from.y;
-    const int steps = std::max(std::abs(dx), std::abs(dy));
+// The pixels a line is drawn through, one per step along its longer axis,
+// that lie inside the rectangle. Along the longer axis the pixels move by
+// one a step, so only the steps over the rectangle's span are walked: a
+// zoomed ruler's line may be far longer than the view.
+std::vector<POINT> LinePixelsIn(const RulerLine& line, const CRect& rect) {
+    const int64_t dx = int64_t{line.to.x} - line.from.x;
+    const int64_t dy = int64_t{line.to.y} - line.from.y;
+    const int64_t steps = std::max(std::abs(dx), std::abs(dy));
+    int64_t first = 0;
+    int64_t last = steps;
+    if (steps > 0) {
+        const bool alongX = std::abs(dx) >= std::abs(dy);
+        const int64_t start = alongX ? line.from.x : line.from.y;
+        const int64_t sign = (alongX ? dx : dy) > 0 ? 1 : -1;
+        const int64_t a = ((alongX ? rect.left : rect.top) - start) * sign;
+        const int64_t b = ((alongX ? rect.right : rect.bottom) - 1 - start) * sign;
+        first = std::max<int64_t>(first, std::min(a, b));
+        last = std::min<int64_t>(last, std::max(a, b));
+    }
     std::vector<POINT> pixels;
-    for (int i = 0; i <= steps; ++i) {
-        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / steps;
-        pixels.push_back(POINT{line.from.x + static_cast<LONG>(std::lround(t * dx)),
-                               line.from.y + static_cast<LONG>(std::lround(t * dy))});
+    for (int64_t i = first; i <= last; ++i) {
+        const double t = steps == 0 ? 0.0 : static_cast<double>(i) / static_cast<double>(steps);
+        const POINT p{line.from.x + static_cast<LONG>(std::llround(t * static_cast<double>(dx))),
+                      line.from.y + static_cast<LONG>(std::llround(t * static_cast<double>(dy)))};
+        if (rect.PtInRect(p)) {
+            pixels.push_back(p);
+        }
     }
     return pixels;
 }
@@ -54,6 +72,31 @@ double Distance(POINT p, const RulerLine& line) {
     double t = length > 0 ? ((p.x - line.from.x) * dx + (p.y - line.from.y) * dy) / length : 0.0;
     t = std::clamp(t, 0.0, 1.0);
     return std::hypot(p.x - (line.from.x + t * dx), p.y - (line.from.y + t * dy));
+}
+
+// The length of a line's part inside the rectangle (Liang-Barsky).
+double LengthInside(const RulerLine& line, const CRect& rect) {
+    const double dx = line.to.x - line.from.x;
+    const double dy = line.to.y - line.from.y;
+    double t0 = 0.0;
+    double t1 = 1.0;
+    const double p[4] = {-dx, dx, -dy, dy};
+    const double q[4] = {static_cast<double>(line.from.x - rect.left),
+                         static_cast<double>(rect.right - line.from.x),
+                         static_cast<double>(line.from.y - rect.top),
+                         static_cast<double>(rect.bottom - line.from.y)};
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0) {
+                return 0.0;
+            }
+        } else if (p[i] < 0) {
+            t0 = std::max(t0, q[i] / p[i]);
+        } else {
+            t1 = std::min(t1, q[i] / p[i]);
+        }
+    }
+    return t1 > t0 ? (t1 - t0) * std::hypot(dx, dy) : 0.0;
 }
 
 } // namespace
@@ -101,13 +144,12 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout) {
         CRect near = r;
         near.InflateRect(kLineGap, kLineGap);
         for (const RulerLine& line : layout.lines) {
-            for (const POINT p : LinePixels(line)) {
-                if (near.PtInRect(p)) {
-                    faults.push_back(Describe(label) + " lies within " + std::to_string(kLineGap) +
-                                     " pixels of the ruler at (" + std::to_string(p.x) + ", " +
-                                     std::to_string(p.y) + ")");
-                    break;
-                }
+            const std::vector<POINT> touching = LinePixelsIn(line, near);
+            if (!touching.empty()) {
+                const POINT p = touching.front();
+                faults.push_back(Describe(label) + " lies within " + std::to_string(kLineGap) +
+                                 " pixels of the ruler at (" + std::to_string(p.x) + ", " +
+                                 std::to_string(p.y) + ")");
             }
         }
         const LONG awayX = std::max({r.left - label.tick.x, label.tick.x - (r.right - 1), LONG{0}});
@@ -126,6 +168,34 @@ std::vector<std::string> LayoutFaults(const RulerLayout& layout) {
                        std::max(r.left, o.left) - std::min(r.right, o.right) < kLeastGapAcross) {
                 faults.push_back(Describe(label) + " runs into " + Describe(layout.labels[j]));
             }
+        }
+    }
+    return faults;
+}
+
+std::vector<std::string> RulersWithoutTwoLabels(const RulerLayout& layout) {
+    std::vector<std::string> faults;
+    const CRect& view = layout.bounds;
+    const double least = 2.0 / 3.0 * std::min(view.Width(), view.Height());
+    for (const RulerLine& line : layout.lines) {
+        const double shown = LengthInside(line, view);
+        if (shown < least) {
+            continue;
+        }
+        std::string named;
+        int labels = 0;
+        for (const RulerLabel& label : layout.labels) {
+            if (Distance(label.tick, line) <= 1.5) {
+                ++labels;
+                named += " \"" + label.text + "\"";
+            }
+        }
+        if (labels < 2) {
+            faults.push_back("the ruler from (" + std::to_string(line.from.x) + ", " +
+                             std::to_string(line.from.y) + ") to (" + std::to_string(line.to.x) +
+                             ", " + std::to_string(line.to.y) + "), " +
+                             std::to_string(std::lround(shown)) + " pixels in the view, has " +
+                             std::to_string(labels) + " labels:" + named);
         }
     }
     return faults;
@@ -174,9 +244,9 @@ void DrawRulersOf(const RulerLayout& layout, CFont* font, COLORREF colour,
 std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview::CPicture& whole,
                                        const preview::CPicture& rulersAlone) {
     std::vector<std::string> crossed;
-    const std::vector<COLORREF> scene = whole.Pixels();
-    const std::vector<COLORREF> alone = rulersAlone.Pixels();
-    // The view's frame, a line along its edges, may border a label.
+    // The view's frame, a line along its edges, may border a label. Only
+    // the labels' pixels are read: the zoomed views are checked after every
+    // click.
     const CRect picture(1, 1, whole.Width() - 1, whole.Height() - 1);
     for (const RulerLabel& label : layout.labels) {
         CRect r;
@@ -186,11 +256,10 @@ std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview:
         bool shows = false;
         for (int y = r.top; y < r.bottom; ++y) {
             for (int x = r.left; x < r.right; ++x) {
-                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(whole.Width()) +
-                                  static_cast<size_t>(x);
-                if (alone[at] == RGB(255, 255, 255)) {
-                    if (std::find(around.begin(), around.end(), scene[at]) == around.end()) {
-                        around.push_back(scene[at]);
+                const COLORREF scene = whole.At(x, y);
+                if (rulersAlone.At(x, y) == RGB(255, 255, 255)) {
+                    if (std::find(around.begin(), around.end(), scene) == around.end()) {
+                        around.push_back(scene);
                     }
                 } else {
                     inked = true;
@@ -199,9 +268,8 @@ std::vector<std::string> CrossedLabels(const RulerLayout& layout, const preview:
         }
         for (int y = r.top; y < r.bottom && !shows && around.size() == 1; ++y) {
             for (int x = r.left; x < r.right; ++x) {
-                const size_t at = static_cast<size_t>(y) * static_cast<size_t>(whole.Width()) +
-                                  static_cast<size_t>(x);
-                shows |= alone[at] != RGB(255, 255, 255) && scene[at] != around.front();
+                shows |=
+                    rulersAlone.At(x, y) != RGB(255, 255, 255) && whole.At(x, y) != around.front();
             }
         }
         if (around.size() > 1) {

@@ -44,6 +44,11 @@ void ExpectRulerHoldsZoomedAndMoved(CViewScreen3D& view, const std::function<voi
 
 // The faults of a layout, one line each; none when it holds.
 std::vector<std::string> LayoutFaults(const RulerLayout& layout);
+// The rulers of a layout that cross the view over at least two thirds of
+// its shorter side (twice the longest gap between ticks of the finest step
+// the views let their zoom come to) and name fewer than two places: lines
+// with fewer than two labels whose ticks lie on them, one line each.
+std::vector<std::string> RulersWithoutTwoLabels(const RulerLayout& layout);
 // The picture's pixels that are not white and lie neither within a pixel
 // of a recorded line nor inside a recorded label, as text (at most a few).
 std::vector<std::string> StrayInk(const RulerLayout& layout, const preview::CPicture& picture);

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+namespace view_screen {
 namespace {
 
 constexpr int kRes = 1000;
@@ -634,3 +635,4 @@ TEST_F(ViewScreenTest, PictureControlForwardsTheMouseToTheDialog) {
 }
 
 } // namespace
+} // namespace view_screen

@@ -21,52 +21,83 @@ uint64_t RedrawWork(CViewScreenBase& view, preview::CPicture& picture) {
 }
 
 void ExpectZoomedRedrawsBounded(const ZoomedView& zoomed,
-                                const std::function<std::string()>& atLimit) {
+                                const std::function<std::string(bool in)>& atLimit) {
     CViewScreenBase& view = zoomed.view;
     const CRect& rect = view.GetViewRect();
     const uint64_t most = kMostViewsPerRedraw * static_cast<uint64_t>(rect.Width()) *
                           static_cast<uint64_t>(rect.Height());
-    zoomed.setZoomMode();
-    for (int click = 0; click <= kZoomClicks; ++click) {
-        SCOPED_TRACE("after " + std::to_string(click) + " clicks of the zoom");
+    // Redraws the view and holds it to the checks; false when the redraw
+    // went past the bound, which only grows with the zoom and ends the check.
+    auto redrawHolds = [&] {
         preview::CPicture whole(rect.Width(), rect.Height());
-        // A redraw past the bound only grows with the zoom: the first ends
-        // the check.
-        ASSERT_LE(RedrawWork(view, whole), most);
+        const uint64_t work = RedrawWork(view, whole);
+        EXPECT_LE(work, most);
+        if (work > most) {
+            return false;
+        }
         const RulerLayout& layout = view.GetRulerLayout();
         EXPECT_THAT(ruler_check::LayoutFaults(layout), ::testing::IsEmpty());
+        EXPECT_THAT(ruler_check::RulersWithoutTwoLabels(layout), ::testing::IsEmpty());
         preview::CPicture alone(rect.Width(), rect.Height());
         ruler_check::DrawRulersOf(layout, zoomed.rulerFont, kRulerColour, alone);
         EXPECT_THAT(ruler_check::CrossedLabels(layout, whole, alone), ::testing::IsEmpty());
         if (zoomed.alsoCheck) {
             zoomed.alsoCheck();
         }
-        if (click < kZoomClicks) {
-            const POINT at = zoomed.clickAt();
-            int changed = 0;
-            view.OnLButtonDown(MK_LBUTTON, at, &changed);
-            view.OnLButtonUp(0, at, nullptr, &changed);
+        return true;
+    };
+    zoomed.setZoomMode();
+    int changed = 0;
+    for (const bool in : {true, false}) {
+        for (int click = 0; click <= kZoomClicks; ++click) {
+            SCOPED_TRACE("after " + std::to_string(click) + " clicks of the zoom " +
+                         (in ? "in" : "out"));
+            if (click > 0) {
+                const POINT at = zoomed.clickAt();
+                if (in) {
+                    view.OnLButtonDown(MK_LBUTTON, at, &changed);
+                    view.OnLButtonUp(0, at, nullptr, &changed);
+                } else {
+                    view.OnRButtonDown(MK_RBUTTON, at, &changed);
+                    view.OnRButtonUp(0, at, nullptr, &changed);
+                }
+            }
+            if (!redrawHolds()) {
+                return;
+            }
         }
+        EXPECT_EQ(atLimit(in), "") << (in ? "zoomed in" : "zoomed out");
     }
-    EXPECT_EQ(atLimit(), "");
 }
 
 void Expect3DZoomedRedrawsBounded(CViewScreen3D& view, CFont* rulerFont, bool aboutTheOrigin) {
-    POINT at = view.ViewCentre();
-    if (aboutTheOrigin) {
+    const POINT centre = view.ViewCentre();
+    // The origin's pixel is taken before each click: a pixel is half a
+    // pixel off the origin at most, which a zoom of 1000 makes 500, and
+    // the axis would leave the view.
+    auto at = [&] {
+        if (!aboutTheOrigin) {
+            return centre;
+        }
         const float origin[3] = {0, 0, 0};
         float ndc[3];
+        POINT pixel;
         view.GetTransform()->WorldToNDC(origin, ndc, nullptr);
-        view.GetTransform()->NDCToPixel(ndc, &at);
-    }
+        view.GetTransform()->NDCToPixel(ndc, &pixel);
+        return pixel;
+    };
     ExpectZoomedRedrawsBounded(
-        {view, rulerFont, [&] { view.SetMouseMode(VIEW3D_ZOOM); }, [&] { return at; }},
-        [&]() -> std::string {
+        {view, rulerFont, [&] { view.SetMouseMode(VIEW3D_ZOOM); }, at},
+        [&](bool in) -> std::string {
             // The last click zoomed by less than a click's zoom.
             const float zoom = view.GetZoom();
-            const bool atLimit = zoom <= CViewScreen3D::MOST_ZOOM_IN * 1.0001f &&
-                                 zoom > CViewScreen3D::MOST_ZOOM_IN / CViewScreen3D::CLICK_ZOOM;
-            return atLimit ? "" : "zoomed " + std::to_string(zoom) + " times";
+            const float limit = in ? view.MostZoomIn() : 1.0f / CViewScreen3D::MOST_ZOOM_OUT;
+            const float click = in ? CViewScreen3D::CLICK_ZOOM : CViewScreen3D::RIGHT_CLICK_ZOOM;
+            const bool atLimit = in ? zoom <= limit * 1.0001f && zoom > limit / click
+                                    : zoom >= limit * 0.9999f && zoom < limit / click;
+            return atLimit ? ""
+                           : "zoomed " + std::to_string(zoom) + " times, the limit " +
+                                 std::to_string(limit);
         });
 }
 

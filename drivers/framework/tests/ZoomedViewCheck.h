@@ -1,9 +1,10 @@
-// The check every view of the scan-area dialogs is held to when zoomed in:
-// clicked 40 times in its zoom mode, each redraw of the whole view visits
-// no more pixels than a fixed multiple of the view's (RasterWork.h: the
-// drawing keeps to the view, whatever the zoom), the zoom stops at the
-// view's limit, and at every step the rulers' labels hold the ruler check
-// and nothing the view draws crosses them.
+// The check every view of the scan-area dialogs is held to when zoomed:
+// clicked 40 times in its zoom mode, then 40 times out, each redraw of the
+// whole view visits no more pixels than a fixed multiple of the view's
+// (RasterWork.h: the drawing keeps to the view, whatever the zoom), the
+// zoom stops at the view's limits, and at every step the rulers' labels hold the ruler check,
+// nothing the view draws crosses them, and every ruler across the view
+// still names two places.
 #pragma once
 
 #include "PreviewPicture.h"
@@ -40,16 +41,18 @@ struct ZoomedView {
 // the drawing visited.
 uint64_t RedrawWork(CViewScreenBase& view, preview::CPicture& picture);
 
-// Zooms the view in kZoomClicks times, redrawing it after each click: the
-// work of each redraw stays within kMostViewsPerRedraw views, and the
-// rulers hold their checks. After the clicks atLimit() is empty when the
-// view stopped at its zoom limit, else it tells what is wrong.
+// Zooms the view in kZoomClicks times, then out (right clicks) as many,
+// redrawing it after each click: the work of each redraw stays within
+// kMostViewsPerRedraw views, and the rulers hold their checks. After the
+// clicks in atLimit(true), and after those out atLimit(false), is empty
+// when the view stopped at its zoom limit that way, else it tells what is
+// wrong.
 void ExpectZoomedRedrawsBounded(const ZoomedView& zoomed,
-                                const std::function<std::string()>& atLimit);
+                                const std::function<std::string(bool in)>& atLimit);
 
-// A 3D view zoomed in by clicks about its middle, or about the pixel of the
-// model's origin (the axis the machine turns about), held to the check; its
-// zoom stops at MOST_ZOOM_IN.
+// A 3D view zoomed in and out by clicks about its middle, or about the
+// pixel of the model's origin (the axis the machine turns about), held to
+// the check; its zoom stops at its MostZoomIn and at MOST_ZOOM_OUT.
 void Expect3DZoomedRedrawsBounded(CViewScreen3D& view, CFont* rulerFont, bool aboutTheOrigin);
 
 } // namespace zoom_check

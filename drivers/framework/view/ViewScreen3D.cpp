@@ -4,6 +4,7 @@
 
 #include "drivers/framework/ScanParam.h"
 #include "drivers/framework/view/rulers/RulerLabels.h"
+#include "drivers/framework/view/rulers/RulerTicks.h"
 #include "platform/core/Exceptions.h"
 #include "platform/geometry/3DSoftTransform.h"
 #include "platform/geometry/ZeroTest.h"
@@ -369,6 +370,40 @@ float CViewScreen3D::GetZoom() const {
     return height > 0 && m_fFitHeight > 0 ? m_fFitHeight / height : 1.0f;
 }
 
+float CViewScreen3D::MostZoomIn() const {
+    return MOST_ZOOM_IN;
+}
+
+void CViewScreen3D::PixelDelta(const C3DTransform& transform, const float from[3],
+                               const float to[3], double delta[2]) {
+    float a[3], b[3];
+    transform.WorldToNDC(from, a, nullptr);
+    transform.WorldToNDC(to, b, nullptr);
+    const RECT& viewport = *transform.GetViewport();
+    delta[0] = (static_cast<double>(b[0]) - a[0]) * (viewport.right - viewport.left + 1) * 0.5;
+    delta[1] = -(static_cast<double>(b[1]) - a[1]) * (viewport.bottom - viewport.top + 1) * 0.5;
+}
+
+float CViewScreen3D::RulerZoomLimit(const C3DTransform& transform, const float inch[3],
+                                    const RulerStepTable& table, int resolution) const {
+    resolution = std::max(resolution, 1);
+    const RulerStep finest = FinestRulerStep(table, resolution);
+    const int64_t gap = LongestTickGap(MachineStepsOf(finest.inches, resolution));
+    // The pixels of the gap now, from an inch's pixels (fractional: the
+    // fitted view may show an inch in a few).
+    const float origin[3] = {0, 0, 0};
+    double inchPixels[2];
+    PixelDelta(transform, origin, inch, inchPixels);
+    const double gapPixels =
+        std::hypot(inchPixels[0], inchPixels[1]) * static_cast<double>(gap) / resolution;
+    if (!(gapPixels > 0)) {
+        return MOST_ZOOM_IN;
+    }
+    const double shorter = std::min(m_rcView.Width(), m_rcView.Height());
+    const double zoom = GetZoom() * shorter * kFinestTickGapOfView / gapPixels;
+    return static_cast<float>(std::clamp(zoom, 1.0, static_cast<double>(MOST_ZOOM_IN)));
+}
+
 float CViewScreen3D::LimitedZoom(float factor) const {
     if (m_fFitHeight <= 0 || !(factor > 0)) {
         return factor;
@@ -376,7 +411,7 @@ float CViewScreen3D::LimitedZoom(float factor) const {
     // The zoom made keeps the zoom from the fitted view within the limits;
     // a view already past a limit is not taken further past it.
     const float zoom = GetZoom();
-    const float most = std::max(MOST_ZOOM_IN / zoom, 1.0f);
+    const float most = std::max(MostZoomIn() / zoom, 1.0f);
     const float least = std::min(1.0f / (MOST_ZOOM_OUT * zoom), 1.0f);
     return std::clamp(factor, least, most);
 }

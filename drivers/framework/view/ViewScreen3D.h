@@ -16,6 +16,7 @@
 class C3DTransform;
 class C3DSoftTransform;
 class CRulerLabels;
+struct RulerStepTable;
 
 // Mouse modes of the 3D view, as the dialogs' Rotate, Move and Zoom buttons set them.
 enum { VIEW3D_ROTATE = 0, VIEW3D_MOVE = 1, VIEW3D_ZOOM = 2 };
@@ -31,7 +32,9 @@ public:
     // spans tens of pixels, finer than anything an area holds, while the
     // machine's pixel coordinates stay in the hundreds of thousands, far
     // within what the camera's floats and the pixels' integers hold; out
-    // to a tenth, where the machine is a mark of a few pixels.
+    // to a tenth, where the machine is a mark of a few pixels. A family
+    // view zooms in less where its ruler's finest step would leave too few
+    // ticks in the view (MostZoomIn).
     static constexpr float MOST_ZOOM_IN = 1000.0f;
     static constexpr float MOST_ZOOM_OUT = 10.0f;
 
@@ -88,6 +91,8 @@ public:
     // The zoom from the fitted view: the fitted window's height over the
     // present one's (above 1 zoomed in).
     float GetZoom() const;
+    // The most zoom in from the fitted view; MOST_ZOOM_IN here.
+    virtual float MostZoomIn() const;
     // The union of the area objects' model (eye-space) bounds; FALSE for none.
     BOOL GetModelBounds(float min[3], float max[3]);
     BOOL GetViewBounds(float min[3], float max[3]);
@@ -111,6 +116,20 @@ protected:
     void EyePointAt(POINT pt, float eye[2]) const;
     // The factor, as near to the one asked as the zoom limits allow.
     float LimitedZoom(float factor) const;
+    // The screen movement, in fractional pixels (y down), from one model
+    // point to another through the transform (orthographic: the same
+    // anywhere).
+    static void PixelDelta(const C3DTransform& transform, const float from[3], const float to[3],
+                           double delta[2]);
+    // The most zoom in from the fitted view for a ruler that ticks the
+    // steps of the table on an axis of the resolution, an inch of it running
+    // from the model's origin to inch through the transform: where the
+    // longest gap between the ticks of its finest step spans
+    // kFinestTickGapOfView of the view's shorter side (RulerTicks.h), within
+    // 1 and MOST_ZOOM_IN. A view zoomed no further shows two ticks on any
+    // stretch of the ruler twice that long.
+    float RulerZoomLimit(const C3DTransform& transform, const float inch[3],
+                         const RulerStepTable& table, int resolution) const;
 
     float m_ptEye0[3] = {0, 0, 0};
     float m_vUp0[3] = {0, 0, 0};

@@ -7,7 +7,7 @@
 // the picture: "0" at its foot and "200" at its top. Nothing the views draw
 // crosses a ruler's label or a letter of the axis symbol. Every view,
 // zoomed in 40 times, draws within a bounded number of pixels and keeps its
-// labels whole, apart and clear of what it draws.
+// labels whole, apart, clear of what it draws and two at least.
 #include "ModeRecords.h"
 
 #include "drivers/framework/tests/RulerLayoutCheck.h"
@@ -160,11 +160,11 @@ TEST_F(QRNRulerTest, NothingTheViewsDrawCrossesALabel) {
 
 // The views of the rotary and the planar dialog of the simulated machine
 // QRN-560 (its planar mode's four surfaces) and of QRN-520 (its guide
-// circles), in the front and the top view,
-// zoomed in by clicks about the view's middle and about the turntable's
-// axis, where the sensor line starts and the radius ruler has its 0: each
-// redraw keeps to the view and the rulers' labels stay clear, and the zoom
-// stops at MOST_ZOOM_IN.
+// circles), in the front and the top view, zoomed in by clicks about the
+// view's middle and about the turntable's axis, where the sensor line
+// starts and the radius ruler has its 0: each redraw keeps to the view,
+// the rulers' labels stay clear and two or more name places on a ruler
+// across the view, and the zoom stops at the view's limit.
 TEST_F(QRNRulerTest, TheViewsZoomedFortyTimesDrawBoundedAndClear) {
     const ViewCase cases[] = {
         {"rotary, guide circles", RotaryRecord(), MakeBoxArea(0, 0, 3600, 4000, 0, 18, 40),

@@ -59,30 +59,34 @@ TEST(GuideCircles, RowsByModel) {
 }
 
 TEST(RulerSpacing, TheFirstLongerThanFifteenPixels) {
-    // pixelsPerInch, metric, the spacing chosen (mm or tenths of an inch).
+    // pixelsPerInch, metric, the spacing chosen (mm or inches).
     const struct {
         double pixelsPerInch;
         BOOL metric;
-        int spacing;
+        double spacing;
     } cases[] = {
-        {4 * kMmPerInch, 1, 5},    // 1 mm = 4 px: 5 mm = 20 px
-        {2.9 * kMmPerInch, 1, 10}, // 5 mm = 14.5 px is not enough
-        {100, 0, 2},               // 0.1 in = 10 px, 0.2 in = 20 px
-        {0.01, 1, 0},              // nothing is long enough
-        {1000 * kMmPerInch, 1, 1}, // the smallest
-        {0.5, 0, 400},             // 40 in = 20 px
+        {4 * kMmPerInch, 1, 5},       // 1 mm = 4 px: 5 mm = 20 px
+        {2.9 * kMmPerInch, 1, 10},    // 5 mm = 14.5 px is not enough
+        {100, 0, 0.2},                // 0.1 in = 10 px, 0.2 in = 20 px
+        {0.01, 1, 0},                 // nothing is long enough
+        {16 * kMmPerInch, 1, 1},      // 1 mm = 16 px, 0.5 mm = 8 px
+        {1000 * kMmPerInch, 1, 0.05}, // 0.02 mm is less than a machine step
+        {0.5, 0, 40},                 // 40 in = 20 px
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(CViewScreen3DQRN::RulerSpacing(
-                      c.metric, [&](double inches) { return inches * c.pixelsPerInch; }),
-                  c.spacing)
+        EXPECT_DOUBLE_EQ(
+            CViewScreen3DQRN::RulerSpacing(c.metric, 1016,
+                                           [&](double inches) { return inches * c.pixelsPerInch; })
+                .value,
+            c.spacing)
             << c.pixelsPerInch;
     }
 }
 
 TEST(RulerTicks, EveryFiftyMillimetresAndTheTopOfTheRange) {
     // 0 to 205 mm on an axis of 1016 steps per inch (40 steps a millimetre).
-    const auto ticks = CViewScreen3DQRN::RulerTicks(0, 8200, 1016, 50, 1);
+    const RulerStep fifty{50, 50 * 0.03937008};
+    const auto ticks = CViewScreen3DQRN::RulerTicks(0, 8200, 1016, fifty, 1);
     std::vector<double> values;
     std::vector<int64_t> steps;
     for (const auto& tick : ticks) {
@@ -97,10 +101,11 @@ TEST(RulerTicks, EveryFiftyMillimetresAndTheTopOfTheRange) {
     EXPECT_EQ(steps, (std::vector<int64_t>{0, 2000, 4000, 6000, 8000, 8200}));
     EXPECT_TRUE(ticks.back().end);
     EXPECT_FALSE(ticks[4].end);
-    // A range ending on a tick has no end mark; inches count in tenths.
-    EXPECT_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, 10, 0).size(), 3u);
-    EXPECT_DOUBLE_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, 10, 0)[2].value, 2.0);
-    EXPECT_TRUE(CViewScreen3DQRN::RulerTicks(0, 8200, 1016, 0, 1).empty());
+    // A range ending on a tick has no end mark.
+    const RulerStep inch{1, 1};
+    EXPECT_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, inch, 0).size(), 3u);
+    EXPECT_DOUBLE_EQ(CViewScreen3DQRN::RulerTicks(1016, 3048, 1016, inch, 0)[2].value, 2.0);
+    EXPECT_TRUE(CViewScreen3DQRN::RulerTicks(0, 8200, 1016, RulerStep{}, 1).empty());
 }
 
 void ExpectPoint(const float p[3], float x, float y, float z) {

@@ -18,7 +18,6 @@ namespace {
 constexpr int kLabelFontHeight = -12;
 constexpr double kInchesPerMillimetre = 0.03937008;
 constexpr double kMillimetresPerInch = 25.4;
-constexpr double kInchesPerTenth = 0.1;
 constexpr double kRadiansPerDegree = 3.14159265358979323846 / 180.0;
 constexpr int kCircleStepDegrees = 2;
 constexpr int kTickFrom = 1;
@@ -26,30 +25,29 @@ constexpr int kTickTo = 5;
 // Ticks this far outside the view are not drawn.
 constexpr int kTickMargin = 60;
 
-// The height of a unit value's steps on an axis of the resolution.
-int64_t SpacingSteps(int spacing, BOOL metric, int resolution) {
-    const double inches = spacing * CViewScreen3DQRN::InchesPerSpacingValue(metric);
-    return std::max<int64_t>(1, RoundHalfAway(static_cast<long double>(inches) * resolution));
-}
-
-double SpacingLabel(int spacing, BOOL metric) {
-    return metric ? spacing : spacing * kInchesPerTenth;
-}
-
 } // namespace
 
-double CViewScreen3DQRN::InchesPerSpacingValue(BOOL metric) {
-    return metric ? kInchesPerMillimetre : kInchesPerTenth;
+RulerStepTable CViewScreen3DQRN::SpacingTable(BOOL metric) {
+    return {metric ? std::span<const double>(kRulerMillimetres)
+                   : std::span<const double>(kRulerInches),
+            metric ? kInchesPerMillimetre : 1.0};
 }
 
-int CViewScreen3DQRN::RulerSpacing(BOOL metric, const std::function<double(double)>& pixels,
-                                   double room) {
-    static constexpr int kMillimetres[] = {1, 2, 5, 10, 20, 50, 100, 200, 500};
-    static constexpr int kTenthInches[] = {1, 2, 4, 10, 20, 40, 100, 200, 400};
-    const RulerStepTable table{metric ? std::span<const int>(kMillimetres)
-                                      : std::span<const int>(kTenthInches),
-                               InchesPerSpacingValue(metric)};
-    return PickRulerStep(table, RULER_MIN_SPACING_PIXELS, pixels, [room](int) { return room; });
+RulerStep CViewScreen3DQRN::RulerSpacing(BOOL metric, int resolution,
+                                         const std::function<double(double)>& pixels, double room) {
+    return PickRulerStep(SpacingTable(metric), resolution, RULER_MIN_SPACING_PIXELS, pixels,
+                         [room](const RulerStep&) { return room; });
+}
+
+float CViewScreen3DQRN::MostZoomIn() const {
+    if (GetTransform() == nullptr || m_pModeInfo == nullptr) {
+        return MOST_ZOOM_IN;
+    }
+    // The height ruler measures along z through the main transform, the
+    // radius ruler along x through the second one.
+    const float inch[3] = {m_bTopView ? 1.0f : 0.0f, 0, m_bTopView ? 0.0f : 1.0f};
+    return RulerZoomLimit(m_bTopView ? *GetAxisTransform() : *GetTransform(), inch,
+                          SpacingTable(m_bMetric), m_pModeInfo->Resolution[m_bTopView ? 2 : 1]);
 }
 
 BOOL CViewScreen3DQRN::Init(CWnd* picture, const tagSCANMODEINFO* modeInfo, CScanParam* param,
@@ -267,24 +265,43 @@ void CViewScreen3DQRN::DrawRuler(CDC* dc, const C3DTransform& transform, const f
 }
 
 std::vector<CViewScreen3DQRN::RulerTick>
-CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, int spacing, BOOL metric) {
+CViewScreen3DQRN::RulerTicks(int64_t from, int64_t to, int resolution, const RulerStep& spacing,
+                             BOOL metric, TickRange indices) {
     std::vector<RulerTick> ticks;
-    if (spacing == 0 || to < from) {
+    if (spacing.value == 0 || to < from) {
         return ticks;
     }
     resolution = std::max(resolution, 1);
-    const int64_t step = SpacingSteps(spacing, metric, resolution);
-    for (int64_t k = 0; from + k * step <= to; ++k) {
-        ticks.push_back(
-            {from + k * step, static_cast<double>(k) * SpacingLabel(spacing, metric), false});
+    const double step = MachineStepsOf(spacing.inches, resolution);
+    const TickRange within = TicksWithin(from, from, to, step);
+    for (int64_t k = std::max(within.first, indices.first);
+         k <= std::min(within.last, indices.last); ++k) {
+        ticks.push_back({from + TickSteps(k, step), static_cast<double>(k) * spacing.value, false});
     }
-    if ((to - from) % step != 0) {
+    if (from + TickSteps(within.last, step) != to) {
         const double inches = static_cast<double>(to) / resolution;
         ticks.push_back({to, metric ? inches * kMillimetresPerInch : inches, true});
     }
     return ticks;
 }
 
+TickRange
+CViewScreen3DQRN::VisibleIndices(const C3DTransform& transform, int64_t from, int resolution,
+                                 const RulerStep& spacing,
+                                 const std::function<void(int64_t steps, float out[3])>& at) const {
+    // The ruler is vertical on the screen: the pixels' y of the ticks from
+    // "from" on, each half a machine step off its place at most.
+    float first[3], inchOn[3];
+    at(from, first);
+    at(from + resolution, inchOn);
+    double delta[2];
+    PixelDelta(transform, first, inchOn, delta);
+    const double perInch = delta[1];
+    const int halfStep = static_cast<int>(std::ceil(std::fabs(perInch) / (2.0 * resolution)));
+    const CRect bounds(0, 0, m_rcView.Width(), m_rcView.Height());
+    return VisibleTicks(0, ProjectWith(transform, first).y, 0, perInch * spacing.inches, bounds,
+                        kTickMargin + halfStep, INT64_MAX);
+}
 CSize CViewScreen3DQRN::LabelSize(const std::string& text) {
     CDC dc;
     dc.CreateCompatibleDC(nullptr);
@@ -308,12 +325,11 @@ int CViewScreen3DQRN::WidestLabel(const std::vector<RulerMark>& marks) {
 }
 
 std::vector<CViewScreen3DQRN::RulerMark>
-CViewScreen3DQRN::MarksOf(const std::vector<RulerTick>& ticks, int spacing,
+CViewScreen3DQRN::MarksOf(const std::vector<RulerTick>& ticks, const RulerStep& spacing,
                           const std::function<void(int64_t steps, float out[3])>& at) const {
-    const double step = spacing * (m_bMetric ? 1.0 : kInchesPerTenth);
     std::vector<RulerMark> marks;
     for (const RulerTick& tick : ticks) {
-        RulerMark mark{{}, RulerValueText(tick.value, step), tick.end};
+        RulerMark mark{{}, RulerValueText(tick.value, spacing.value), tick.end};
         at(tick.steps, mark.model);
         marks.push_back(mark);
     }
@@ -337,15 +353,16 @@ std::vector<CViewScreen3DQRN::RulerMark> CViewScreen3DQRN::HeightMarks() {
     float zero[3];
     at(0, zero);
     const int zeroY = ProjectWith(camera, zero).y;
-    const int spacing = RulerSpacing(
-        m_bMetric,
+    const RulerStep spacing = RulerSpacing(
+        m_bMetric, resolution,
         [&](double inches) {
             const float p[3] = {0, 0, static_cast<float>(inches)};
             return static_cast<double>(std::abs(ProjectWith(camera, p).y - zeroY));
         },
         LabelRoom());
-    return MarksOf(RulerTicks(m_pModeInfo->HardClip[1], m_pModeInfo->HardClip[4], resolution,
-                              spacing, m_bMetric),
+    const int64_t from = m_pModeInfo->HardClip[1];
+    return MarksOf(RulerTicks(from, m_pModeInfo->HardClip[4], resolution, spacing, m_bMetric,
+                              VisibleIndices(camera, from, resolution, spacing, at)),
                    spacing, at);
 }
 
@@ -362,16 +379,25 @@ void CViewScreen3DQRN::DrawRadiusRuler(CDC* dc, bool clearOfPicture) {
     at(-z2, from);
     at(z2, to);
     const int zeroY = ProjectWith(axes, zero).y;
-    const int spacing = RulerSpacing(
-        m_bMetric,
+    const RulerStep spacing = RulerSpacing(
+        m_bMetric, resolution,
         [&](double inches) {
             const float p[3] = {static_cast<float>(inches), 0, 0};
             return static_cast<double>(std::abs(ProjectWith(axes, p).y - zeroY));
         },
         LabelRoom());
-    // The ticks from the axis outwards, on both sides (0 once).
+    // The ticks from the axis outwards, on both sides (0 once), of the
+    // indices in or near the view on either side.
+    const TickRange outwards = VisibleIndices(axes, 0, resolution, spacing, at);
+    const TickRange inwards = VisibleIndices(axes, 0, resolution, spacing,
+                                             [&](int64_t steps, float out[3]) { at(-steps, out); });
+    TickRange indices = outwards.first <= outwards.last ? outwards : inwards;
+    if (inwards.first <= inwards.last) {
+        indices.first = std::min(indices.first, inwards.first);
+        indices.last = std::max(indices.last, inwards.last);
+    }
     std::vector<RulerTick> ticks;
-    for (const RulerTick& tick : RulerTicks(0, z2, resolution, spacing, m_bMetric)) {
+    for (const RulerTick& tick : RulerTicks(0, z2, resolution, spacing, m_bMetric, indices)) {
         for (const int side : {1, -1}) {
             ticks.push_back({side * tick.steps, tick.value, tick.end});
             if (tick.steps == 0) {

@@ -4,9 +4,11 @@
 // 3-degree turns about z that horizontal mouse moves make), chooses the
 // front and the top view with that angle kept, and draws the direction
 // towards the sensor (top view), guide circles on the turntable and a
-// radius ruler (top view), or a height ruler (front view). Rulers and
-// circles are drawn with XOR so that they stay readable on any colour. The
-// points of a preview scan are kept by the first area object.
+// radius ruler (top view), or a height ruler (front view), ticked down to
+// hundredths of a millimetre or thousandths of an inch as the view is
+// zoomed in. Rulers and circles are drawn with XOR so that they stay
+// readable on any colour. The points of a preview scan are kept by the
+// first area object.
 #pragma once
 
 #include "drivers/framework/view/ViewScreen3D.h"
@@ -62,25 +64,33 @@ public:
 
     float GetTurntableAngle() const { return m_fTurntableAngle; }
 
-    // The ruler spacing (millimetres, or tenths of an inch) whose length on
-    // the screen, pixels(inches), first exceeds the least spacing and the
-    // room its labels need; 0 for none.
-    static int RulerSpacing(BOOL metric, const std::function<double(double)>& pixels,
-                            double room = 0.0);
-    // The inches of one spacing value of the unit.
-    static double InchesPerSpacingValue(BOOL metric);
+    // The ruler spacing (millimetres or inches) on an axis of the resolution
+    // whose length on the screen, pixels(inches), first exceeds the least
+    // spacing and the room its labels need; none for none.
+    static RulerStep RulerSpacing(BOOL metric, int resolution,
+                                  const std::function<double(double)>& pixels, double room = 0.0);
+    // The spacings of the unit and the inches of a value of 1.
+    static RulerStepTable SpacingTable(BOOL metric);
     // The ticks of a ruler over steps from..to of an axis of the resolution:
-    // one every spacing (rounded to steps) from "from" upwards labelled 0,
-    // spacing, 2 x spacing... in the unit, and when "to" is not on a tick
-    // an end mark labelled with its own value (to / resolution inches, in
-    // millimetres when metric). None without a spacing.
+    // one every spacing from "from" upwards, each on the machine step
+    // nearest its value, labelled 0, spacing, 2 x spacing... in the unit,
+    // and when "to" is not on a tick an end mark labelled with its own value
+    // (to / resolution inches, in millimetres when metric). Of the ticks
+    // only those whose index (0 at "from") lies within "indices"; the end
+    // mark always. None without a spacing.
     struct RulerTick {
         int64_t steps;
         double value;
         bool end;
     };
-    static std::vector<RulerTick> RulerTicks(int64_t from, int64_t to, int resolution, int spacing,
-                                             BOOL metric);
+    static std::vector<RulerTick> RulerTicks(int64_t from, int64_t to, int resolution,
+                                             const RulerStep& spacing, BOOL metric,
+                                             TickRange indices = {0, INT64_MAX});
+    // The most zoom in: where the gaps between the ticks of the finest
+    // spacing the ruler of the view shown can take (height in the front
+    // view, radius in the top view) span a third of the view's shorter
+    // side, at most MOST_ZOOM_IN.
+    float MostZoomIn() const override;
     // The x of a ruler in a view of the width whose widest label is that
     // wide: RULER_RIGHT from the right edge, or further left so that the
     // labels right of it keep RULER_LABEL_MARGIN from the edge.
@@ -117,12 +127,19 @@ private:
     };
     void DrawRuler(CDC* dc, const C3DTransform& transform, const float from[3], const float to[3],
                    const std::vector<RulerMark>& marks, bool clearOfPicture);
-    // The height ruler's marks in the present view: its ticks and end mark.
+    // The height ruler's marks in the present view: its ticks in or near
+    // the view and its end mark.
     std::vector<RulerMark> HeightMarks();
+    // The indices of the ticks of a ruler every spacing from "from" (each
+    // at(steps) in the model through the transform) that lie in or near
+    // the view.
+    TickRange VisibleIndices(const C3DTransform& transform, int64_t from, int resolution,
+                             const RulerStep& spacing,
+                             const std::function<void(int64_t steps, float out[3])>& at) const;
     // The marks of ticks of a spacing, each at(steps) in the model, labelled
     // to the spacing's decimals.
     std::vector<RulerMark>
-    MarksOf(const std::vector<RulerTick>& ticks, int spacing,
+    MarksOf(const std::vector<RulerTick>& ticks, const RulerStep& spacing,
             const std::function<void(int64_t steps, float out[3])>& at) const;
     // A text's size in the ruler font.
     CSize LabelSize(const std::string& text);

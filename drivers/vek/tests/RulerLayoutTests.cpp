@@ -8,7 +8,8 @@
 // right end of the turntable machine's X ruler, three-digit labels on the
 // table's Y ruler. Nothing the previews draw crosses a letter of their axis
 // symbol. Every view, zoomed in 40 times, draws within a bounded number of
-// pixels and keeps its labels whole, apart and clear of what it draws.
+// pixels and keeps its labels whole, apart, clear of what it draws and two
+// at least on a ruler across it.
 #include "Preview3DFixture.h"
 
 #include "drivers/framework/ScanParamKinds.h"
@@ -223,8 +224,8 @@ TEST_F(VEKRulerTest, NothingThePreviewsDrawCrossesAnAxisLetter) {
 // The table view zoomed in by clicks about the table's lower left corner,
 // where the two rulers meet, and about a corner of the selected area with
 // its handles: each redraw keeps to the view and its rulers' labels stay
-// clear, out of the corner where the rulers meet, and the zoom stops where
-// one step spans LEAST_SCALE's pixels.
+// clear, out of the corner where the rulers meet, each ruler names two
+// places, and the zoom stops at the least scale the view keeps to.
 TEST_F(VEKRulerTest, TheTableViewZoomedFortyTimesDrawsBoundedAndClear) {
     for (const BOOL metric : {TRUE, FALSE}) {
         for (const bool aboutTheArea : {false, true}) {
@@ -251,11 +252,11 @@ TEST_F(VEKRulerTest, TheTableViewZoomedFortyTimesDrawsBoundedAndClear) {
                              << "\"" << label.text << "\" in the corner";
                      }
                  }},
-                [&]() -> std::string {
+                [&](bool in) -> std::string {
                     const double scale = screen->GetMap().dScaleX;
-                    return scale == CViewScreenRect::LEAST_SCALE
-                               ? ""
-                               : "steps per pixel " + std::to_string(scale);
+                    const double limit =
+                        in ? screen->LeastScale(0) : screen->GetInitialMap().dScaleX;
+                    return scale == limit ? "" : "steps per pixel " + std::to_string(scale);
                 });
         }
     }
@@ -263,32 +264,43 @@ TEST_F(VEKRulerTest, TheTableViewZoomedFortyTimesDrawsBoundedAndClear) {
 
 // The 3D previews, rotary and planar, in the front and the top view,
 // zoomed in by clicks about the view's middle (millimetres) and about the
-// axis (inches): each redraw keeps to the view and its ruler's labels stay
-// clear, and the zoom stops at MOST_ZOOM_IN.
+// axis (inches; in the top view millimetres too, as the Z ruler that runs
+// through the axis leaves the view zoomed about its middle): each redraw
+// keeps to the view, its ruler's labels stay clear and two or more name
+// places when the ruler lies across the view, and the zoom stops at the
+// view's limit.
 TEST_F(VEKRulerTest, ThePreviewsZoomedFortyTimesDrawBoundedAndClear) {
     using preview3d::PlanarMode;
     using preview3d::RotaryMode;
+    struct Zoom {
+        BOOL top;
+        BOOL metric;
+        bool aboutTheAxis;
+    };
+    const Zoom zooms[] = {{FALSE, TRUE, false},
+                          {FALSE, FALSE, true},
+                          {TRUE, TRUE, false},
+                          {TRUE, FALSE, true},
+                          {TRUE, TRUE, true}};
     for (const bool planar : {false, true}) {
-        for (const BOOL top : {FALSE, TRUE}) {
-            for (const BOOL metric : {TRUE, FALSE}) {
-                SCOPED_TRACE(
-                    std::string(planar ? "planar" : "rotary") +
-                    (top ? ", top view" : ", front view") +
-                    (metric ? ", millimetres, about the middle" : ", inches, about the axis"));
-                const tagSCAN_AREA area = preview3d::Area({0, 0, 0, 8000, planar ? 400 : 450, 800});
-                auto check = [&](CViewScreen3DVEK& screen, CFont* font) {
-                    screen.SetTopView(top);
-                    zoom_check::Expect3DZoomedRedrawsBounded(screen, font, !metric);
-                };
-                if (planar) {
-                    auto screen = MakeScreen<CViewScreen3DPlanarH, CScanParamPlanarH>(
-                        kPlanarDialog, PlanarMode(), area, metric, kRulerFonts[0], "VEK-0R");
-                    check(*screen, screen->RulerFont());
-                } else {
-                    auto screen = MakeScreen<CViewScreen3DRotaryH, CScanParamRotaryH>(
-                        kRotaryDialog, RotaryMode(), area, metric, kRulerFonts[0], "VEK-0R");
-                    check(*screen, screen->RulerFont());
-                }
+        for (const Zoom& zoom : zooms) {
+            SCOPED_TRACE(std::string(planar ? "planar" : "rotary") +
+                         (zoom.top ? ", top view" : ", front view") +
+                         (zoom.metric ? ", millimetres" : ", inches") +
+                         (zoom.aboutTheAxis ? ", about the axis" : ", about the middle"));
+            const tagSCAN_AREA area = preview3d::Area({0, 0, 0, 8000, planar ? 400 : 450, 800});
+            auto check = [&](CViewScreen3DVEK& screen, CFont* font) {
+                screen.SetTopView(zoom.top);
+                zoom_check::Expect3DZoomedRedrawsBounded(screen, font, zoom.aboutTheAxis);
+            };
+            if (planar) {
+                auto screen = MakeScreen<CViewScreen3DPlanarH, CScanParamPlanarH>(
+                    kPlanarDialog, PlanarMode(), area, zoom.metric, kRulerFonts[0], "VEK-0R");
+                check(*screen, screen->RulerFont());
+            } else {
+                auto screen = MakeScreen<CViewScreen3DRotaryH, CScanParamRotaryH>(
+                    kRotaryDialog, RotaryMode(), area, zoom.metric, kRulerFonts[0], "VEK-0R");
+                check(*screen, screen->RulerFont());
             }
         }
     }

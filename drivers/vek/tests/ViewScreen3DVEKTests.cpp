@@ -109,15 +109,18 @@ TEST(RulerStep, FirstStepLongerThanThirtyPixels) {
     // pixels per inch such that 10 mm is 35 pixels: 5 mm is 17.5.
     const double perInch = 35.0 / (10 * 0.03937008);
     auto at = [](double scale) { return [scale](double inches) { return inches * scale; }; };
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(perInch)), 10);
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(perInch * 2.1)), 5);
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(1000.0)), 1);
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(1, at(0.5)), 0) << "500 mm shorter than 30 pixels";
-    // Inches: tenths, 4 tenths (0.4 inch) at 80 pixels per inch is 32.
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(80.0)), 4);
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(301.0)), 1);
+    auto step = [&](BOOL metric, double scale) {
+        return CViewScreen3DVEK::ChooseRulerStep(metric, 1016, at(scale)).value;
+    };
+    EXPECT_EQ(step(1, perInch), 10);
+    EXPECT_EQ(step(1, perInch * 2.1), 5);
+    EXPECT_EQ(step(1, 1000.0), 1);
+    EXPECT_EQ(step(1, 0.5), 0) << "500 mm shorter than 30 pixels";
+    // Inches: 0.4 inch at 80 pixels per inch is 32.
+    EXPECT_DOUBLE_EQ(step(0, 80.0), 0.4);
+    EXPECT_DOUBLE_EQ(step(0, 301.0), 0.1);
     // Exactly 30 pixels is not enough.
-    EXPECT_EQ(CViewScreen3DVEK::RulerStep(0, at(150.0)), 4);
+    EXPECT_DOUBLE_EQ(step(0, 150.0), 0.4);
 }
 
 // Counts the ticks of the X ruler: runs of ruler pixels in the row three
@@ -135,13 +138,13 @@ TEST_F(ViewScreen3DVEK, XRulerTicksTheHardClipWithXor) {
         auto screen = MakeScreen<CRotaryScreen, CScanParamRotaryH>(
             RotaryMode(), {{0, 0, 0, 8000, 450, 800}}, 0, metric);
         ASSERT_TRUE(initResult);
-        const int value = CViewScreen3DVEK::RulerStep(metric, [&](double inches) {
+        const RulerStep step = CViewScreen3DVEK::ChooseRulerStep(metric, 1016, [&](double inches) {
             return std::abs(screen->Project(static_cast<float>(inches), 0, 0).x -
                             screen->Project(0, 0, 0).x);
         });
-        ASSERT_GT(value, 0);
-        const int spacing = static_cast<int>(
-            std::lround(value * CViewScreen3DVEK::InchesPerStepValue(metric) * kRes));
+        ASSERT_GT(step.value, 0);
+        const double value = step.value;
+        const int spacing = static_cast<int>(std::lround(step.inches * kRes));
         CPicture picture(screen->Width(), screen->Height());
         const std::vector<COLORREF> before = picture.Pixels();
         screen->DrawXRuler(picture.DC());
@@ -206,14 +209,13 @@ TEST_F(ViewScreen3DVEK, ZRulerLabelsAreAbsoluteHeights) {
         MakeScreen<CRotaryScreen, CScanParamRotaryH>(RotaryMode(), {{0, 0, 0, 8000, 450, 800}});
     ASSERT_TRUE(initResult);
     screen->SetTopView(1);
-    const int value = CViewScreen3DVEK::RulerStep(1, [&](double inches) {
+    const RulerStep step = CViewScreen3DVEK::ChooseRulerStep(1, 1016, [&](double inches) {
         const POINT a = screen->Project(0, 0, 0);
         const POINT b = screen->Project(0, 0, static_cast<float>(inches));
         return std::hypot(static_cast<double>(b.x - a.x), static_cast<double>(b.y - a.y));
     });
-    ASSERT_GT(value, 0);
-    const int spacing =
-        static_cast<int>(std::lround(value * CViewScreen3DVEK::InchesPerStepValue(1) * kRes));
+    ASSERT_GT(step.value, 0);
+    const int spacing = static_cast<int>(std::lround(step.inches * kRes));
     const int z1 = m_info.GetConverted().HardClip[2];
     auto draw = [&](int start) {
         m_info.SetConvertedHardClip(2, start);
@@ -255,7 +257,8 @@ TEST_F(ViewScreen3DVEK, ZRulerLabelsAreAbsoluteHeights) {
 
 // The labels' texts in both units, one a tick: the X ruler counts from 0 at
 // the hard clip's left end, growing by the ruler's step, v millimetres or v
-// tenths of an inch; the Z ruler ticks the multiples of its step between
+// inches, each tick on the machine step nearest its value; the Z ruler
+// ticks the multiples of its step between
 // the hard clip's lowest height, below the axis here (-800 steps: -20 mm,
 // -0.787402 inches), and its highest, each labelled with its height.
 TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
@@ -270,10 +273,10 @@ TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
         // the given pixels per inch: from 0 at first, or (absolute) at the
         // multiples of the step.
         auto expected = [&](int first, int last, bool absolute, auto pixels) {
-            const int value = CViewScreen3DVEK::RulerStep(metric, pixels);
-            EXPECT_GT(value, 0);
-            const double unitsPerStep = metric ? value : value / 10.0;
-            const int spacing = static_cast<int>(std::lround(unitsPerStep / perUnit * kRes));
+            const double unitsPerStep =
+                CViewScreen3DVEK::ChooseRulerStep(metric, 1016, pixels).value;
+            EXPECT_GT(unitsPerStep, 0);
+            const double spacing = unitsPerStep / perUnit * kRes;
             std::vector<std::string> texts;
             auto add = [&](double units) {
                 char text[32];
@@ -281,7 +284,7 @@ TEST_F(ViewScreen3DVEK, RulerLabelsCountInTheUnitFromTheirStart) {
                 texts.push_back(text);
             };
             if (!absolute) {
-                for (int i = 0; first + i * spacing <= last; ++i) {
+                for (int i = 0; first + std::lround(i * spacing) <= last; ++i) {
                     add(i * unitsPerStep);
                 }
                 return texts;
