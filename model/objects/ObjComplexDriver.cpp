@@ -118,7 +118,8 @@ void CollectModeAreas(const C3DObjArray& objects, const C3DObjArray& pending,
         for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
             consider(*objects[i]);
         }
-        for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
+        // The pending array holds the scan's next object last.
+        for (INT_PTR i = pending.GetSize() - 1; i >= 0; --i) {
             consider(*pending[i]);
         }
     } else if (a == RECTANGULAR && b == RECTANGULAR && mode.RotateAxis == 0) {
