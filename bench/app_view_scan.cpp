@@ -25,6 +25,17 @@
 //   ms_per_line, the average time the view takes for a line (intake, the
 //   newest row placed and meshed, display). Target: a line's cost does not
 //   grow with the rest of the document.
+// - BM_ManyAreaScan: one scan of many small areas (arg 0: 16 to 1,024 areas
+//   of kAreaLines lines of kAreaPoints points, one object each) into an
+//   empty document, with the live display plain (arg 1 = 0) or fast (1).
+//   The view takes the scan begin, each line and the scan end on the GUI
+//   thread as the driver's messages, with no picture drawn between them;
+//   the time is the whole scan's. Counters: us_per_area, and end_ms (the
+//   scan end: undo step, areas given back to the driver, display). Target:
+//   a scan of four times the areas takes about four times as long. The scan
+//   alone is the function ScanManyAreas, for an instruction count of one
+//   scan (valgrind --tool=callgrind --collect-atstart=no
+//   --toggle-collect=*ScanManyAreas* with --benchmark_min_time=0).
 // The driver is the scripted interface of the view's tests.
 #include "app/frame/MainFrame.h"
 #include "app/shell/DriverCallbacks.h"
@@ -398,6 +409,73 @@ void BM_OneAngleScanLines(benchmark::State& state) {
     state.counters["objects"] = program.doc->GetObjectCount();
 }
 
+constexpr int kAreaLines = 4;
+constexpr int kAreaPoints = 10;
+
+// The scripted driver's mode 0 with n areas of kAreaLines lines; the areas of
+// the other benchmarks come back when it goes out of scope.
+class CManyAreaMode {
+public:
+    CManyAreaMode(CScriptedDrvIf& drv, int areas) : m_drv(drv) {
+        m_drv.SetAreaLines(std::vector<int>(static_cast<size_t>(areas), kAreaLines), kAreaPoints);
+        m_drv.m_nLinesQueued = 0;
+    }
+    ~CManyAreaMode() { m_drv.SetAreaLines({kLines}, kPoints); }
+    CManyAreaMode(const CManyAreaMode&) = delete;
+    CManyAreaMode& operator=(const CManyAreaMode&) = delete;
+
+private:
+    CScriptedDrvIf& m_drv;
+};
+
+// One scan of the mode's areas through the view's messages; the time of its
+// end goes to *pEnd. FALSE when the scan did not begin or a line was
+// refused. Never inlined, so that an instruction count can take it alone.
+[[gnu::noinline]] BOOL ScanManyAreas(Program& program, int areas, Clock::duration* pEnd) {
+    if (program.view->SendMessage(WM_SCANBEGIN, 0, 0) != 0) {
+        return FALSE;
+    }
+    BOOL refused = FALSE;
+    for (int i = 0; i < areas * kAreaLines; ++i) {
+        program.drv.QueueLine(kAreaPoints);
+        refused |= program.view->SendMessage(WM_SCANLINE, kAreaPoints, 0) != 0;
+    }
+    const Clock::time_point end = Clock::now();
+    program.view->SendMessage(WM_SCANEND, 1, 0);
+    *pEnd = Clock::now() - end;
+    return !refused;
+}
+
+void BM_ManyAreaScan(benchmark::State& state) {
+    Program& program = TheProgram();
+    const int areas = static_cast<int>(state.range(0));
+    program.host.m_pref.m_bDispData = TRUE;
+    program.host.m_pref.m_bDispDataFast = state.range(1) != 0;
+    double scanMs = 0, endMs = 0; // over all iterations
+    for (auto _ : state) {
+        program.doc->OnNewDocument();
+        program.doc->SetModifiedFlag(FALSE);
+        program.doc->UpdateAllViews(nullptr, GLVIEW_UPDATE_INITIAL, nullptr);
+        PumpPendingMessages();
+        CManyAreaMode mode(program.drv, areas);
+        Clock::duration end{};
+        const Clock::time_point start = Clock::now();
+        if (!ScanManyAreas(program, areas, &end)) {
+            state.SkipWithError("the scan did not begin or a line was refused");
+            return;
+        }
+        const Clock::duration scan = Clock::now() - start;
+        PumpPendingMessages();
+        scanMs += Ms(scan);
+        endMs += Ms(end);
+        state.SetIterationTime(std::chrono::duration<double>(scan).count());
+    }
+    state.counters["us_per_area"] =
+        benchmark::Counter(1000.0 * scanMs / areas, benchmark::Counter::kAvgIterations);
+    state.counters["end_ms"] = benchmark::Counter(endMs, benchmark::Counter::kAvgIterations);
+    state.counters["objects"] = program.doc->GetObjectCount();
+}
+
 } // namespace
 
 BENCHMARK(BM_LiveScan)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
@@ -406,5 +484,9 @@ BENCHMARK(BM_OneAngleScanLines)
     ->Arg(0)
     ->Arg(1)
     ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ManyAreaScan)
+    ->ArgsProduct({{16, 64, 256, 1024}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);

@@ -15,5 +15,9 @@ struct tagGLVIEW_MATERIAL;
 // grown on three lines.
 BOOL ScanLineFitsView(BOOL bFast, int nFitCount, BOOL bFitToScreen);
 
+// From this count on, ScanLineFitsView answers alike for every greater one:
+// the view counts the lines with growth up to it and no further.
+constexpr int SCAN_FIT_COUNT_SETTLED = 3;
+
 // The alpha of all five colours of the material.
 void SetMaterialAlpha(tagGLVIEW_MATERIAL& material, float alpha);

@@ -155,6 +155,8 @@ void CSkavoView::BuildBuffers(IGLViewVertexBufferCtrl* buffers) {
 }
 
 void CSkavoView::BuildDocumentBuffers(IGLViewVertexBufferCtrl* buffers) {
+    // The buffers are all new: none is known faded.
+    m_pFadedBuffer = nullptr;
     CSkavoDoc* pDoc = GetDocument();
     if (pDoc == nullptr || !pDoc->HasData()) {
         return;

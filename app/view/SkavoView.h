@@ -47,6 +47,7 @@ class CSelectScanEx;
 class CSkavoBaseDrvIf;
 class CSkavoDoc;
 class IGLViewScreen;
+class IGLViewVertexBuffer;
 class CWaitCursor;
 struct tagPT2MESH_PARAM;
 
@@ -434,6 +435,11 @@ private:
     // The live display of one scan line: the buffers follow at once; the fit
     // and the redraw the line asks for wait for the next scan frame.
     void ShowScanLine(C3DObject* pObject, BOOL bObjectDone);
+    // The fast display after an object's last line: every displayed buffer
+    // gets the faded alpha. The buffers up to the newest at the last fade
+    // have it already (a display built since then forgets that mark), so
+    // only the newer ones are visited.
+    void FadeLiveBuffers(IGLViewVertexBufferCtrl* pCtrl);
     // Asks for a scan frame, which the frame timer shows SCAN_FRAME_MS
     // later, or four times what the last frame's fit and preparation took
     // when that is longer (at most SCAN_FRAME_MAX_MS), so that the frames of
@@ -499,7 +505,7 @@ public:
     BOOL m_bViewing = FALSE;                  // family-VEK head in view mode
     BOOL m_bShowEdges = FALSE;                // View > Edges is on
     int m_nLinesReceived = 0;                 // scan lines received since scan begin
-    int m_nFitCount = 0;                      // lines on which the displayed vertex total grew
+    int m_nFitCount = 0;                      // lines of growth, up to SCAN_FIT_COUNT_SETTLED
     BOOL m_bScanFramePending = FALSE;         // the scan frame timer runs
     BOOL m_bScanFitPending = FALSE;           // a line asked for a fit since the last frame
     DWORD m_dwScanFrameCost = 0;              // ms the last scan frame took
@@ -521,6 +527,10 @@ public:
     tagSCANMODEINFO m_scanModeInfo{};
     // The buffers were prepared again at the first paint with OpenGL.
     BOOL m_bPreparedOnScreen = FALSE;
+    // The newest buffer when the fast live display last faded its buffers;
+    // null when none is known faded. While a scan runs, buffers leave the
+    // list only all at once (a display built again), which forgets it.
+    IGLViewVertexBuffer* m_pFadedBuffer = nullptr;
 
     // --- Mouse and keyboard ---
     CPoint m_ptAnchor;             // the last button press

@@ -17,7 +17,6 @@
 #include "drvclient/VEKDrvIf.h"
 #include "model/objects/3DObject.h"
 #include "model/objects/ObjComplex.h"
-#include "model/objects/RectObject.h"
 #include "platform/core/Exceptions.h"
 #include "platform/core/MessageBox.h"
 #include "platform/ui/windows/Wnd.h"
@@ -25,6 +24,7 @@
 #include "viewengine/engine/IDevice.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -61,17 +61,18 @@ const RescanKind* KindOfTool(int nToolKind) {
     return nullptr;
 }
 
-// TRUE when the object is one of the container's, sub-scans included.
-bool HoldsObject(C3DObjComplex* pObjects, C3DObject* pObject) {
-    if (pObjects == nullptr) {
-        return false;
-    }
-    for (INT_PTR i = 0; i < pObjects->GetSize(); ++i) {
-        if (FindInHierarchy(pObjects->GetAt(i), pObject) != nullptr) {
-            return true;
+// The container's objects, sub-scans included.
+std::unordered_set<const C3DObject*> HeldObjects(const C3DObjComplex* pObjects) {
+    std::unordered_set<const C3DObject*> held;
+    if (pObjects != nullptr) {
+        C3DObjArray all;
+        pObjects->CollectAll(all);
+        held.reserve(static_cast<size_t>(all.GetSize()));
+        for (INT_PTR i = 0; i < all.GetSize(); ++i) {
+            held.insert(all[i]);
         }
     }
-    return false;
+    return held;
 }
 
 // Every mode's record (first 80 bytes) of the driver.
@@ -297,9 +298,14 @@ void CSkavoView::RestoreRescanParams() {
 }
 
 void CSkavoView::DropAreasOfDepartedObjects() {
-    C3DObjComplex* pObjects = DocumentObjects();
-    m_scanAreas.RemoveAreasIf([pObjects](const tagRESCAN_PARAM& area) {
-        return area.pSource != nullptr && !HoldsObject(pObjects, area.pSource);
+    if (m_scanAreas.IsEmpty()) {
+        return;
+    }
+    // The objects as a set, taken once: many areas are not each looked for
+    // through the whole tree.
+    const std::unordered_set<const C3DObject*> held = HeldObjects(DocumentObjects());
+    m_scanAreas.RemoveAreasIf([&held](const tagRESCAN_PARAM& area) {
+        return area.pSource != nullptr && held.count(area.pSource) == 0;
     });
 }
 

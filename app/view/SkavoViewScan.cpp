@@ -161,6 +161,7 @@ LRESULT CSkavoView::OnScanBegin(WPARAM wParam, LPARAM) {
     }
     m_nLinesReceived = 0;
     m_nFitCount = 0;
+    m_pFadedBuffer = nullptr;
     m_bScanLineRefused = FALSE;
     m_dwScanFrameCost = 0;
     m_dwScanPaintCost = 0;
@@ -267,22 +268,21 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
         return;
     }
     IGLViewVertexBufferCtrl* pCtrl = GetDevice()->GetVertexBufferCtrl();
-    const int before = DisplayedVertexTotal();
+    // The total of all buffers is taken only while the count of lines with
+    // growth can still change whether a line fits the view.
+    const BOOL bCounting = m_nFitCount < SCAN_FIT_COUNT_SETTLED;
+    const int before = bCounting ? DisplayedVertexTotal() : 0;
+    const auto grew = [&] { return bCounting && DisplayedVertexTotal() > before; };
     // The drawing thread reads the buffers that change here.
     g_drawThreadCtrl.Stop();
     if (Pref().m_bDispDataFast) {
         if (bObjectDone) {
-            for (IGLViewVertexBuffer** it = pCtrl->Begin(); it != pCtrl->End(); ++it) {
-                tagGLVIEW_MATERIAL material{};
-                (*it)->GetMaterial(&material);
-                SetMaterialAlpha(material, kFinishedAlpha);
-                (*it)->SetMaterial(&material);
-            }
+            FadeLiveBuffers(pCtrl);
         }
         if (pObject != nullptr) {
             pObject->AddLastRowToDisplay(pCtrl);
         }
-        if (DisplayedVertexTotal() > before) {
+        if (grew()) {
             ++m_nFitCount;
         }
         if (ScanLineFitsView(TRUE, m_nFitCount, Pref().m_bFitToScrnScan)) {
@@ -296,7 +296,7 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
         if (pDoc == nullptr || !pDoc->ExtendScanDisplay(pCtrl, TRUE)) {
             UpdateViews(GLVIEW_UPDATE_OBJECTS);
         }
-        if (DisplayedVertexTotal() > before) {
+        if (grew()) {
             ++m_nFitCount;
         }
         if (ScanLineFitsView(FALSE, m_nFitCount, Pref().m_bFitToScrnScan)) {
@@ -304,6 +304,17 @@ void CSkavoView::ShowScanLine(C3DObject* pObject, BOOL bObjectDone) {
         }
     }
     AskScanFrame();
+}
+
+void CSkavoView::FadeLiveBuffers(IGLViewVertexBufferCtrl* pCtrl) {
+    for (IGLViewVertexBuffer** it = pCtrl->End(); it != pCtrl->Begin() && it[-1] != m_pFadedBuffer;
+         --it) {
+        tagGLVIEW_MATERIAL material{};
+        it[-1]->GetMaterial(&material);
+        SetMaterialAlpha(material, kFinishedAlpha);
+        it[-1]->SetMaterial(&material);
+    }
+    m_pFadedBuffer = pCtrl->Begin() == pCtrl->End() ? nullptr : pCtrl->End()[-1];
 }
 
 void CSkavoView::AskScanFrame() {

@@ -138,6 +138,24 @@ typedef struct tagIOPORT_SETTINGS {
     int32_t bHardwareFlow;
 } tagIOPORT_SETTINGS;
 
+/* The area that starts nOffset bytes into a scan-parameter block whose nSize
+ * the caller has checked against the bytes it holds; NULL when the area does
+ * not fit in the block or its own size is impossible. A walk of many areas
+ * goes on from one area's offset plus its size. */
+static inline const tagSCAN_AREA* ScanParamAreaAtOffset(const tagSCAN_PARAM* pParam,
+                                                        int32_t nOffset) {
+    if (nOffset < (int32_t)sizeof(tagSCAN_PARAM) ||
+        pParam->nSize - nOffset < SCAN_AREA_POINT_SIZE) {
+        return NULL;
+    }
+    const tagSCAN_AREA* pArea = (const tagSCAN_AREA*)((const unsigned char*)pParam + nOffset);
+    if (pArea->nSize < SCAN_AREA_POINT_SIZE || pArea->nSize % 4 != 0 ||
+        pArea->nSize > pParam->nSize - nOffset) {
+        return NULL;
+    }
+    return pArea;
+}
+
 /* Area number nIndex of a scan-parameter block of nBlockBytes bytes, found by
  * walking the items by their own sizes; NULL when the block, the index or any
  * size on the way is out of bounds. */
@@ -148,18 +166,10 @@ static inline const tagSCAN_AREA* ScanParamAreaAt(const tagSCAN_PARAM* pParam, i
         nIndex < 0 || nIndex >= pParam->nAreas) {
         return NULL;
     }
-    const unsigned char* pBytes = (const unsigned char*)pParam;
     int32_t nOffset = (int32_t)sizeof(tagSCAN_PARAM);
     for (int32_t i = 0;; ++i) {
-        if (pParam->nSize - nOffset < SCAN_AREA_POINT_SIZE) {
-            return NULL;
-        }
-        const tagSCAN_AREA* pArea = (const tagSCAN_AREA*)(pBytes + nOffset);
-        if (pArea->nSize < SCAN_AREA_POINT_SIZE || pArea->nSize % 4 != 0 ||
-            pArea->nSize > pParam->nSize - nOffset) {
-            return NULL;
-        }
-        if (i == nIndex) {
+        const tagSCAN_AREA* pArea = ScanParamAreaAtOffset(pParam, nOffset);
+        if (pArea == NULL || i == nIndex) {
             return pArea;
         }
         nOffset += pArea->nSize;

@@ -20,6 +20,13 @@ bool IsBottomFacet(const CFacet& facet, const tagSCAN_AREA* pArea, BOOL bKeepBot
     return !bKeepBottomFacets && pArea != nullptr && facet.AllCornersAtZ(pArea->z1);
 }
 
+// Whether the control holds the buffer. A running scan's buffer is among
+// the newest: the search starts at the end.
+bool ControlHolds(IGLViewVertexBufferCtrl* pCtrl, const IGLViewVertexBuffer* pBuffer) {
+    const std::reverse_iterator<IGLViewVertexBuffer**> first(pCtrl->End()), last(pCtrl->Begin());
+    return std::find(first, last, pBuffer) != last;
+}
+
 } // namespace
 
 BOOL C3DRectObject::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines,
@@ -90,7 +97,7 @@ bool C3DRectObject::HasBorderVertices() const {
 BOOL C3DRectObject::ExtendFacetDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
     if (m_pBuffer == nullptr || m_bRebuild != 0 || !m_subScans.empty() || HasBorderVertices() ||
         m_shown.rows > m_grid.GetSize() || m_shown.facets > m_facets.GetSize() ||
-        std::find(pCtrl->Begin(), pCtrl->End(), m_pBuffer) == pCtrl->End()) {
+        !ControlHolds(pCtrl, m_pBuffer)) {
         return FALSE;
     }
     if (m_shown.points && m_facets.GetSize() > 0) {

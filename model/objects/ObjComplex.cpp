@@ -134,9 +134,11 @@ void C3DObjComplex::DeleteObjects(const std::vector<C3DObject*>& targets) {
     }
     SetSize(kept);
     for (C3DObject* object : found) {
+        if (object == m_pCurrent || object == m_pScanShown) {
+            m_pScanShown = nullptr;
+        }
         if (object == m_pCurrent) {
             m_pCurrent = nullptr;
-            m_pScanShown = nullptr;
         }
         delete object;
     }

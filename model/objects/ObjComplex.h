@@ -213,14 +213,17 @@ public:
                       BOOL bKeepBottomFacets);
     // While scanning, after a build with bCurrentOnly and without bAsLines:
     // shows what came with the newest scan lines by adding to the current
-    // surface object's display (its new vertices and facets appended to its
-    // polygon buffer, its new points to its buffer of points while it has no
-    // facet, or its buffer made for it alone once it has points to show or
-    // its first facets), which leaves the same buffers as that build would;
-    // the other objects' buffers are not touched. FALSE, with nothing
-    // changed, when the display cannot follow that way (another current
-    // object, another kind of object, a display built otherwise): the caller
-    // builds it again.
+    // object's display, which leaves the same buffers as that build would.
+    // A surface's new vertices and facets are appended to its polygon
+    // buffer, its new points to its buffer of points while it has no facet,
+    // or its buffer is made for it alone once it has points to show or its
+    // first facets; a line or point scan's one buffer is made again. When
+    // the scan has moved on to its next object, the object shown until then
+    // (the list's last) is first shown as lines in place of its buffer. The
+    // other objects' buffers are not touched. FALSE when the display cannot
+    // follow that way (an object shown otherwise, its buffer no longer the
+    // newest, a display built otherwise) or a buffer cannot be made: the
+    // caller builds the display again.
     BOOL ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets);
     // Every object, then the mesh, forgets its display buffers.
     void ForgetDisplay();
@@ -251,17 +254,32 @@ public:
 private:
     // Deletes every pending object and forgets the current one.
     void DropPending();
-    // Makes the first pending object current for a fresh start.
-    void StartNextPending(BOOL bRecursiveInactive);
+    // Scan start: every top-level object (with its sub-scans) inactive, the
+    // first pending object current and active.
+    void StartFirstPending();
+    // The next pending object current and active, after pDone (the object
+    // that was current, or null when it was deleted), which becomes
+    // inactive: the one active top-level object of a running scan is the
+    // one that was current, so that no other needs to be visited.
+    void StartNextPending(C3DObject* pDone);
+    // The next pending object (the array's last), or null.
+    C3DObject* NextPending() const;
+    // Whether the current object's display can follow it alone (see
+    // ExtendScanDisplay); the object shown until then must be the list's
+    // last with its buffer (if any) the newest of the control.
+    BOOL CanMoveScanDisplayOn(IGLViewVertexBufferCtrl* pCtrl) const;
     // Makes one object per area; FALSE on an unknown class.
     BOOL MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_PARAM& param, int nBlockBytes);
     // Rewrites the tree paths below every top-level surface.
     void RewriteChildPaths();
 
-    C3DObjArray m_pending; // owned
+    // Owned. The next one is the last: each leaves from the array's end,
+    // however many areas the scan has.
+    C3DObjArray m_pending;
     C3DObject* m_pCurrent = nullptr;
-    // The current object the display was last built for with its facets
-    // while scanning (bCurrentOnly without bAsLines); null otherwise.
+    // The object whose display the live display follows: the current one
+    // when the display was last built or extended while scanning
+    // (bCurrentOnly without bAsLines); null otherwise.
     C3DObject* m_pScanShown = nullptr;
     int32_t m_nRowsReceived = 0;
     time_t m_startTime = -1;

@@ -39,17 +39,62 @@ BOOL C3DObjComplex::BuildDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bAsLines, 
     return TRUE;
 }
 
+namespace {
+
+// The control's newest buffer, or null.
+IGLViewVertexBuffer* NewestBuffer(IGLViewVertexBufferCtrl* pCtrl) {
+    return pCtrl->Begin() == pCtrl->End() ? nullptr : pCtrl->End()[-1];
+}
+
+} // namespace
+
+BOOL C3DObjComplex::CanMoveScanDisplayOn(IGLViewVertexBufferCtrl* pCtrl) const {
+    // A rebuild shows the list's objects but the current one as lines, in
+    // list order, then the current one. The object shown until now joined
+    // the list at its first line and is its last; when its one buffer is the
+    // newest, showing it as lines at the end leaves what a rebuild shows.
+    const C3DObject* pShown = m_pScanShown;
+    return pShown != nullptr && !IsEmpty() && GetAt(GetSize() - 1) == pShown &&
+           (pShown->m_pBuffer == nullptr || pShown->m_pBuffer == NewestBuffer(pCtrl)) &&
+           m_pCurrent->m_pBuffer == nullptr;
+}
+
 BOOL C3DObjComplex::ExtendScanDisplay(IGLViewVertexBufferCtrl* pCtrl, BOOL bKeepBottomFacets) {
-    auto* pSurface = dynamic_cast<C3DRectObject*>(m_pCurrent);
-    if (m_bPolyMeshMode || pSurface == nullptr || m_pScanShown != m_pCurrent) {
+    C3DObject* pCurrent = m_pCurrent;
+    if (m_bPolyMeshMode || pCurrent == nullptr || m_pScanShown == nullptr) {
         return FALSE;
     }
-    if (pSurface->m_pBuffer == nullptr) {
+    auto* pSurface = dynamic_cast<C3DRectObject*>(pCurrent);
+    if (m_pScanShown != pCurrent) {
+        // The scan moved on to its next object: the one shown until now is
+        // shown as lines, as the other objects are.
+        if (!CanMoveScanDisplayOn(pCtrl)) {
+            return FALSE;
+        }
+        C3DObject* pDone = m_pScanShown;
+        if (pDone->m_pBuffer != nullptr) {
+            pCtrl->Remove(pDone->m_pBuffer);
+        }
+        pDone->ForgetDisplay();
+        m_pScanShown = pCurrent;
+        if (!pDone->BuildDisplay(pCtrl, TRUE, bKeepBottomFacets)) {
+            return FALSE;
+        }
+    } else if (pSurface == nullptr && pCurrent->m_pBuffer != nullptr) {
+        // A line or point scan's one buffer is made again, at the end where
+        // it stands.
+        if (pCurrent->m_pBuffer != NewestBuffer(pCtrl)) {
+            return FALSE;
+        }
+        pCtrl->Remove(pCurrent->m_pBuffer);
+        pCurrent->ForgetDisplay();
+    }
+    if (pCurrent->m_pBuffer == nullptr) {
         // Nothing to show when last shown: the object is built as the
-        // rebuild would show it (last, after the others), its points as
-        // points until it has facets.
-        pSurface->m_bRebuild = 1;
-        return pSurface->BuildDisplay(pCtrl, FALSE, bKeepBottomFacets);
+        // rebuild would show it (last, after the others), a surface's points
+        // as points until it has facets.
+        pCurrent->m_bRebuild = 1;
+        return pCurrent->BuildDisplay(pCtrl, FALSE, bKeepBottomFacets);
     }
     return pSurface->ExtendFacetDisplay(pCtrl, bKeepBottomFacets);
 }

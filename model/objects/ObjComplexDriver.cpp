@@ -50,28 +50,39 @@ bool SameLayout(const C3DObject& object, const tagSCANMODEINFO& mode, bool compa
            (!compareTable || header.nRotateAxis == mode.RotateAxis);
 }
 
-// Collects the areas of one mode's block.
+// Collects the areas of one mode's block; Apply puts them in at once.
 class AreaCollector {
 public:
     explicit AreaCollector(CScanParamIf& block) : m_block(block) {}
 
-    // Puts the area in; the first one clears the block's own areas.
+    // Puts the area in (one of a size the block does not take is left out).
     void Put(const tagSCAN_AREA* area) {
         if (area == nullptr) {
             return;
         }
-        if (m_count == 0) {
-            m_block.ClearAreas();
-        }
-        if (m_block.AppendArea(area) != nullptr) {
-            ++m_count;
+        m_bPut = true;
+        if (CScanParamIf::IsSoundArea(area)) {
+            m_areas.push_back(area);
         }
     }
-    int Count() const { return m_count; }
+    // The areas put in so far.
+    int Count() const { return static_cast<int>(m_areas.size()); }
+    // When anything was put in, the block's own areas make way for the
+    // areas, appended at once; the number the block took.
+    int Apply() {
+        if (!m_bPut) {
+            return 0;
+        }
+        m_block.ClearAreas();
+        int appended = 0;
+        m_block.AppendAreas(m_areas.data(), Count(), &appended);
+        return appended;
+    }
 
 private:
     CScanParamIf& m_block;
-    int m_count = 0;
+    std::vector<const tagSCAN_AREA*> m_areas;
+    bool m_bPut = false;
 };
 
 // The objects a mode's block takes its areas from, put into the collector.
@@ -107,7 +118,8 @@ void CollectModeAreas(const C3DObjArray& objects, const C3DObjArray& pending,
         for (INT_PTR i = 0; i < objects.GetSize(); ++i) {
             consider(*objects[i]);
         }
-        for (INT_PTR i = 0; i < pending.GetSize(); ++i) {
+        // The pending array holds the scan's next object last.
+        for (INT_PTR i = pending.GetSize() - 1; i >= 0; --i) {
             consider(*pending[i]);
         }
     } else if (a == RECTANGULAR && b == RECTANGULAR && mode.RotateAxis == 0) {
@@ -186,12 +198,13 @@ BOOL C3DObjComplex::RestoreScanParams(IScanDriverIf* pDriver) {
         AreaCollector areas(block);
         CollectModeAreas(*this, m_pending, mode, block, areas);
         const bool table = mode.RotateAxis == 1 || mode.RotateAxis == 2;
-        if (areas.Count() == 0) {
+        const int count = areas.Apply();
+        if (count == 0) {
             continue;
         }
         tagSCAN_PARAM* result = block.GetBlock();
         if (table) {
-            result->bZUpper = mode.AxisRotReso / areas.Count();
+            result->bZUpper = mode.AxisRotReso / count;
         }
         result->bRescan = 0;
         pDriver->SetScanParam(i, result);

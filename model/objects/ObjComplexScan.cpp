@@ -127,7 +127,7 @@ BOOL C3DObjComplex::CreateScanObjects(const tagSCANMODEINFO* pMode, const tagSCA
         DropPending();
         return FALSE;
     }
-    StartNextPending(TRUE);
+    StartFirstPending();
     return TRUE;
 }
 
@@ -156,11 +156,16 @@ BOOL C3DObjComplex::MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_P
     auto* bounded = reinterpret_cast<tagSCAN_PARAM*>(words.data());
     bounded->nSize = static_cast<int32_t>(words.size() * 4);
 
+    // The objects in area order; they wait after those already waiting. The
+    // areas are walked once, each from the end of the one before.
+    std::vector<std::unique_ptr<C3DObject>> made;
+    int32_t offset = static_cast<int32_t>(sizeof(tagSCAN_PARAM));
     for (int32_t i = 0; i < param.nAreas; ++i) {
-        const tagSCAN_AREA* area = ScanParamAreaAt(bounded, bounded->nSize, i);
+        const tagSCAN_AREA* area = ScanParamAreaAtOffset(bounded, offset);
         if (area == nullptr) {
             break; // the block ends before the counted areas do
         }
+        offset += area->nSize;
         std::unique_ptr<C3DObject> object(NewScanObject(plan.cls));
         if (object == nullptr) {
             return FALSE;
@@ -180,23 +185,45 @@ BOOL C3DObjComplex::MakeScanObjects(const tagSCANMODEINFO& mode, const tagSCAN_P
         object->SetScanInfo(&mode, &param);
         const tagSCAN_AREA stored = StoredArea(*area);
         object->SetAreaParam(&stored);
-        if (IsEmpty() && m_pending.IsEmpty() && TurnsFirstScan(mode, plan.cls)) {
+        if (IsEmpty() && m_pending.IsEmpty() && made.empty() && TurnsFirstScan(mode, plan.cls)) {
             m_objRot[0] += 90.0f;
         }
-        m_pending.Add(object.get());
+        made.push_back(std::move(object));
+    }
+    // The pending array holds the next object last.
+    C3DObjArray waiting;
+    for (auto it = made.rbegin(); it != made.rend(); ++it) {
+        waiting.Add(it->get());
+    }
+    m_pending.InsertAt(0, &waiting);
+    for (std::unique_ptr<C3DObject>& object : made) {
         object.release();
     }
     return TRUE;
 }
 
-void C3DObjComplex::StartNextPending(BOOL bRecursiveInactive) {
-    m_pCurrent = m_pending.IsEmpty() ? nullptr : m_pending[0];
-    m_pScanShown = nullptr;
-    if (m_pCurrent != nullptr) {
-        SetCurrentObject(m_pCurrent);
-    }
+C3DObject* C3DObjComplex::NextPending() const {
+    return m_pending.IsEmpty() ? nullptr : m_pending[m_pending.GetSize() - 1];
+}
+
+void C3DObjComplex::StartFirstPending() {
     for (INT_PTR i = 0; i < GetSize(); ++i) {
-        GetAt(i)->SetActive(FALSE, bRecursiveInactive);
+        GetAt(i)->SetActive(FALSE, TRUE);
+    }
+    m_pScanShown = nullptr;
+    StartNextPending(nullptr);
+}
+
+void C3DObjComplex::StartNextPending(C3DObject* pDone) {
+    // Only the object that was current can be active among the top-level
+    // objects: the others were made inactive at the scan's start or when
+    // their successor started.
+    if (pDone != nullptr) {
+        pDone->SetActive(FALSE, FALSE);
+    }
+    m_pCurrent = NextPending();
+    if (m_pCurrent != nullptr) {
+        m_pCurrent->SetActive(TRUE, FALSE);
     }
     m_nRowsReceived = 0;
     m_startTime = std::time(nullptr);
@@ -218,7 +245,7 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
     }
     if (++m_nRowsReceived == 1) {
         Add(object);
-        m_pending.RemoveAt(0);
+        m_pending.RemoveAt(m_pending.GetSize() - 1);
         if (pLog != nullptr) {
             pLog->BeginObject(object);
         }
@@ -228,7 +255,7 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
         // the next waiting object.
         DeleteObject(object);
         if (!m_pending.IsEmpty()) {
-            StartNextPending(FALSE);
+            StartNextPending(nullptr);
         }
         return nullptr;
     }
@@ -243,7 +270,7 @@ C3DObject* C3DObjComplex::AddScanData(const tagSCAN_POINT* pPoints, int nBytes, 
         pLog->EndObject(object);
     }
     if (!m_pending.IsEmpty()) {
-        StartNextPending(FALSE);
+        StartNextPending(object);
     }
     return object;
 }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace {
 
@@ -95,6 +96,21 @@ int CScanParamIf::SlotOffset(int i) const {
     }
 }
 
+int CScanParamIf::SlotsEnd(int nCount) const {
+    int offset = HEADER_BYTES;
+    for (int k = 0; k < nCount; ++k) {
+        if (m_nBytes - offset < SCAN_AREA_POINT_SIZE) {
+            return -1;
+        }
+        const int size = SlotSize(offset);
+        if (!IsSoundAreaSize(size) || size > m_nBytes - offset) {
+            return -1;
+        }
+        offset += size;
+    }
+    return offset;
+}
+
 tagSCAN_AREA* CScanParamIf::AreaAt(int i) {
     const int offset = SlotOffset(i);
     if (offset < 0) {
@@ -167,6 +183,42 @@ tagSCAN_PARAM* CScanParamIf::AppendArea(const tagSCAN_AREA* pArea) {
     return GetBlock();
 }
 
+tagSCAN_PARAM* CScanParamIf::AppendAreas(const tagSCAN_AREA* const* pAreas, int nCount,
+                                         int* pAppended) {
+    int appended = 0;
+    int i = 0;
+    // Up to the first taken, one by one: it may take the first area's place.
+    for (; i < nCount && appended == 0; ++i) {
+        if (AppendArea(pAreas[i]) != nullptr) {
+            ++appended;
+        }
+    }
+    // The others after it, at once: each would be appended after the one
+    // before, nothing beyond.
+    std::vector<BYTE> bytes;
+    int taken = 0;
+    for (; i < nCount; ++i) {
+        if (pAreas[i] != nullptr && IsSoundAreaSize(pAreas[i]->nSize)) {
+            const auto* area = reinterpret_cast<const BYTE*>(pAreas[i]);
+            bytes.insert(bytes.end(), area, area + pAreas[i]->nSize);
+            ++taken;
+        }
+    }
+    if (taken > 0) {
+        const int count = GetBlock()->nAreas;
+        const int end = SlotsEnd(count);
+        if (end >= 0 &&
+            Rebuild(end, bytes.data(), static_cast<int>(bytes.size()), m_nBytes) != nullptr) {
+            GetBlock()->nAreas = count + taken;
+            appended += taken;
+        }
+    }
+    if (pAppended != nullptr) {
+        *pAppended = appended;
+    }
+    return appended > 0 ? GetBlock() : nullptr;
+}
+
 tagSCAN_PARAM* CScanParamIf::RemoveArea(int i) {
     if (i < 0 || i >= GetBlock()->nAreas) {
         return nullptr;
@@ -187,13 +239,22 @@ tagSCAN_PARAM* CScanParamIf::ClearAreas() {
     if (GetBlock()->nAreas == 0) {
         return GetBlock();
     }
-    for (int i = GetBlock()->nAreas - 1; i >= 1; --i) {
-        if (RemoveArea(i) == nullptr) {
+    // Areas 1 and on go at once, the storage after them stays; nothing goes
+    // when one of them is not sound.
+    const int count = GetBlock()->nAreas;
+    if (count > 1) {
+        const int first = SlotsEnd(1);
+        const int end = SlotsEnd(count);
+        if (end < 0 || Rebuild(first, nullptr, 0, end) == nullptr) {
             return nullptr;
         }
     }
     GetBlock()->nAreas = 0;
     return GetBlock();
+}
+
+BOOL CScanParamIf::IsSoundArea(const tagSCAN_AREA* pArea) {
+    return pArea != nullptr && IsSoundAreaSize(pArea->nSize);
 }
 
 BOOL CScanParamIf::SameAreaOtherSurface(const tagSCAN_AREA* pA, const tagSCAN_AREA* pB) {

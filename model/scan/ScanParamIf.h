@@ -39,6 +39,10 @@ public:
     // first area's place. NULL (after the low memory message) when a larger
     // block cannot be allocated, and for an area of an impossible size.
     tagSCAN_PARAM* AppendArea(const tagSCAN_AREA* pArea);
+    // Appends copies of the areas in their order, as AppendArea would one by
+    // one, with the block walked and copied once however many there are.
+    // *pAppended (when given) takes the number appended; NULL when none was.
+    tagSCAN_PARAM* AppendAreas(const tagSCAN_AREA* const* pAreas, int nCount, int* pAppended);
     // Removes area i; NULL for an index outside the counted areas or when the
     // smaller block cannot be allocated (low memory message).
     tagSCAN_PARAM* RemoveArea(int i);
@@ -52,10 +56,15 @@ public:
     // TRUE when both areas agree in pitches, direction, line count and the six
     // box values and differ in the surface index.
     static BOOL SameAreaOtherSurface(const tagSCAN_AREA* pA, const tagSCAN_AREA* pB);
+    // TRUE for an area of a size the editor takes.
+    static BOOL IsSoundArea(const tagSCAN_AREA* pArea);
 
 private:
     // Byte offset of the area at place i, or -1.
     int SlotOffset(int i) const;
+    // Byte offset of the end of the first nCount areas (the header's end for
+    // none), walked once, or -1 when one of them is not sound.
+    int SlotsEnd(int nCount) const;
     int SlotSize(int offset) const;
     // The held block becomes bytes [0, nHead) of the old one, then nInsert
     // bytes, then the old bytes from nTail on; nSize follows. NULL (after the

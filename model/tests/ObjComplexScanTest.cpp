@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -453,6 +454,35 @@ TEST_F(ObjComplexScan, RestoreScanParamsGivesTableSurfacesBackWithTheSurfaceStep
     EXPECT_EQ(sent->bRescan, 0);
     EXPECT_EQ(ScanParamAreaAt(sent, sent->nSize, 2)->nSurfaceIndex, 8);
     EXPECT_EQ(driver.sent.count(2), 0u); // no rotary object
+}
+
+// While a scan runs, the objects still waiting give their areas back after
+// those of the list, in the scan's order.
+TEST_F(ObjComplexScan, RestoreScanParamsWhileScanningGivesTheWaitingAreasInScanOrder) {
+    const tagSCANMODEINFO table = ModeRecord(RECTANGULAR, RECTANGULAR, 2, 12);
+    ScanBlock block(0);
+    for (int surface : {0, 3, 6, 9}) {
+        block.Append(BoxArea(0, 0, 20, 10, 10, 2, surface));
+    }
+    ASSERT_TRUE(complex.CreateScanObjects(&table, block.Param()));
+    ASSERT_NE(Feed(LineAt(0, 20, 10, 0)), nullptr);
+    ASSERT_NE(Feed(LineAt(0, 20, 10, 10)), nullptr);
+    ASSERT_EQ(complex.GetPendingCount(), 3);
+
+    CFakeScanDriver driver;
+    driver.AddMode(table, ScanBlock(0, {BoxArea(9, 9, 9, 9, 1, 1)}));
+    EXPECT_TRUE(complex.RestoreScanParams(&driver));
+    ASSERT_EQ(driver.sent.count(0), 1u);
+    ScanBlock sentBlock(0);
+    sentBlock.Words() = driver.sent[0];
+    const tagSCAN_PARAM* sent = sentBlock.Param();
+    ASSERT_EQ(sent->nAreas, 4);
+    std::vector<int> surfaces;
+    for (int i = 0; i < sent->nAreas; ++i) {
+        surfaces.push_back(ScanParamAreaAt(sent, sent->nSize, i)->nSurfaceIndex);
+    }
+    EXPECT_EQ(surfaces, (std::vector<int>{0, 3, 6, 9}));
+    complex.EndScan(nullptr);
 }
 
 TEST_F(ObjComplexScan, RestoreScanParamsTakesTheZUpperPointOfPlaneScans) {

@@ -7,13 +7,12 @@
 #include "model/objects/LineObject.h"
 #include "model/objects/ObjComplex.h"
 #include "model/objects/RectObject.h"
+#include "model/tests/DisplayText.h"
+#include "model/tests/LiveScanContainer.h"
 #include "model/tests/ScanBlocks.h"
 #include "model/tests/SurfaceFixtures.h"
-#include "viewengine/buffers/GLViewVertex.h"
 #include "viewengine/buffers/IVertexArray.h"
 #include "viewengine/buffers/IVertexBuffer.h"
-#include "viewengine/buffers/Index.h"
-#include "viewengine/buffers/IndexArray.h"
 #include "viewengine/buffers/VertexBufferCtrl.h"
 
 #include <gtest/gtest.h>
@@ -23,90 +22,6 @@
 #include <vector>
 
 namespace {
-
-std::string ExtendVertexText(const CVertex& v) {
-    return std::to_string(v.m_ptRaw.x) + "," + std::to_string(v.m_ptRaw.y) + "," +
-           std::to_string(v.m_ptRaw.z) + "#" + std::to_string(v.m_nNumber);
-}
-
-// Every buffer of the control: type, flags, each vertex's position and the
-// scan vertex it shows (which must point back at it), each polygon's corners
-// by buffer position and the facet it shows.
-std::string ExtendDisplayText(IGLViewVertexBufferCtrl& ctrl) {
-    std::string text;
-    for (IGLViewVertexBuffer** it = ctrl.Begin(); it != ctrl.End(); ++it) {
-        IGLViewVertexBuffer* b = *it;
-        text += "buffer " + std::to_string(b->GetType()) + " a" + std::to_string(!!b->IsActive()) +
-                " v" + std::to_string(!!b->IsVisible()) + "\n";
-        IGLViewVertexArray* vertices = b->GetVertexArray();
-        for (int i = 0; i < vertices->GetCount(); ++i) {
-            CGLViewVertex* view = vertices->GetAt(i);
-            const float* p = view->GetPosition();
-            const auto* v = static_cast<const CVertex*>(view->GetUserData());
-            text += " v" + std::to_string(view->GetIndex()) + " " + std::to_string(p[0]) + " " +
-                    std::to_string(p[1]) + " " + std::to_string(p[2]) + " " + ExtendVertexText(*v) +
-                    (v->m_pViewVertex == view ? "" : " UNLINKED") + "\n";
-        }
-        CGLViewIndexArray* indices = b->GetIndexArray();
-        for (int i = 0; i < indices->GetCount(); ++i) {
-            CGLViewIndex* index = indices->GetAt(i);
-            text += " p";
-            for (int k = 0; k < index->Count(); ++k) {
-                text += " " + std::to_string(index->VertexAt(k)->GetIndex());
-            }
-            if (const auto* facet = static_cast<const CFacet*>(index->GetUserData())) {
-                text += " f" + std::to_string(facet->m_nNumber);
-            }
-            text += "\n";
-        }
-    }
-    return text;
-}
-
-// A container scanning the areas in the mode, with its display in a buffer
-// control.
-struct LiveScanContainer {
-    explicit LiveScanContainer(ScanBlock& block,
-                               const tagSCANMODEINFO& mode = ModeRecord(RECTANGULAR, RECTANGULAR)) {
-        EXPECT_TRUE(complex.CreateScanObjects(&mode, block.Param()));
-        complex.BuildDisplay(&ctrl, FALSE, TRUE, TRUE);
-    }
-    // One line in, as the document takes it with the plain live display:
-    // world positions, the newest strip meshed; then the display follows,
-    // extended in place (when it can be) or built again.
-    void Feed(const std::vector<tagSCAN_POINT>& line, bool extend) {
-        BOOL done = FALSE;
-        C3DObject* object = complex.AddScanData(line.data(), static_cast<int>(line.size() * 16),
-                                                &done, FALSE, nullptr);
-        ASSERT_NE(object, nullptr);
-        complex.ApplyRotation();
-        complex.RebuildMeshes(TRUE, FALSE, triangles, FALSE);
-        if (extend && complex.ExtendScanDisplay(&ctrl, TRUE)) {
-            ++extended;
-            return;
-        }
-        ASSERT_TRUE(complex.BuildDisplay(&ctrl, FALSE, TRUE, TRUE));
-    }
-
-    ScopedTestObjectMaker maker;
-    C3DObjComplex complex;
-    CGLViewVertexBufferCtrl ctrl;
-    BOOL triangles = FALSE;
-    int extended = 0;
-};
-
-// Line r of an area: x from x1 at the pitch, heights varying along both
-// axes, some points invalid, some lines shorter.
-std::vector<tagSCAN_POINT> ExtendTestLine(const tagSCAN_AREA& area, int r) {
-    std::vector<tagSCAN_POINT> line;
-    const int count = (area.x2 - area.x1) / area.nPitchX + 1 - (r % 4 == 3 ? 2 : 0);
-    for (int i = 0; i < count; ++i) {
-        const int x = area.x1 + i * area.nPitchX;
-        const int valid = (i + 2 * r) % 7 == 3 ? 0 : 1;
-        line.push_back(Pt(x, area.y1 + r * area.nPitchY, 100 + (x * 3 + r * 7) % 11, valid));
-    }
-    return line;
-}
 
 class ScanDisplayExtend : public ::testing::TestWithParam<BOOL> {};
 
@@ -121,15 +36,15 @@ TEST_P(ScanDisplayExtend, EveryLineLeavesTheBuffersOfAWholeRebuild) {
             const std::vector<tagSCAN_POINT> line = ExtendTestLine(area, r);
             extended.Feed(line, true);
             rebuilt.Feed(line, false);
-            ASSERT_EQ(ExtendDisplayText(extended.ctrl), ExtendDisplayText(rebuilt.ctrl))
+            ASSERT_EQ(DisplayText(extended.ctrl), DisplayText(rebuilt.ctrl))
                 << "area " << a << " line " << r;
         }
     }
     // Most lines were shown in place: all but the first two of each area and
     // the line that moves on to the next area.
     EXPECT_GE(extended.extended, 7 + 5 - 5);
-    EXPECT_NE(ExtendDisplayText(extended.ctrl).find(" p "), std::string::npos);
-    EXPECT_EQ(ExtendDisplayText(extended.ctrl).find("UNLINKED"), std::string::npos);
+    EXPECT_NE(DisplayText(extended.ctrl).find(" p "), std::string::npos);
+    EXPECT_EQ(DisplayText(extended.ctrl).find("UNLINKED"), std::string::npos);
 }
 
 INSTANTIATE_TEST_SUITE_P(QuadsAndTriangles, ScanDisplayExtend, ::testing::Values(FALSE, TRUE));
@@ -222,8 +137,7 @@ TEST_P(ScanDisplayExtendPoints, EachLineShowsExactlyTheValidPointsWithoutAWholeR
         extended.Feed(line, true);
         rebuilt.Feed(line, false);
         ASSERT_EQ(extended.extended, r + 1) << "line " << r << " needed a whole rebuild";
-        ASSERT_EQ(ExtendDisplayText(extended.ctrl), ExtendDisplayText(rebuilt.ctrl))
-            << "line " << r;
+        ASSERT_EQ(DisplayText(extended.ctrl), DisplayText(rebuilt.ctrl)) << "line " << r;
         const auto& object = dynamic_cast<const C3DRectObject&>(*extended.complex.GetAt(0));
         if (r < c.pointLines) {
             ASSERT_EQ(object.m_facets.GetSize(), 0) << "line " << r;

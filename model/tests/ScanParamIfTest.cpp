@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 const tagSCANMODEINFO MODE = ModeRecord(RECTANGULAR, RECTANGULAR);
@@ -79,6 +81,90 @@ TEST(ScanParamIf, ReplaceTakesACopyOfTheOtherBlock) {
     EXPECT_EQ(replaced->nScanKind, 1);
     EXPECT_EQ(replaced->nAreas, 2);
     EXPECT_EQ(block.AreaAt(1)->x1, 3);
+}
+
+// The held block's bytes, nSize of them.
+std::vector<BYTE> BlockBytes(const CScanParamIf& block) {
+    const auto* bytes = reinterpret_cast<const BYTE*>(block.GetBlock());
+    return std::vector<BYTE>(bytes, bytes + block.GetBlockBytes());
+}
+
+// Many areas appended at once leave the bytes of the same areas appended one
+// by one, from blocks of every start: cleared with storage kept, without
+// areas, with areas and storage after them, with an area running past the
+// end; among the areas some of impossible size and nulls.
+TEST(ScanParamIf, AreasAppendedAtOnceLeaveTheBlockOfAppendsOneByOne) {
+    struct Start {
+        const char* what;
+        ScanBlock block;
+        bool clear;
+    };
+    ScanBlock withStorage(0, {BoxArea(0, 0, 10, 10, 1, 11), PointArea(1, 2, 3)});
+    withStorage.Param()->nAreas = 1;
+    ScanBlock broken(0, {BoxArea(0, 0, 10, 10, 1, 11)});
+    broken.Words()[8] = 400;
+    std::vector<Start> starts = {
+        {"cleared",
+         ScanBlock(
+             0, {BoxArea(0, 0, 10, 10, 1, 11), BoxArea(20, 0, 30, 10, 1, 11), PointArea(4, 5, 6)}),
+         true},
+        {"header only", ScanBlock(2), false},
+        {"areas and storage after them", withStorage, false},
+        {"area past the end", broken, false},
+    };
+    tagSCAN_AREA odd = BoxArea(0, 0, 1, 1, 1, 1);
+    odd.nSize = 6;
+    std::vector<tagSCAN_AREA> made;
+    for (int i = 0; i < 40; ++i) {
+        made.push_back(i % 3 == 1 ? PointArea(i, 2 * i, 3 * i) : BoxArea(i, i, i + 5, i + 7, 1, i));
+    }
+    std::vector<const tagSCAN_AREA*> areas = {nullptr, &odd};
+    for (const tagSCAN_AREA& area : made) {
+        areas.push_back(&area);
+        if (areas.size() % 9 == 0) {
+            areas.push_back(&odd);
+        }
+    }
+    for (Start& start : starts) {
+        CScanParamIf once(&MODE, start.block.Param(), 0, 0);
+        CScanParamIf oneByOne(&MODE, start.block.Param(), 0, 0);
+        if (start.clear) {
+            once.ClearAreas();
+            oneByOne.ClearAreas();
+        }
+        int appended = -1;
+        const tagSCAN_PARAM* result =
+            once.AppendAreas(areas.data(), static_cast<int>(areas.size()), &appended);
+        int expected = 0;
+        for (const tagSCAN_AREA* area : areas) {
+            expected += oneByOne.AppendArea(area) != nullptr ? 1 : 0;
+        }
+        EXPECT_EQ(appended, expected) << start.what;
+        EXPECT_EQ(result != nullptr, expected > 0) << start.what;
+        EXPECT_EQ(BlockBytes(once), BlockBytes(oneByOne)) << start.what;
+    }
+}
+
+// Clearing takes out every area but the first's storage at once; the bytes
+// after the counted areas stay; a block whose counted areas cannot all be
+// walked is left as it is.
+TEST(ScanParamIf, ClearingLeavesTheFirstAreasStorageAndWhatFollowsTheCountedAreas) {
+    ScanBlock source(0, {BoxArea(0, 0, 10, 10, 1, 11), PointArea(1, 2, 3),
+                         BoxArea(20, 0, 30, 10, 1, 11), PointArea(7, 8, 9)});
+    source.Param()->nAreas = 3;
+    CScanParamIf block(&MODE, source.Param(), 0, 0);
+    ASSERT_NE(block.ClearAreas(), nullptr);
+    EXPECT_EQ(block.GetBlock()->nAreas, 0);
+    ASSERT_EQ(block.GetBlockBytes(), 32 + 56 + 44);
+    EXPECT_EQ(block.AreaAt(0)->x1, 0);
+    EXPECT_EQ(block.AreaAt(1)->z1, 9);
+
+    ScanBlock broken(0, {BoxArea(0, 0, 10, 10, 1, 11), BoxArea(20, 0, 30, 10, 1, 11)});
+    broken.Words()[8 + 14] = 400;
+    CScanParamIf kept(&MODE, broken.Param(), 0, 0);
+    const std::vector<BYTE> before = BlockBytes(kept);
+    EXPECT_EQ(kept.ClearAreas(), nullptr);
+    EXPECT_EQ(BlockBytes(kept), before);
 }
 
 TEST(ScanParamIf, SameAreaOtherSurfaceComparesGeometryButNeedsAnotherSurface) {

@@ -43,7 +43,9 @@ void CGLViewVertexBufferCtrl::Remove(IGLViewVertexBuffer* buffer) {
         m_buffers.RemoveAll();
         return;
     }
-    const int i = m_buffers.Find(buffer);
+    // The buffer removed is mostly one of the newest (a running scan's):
+    // the search starts at the end.
+    const int i = m_buffers.FindLast(buffer);
     if (i >= 0) {
         m_buffers.RemoveAt(i);
         delete buffer;

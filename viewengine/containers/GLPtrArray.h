@@ -29,6 +29,11 @@ public:
         auto it = std::find(m_items.begin(), m_items.end(), item);
         return it == m_items.end() ? -1 : static_cast<int>(it - m_items.begin());
     }
+    // Position of the item's last entry, searched from the end, or -1.
+    int FindLast(const T* item) const {
+        auto it = std::find(m_items.rbegin(), m_items.rend(), item);
+        return it == m_items.rend() ? -1 : static_cast<int>(m_items.rend() - it) - 1;
+    }
 
 private:
     std::vector<T*> m_items;

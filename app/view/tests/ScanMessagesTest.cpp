@@ -268,6 +268,21 @@ TEST(ScanLiveFit, PlainDisplayFitsUntilThreeGrowthsFastOnlyAfterTheFirst) {
     }
 }
 
+// The view stops counting lines with growth at SCAN_FIT_COUNT_SETTLED: no
+// greater count may change whether a line fits.
+TEST(ScanLiveFit, AnswersAlikeForEveryCountFromTheSettledOne) {
+    for (BOOL fast : {FALSE, TRUE}) {
+        for (BOOL fitToScreen : {FALSE, TRUE}) {
+            const BOOL settled = ScanLineFitsView(fast, SCAN_FIT_COUNT_SETTLED, fitToScreen);
+            for (int count = SCAN_FIT_COUNT_SETTLED + 1; count < SCAN_FIT_COUNT_SETTLED + 50;
+                 ++count) {
+                EXPECT_EQ(ScanLineFitsView(fast, count, fitToScreen), settled)
+                    << "fast " << fast << ", count " << count << ", fit " << fitToScreen;
+            }
+        }
+    }
+}
+
 TEST_F(ScanMessages, MemoryEstimateIsRoundedUpToKilobytesWithoutOverflow) {
     struct Case {
         int columns, lines;

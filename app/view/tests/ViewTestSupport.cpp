@@ -53,7 +53,7 @@ void ViewTest::TearDown() {
 void ViewTest::OpenProgram() {
     m_pTemplate = std::make_unique<CSingleDocTemplate>(
         IDR_MAINFRAME, [this] { return static_cast<CDocument*>(m_newDocument()); },
-        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, &CSkavoView::CreateObject);
+        [] { return static_cast<CFrameWnd*>(new CMainFrame()); }, m_newView);
     m_pDoc = dynamic_cast<CSkavoDoc*>(m_pTemplate->OpenDocumentFile(nullptr));
     ASSERT_NE(m_pDoc, nullptr);
     CFrameWnd* frame = m_pTemplate->GetFrame();

@@ -89,6 +89,9 @@ protected:
     // The document the template makes; a plain CSkavoDoc unless a test
     // gives its own before OpenProgram.
     std::function<CSkavoDoc*()> m_newDocument = [] { return new CSkavoDoc(); };
+    // The view the template makes; a plain CSkavoView unless a test gives
+    // its own maker before OpenProgram.
+    CView* (*m_newView)() = &CSkavoView::CreateObject;
     std::unique_ptr<CSingleDocTemplate> m_pTemplate;
     CSkavoView* m_pView = nullptr;
     CSkavoDoc* m_pDoc = nullptr;
